@@ -1,0 +1,105 @@
+// Action base classes and the action manager. The concrete actions are in actions.h.
+//
+// Rules:
+// - an action started on a node is stepped from the next frame on; its first step runs at
+//   progress 0 and every later step adds the frame's time;
+// - an interval action ends exactly on its end value when its time is up (update(1) runs last);
+// - instant actions complete in the step that reaches them.
+#pragma once
+
+#include <cstddef>
+#include <map>
+#include <vector>
+
+#include "engine/ref.h"
+
+namespace engine {
+
+class Node;
+
+class Action : public Ref {
+  public:
+    static constexpr int kInvalidTag = -1;
+    virtual void startWithTarget(Node* target);
+    virtual void stop();
+    virtual void step(float dt) = 0;
+    // Progress from 0 to 1.
+    virtual void update(float t) {}
+    virtual bool isDone() const = 0;
+    virtual Action* clone() const = 0;
+    Node* getTarget() const { return target_; }
+    Node* getOriginalTarget() const { return originalTarget_; }
+    void setTarget(Node* t) { target_ = t; }
+    int getTag() const { return tag_; }
+    void setTag(int t) { tag_ = t; }
+
+  protected:
+    Node* target_ = nullptr;
+    Node* originalTarget_ = nullptr;
+    int tag_ = kInvalidTag;
+};
+
+class FiniteTimeAction : public Action {
+  public:
+    float getDuration() const { return duration_; }
+    void setDuration(float d) { duration_ = d; }
+    FiniteTimeAction* clone() const override = 0;
+
+  protected:
+    float duration_ = 0;
+};
+
+class ActionInterval : public FiniteTimeAction {
+  public:
+    bool initWithDuration(float d);
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override;
+    double getElapsed() const { return elapsed_; }
+    ActionInterval* clone() const override = 0;
+
+  protected:
+    double elapsed_ = 0;
+    bool firstTick_ = true;
+};
+
+class ActionInstant : public FiniteTimeAction {
+  public:
+    void startWithTarget(Node* target) override;
+    void step(float dt) override;
+    bool isDone() const override { return done_; }
+    ActionInstant* clone() const override = 0;
+
+  protected:
+    bool done_ = false;
+};
+
+// Runs the actions of every node, once per frame after the timers.
+class ActionManager {
+  public:
+    ~ActionManager();
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeAllActionsFromTarget(Node* target);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsByTag(int tag, Node* target);
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    size_t getNumberOfRunningActions() const;
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    void removeAllActions();
+    void update(float dt);
+
+  private:
+    struct Entry {
+        std::vector<Action*> actions;  // retained
+        bool paused = false;
+    };
+    std::map<Node*, Entry> targets_;
+    // Order in which targets got their first action, so that frames are deterministic.
+    std::vector<Node*> order_;
+    bool updating_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+// Touch and key input. One-by-one touch listeners are offered a touch in reverse draw order
+// (the node drawn on top first), then fixed-priority listeners in ascending priority. A listener
+// that claims a touch in began gets its moves and end; a swallowing one stops the touch there.
+// Listeners of nodes that are hidden (in the tree), paused or not running receive nothing.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/ref.h"
+#include "engine/types.h"
+
+namespace engine {
+
+class Node;
+
+class Touch {
+  public:
+    int getId() const { return id_; }
+    // Window space, y up.
+    Vec2 getLocation() const { return location_; }
+    Vec2 getPreviousLocation() const { return previous_; }
+    Vec2 getStartLocation() const { return start_; }
+    Vec2 getDelta() const { return location_ - previous_; }
+    void setTouchInfo(int id, Vec2 location);
+
+  private:
+    int id_ = 0;
+    Vec2 location_, previous_, start_;
+    bool started_ = false;
+};
+
+class Event {
+  public:
+    void stopPropagation() { stopped_ = true; }
+    bool isStopped() const { return stopped_; }
+    void reset() { stopped_ = false; }
+
+  private:
+    bool stopped_ = false;
+};
+
+class EventListener : public Ref {
+  public:
+    void setEnabled(bool e) { enabled_ = e; }
+    bool isEnabled() const { return enabled_; }
+    Node* getNode() const { return node_; }
+    int getFixedPriority() const { return fixedPriority_; }
+    bool isRegistered() const { return registered_; }
+    void setPaused(bool p) { paused_ = p; }
+    bool isPaused() const { return paused_; }
+
+  protected:
+    friend class EventDispatcher;
+    bool enabled_ = true;
+    bool paused_ = false;
+    bool registered_ = false;
+    Node* node_ = nullptr;  // for scene-graph priority; not retained
+    int fixedPriority_ = 0;
+    uint64_t seq_ = 0;
+};
+
+class EventListenerTouchOneByOne : public EventListener {
+  public:
+    static EventListenerTouchOneByOne* create();
+    bool init() { return true; }
+    void setSwallowTouches(bool s) { swallow_ = s; }
+    bool isSwallowTouches() const { return swallow_; }
+
+    std::function<bool(Touch*, Event*)> onTouchBegan;
+    std::function<void(Touch*, Event*)> onTouchMoved;
+    std::function<void(Touch*, Event*)> onTouchEnded;
+    std::function<void(Touch*, Event*)> onTouchCancelled;
+
+  private:
+    friend class EventDispatcher;
+    bool swallow_ = false;
+    std::vector<int> claimed_;  // ids of the touches this listener claimed
+};
+
+enum class KeyCode { Back, Menu, Other };
+
+class EventListenerKeyboard : public EventListener {
+  public:
+    static EventListenerKeyboard* create();
+    bool init() { return true; }
+    std::function<void(KeyCode, Event*)> onKeyPressed;
+    std::function<void(KeyCode, Event*)> onKeyReleased;
+};
+
+class EventDispatcher {
+  public:
+    ~EventDispatcher();
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Fixed priorities must not be 0 (that is the scene graph's); lower runs first.
+    void addEventListenerWithFixedPriority(EventListener* listener, int priority);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(Node* node, bool recursive = false);
+    void pauseEventListenersForTarget(Node* node, bool recursive = false);
+    void resumeEventListenersForTarget(Node* node, bool recursive = false);
+    void removeAllEventListeners();
+    size_t listenerCount() const;
+    std::vector<EventListener*> listenersForNode(const Node* node) const;
+
+    // Input, in window space. Returns whether some listener claimed the touch (began).
+    bool touchBegan(int id, Vec2 location);
+    void touchMoved(int id, Vec2 location);
+    void touchEnded(int id, Vec2 location);
+    void touchCancelled(int id, Vec2 location);
+    void keyPressed(KeyCode key);
+    void keyReleased(KeyCode key);
+
+  private:
+    std::vector<EventListener*> orderedTouchListeners() const;
+    std::vector<EventListener*> listeners_;  // retained
+    std::vector<std::unique_ptr<Touch>> touches_;
+    uint64_t seq_ = 0;
+    Touch* touchFor(int id, bool create);
+};
+
+}  // namespace engine

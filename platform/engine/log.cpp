@@ -1,0 +1,90 @@
+#include "engine/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+namespace {
+struct LogState {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+    std::function<void(const std::string&)> sink;
+    bool echo = false;
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+}  // namespace
+
+void logLine(const std::string& line) {
+    auto& s = state();
+    std::function<void(const std::string&)> sink;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        s.lines.push_back(line);
+        sink = s.sink;
+        if (s.echo) fprintf(stderr, "%s\n", line.c_str());
+    }
+    if (sink) sink(line);
+}
+
+void log(const char* format, ...) {
+    char buf[4096];
+    va_list ap;
+    va_start(ap, format);
+    int n = vsnprintf(buf, sizeof buf, format, ap);
+    va_end(ap);
+    std::string line;
+    if (n >= static_cast<int>(sizeof buf)) {
+        line.resize(n + 1);
+        va_start(ap, format);
+        vsnprintf(line.data(), line.size(), format, ap);
+        va_end(ap);
+        line.resize(n);
+    } else if (n > 0) {
+        line.assign(buf, n);
+    }
+    // Traces often end with a newline of their own; one line is one entry.
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    logLine(line);
+}
+
+const std::vector<std::string>& Log::lines() {
+    return state().lines;
+}
+
+bool Log::contains(const std::string& text) {
+    return count(text) > 0;
+}
+
+size_t Log::count(const std::string& text) {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    size_t n = 0;
+    for (auto& l : s.lines)
+        if (l.find(text) != std::string::npos) ++n;
+    return n;
+}
+
+void Log::clear() {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.lines.clear();
+}
+
+void Log::setSink(std::function<void(const std::string&)> sink) {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.sink = std::move(sink);
+}
+
+void Log::setEcho(bool echo) {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.echo = echo;
+}
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+// The engine log: printf-style traces, kept in order; the host prints them as they happen.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// A line as it is, without format handling.
+void logLine(const std::string& line);
+
+class Log {
+  public:
+    static const std::vector<std::string>& lines();
+    static bool contains(const std::string& text);
+    static size_t count(const std::string& text);
+    static void clear();
+    // Called for every line as it is logged (the host prints with it); null to stop.
+    static void setSink(std::function<void(const std::string&)> sink);
+    // Mirror the log to stderr (off by default; tests turn it on to debug).
+    static void setEcho(bool echo);
+};
+
+}  // namespace engine

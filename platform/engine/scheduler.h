@@ -1,0 +1,76 @@
+// Timers on virtual time. Time is counted in ticks of 1/60000 s so that 1/60 s frames and
+// delays such as 1.55 s or 0.01 s compare exactly.
+//
+// Rules (each is relied on by the game):
+// - a repeating timer first fires one interval after it is scheduled (or after its delay);
+// - an interval of 0 fires once every frame; a once-timer with delay 0 fires at the next frame;
+// - a frame that spans several intervals fires the timer once per interval, in time order, each
+//   firing with dt = the interval;
+// - timers due in the same frame fire in time order, then in the order they were scheduled;
+// - scheduling an already scheduled key on the same target replaces it; the new interval counts
+//   from the moment of rescheduling;
+// - a timer may unschedule itself or others from inside its callback; removal takes effect at
+//   once (a removed timer never fires again) and the memory is released after the callback.
+#pragma once
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+constexpr unsigned kRepeatForever = UINT_MAX - 1;
+
+class Scheduler {
+  public:
+    using Callback = std::function<void(float)>;
+
+    void schedule(Callback cb, const void* target, float interval, unsigned repeat, float delay, bool paused,
+                  const std::string& key);
+    void unschedule(const std::string& key, const void* target);
+    void unscheduleAllForTarget(const void* target);
+    void unscheduleAll();
+    bool isScheduled(const std::string& key, const void* target) const;
+    size_t timerCount(const void* target) const;
+    size_t timerCount() const;
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    bool isTargetPaused(const void* target) const;
+
+    // Runs one frame of `ticks` ending at virtual time `now` (both in ticks).
+    void update(int64_t now, int64_t frameTicks);
+    // Virtual time of the scheduler, in ticks.
+    int64_t now() const { return now_; }
+    void setNow(int64_t now) { now_ = now; }
+
+  private:
+    struct Timer {
+        Callback cb;
+        const void* target;
+        std::string key;
+        int64_t interval;  // ticks; 0 = every frame
+        int64_t nextDue;
+        int64_t lastFired;
+        unsigned remaining;  // firings left after the next; kRepeatForever = forever
+        uint64_t seq;
+        int64_t addedAtFrame;
+        bool alive = true;
+    };
+    struct TargetEntry {
+        std::map<std::string, std::shared_ptr<Timer>> timers;
+        bool paused = false;
+    };
+    void kill(const std::shared_ptr<Timer>& t);
+
+    std::map<const void*, TargetEntry> targets_;
+    int64_t now_ = 0;
+    int64_t frameIndex_ = 0;
+    uint64_t seq_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,119 @@
+// The harness that tests and velk-host drive the game through: a window of a chosen size, the
+// bundled assets, a fresh writable folder, virtual time, touches and keys, clock moves, restarts,
+// and a look at the scene tree, the log and the missing assets.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/types.h"
+
+namespace engine {
+class Node;
+class Scene;
+}  // namespace engine
+
+namespace harness {
+
+struct Options {
+    engine::Size window{1920, 1080};
+    // The asset package; the bundled sample package of the build tree by default.
+    std::string assets;
+    // The writable folder; a new temporary folder when empty (removed at the end unless kept).
+    std::string data;
+    bool keepData = false;
+    // Device clock at launch (epoch seconds); 0 keeps the clock where it is.
+    int64_t clock = 0;
+    uint64_t seed = 1;
+    std::string appId;
+    std::string language = "en";
+    std::string version;
+    // Frames wait for the game's worker threads (deterministic runs).
+    bool waitForThreads = true;
+};
+
+// Makes the application to launch. The host registers the game's; tests may pass their own.
+using AppFactory = std::function<std::unique_ptr<engine::Application>()>;
+
+class Harness {
+  public:
+    explicit Harness(Options options = {}, AppFactory factory = nullptr);
+    ~Harness();
+    Harness(const Harness&) = delete;
+    Harness& operator=(const Harness&) = delete;
+
+    static void setDefaultAppFactory(AppFactory f);
+    static const AppFactory& defaultAppFactory();
+    static std::string defaultAssets();
+
+    // Creates the application and calls its launch; false when it refuses to launch.
+    bool launch();
+    bool isLaunched() const { return app_ != nullptr; }
+    engine::Application* app() const { return app_.get(); }
+    // Ends the run cleanly (background, then teardown) and launches again on the same folder.
+    bool restart();
+    // Ends the run as a killed process would, with no clean shutdown, and launches again.
+    bool kill();
+    // Ends the run without launching again.
+    void shutdown(bool clean = true);
+
+    // Time.
+    void advance(double seconds);
+    void frame();
+    // Advances frame by frame until `pred` holds; false after `maxSeconds`.
+    bool runUntil(const std::function<bool()>& pred, double maxSeconds);
+    bool waitForLog(const std::string& text, double maxSeconds);
+    void moveClock(int64_t seconds);
+    void setClock(int64_t epochSeconds);
+    void background();
+    void foreground();
+
+    // Input, in window coordinates (y up).
+    bool press(engine::Vec2 p, int id = 0);
+    void move(engine::Vec2 p, int id = 0);
+    void release(engine::Vec2 p, int id = 0);
+    void cancel(engine::Vec2 p, int id = 0);
+    // Press and release at one point, one frame apart.
+    bool tap(engine::Vec2 p);
+    // Press at a, move in steps over `seconds`, release at b.
+    void drag(engine::Vec2 a, engine::Vec2 b, double seconds = 0.25);
+    void keyBack();
+    // Taps the centre of the first visible node of that name (the one drawn on top first).
+    bool tapNode(const std::string& name);
+
+    // Looking.
+    engine::Scene* scene() const;
+    // The first visible node of that name, in reverse draw order; null when none.
+    engine::Node* find(const std::string& name) const;
+    // Every node of that name, visible or not, in draw order.
+    std::vector<engine::Node*> findAll(const std::string& name) const;
+    // World-space centre of a node's content.
+    static engine::Vec2 centreOf(const engine::Node* n);
+    // The scene tree as text, one node a line (type, name, tag, position, size, z, visible,
+    // then what the node adds: texture file, label text, ...).
+    std::string dumpTree(const engine::Node* root = nullptr) const;
+    static std::string describeNode(const engine::Node* n);
+    const std::vector<std::string>& missingAssets() const;
+    const std::vector<std::string>& logLines() const;
+    const std::string& dataDir() const { return options_.data; }
+    const Options& options() const { return options_; }
+
+  private:
+    void prepareWorld();
+    void teardownWorld();
+
+    Options options_;
+    AppFactory factory_;
+    std::unique_ptr<engine::Application> app_;
+    bool ownsData_ = false;
+};
+
+// A fresh empty temporary folder ("/tmp/velk-XXXXXX/").
+std::string makeTempDir(const std::string& prefix = "velk");
+void removeTree(const std::string& path);
+
+}  // namespace harness

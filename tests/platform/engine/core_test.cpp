@@ -1,0 +1,317 @@
+// The rules of the engine stand-in's core that the game relies on: timers, hand-offs, the frame
+// loop, the node tree and touch dispatch.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/clock.h"
+#include "engine/director.h"
+#include "engine/event.h"
+#include "engine/node.h"
+#include "engine/scene.h"
+#include "engine/scheduler.h"
+#include "engine/threading.h"
+
+using namespace engine;
+
+namespace {
+
+class EngineCore : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setEngineThread();
+        d = Director::getInstance();
+        d->reset();
+        d->setFrameSize(Size(1024, 768));
+        d->setAnimationInterval(1.0 / 60);
+        scene = Scene::create();
+        d->runWithScene(scene);
+    }
+    void TearDown() override { d->reset(); }
+    Node* addNode(Node* parent = nullptr) {
+        auto* n = Node::create();
+        (parent ? parent : scene)->addChild(n);
+        return n;
+    }
+    Director* d = nullptr;
+    Scene* scene = nullptr;
+};
+
+TEST_F(EngineCore, RepeatingTimerFiresOncePerIntervalAfterTheFirstInterval) {
+    auto* n = addNode();
+    int fired = 0;
+    n->schedule([&](float) { ++fired; }, 1.55f, "tip");
+    d->advance(1.5);
+    EXPECT_EQ(fired, 0);
+    d->advance(4.7);  // 6.2 s in all
+    EXPECT_EQ(fired, 4);
+}
+
+TEST_F(EngineCore, BigFrameFiresATimerOncePerIntervalInTimeOrder) {
+    auto* n = addNode();
+    std::vector<std::string> order;
+    std::vector<float> dts;
+    n->schedule(
+        [&](float dt) {
+            order.push_back("a");
+            dts.push_back(dt);
+        },
+        1.0f, "a");
+    n->schedule([&](float) { order.push_back("b"); }, 1.5f, "b");
+    d->runFrame(3.2);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "a", "a", "b"}));  // at 3.0 both: a was first
+    EXPECT_EQ(dts, (std::vector<float>{1, 1, 1}));
+}
+
+TEST_F(EngineCore, OnceTimerWithNoDelayFiresAtTheNextFrameOnly) {
+    auto* n = addNode();
+    int fired = 0;
+    n->scheduleOnce([&](float) { ++fired; }, 0, "once");
+    EXPECT_EQ(fired, 0);
+    d->runFrame();
+    EXPECT_EQ(fired, 1);
+    d->advance(2);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(n->isScheduled("once"));
+}
+
+TEST_F(EngineCore, TimersDueInOneFrameFireInSchedulingOrder) {
+    std::vector<int> order;
+    auto* a = addNode();
+    auto* b = addNode();
+    b->schedule([&](float) { order.push_back(1); }, 0.5f, "x");
+    a->schedule([&](float) { order.push_back(2); }, 0.5f, "x");
+    a->schedule([&](float) { order.push_back(3); }, 0.5f, "y");
+    d->advance(0.5);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(EngineCore, ReschedulingReplacesTheTimerAndCountsFromNow) {
+    auto* n = addNode();
+    int fired = 0;
+    n->schedule([&](float) { ++fired; }, 1.0f, "t");
+    d->advance(0.75);
+    n->schedule([&](float) { ++fired; }, 1.0f, "t");
+    EXPECT_EQ(d->getScheduler()->timerCount(n), 1u);
+    d->advance(0.5);  // 1.25 s after the first schedule: the old timer would have fired
+    EXPECT_EQ(fired, 0);
+    d->advance(0.5);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(EngineCore, UnscheduleAndCleanupStopTimers) {
+    auto* n = addNode();
+    int fired = 0;
+    n->schedule([&](float) { ++fired; }, 0.1f, "t");
+    d->advance(0.2);
+    EXPECT_EQ(fired, 2);
+    n->unschedule("t");
+    d->advance(1);
+    EXPECT_EQ(fired, 2);
+    n->schedule([&](float) { ++fired; }, 0.1f, "t");
+    n->removeFromParentAndCleanup(true);
+    d->advance(1);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(EngineCore, NodeRemovingItselfInItsTimerStaysUsableUntilTheCallbackReturns) {
+    auto* n = addNode();
+    n->setName("self");
+    bool afterRemoval = false;
+    n->schedule(
+        [&, n](float) {
+            n->unscheduleAllCallbacks();
+            n->removeFromParentAndCleanup(true);
+            afterRemoval = n->getName() == "self" && n->getParent() == nullptr;
+        },
+        0.5f, "t");
+    d->advance(1);
+    EXPECT_TRUE(afterRemoval);
+    EXPECT_EQ(scene->getChildrenCount(), 0u);
+}
+
+TEST_F(EngineCore, BackgroundStopsFramesWhileTheDeviceClockGoesOn) {
+    auto* n = addNode();
+    int fired = 0;
+    n->schedule([&](float) { ++fired; }, 1.0f, "t");
+    int64_t before = DeviceClock::now();
+    d->stopAnimation();
+    d->advance(60);
+    EXPECT_EQ(fired, 0);
+    EXPECT_EQ(DeviceClock::now() - before, 60);
+    d->startAnimation();
+    d->advance(1);
+    EXPECT_EQ(fired, 1);
+}
+
+TEST_F(EngineCore, DeviceClockMovesWithFramesAndAlone) {
+    int64_t t0 = DeviceClock::now();
+    d->advance(2);
+    EXPECT_EQ(DeviceClock::now(), t0 + 2);
+    DeviceClock::move(3600);
+    EXPECT_EQ(DeviceClock::now(), t0 + 3602);
+}
+
+TEST_F(EngineCore, HandOffsFromTwoThreadsRunAtTheNextFrameInPostingOrder) {
+    std::vector<int> ran;
+    std::thread a([&] {
+        for (int i = 0; i < 3; ++i)
+            runOnEngineThread([&, i] { ran.push_back(i); });
+    });
+    a.join();
+    std::thread b([&] {
+        for (int i = 3; i < 6; ++i)
+            runOnEngineThread([&, i] { ran.push_back(i); });
+    });
+    b.join();
+    EXPECT_TRUE(ran.empty());
+    d->runFrame();
+    EXPECT_EQ(ran, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(EngineCore, FrameWaitsForABackgroundThreadSoItsHandOffArrivesNextFrame) {
+    setWaitForBackgroundThreads(true);
+    bool done = false;
+    startBackgroundThread([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        runOnEngineThread([&] { done = true; });
+    });
+    d->runFrame();  // waits for the worker, then runs the hand-off it posted
+    EXPECT_TRUE(done);
+}
+
+TEST_F(EngineCore, ChildrenDrawInZOrderThenInOrderOfAddition) {
+    auto* a = Node::create();
+    auto* b = Node::create();
+    auto* c = Node::create();
+    a->setName("a");
+    b->setName("b");
+    c->setName("c");
+    scene->addChild(a, 1);
+    scene->addChild(b, 0);
+    scene->addChild(c, 1);
+    std::string order;
+    scene->visitInDrawOrder([&](Node* n) { order += n->getName(); });
+    EXPECT_EQ(order, "bac");
+    scene->reorderChild(a, 1);  // reordering counts as a new arrival among equals
+    order.clear();
+    scene->visitInDrawOrder([&](Node* n) { order += n->getName(); });
+    EXPECT_EQ(order, "bca");
+}
+
+TEST_F(EngineCore, ConversionsFollowTheParentChain) {
+    auto* parent = addNode();
+    parent->setPosition(100, 50);
+    parent->setScale(2);
+    auto* child = addNode(parent);
+    child->setPosition(10, 10);
+    child->setContentSize(Size(20, 20));
+    child->setAnchorPoint(Vec2(0.5f, 0.5f));
+    Vec2 w = child->convertToWorldSpace(Vec2(10, 10));  // the child's centre
+    EXPECT_FLOAT_EQ(w.x, 120);
+    EXPECT_FLOAT_EQ(w.y, 70);
+    Vec2 back = child->convertToNodeSpace(w);
+    EXPECT_NEAR(back.x, 10, 1e-4);
+    EXPECT_NEAR(back.y, 10, 1e-4);
+    Rect box = child->getBoundingBox();
+    EXPECT_EQ(box, Rect(0, 0, 20, 20));
+}
+
+TEST_F(EngineCore, FindByNameAndPath) {
+    auto* hud = addNode();
+    hud->setName("hud");
+    auto* panel = addNode(hud);
+    panel->setName("panel");
+    auto* btn = addNode(panel);
+    btn->setName("btnClose");
+    EXPECT_EQ(scene->findByPath("hud/panel/btnClose"), btn);
+    EXPECT_EQ(scene->findByPath("//btnClose"), btn);
+    EXPECT_EQ(scene->findByPath("hud/btnClose"), nullptr);
+    EXPECT_EQ(hud->getChildByName("panel"), panel);
+}
+
+struct TouchRecorder {
+    std::vector<std::string> log;
+    EventListenerTouchOneByOne* listen(Node* n, const std::string& name, bool claim, bool swallow) {
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(swallow);
+        l->onTouchBegan = [this, name, claim](Touch*, Event*) {
+            log.push_back(name + ":began");
+            return claim;
+        };
+        l->onTouchMoved = [this, name](Touch*, Event*) { log.push_back(name + ":moved"); };
+        l->onTouchEnded = [this, name](Touch*, Event*) { log.push_back(name + ":ended"); };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+        return l;
+    }
+};
+
+TEST_F(EngineCore, TouchesGoToTheNodeDrawnOnTopFirstAndStopAtASwallower) {
+    TouchRecorder r;
+    auto* below = addNode();
+    auto* above = addNode();
+    r.listen(below, "below", true, true);
+    r.listen(above, "above", true, true);
+    auto* disp = d->getEventDispatcher();
+    disp->touchBegan(0, Vec2(10, 10));
+    disp->touchEnded(0, Vec2(10, 10));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"above:began", "above:ended"}));
+}
+
+TEST_F(EngineCore, ANonSwallowingClaimStillLetsTheListenerBelowSeeMoves) {
+    TouchRecorder r;
+    auto* table = addNode();
+    auto* button = addNode(table);
+    r.listen(table, "table", true, true);
+    r.listen(button, "button", true, false);
+    auto* disp = d->getEventDispatcher();
+    disp->touchBegan(0, Vec2(10, 10));
+    disp->touchMoved(0, Vec2(10, 40));
+    disp->touchEnded(0, Vec2(10, 40));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"button:began", "table:began", "button:moved", "table:moved",
+                                               "button:ended", "table:ended"}));
+}
+
+TEST_F(EngineCore, HiddenRefusingAndRemovedListenersGetNothing) {
+    TouchRecorder r;
+    auto* hidden = addNode();
+    auto* refusing = addNode();
+    auto* removed = addNode();
+    r.listen(hidden, "hidden", true, true);
+    r.listen(refusing, "refusing", false, true);
+    r.listen(removed, "removed", true, true);
+    hidden->setVisible(false);
+    removed->removeFromParentAndCleanup(true);
+    auto* disp = d->getEventDispatcher();
+    disp->touchBegan(0, Vec2(1, 1));
+    disp->touchMoved(0, Vec2(5, 1));
+    disp->touchEnded(0, Vec2(5, 1));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"refusing:began"}));
+}
+
+TEST_F(EngineCore, RemovedNodeLivesUntilTheFrameEnds) {
+    auto* n = addNode();
+    n->retain();
+    unsigned before = n->getReferenceCount();
+    n->removeFromParentAndCleanup(true);
+    EXPECT_EQ(n->getReferenceCount(), before);  // the tree's reference moved to the pool
+    d->runFrame();
+    EXPECT_EQ(n->getReferenceCount(), 1u);
+    n->release();
+}
+
+TEST(LocalTime, BrokenDownTimeAndBackIn64Bits) {
+    DeviceClock::setTimeZoneOffset(3600);
+    struct tm* lt = DeviceClock::localTime(1772841600);  // 2026-03-07 00:00:00 UTC
+    EXPECT_EQ(lt->tm_year, 126);
+    EXPECT_EQ(lt->tm_mon, 2);
+    EXPECT_EQ(lt->tm_mday, 7);
+    EXPECT_EQ(lt->tm_hour, 1);
+    EXPECT_EQ(lt->tm_wday, 6);  // a Saturday
+    DeviceClock::setTimeZoneOffset(0);
+    struct tm after2038 = DeviceClock::utcTime(4102444800);  // 2100-01-01
+    EXPECT_EQ(after2038.tm_year, 200);
+    EXPECT_EQ(DeviceClock::fromUtc(after2038), 4102444800);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+// velk-host: runs the game headless on the harness, from a script, and prints what it does.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "testing/harness.h"
+
+namespace host {
+
+// Splits a script into commands: one a line, ';' also separates, '#' starts a comment.
+std::vector<std::vector<std::string>> parseScript(const std::string& text);
+
+class Host {
+  public:
+    Host(harness::Options options, bool quiet, std::ostream& out);
+    ~Host();
+    bool start();
+    // Runs one command; false after printing "error: ..." for a failed or unknown command.
+    bool run(const std::vector<std::string>& cmd);
+    bool runScript(const std::string& text);
+    void finish();
+    harness::Harness& harness() { return *harness_; }
+
+  private:
+    void watch();
+    void say(const std::string& line);
+    bool fail(const std::string& why);
+
+    harness::Options options_;
+    bool quiet_;
+    std::ostream& out_;
+    std::unique_ptr<harness::Harness> harness_;
+    std::string lastScene_;
+    void* lastScenePtr_ = nullptr;
+};
+
+// Registers the application velk-host launches (the game's own).
+void registerApplication();
+
+}  // namespace host
