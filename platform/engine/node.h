@@ -93,7 +93,7 @@ class Node : public Ref {
     Vec2 convertToNodeSpaceAR(const Vec2& world) const;
     Vec2 convertToWorldSpaceAR(const Vec2& local) const;
     // The content rectangle in the parent's space.
-    Rect getBoundingBox() const;
+    virtual Rect getBoundingBox() const;
 
     // Look.
     virtual void setVisible(bool v) { visible_ = v; }

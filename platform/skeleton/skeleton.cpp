@@ -1,0 +1,213 @@
+#include "skeleton/skeleton.h"
+
+#include <rapidjson/document.h>
+
+#include <cmath>
+#include <sstream>
+
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "engine/texture.h"
+
+namespace skeleton {
+namespace {
+std::vector<PlayRecord>& playLog() {
+    static std::vector<PlayRecord> r;
+    return r;
+}
+}  // namespace
+
+const std::vector<PlayRecord>& PlayLog::records() {
+    return playLog();
+}
+void PlayLog::clear() {
+    playLog().clear();
+}
+
+SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& jsonFile,
+                                                         const std::string& atlasFile, float scale) {
+    return engine::createWith<SkeletonAnimation>(jsonFile, atlasFile, scale);
+}
+
+SkeletonAnimation::~SkeletonAnimation() = default;
+
+bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atlasFile, float scale) {
+    jsonFile_ = jsonFile;
+    atlasFile_ = atlasFile;
+    auto* fu = engine::FileUtils::getInstance();
+    bool haveJson = fu->isFileExist(jsonFile);
+    bool haveAtlas = fu->isFileExist(atlasFile);
+    if (!haveJson) engine::MissingAssets::record(jsonFile);
+    if (!haveAtlas) engine::MissingAssets::record(atlasFile);
+    if (!haveJson || !haveAtlas) {
+        missing_ = true;
+        return true;
+    }
+    std::string text = fu->getStringFromFile(jsonFile);
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) {
+        engine::log("skeleton: %s is not a skeleton file", jsonFile.c_str());
+        missing_ = true;
+        return true;
+    }
+    if (doc.HasMember("bounds") && doc["bounds"].IsObject()) {
+        const auto& b = doc["bounds"];
+        auto num = [&](const char* k) {
+            return b.HasMember(k) && b[k].IsNumber() ? static_cast<float>(b[k].GetDouble()) : 0.0f;
+        };
+        bounds_ =
+            engine::Rect(num("x") * scale, num("y") * scale, num("width") * scale, num("height") * scale);
+    }
+    if (doc.HasMember("animations") && doc["animations"].IsObject()) {
+        for (auto it = doc["animations"].MemberBegin(); it != doc["animations"].MemberEnd(); ++it) {
+            if (!it->value.IsNumber() || it->value.GetDouble() < 0) continue;
+            animations_[it->name.GetString()] = static_cast<float>(it->value.GetDouble());
+        }
+    }
+    return true;
+}
+
+float SkeletonAnimation::getAnimationDuration(const std::string& name) const {
+    auto it = animations_.find(name);
+    return it == animations_.end() ? 0 : it->second;
+}
+
+std::vector<std::string> SkeletonAnimation::getAnimationNames() const {
+    std::vector<std::string> names;
+    for (auto& [n, d] : animations_)
+        names.push_back(n);
+    return names;
+}
+
+std::unique_ptr<TrackEntry> SkeletonAnimation::makeEntry(int track, const std::string& name, bool loop) {
+    if (!hasAnimation(name)) {
+        engine::log("skeleton: %s has no animation '%s'", jsonFile_.c_str(), name.c_str());
+        return nullptr;
+    }
+    auto e = std::make_unique<TrackEntry>();
+    e->trackIndex = track;
+    e->animation = name;
+    e->loop = loop;
+    e->duration = getAnimationDuration(name);
+    return e;
+}
+
+void SkeletonAnimation::startEntry(TrackEntry* e) {
+    playLog().push_back({this, jsonFile_, e->trackIndex, e->animation, e->loop});
+    if (start_) start_(e);
+}
+
+TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
+    auto e = makeEntry(track, name, loop);
+    if (!e) return nullptr;
+    auto& t = tracks_[track];
+    t.queue.clear();
+    t.current = std::move(e);
+    startEntry(t.current.get());
+    return t.current.get();
+}
+
+TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
+    auto& t = tracks_[track];
+    if (!t.current) return setAnimation(track, name, loop);
+    auto e = makeEntry(track, name, loop);
+    if (!e) return nullptr;
+    e->delay = delay;
+    t.queue.push_back(std::move(e));
+    return t.queue.back().get();
+}
+
+TrackEntry* SkeletonAnimation::getCurrent(int track) {
+    auto it = tracks_.find(track);
+    return it == tracks_.end() ? nullptr : it->second.current.get();
+}
+
+void SkeletonAnimation::clearTracks() {
+    tracks_.clear();
+}
+
+void SkeletonAnimation::clearTrack(int track) {
+    tracks_.erase(track);
+}
+
+void SkeletonAnimation::update(float dt) {
+    if (dt <= 0) return;  // update(0) shows the first pose: nothing moves
+    float step = dt * timeScale_;
+    // Listeners may change the tracks; walk over the indexes of this moment.
+    std::vector<int> indexes;
+    for (auto& [i, t] : tracks_)
+        indexes.push_back(i);
+    retain();  // a listener may remove the actor from its parent
+    for (int i : indexes) {
+        auto it = tracks_.find(i);
+        if (it == tracks_.end() || !it->second.current) continue;
+        TrackEntry* e = it->second.current.get();
+        float before = e->trackTime;
+        e->trackTime += step;
+        if (e->duration <= 0) continue;
+        if (e->loop) {
+            // Once for every loop boundary passed in this step.
+            long loopsBefore = static_cast<long>(std::floor(before / e->duration + 1e-6));
+            long loopsAfter = static_cast<long>(std::floor(e->trackTime / e->duration + 1e-6));
+            for (long n = loopsBefore; n < loopsAfter; ++n) {
+                if (complete_) complete_(e);
+                auto again = tracks_.find(i);
+                if (again == tracks_.end() || again->second.current.get() != e) break;
+            }
+            continue;
+        }
+        if (e->completedOnce || e->trackTime + 1e-6 < e->duration) continue;
+        e->completedOnce = true;
+        float over = e->trackTime - e->duration;
+        if (complete_) complete_(e);
+        auto again = tracks_.find(i);
+        if (again == tracks_.end() || again->second.current.get() != e) continue;
+        auto& t = again->second;
+        if (!t.queue.empty() && over + 1e-6 >= t.queue.front()->delay) {
+            auto next = std::move(t.queue.front());
+            t.queue.erase(t.queue.begin());
+            next->trackTime = over - next->delay;
+            t.current = std::move(next);
+            startEntry(t.current.get());
+        }
+    }
+    release();
+}
+
+void SkeletonAnimation::completeNow(int track) {
+    auto it = tracks_.find(track);
+    if (it == tracks_.end() || !it->second.current) return;
+    TrackEntry* e = it->second.current.get();
+    float left = e->duration - std::fmod(e->trackTime, e->duration > 0 ? e->duration : 1);
+    if (e->duration <= 0) {
+        if (complete_) complete_(e);
+        return;
+    }
+    update(left / (timeScale_ != 0 ? timeScale_ : 1));
+}
+
+engine::Rect SkeletonAnimation::getBoundingBox() const {
+    return getNodeToParentTransform().applyRect(bounds_);
+}
+
+void SkeletonAnimation::onEnter() {
+    engine::Node::onEnter();
+    scheduleUpdate();
+}
+
+void SkeletonAnimation::onExit() {
+    engine::Node::onExit();
+}
+
+std::string SkeletonAnimation::describe() const {
+    std::ostringstream o;
+    o << "file=" << jsonFile_;
+    for (auto& [i, t] : tracks_)
+        if (t.current) o << " track" << i << "=" << t.current->animation << (t.current->loop ? "(loop)" : "");
+    if (missing_) o << " missing";
+    return o.str();
+}
+
+}  // namespace skeleton

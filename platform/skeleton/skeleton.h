@@ -1,0 +1,109 @@
+// The skeletal-animation runtime: skeletons from a json file and an atlas, named animations on
+// tracks, one completion listener per skeleton, and a bounding box.
+//
+// The json of our sample package declares what the game can observe of a skeleton:
+//   {"bounds": {"x": -60, "y": 0, "width": 120, "height": 140},
+//    "animations": {"idle": 1.0, "walk": 0.8}}
+// (durations in seconds; bounds in skeleton space, multiplied by the load scale). No pose is
+// computed. A missing json or atlas is recorded as a missing asset and gives a skeleton with no
+// animations and a zero box.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+
+namespace skeleton {
+
+struct TrackEntry {
+    int trackIndex = 0;
+    std::string animation;
+    bool loop = false;
+    float duration = 0;   // 0 for an animation the skeleton does not have
+    float trackTime = 0;  // seconds since it started
+    float delay = 0;      // for a queued entry: seconds after the previous one completes
+    bool completedOnce = false;
+    int getTrackIndex() const { return trackIndex; }
+    const std::string& getAnimationName() const { return animation; }
+};
+
+class SkeletonAnimation : public engine::Node {
+  public:
+    static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
+                                                 float scale = 1);
+    bool init(const std::string& jsonFile, const std::string& atlasFile, float scale);
+    ~SkeletonAnimation() override;
+
+    // Starts `name` on `track` at once, replacing what plays there. Null (and a log line) when
+    // the skeleton has no such animation.
+    TrackEntry* setAnimation(int track, const std::string& name, bool loop);
+    // Queues `name` after what plays on `track` (or starts it when the track is empty).
+    TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
+    TrackEntry* getCurrent(int track = 0);
+    void clearTracks();
+    void clearTrack(int track = 0);
+    // Moves the animations on by dt seconds (the node does it itself every frame while it runs;
+    // update(0) shows the first pose).
+    void update(float dt) override;
+    void setTimeScale(float s) { timeScale_ = s; }
+    float getTimeScale() const { return timeScale_; }
+
+    // One listener per skeleton: a later one replaces the earlier. Called with the entry each
+    // time an animation completes (every loop of a looping one).
+    using Listener = std::function<void(TrackEntry*)>;
+    void setCompleteListener(Listener l) { complete_ = std::move(l); }
+    void setStartListener(Listener l) { start_ = std::move(l); }
+    // For tests: complete what plays on `track` now, as if its time were up.
+    void completeNow(int track = 0);
+
+    bool hasAnimation(const std::string& name) const { return animations_.count(name) > 0; }
+    float getAnimationDuration(const std::string& name) const;
+    std::vector<std::string> getAnimationNames() const;
+    bool isMissing() const { return missing_; }
+    const std::string& getJsonFile() const { return jsonFile_; }
+
+    // The skeleton's box in its own space (scaled by the load scale), and in the parent's.
+    engine::Rect getSkeletonBounds() const { return bounds_; }
+    engine::Rect getBoundingBox() const override;
+
+    void onEnter() override;
+    void onExit() override;
+    std::string getTypeName() const override { return "Skeleton"; }
+    std::string describe() const override;
+
+  private:
+    struct Track {
+        std::unique_ptr<TrackEntry> current;
+        std::vector<std::unique_ptr<TrackEntry>> queue;
+    };
+    std::unique_ptr<TrackEntry> makeEntry(int track, const std::string& name, bool loop);
+    void startEntry(TrackEntry* e);
+
+    std::string jsonFile_, atlasFile_;
+    std::map<std::string, float> animations_;
+    engine::Rect bounds_;
+    bool missing_ = false;
+    float timeScale_ = 1;
+    std::map<int, Track> tracks_;
+    Listener complete_, start_;
+};
+
+// Every animation the game started, in order, for tests and the host.
+struct PlayRecord {
+    const SkeletonAnimation* actor;
+    std::string file;
+    int track;
+    std::string animation;
+    bool loop;
+};
+class PlayLog {
+  public:
+    static const std::vector<PlayRecord>& records();
+    static void clear();
+};
+
+}  // namespace skeleton

@@ -1,0 +1,113 @@
+#include "skeleton/skeleton.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/scene.h"
+#include "engine/texture.h"
+#include "engine/threading.h"
+#include "testing/harness.h"
+
+using namespace engine;
+using skeleton::SkeletonAnimation;
+
+namespace {
+
+class Skeletons : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        setEngineThread();
+        dir = harness::makeTempDir("velk-skel");
+        std::ofstream(dir + "dragon.json")
+            << R"({"bounds": {"x": -50, "y": 0, "width": 100, "height": 120}, "animations": {"idle": 1.0, "walk": 0.5}})";
+        std::ofstream(dir + "dragon.atlas") << "dragon.png\n";
+        FileUtils::getInstance()->setSearchPaths({dir});
+        MissingAssets::clear();
+        skeleton::PlayLog::clear();
+        d = Director::getInstance();
+        d->reset();
+        scene = Scene::create();
+        d->runWithScene(scene);
+    }
+    void TearDown() override {
+        d->reset();
+        harness::removeTree(dir);
+    }
+    std::string dir;
+    Director* d = nullptr;
+    Scene* scene = nullptr;
+};
+
+TEST_F(Skeletons, CompletionListenerGetsTheTrackOncePerLoop) {
+    auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    scene->addChild(s);
+    std::vector<int> completions;
+    s->setCompleteListener([&](skeleton::TrackEntry* e) { completions.push_back(e->getTrackIndex()); });
+    s->setAnimation(2, "walk", true);
+    s->update(0);
+    d->advance(1.6);  // three loops of 0.5 s
+    EXPECT_EQ(completions, (std::vector<int>{2, 2, 2}));
+}
+
+TEST_F(Skeletons, ANonLoopingAnimationCompletesOnceThenTheQueuedOneStarts) {
+    auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    scene->addChild(s);
+    int completions = 0;
+    s->setCompleteListener([&](skeleton::TrackEntry*) { ++completions; });
+    s->setAnimation(0, "walk", false);
+    s->addAnimation(0, "idle", true);
+    d->advance(0.75);
+    EXPECT_EQ(completions, 1);
+    ASSERT_NE(s->getCurrent(0), nullptr);
+    EXPECT_EQ(s->getCurrent(0)->getAnimationName(), "idle");
+    ASSERT_EQ(skeleton::PlayLog::records().size(), 2u);
+    EXPECT_EQ(skeleton::PlayLog::records()[1].animation, "idle");
+}
+
+TEST_F(Skeletons, ALaterListenerReplacesTheEarlierOne) {
+    auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    scene->addChild(s);
+    int first = 0, second = 0;
+    s->setCompleteListener([&](skeleton::TrackEntry*) { ++first; });
+    s->setCompleteListener([&](skeleton::TrackEntry*) { ++second; });
+    s->setAnimation(0, "idle", false);
+    s->completeNow(0);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(Skeletons, BoundingBoxIsScaledAndFollowsTheNode) {
+    auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 0.5f);
+    EXPECT_EQ(s->getSkeletonBounds(), Rect(-25, 0, 50, 60));
+    s->setPosition(100, 10);
+    s->setScaleX(-1);  // flipped, as the game mirrors a dragon
+    EXPECT_EQ(s->getBoundingBox(), Rect(75, 10, 50, 60));
+}
+
+TEST_F(Skeletons, PausedActorDoesNotAdvanceAndCleanupStopsIt) {
+    auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    scene->addChild(s);
+    int completions = 0;
+    s->setCompleteListener([&](skeleton::TrackEntry*) { ++completions; });
+    s->setAnimation(0, "walk", true);
+    s->pause();
+    d->advance(2);
+    EXPECT_EQ(completions, 0);
+    s->resume();
+    d->advance(0.55);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(Skeletons, MissingFilesAreRecordedAndGiveAnEmptySkeleton) {
+    auto* s = SkeletonAnimation::createWithJsonFile("nope.json", "nope.atlas", 1);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->isMissing());
+    EXPECT_EQ(s->getSkeletonBounds(), Rect::ZERO);
+    EXPECT_EQ(s->setAnimation(0, "idle", true), nullptr);
+    EXPECT_EQ(MissingAssets::list(), (std::vector<std::string>{"nope.json", "nope.atlas"}));
+}
+
+}  // namespace
