@@ -1,0 +1,91 @@
+// The settings store: small typed values kept by key in one file of the writable folder.
+//
+// Like the phone's own store, every set is durable at once: the whole store is written to a
+// temporary file and renamed over "UserDefault.xml" before the set returns. The game sets many
+// values without a flush and expects them back after the player kills the game, so a flush adds
+// nothing but a write and a count, which tests read.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/plist.h"
+#include "engine/registry.h"
+
+namespace engine {
+
+class UserDefault {
+  public:
+    static UserDefault* getInstance();
+
+    // A missing key gives the default; a key stored as another kind is converted (an integer
+    // read as a float, "12" read as an integer); text that holds no number gives the default.
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    int64_t getInt64ForKey(const std::string& key, int64_t defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setInt64ForKey(const std::string& key, int64_t value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    void deleteValueForKey(const std::string& key);
+    void flush();
+
+    // For tests and the host.
+    std::vector<std::string> keys();
+    int flushCount() const;
+    // The stored value and its kind ("bool", "int", "int64", "float", "double", "string"), or
+    // a null value and "" for a missing key.
+    Value valueForKey(const std::string& key);
+    std::string typeForKey(const std::string& key);
+    // Forgets what is in memory and reads the file again.
+    void reload();
+    // Uses another file (read at once); by default "UserDefault.xml" in the writable folder.
+    void setFilePath(const std::string& path);
+    std::string getFilePath();
+
+  private:
+    friend class Singleton<UserDefault>;
+    UserDefault() = default;
+
+    enum class Kind { Bool, Int, Int64, Float, Double, String };
+    struct Entry {
+        Kind kind;
+        Value value;
+    };
+
+    static const char* kindName(Kind kind);
+    static bool kindFromName(const char* name, Kind& kind);
+    static bool parseEntry(Kind kind, const std::string& text, Value& value);
+    static std::string textOf(const Entry& entry);
+
+    void ensureLoaded();
+    void load();
+    void setAsideCorruptFile();
+    std::optional<Entry> lookup(const std::string& key);
+    void set(const std::string& key, Kind kind, Value value);
+    bool persist();
+    std::string serialize() const;
+
+    mutable std::mutex mutex_;  // the data load may read settings from its worker thread
+    std::map<std::string, Entry> entries_;
+    std::string filePath_;
+    bool loaded_ = false;
+    // Set when a file we could not read could not be moved aside either: writing over it
+    // would destroy whatever the player had, so the store stays in memory only.
+    bool memoryOnly_ = false;
+    bool lastWriteFailed_ = false;
+    int flushCount_ = 0;
+};
+
+}  // namespace engine
