@@ -58,6 +58,15 @@ size_t pendingEngineThreadTasks() {
     return s.queue.size();
 }
 
+void clearEngineThreadQueue() {
+    std::deque<std::function<void()>> dropped;
+    auto& s = state();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        dropped.swap(s.queue);
+    }
+}
+
 void startBackgroundThread(std::function<void()> fn) {
     auto& s = state();
     {

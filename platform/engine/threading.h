@@ -15,6 +15,8 @@ void setEngineThread();
 // Runs the queued hand-offs now (the frame loop calls it first thing in every frame).
 void drainEngineThreadQueue();
 size_t pendingEngineThreadTasks();
+// Drops what is queued without running it (the end of a run: its hand-offs die with it).
+void clearEngineThreadQueue();
 
 // Starts a detached worker thread that the frame loop knows about.
 void startBackgroundThread(std::function<void()> fn);

@@ -21,6 +21,7 @@
 #include "engine/settings.h"
 #include "engine/texture.h"
 #include "engine/threading.h"
+#include "java/fake_java.h"
 
 #ifndef VELK_DEFAULT_ASSETS
 #define VELK_DEFAULT_ASSETS "assets"
@@ -96,6 +97,8 @@ void Harness::prepareWorld() {
     engine::UserDefault::getInstance()->setFilePath(options_.data + "UserDefault.xml");
     engine::Application::setLanguageCode(options_.language);
     if (!options_.version.empty()) engine::Application::setVersion(options_.version);
+    java::FakeJava::install();
+    if (!options_.appId.empty()) java::FakeJava::setPackageName(options_.appId);
 }
 
 void Harness::teardownWorld() {
@@ -105,12 +108,10 @@ void Harness::teardownWorld() {
     auto* d = engine::Director::getInstance();
     d->reset();
     // Hand-offs of the old run must not reach the new one.
-    while (engine::pendingEngineThreadTasks() > 0) {
-        std::vector<std::function<void()>> drop;
-        engine::drainEngineThreadQueue();
-    }
+    engine::clearEngineThreadQueue();
     app_.reset();
     engine::Registry::resetAll();
+    engine::clearEngineThreadQueue();
     engine::AutoreleasePool::instance().drain();
 }
 
