@@ -1,0 +1,3 @@
+-- The files of this folder run in name order into one fresh "database.sqlite", the reference
+-- database of the sample package. Name them NNN-what.sql so the order is plain; an error in
+-- any of them stops the build.

@@ -1,0 +1,46 @@
+-- Base fighting values of every dragon. The powers follow the dragon's elements, main element first.
+
+CREATE TABLE fighter_attributes (
+    productid    INTEGER PRIMARY KEY,  --  0 products.productid of the dragon
+    fighter_name TEXT,                 --  1 default name of a new fighter
+    start_level  INTEGER,              --  2 fighter level of a newly placed dragon
+    attack       INTEGER,              --  3
+    defence      INTEGER,              --  4
+    elemental    INTEGER,              --  5
+    hp           INTEGER,              --  6
+    stamina      INTEGER,              --  7
+    speed        INTEGER,              --  8
+    accuracy     INTEGER,              --  9
+    powers       TEXT,                 -- 10 "power-level" entries joined by ";": the level from which each power is usable
+    perks        TEXT,                 -- 11
+    ext1         TEXT,                 -- 12
+    ext2         TEXT,                 -- 13
+    ext3         TEXT,                 -- 14
+    ext4         TEXT,                 -- 15
+    ext5         TEXT,                 -- 16
+    ext6         TEXT,                 -- 17
+    ext7         TEXT,                 -- 18
+    ext8         TEXT,                 -- 19
+    ext9         TEXT                  -- 20
+);
+
+-- Common dragons
+INSERT INTO fighter_attributes VALUES (3001, 'Pebble', 1, 38, 30, 16, 120, 55, 10, 82, '8001-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3002, 'Cinder', 1, 42, 26, 16, 120, 55, 10, 82, '8003-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3003, 'Ripple', 1, 38, 26, 20, 120, 55, 10, 82, '8005-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3004, 'Gale', 1, 40, 26, 18, 120, 55, 10, 82, '8004-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3005, 'Bramble', 1, 38, 26, 20, 120, 55, 10, 82, '8006-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+
+-- Uncommon dragons
+INSERT INTO fighter_attributes VALUES (3006, 'Magma', 1, 46, 36, 22, 140, 60, 10, 84, '8001-1;8003-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3007, 'Surge', 1, 46, 32, 26, 140, 60, 10, 84, '8005-1;8004-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3008, 'Vapor', 1, 50, 32, 22, 140, 60, 10, 84, '8003-1;8005-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+
+-- Rare dragons
+INSERT INTO fighter_attributes VALUES (3009, 'Anvil', 1, 54, 42, 28, 160, 65, 10, 86, '8002-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+
+-- Epic dragons
+INSERT INTO fighter_attributes VALUES (3010, 'Glimmer', 1, 62, 48, 34, 180, 70, 10, 88, '8001-1;8003-5;8005-10', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+
+-- Legendary dragons
+INSERT INTO fighter_attributes VALUES (3011, 'Elder', 1, 74, 50, 40, 200, 75, 10, 90, '8012-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');

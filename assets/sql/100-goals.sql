@@ -1,0 +1,65 @@
+-- The goal chain. The tutorial steps come first; the others unlock by player level. Targets are
+-- written exactly as the game reports them. goal_order (the last column) gives the order.
+
+CREATE TABLE goals (
+    goalid           INTEGER PRIMARY KEY,  --  0 key
+    goal_type        INTEGER,              --  1 the kind of event that counts
+    goal_text        TEXT,                 --  2 title; %@ and %d are filled per goal type
+    goal_detail      TEXT,                 --  3 tutorial message, pages joined by "#"
+    goal_level       INTEGER,              --  4 player level from which the goal is offered
+    goal_spare       INTEGER,              --  5
+    goal_group       INTEGER,              --  6 goals of one group are rewarded together
+    goal_tutorial    INTEGER,              --  7 1: a tutorial step
+    goal_target      TEXT,                 --  8 exactly as the reporting event writes it
+    goal_required    INTEGER,              --  9 amount to reach
+    goal_reward      TEXT,                 -- 10 reward string
+    goal_experience  INTEGER,              -- 11
+    goal_description TEXT,                 -- 12 "0" when none
+    goal_hidden      INTEGER,              -- 13 non-zero: never loaded
+    ext1             TEXT,                 -- 14
+    ext2             TEXT,                 -- 15
+    ext3             TEXT,                 -- 16
+    ext4             TEXT,                 -- 17
+    ext5             TEXT,                 -- 18
+    ext6             TEXT,                 -- 19
+    ext7             TEXT,                 -- 20
+    ext8             TEXT,                 -- 21
+    ext9             TEXT,                 -- 22
+    goal_order       INTEGER               -- 23 the order of the chain
+);
+
+-- Tutorial: one step each, in order
+INSERT INTO goals VALUES (1, 203, 'Welcome to your islands', 'Welcome, keeper! These islands are yours to grow.#Your first Dragon is waiting in its habitat. Let us look after it.', 1, 0, 1, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 1);
+INSERT INTO goals VALUES (2, 14, 'Collect coins from a habitat', 'Your habitat has earned coins. Tap it to collect them.', 1, 0, 2, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 2);
+INSERT INTO goals VALUES (3, 32, 'Plant a crop', 'Dragons eat food. Tap the farm plot and plant a crop.', 1, 0, 3, 1, '0', 1, '3,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 3);
+INSERT INTO goals VALUES (4, 43, 'Feed your Dragon', 'Tap the habitat and feed your Dragon to make it grow.', 1, 0, 4, 1, '0', 1, '3,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 4);
+INSERT INTO goals VALUES (5, 21, 'Buy a %@', 'Open the store and buy a %@. Its egg goes to your nursery.', 1, 0, 5, 1, '3002', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 5);
+INSERT INTO goals VALUES (6, 22, 'Hatch the %@', 'Tap the nursery and hatch your new egg.', 1, 0, 6, 1, '3002', 1, '2,5', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 6);
+INSERT INTO goals VALUES (7, 62, 'Clear the %@', 'Obstacles block your land. Clear the %@ to make room.', 1, 0, 7, 1, '9014', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 7);
+
+-- Group 101 (from level 1)
+INSERT INTO goals VALUES (8, 202, 'Open the goal list', '', 1, 0, 101, 0, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 8);
+INSERT INTO goals VALUES (9, 15, 'Collect 500 coins from the %@', '', 1, 0, 101, 0, '5001', 500, '1,100', 10, 'Tap the habitat whenever coins show above it.', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 9);
+
+-- Group 102 (from level 2)
+INSERT INTO goals VALUES (10, 34, 'Harvest %d food from %@', '', 2, 0, 102, 0, '1101', 100, '1,150', 15, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 10);
+INSERT INTO goals VALUES (11, 41, 'Raise the %@ to level %d', '', 2, 0, 102, 0, '3001,5', 1, '3,200', 15, 'Feed your Dragon in its habitat.', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 11);
+
+-- Group 103 (from level 3)
+INSERT INTO goals VALUES (12, 2, 'Place a Flower Bed', '', 3, 0, 103, 0, '8001', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 12);
+INSERT INTO goals VALUES (13, 31, 'Build another %@', '', 3, 0, 103, 0, '1002', 1, '1,200', 15, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 13);
+
+-- Group 104 (from level 4)
+INSERT INTO goals VALUES (14, 11, 'Build a %@', '', 4, 0, 104, 0, '5003', 1, '1,300', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 14);
+INSERT INTO goals VALUES (15, 13, 'Upgrade the %@ to level %d', '', 4, 0, 104, 0, '5001,2', 1, '2,5', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 15);
+
+-- Group 105 (from level 4)
+INSERT INTO goals VALUES (16, 51, 'Breed %@ and %@', '', 4, 0, 105, 0, '3001,3002', 1, '2,10', 30, 'Put two dragons in the breeding lab.', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 16);
+INSERT INTO goals VALUES (17, 35, 'Upgrade a %@ to level %d', '', 5, 0, 105, 0, '1002,2', 1, '3,500', 30, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 17);
+
+-- Group 106 (from level 6)
+INSERT INTO goals VALUES (18, 205, 'Open the Dragon book', '', 6, 0, 106, 0, '0', 1, '1,200', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 18);
+INSERT INTO goals VALUES (19, 206, 'Spin the wheel', '', 6, 0, 106, 0, '0', 1, '1,200', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 19);
+
+-- Group 107 (from level 6), hidden
+INSERT INTO goals VALUES (20, 209, 'Visit the special island', '', 6, 0, 107, 0, '0', 1, '1,100', 5, '0', 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', 20);

@@ -1,0 +1,7 @@
+#include "bridges/JavaNatives.h"
+
+#include "bridges/VELKFirebaseManager.h"
+
+void registerJavaNatives() {
+    VELKFirebaseManager::registerNatives();
+}

@@ -1,0 +1,27 @@
+#include "core/db/DBCategories.h"
+
+#include "core/db/RowAccess.h"
+
+DBCategories::DBCategories(int categoryId) {
+    db::readById(*this, db::referenceDatabase(), "select * from categories where categoryid==?", categoryId,
+                 db::Failure::PrepareQuoted);
+}
+
+std::unique_ptr<DBCategories> DBCategories::create() { return std::make_unique<DBCategories>(); }
+
+std::unique_ptr<DBCategories> DBCategories::create(int categoryId) {
+    return std::make_unique<DBCategories>(categoryId);
+}
+
+std::vector<std::unique_ptr<DBCategories>> DBCategories::allSubCategoryListForCategoryId(int categoryId) {
+    return db::loadRows<DBCategories>(db::loadIds(db::referenceDatabase(),
+                                                  "select categoryid from categories where parent==?",
+                                                  {categoryId}, db::Failure::PrepareQuoted));
+}
+
+int DBCategories::getMainCategory(int categoryId) {
+    DBCategories row(categoryId);
+    // The tree has two levels; the bound only keeps a broken table with a cycle from hanging.
+    for (int depth = 0; row.parent != 0 && depth < 64; ++depth) row = DBCategories(row.parent);
+    return row.parent == 0 ? row.categoryid : 0;
+}

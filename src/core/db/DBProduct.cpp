@@ -1,0 +1,194 @@
+#include "core/db/DBProduct.h"
+
+#include <algorithm>
+
+#include "core/GameApplication.h"
+#include "core/db/DBCategories.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProductsLevel.h"
+#include "core/db/RowAccess.h"
+
+namespace {
+
+const char* const kSelectProduct = "SELECT * FROM products WHERE productid=?";
+constexpr int kBuilderHutCategory = 403;
+
+std::vector<std::shared_ptr<DBProduct>>& catalogue() {
+    static std::vector<std::shared_ptr<DBProduct>> rows;
+    static bool armed = false;
+    db::clearAtRestart(armed, "DBProduct catalogue", [] { rows.clear(); });
+    return rows;
+}
+
+std::vector<std::unique_ptr<DBProduct>> copiesWhere(const std::vector<std::shared_ptr<DBProduct>>& rows,
+                                                    auto&& keep) {
+    std::vector<std::unique_ptr<DBProduct>> result;
+    for (const auto& row : rows)
+        if (keep(*row)) result.push_back(std::make_unique<DBProduct>(*row));
+    return result;
+}
+
+// The category itself, then, for a main category, each of its sub-categories.
+std::vector<int> categoriesToScan(int categoryId) {
+    DBCategories category(categoryId);
+    std::vector<int> ids{category.categoryid};
+    if (category.parent == 0)
+        for (const auto& sub : DBCategories::allSubCategoryListForCategoryId(categoryId))
+            ids.push_back(sub->categoryid);
+    return ids;
+}
+
+}  // namespace
+
+DBProduct::DBProduct(int productId) {
+    db::readById(*this, db::referenceDatabase(), kSelectProduct, productId, db::Failure::PrepareQuoted);
+}
+
+std::unique_ptr<DBProduct> DBProduct::create() { return std::make_unique<DBProduct>(); }
+
+std::unique_ptr<DBProduct> DBProduct::create(int productId) { return std::make_unique<DBProduct>(productId); }
+
+const std::vector<std::shared_ptr<DBProduct>>& DBProduct::getAllProductInfo() {
+    auto& rows = catalogue();
+    if (!rows.empty()) return rows;
+    sqlite3* database = db::referenceDatabase();
+    std::vector<int> ids = db::loadIds(database, "SELECT productid FROM products");
+    if (ids.empty()) return rows;
+    // One read per id as always, but through one prepared statement: the catalogue is the largest
+    // table the game reads at start-up.
+    db::Statement read(database, kSelectProduct);
+    if (!read.prepared()) db::printFailure(db::Failure::PrepareQuoted, database);
+    rows.reserve(ids.size());
+    for (int id : ids) {
+        auto row = std::make_shared<DBProduct>();
+        read.reset();
+        read.bind(1, id);
+        if (read.stepRow())
+            db::readRow(*row, read);
+        else
+            db::setMissingRow(*row);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::unique_ptr<DBProduct> DBProduct::getProductInfo(int productId) {
+    for (const auto& row : getAllProductInfo())
+        if (row->productid == productId) return std::make_unique<DBProduct>(*row);
+    return create();
+}
+
+std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsForLevel(int level) {
+    return copiesWhere(getAllProductInfo(), [level](const DBProduct& p) { return db::leadingInt(p.unlockLevel) == level; });
+}
+
+std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithCatId(int categoryId) {
+    const auto& rows = getAllProductInfo();
+    std::vector<std::unique_ptr<DBProduct>> result;
+    for (int scanned : categoriesToScan(categoryId))
+        for (auto& copy : copiesWhere(rows, [scanned](const DBProduct& p) { return p.categoryid == scanned; }))
+            result.push_back(std::move(copy));
+    return result;
+}
+
+std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsOwnedWithCatId(int categoryId) {
+    std::vector<std::unique_ptr<DBProduct>> result;
+    for (int id : db::loadIds(db::userDatabase(), "select distinct(productid) from my_product")) {
+        auto row = create(id);
+        if (row->categoryid == categoryId) result.push_back(std::move(row));
+    }
+    return result;
+}
+
+std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithCatId(int categoryId, int minLevel,
+                                                                               int maxLevel, bool ascending) {
+    struct Entry {
+        int level;
+        std::unique_ptr<DBProduct> row;
+    };
+    std::vector<Entry> sorted;
+    for (int scanned : categoriesToScan(categoryId)) {
+        for (auto& row : loadProductsFromDbWithSingleCatId(scanned)) {
+            int level = SingleProductInfo::getSingleProductInfo(row.get())->unlockLevel;
+            if (level < minLevel || level > maxLevel) continue;
+            // Before the first entry that sorts after it, so equal levels keep their reading order.
+            auto at = std::find_if(sorted.begin(), sorted.end(), [&](const Entry& e) {
+                return ascending ? e.level > level : e.level < level;
+            });
+            sorted.insert(at, Entry{level, std::move(row)});
+        }
+    }
+    std::vector<std::unique_ptr<DBProduct>> result;
+    result.reserve(sorted.size());
+    for (auto& e : sorted) result.push_back(std::move(e.row));
+    return result;
+}
+
+std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithSingleCatId(int categoryId) {
+    return db::loadRows<DBProduct>(
+        db::loadIds(db::referenceDatabase(), "SELECT productid FROM products where categoryid=?", {categoryId}));
+}
+
+namespace {
+int firstIntForSku(const char* sql, const std::string& sku) {
+    sqlite3* database = db::referenceDatabase();
+    db::Statement s(database, sql);
+    if (!s.prepared()) {
+        db::printFailure(db::Failure::PrepareQuoted, database);
+        return 0;
+    }
+    s.bind(1, sku);
+    return s.stepRow() ? s.columnInt(0) : 0;
+}
+}  // namespace
+
+int DBProduct::categoryFromSKU(const std::string& sku) {
+    return firstIntForSku("SELECT categoryid FROM products WHERE sku=?", sku);
+}
+
+int DBProduct::productFromSKU(const std::string& sku) {
+    return firstIntForSku("SELECT productid FROM products WHERE sku=?", sku);
+}
+
+std::vector<std::unique_ptr<DBProduct>> DBProduct::elementaLALLProducts(int elementId) {
+    std::vector<std::unique_ptr<DBProduct>> result;
+    for (auto& dragon : loadProductsFromDbWithSingleCatId(3)) {
+        bool carries = dragon->element == elementId;
+        for (const auto& part : GameApplication::componentSeparatedByString(dragon->extraElements, ","))
+            carries = carries || db::leadingInt(part) == elementId;
+        if (carries) result.push_back(std::move(dragon));
+    }
+    return result;
+}
+
+std::unique_ptr<SingleProductInfo> SingleProductInfo::create() {
+    auto info = std::make_unique<SingleProductInfo>();
+    return info->init() ? std::move(info) : nullptr;
+}
+
+std::unique_ptr<SingleProductInfo> SingleProductInfo::getSingleProductInfo(const DBProduct* product) {
+    auto info = create();
+    if (!info || !product) return info;
+    info->product = product;
+    auto levels = DBProductsLevel::levelsForProductId(product->productid);
+    if (!levels.empty()) {
+        info->price = levels.front()->price;
+        info->timeText = levels.front()->duration;
+    } else {
+        info->timeText = product->buildTime;
+        if (product->categoryid == kBuilderHutCategory) {
+            // Beyond the fifth hut the price is the 5000 gems that placing one charges, so the
+            // price shown and tested is the price paid.
+            static const int kHutGems[] = {0, 250, 500, 1000, 2000};
+            int owned = DBMyProduct::numberOfProduct(product->productid);
+            int gems = owned >= 0 && owned <= 4 ? kHutGems[owned] : 5000;
+            info->price = "2," + std::to_string(gems);
+        } else {
+            info->price = product->price;
+        }
+    }
+    auto parts = GameApplication::componentSeparatedByString(DBMyProduct::getLevelAndCount(product), ",");
+    info->unlockLevel = db::leadingInt(parts[0]);
+    info->copyNumber = parts.size() > 1 ? db::leadingInt(parts[1]) : 0;
+    return info;
+}

@@ -1,0 +1,146 @@
+// The steps every row class shares: a full row read by key, an insert that names every column but
+// the key, an update that selects its row by the argument, a delete by key and the key lists.
+// A row class lists its members in column order once, in a static `eachColumn(row, f)`, and these
+// helpers walk that list, so a column can never be read, bound or copied out of order.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/db/Statement.h"
+
+namespace db {
+
+// The two handles of the application root; null before the databases are open.
+sqlite3* userDatabase();
+sqlite3* referenceDatabase();
+
+// The integer at the start of a text (spaces, an optional sign and at least one digit; what
+// follows the digits is ignored). Empty when the text does not start with a number or the number
+// does not fit 32 bits.
+std::optional<int> parseLeadingInt(const std::string& text);
+std::optional<int64_t> parseLeadingInt64(const std::string& text);
+// The same, 0 for a text that does not start with a number.
+inline int leadingInt(const std::string& text) { return parseLeadingInt(text).value_or(0); }
+inline int64_t leadingInt64(const std::string& text) { return parseLeadingInt64(text).value_or(0); }
+
+inline void readColumn(const Statement& s, int column, int& value) { value = s.columnInt(column); }
+inline void readColumn(const Statement& s, int column, int64_t& value) { value = s.columnInt64(column); }
+inline void readColumn(const Statement& s, int column, double& value) { value = s.columnDouble(column); }
+inline void readColumn(const Statement& s, int column, std::string& value) { value = s.columnText(column); }
+
+// A row that is not there reads as zeros and "0" texts, which callers tell apart from an empty
+// new row (whose texts are empty).
+inline void setMissing(int& value) { value = 0; }
+inline void setMissing(int64_t& value) { value = 0; }
+inline void setMissing(double& value) { value = 0.0; }
+inline void setMissing(std::string& value) { value = "0"; }
+
+template <class Row>
+void readRow(Row& row, const Statement& s) {
+    int column = 0;
+    Row::eachColumn(row, [&](auto& member) { readColumn(s, column++, member); });
+}
+
+template <class Row>
+void setMissingRow(Row& row) {
+    Row::eachColumn(row, [](auto& member) { setMissing(member); });
+}
+
+// Binds the members from `firstColumn` on, parameter 1 taking `firstColumn`; answers the next
+// free parameter index.
+template <class Row>
+int bindColumns(const Row& row, Statement& s, int firstColumn) {
+    int column = 0;
+    int parameter = 1;
+    Row::eachColumn(row, [&](const auto& member) {
+        if (column++ >= firstColumn) s.bind(parameter++, member);
+    });
+    return parameter;
+}
+
+// Reads the row whose key is `id`; without one (or without a statement) every member takes its
+// missing-row value. A prepare failure is printed with `prepareFailure` unless it is empty.
+template <class Row>
+void readById(Row& row, sqlite3* database, const char* sql, int id, std::optional<Failure> prepareFailure) {
+    Statement s(database, sql);
+    if (!s.prepared()) {
+        if (prepareFailure) printFailure(*prepareFailure, database);
+    } else {
+        s.bind(1, id);
+        if (s.stepRow()) {
+            readRow(row, s);
+            return;
+        }
+    }
+    setMissingRow(row);
+}
+
+// Inserts every column but the key; answers the new row id, or 0 when the row was not stored, so
+// that a later update by that key cannot reach another row.
+template <class Row>
+int insertRow(const Row& row, sqlite3* database, const char* sql, Failure prepareFailure, Failure stepFailure) {
+    Statement s(database, sql);
+    if (!s.prepared()) {
+        printFailure(prepareFailure, database);
+        return 0;
+    }
+    bindColumns(row, s, 1);
+    if (!s.stepDone()) {
+        printFailure(stepFailure, database);
+        return 0;
+    }
+    return static_cast<int>(sqlite3_last_insert_rowid(database));
+}
+
+// Writes the members from `firstColumn` on and selects the row by `id`, bound last: the row
+// changed is the one whose key is the argument, whatever the member key holds.
+template <class Row>
+bool updateRow(const Row& row, sqlite3* database, const char* sql, int firstColumn, int id, Failure prepareFailure,
+               Failure stepFailure) {
+    Statement s(database, sql);
+    if (!s.prepared()) {
+        printFailure(prepareFailure, database);
+        return false;
+    }
+    s.bind(bindColumns(row, s, firstColumn), id);
+    if (!s.stepDone()) {
+        printFailure(stepFailure, database);
+        return false;
+    }
+    return true;
+}
+
+// Runs a statement whose parameters are the given integers, expecting it to finish.
+bool runWrite(sqlite3* database, const char* sql, const std::vector<int>& parameters, Failure prepareFailure,
+              Failure stepFailure);
+
+// The integers of column 0 of every result row, in the order SQLite returns them; empty when the
+// statement cannot be prepared (nothing is printed unless a failure text is given).
+std::vector<int> loadIds(sqlite3* database, const char* sql, const std::vector<int>& parameters = {},
+                         std::optional<Failure> prepareFailure = std::nullopt);
+
+// Reads the row of each key, in the order of the keys.
+template <class Row>
+std::vector<std::unique_ptr<Row>> loadRows(const std::vector<int>& ids) {
+    std::vector<std::unique_ptr<Row>> rows;
+    rows.reserve(ids.size());
+    for (int id : ids) rows.push_back(std::make_unique<Row>(id));
+    return rows;
+}
+
+}  // namespace db
+
+namespace db {
+
+// Process-wide caches of the row layer empty themselves when the game restarts (a player closing
+// and reopening it). `armed` marks that `reset` is registered for the coming restart.
+void clearAtRestart(bool& armed, const char* name, std::function<void()> reset);
+
+}  // namespace db

@@ -1,0 +1,181 @@
+// The currencies and the reward and cost strings every gain and price goes through.
+#include <gtest/gtest.h>
+
+#include "DbFixture.h"
+#include "core/ResourceString.h"
+#include "core/db/DBLevel.h"
+#include "core/db/DBResources.h"
+#include "core/db/DBUserInfo.h"
+#include "engine/log.h"
+
+class Resources : public DbFixture {
+protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        addLevels({0, 100, 250});
+        addUser(0, 1);
+    }
+    void hold(int coins, int gems, int food, int capacity = 1000) {
+        exec(user(), "DELETE FROM resources");
+        addResource(1, "Coins", coins, capacity);
+        addResource(2, "Gems", gems, 100000000);
+        addResource(3, "Food", food, capacity);
+        lists.reloadAllResources();
+        lists.reloads = 0;
+        reports.calls.clear();
+    }
+    int stored(int type) { return number(user(), "SELECT amount FROM resources WHERE resourceid=" + std::to_string(type)); }
+    std::string quiet(const std::function<void()>& action) {
+        testing::internal::CaptureStdout();
+        action();
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+TEST_F(Resources, GainsStopAtTheCapacityAndLossesAtZero) {
+    hold(900, 30, 1200);
+    quiet([] { DBResources::addResource(1, 500); });
+    quiet([] { DBResources::addResource(2, -50); });
+    quiet([] { DBResources::addResource(3, 1); });  // already above the capacity
+    EXPECT_EQ(DBResources::amountOfResource(1), 1000);
+    EXPECT_EQ(DBResources::amountOfResource(2), 0);
+    EXPECT_EQ(DBResources::amountOfResource(3), 1000);
+    EXPECT_EQ(stored(1), 1000);
+    EXPECT_EQ(stored(2), 0);
+    EXPECT_EQ(lists.reloads, 3);
+    EXPECT_EQ(reports.calls, (std::vector<std::string>{"updateResource", "updateResource", "updateResource"}));
+    EXPECT_EQ(text(user(), "SELECT c9 FROM resources WHERE resourceid=1"), "kept");
+    EXPECT_EQ(DBResources::capacityOfResource(1), 1000);
+    EXPECT_EQ(DBResources::amountOfResource(7), 0);
+    EXPECT_EQ(DBResources::resourceForType(7), nullptr);
+}
+
+TEST_F(Resources, ARewardCreditsExperienceToThePlayerAndCoinsToTheirRow) {
+    hold(100, 10, 10);
+    quiet([] { DBResources::addResource("0,25;1,100"); });
+    EXPECT_EQ(DBUserInfo::sharedManager()->experience, 25);
+    EXPECT_EQ(number(user(), "SELECT experience FROM users"), 25);
+    EXPECT_EQ(DBResources::amountOfResource(1), 200);
+
+    quiet([] { DBResources::addResource("0,80"); });  // 105: the player reaches level 2
+    EXPECT_EQ(DBUserInfo::sharedManager()->levelid, 2);
+}
+
+TEST_F(Resources, AFreeProductItemChangesNothingButTheListIsRebuilt) {
+    hold(100, 10, 10);
+    auto before = DBResources::resourceForType(1);
+    quiet([] { DBResources::addResource("-1,1005"); });
+    EXPECT_EQ(lists.reloads, 1);
+    EXPECT_NE(DBResources::resourceForType(1).get(), before.get());
+    EXPECT_EQ(DBResources::amountOfResource(1), 100);
+    EXPECT_EQ(DBUserInfo::sharedManager()->experience, 0);
+}
+
+TEST_F(Resources, ARowHeldAcrossARebuildKeepsItsOldValues) {
+    hold(100, 10, 10);
+    auto held = DBResources::resourceForType(1);
+    quiet([] { DBResources::addResource(1, 50); });
+    EXPECT_EQ(held->amount, 100);
+    EXPECT_EQ(DBResources::resourceForType(1)->amount, 150);
+}
+
+TEST_F(Resources, AffordabilityNamesTheFirstItemThatCannotBePaid) {
+    hold(150, 3, 10);
+    EXPECT_FALSE(DBResources::isResourcesAvailable("1,100;2,5", true));
+    EXPECT_EQ(reports.calls, (std::vector<std::string>{"inAppPurchaseCallBack 2,5"}));
+    reports.calls.clear();
+    EXPECT_FALSE(DBResources::isResourcesAvailable("1,100;2,5", false));
+    EXPECT_TRUE(reports.calls.empty());
+    EXPECT_TRUE(DBResources::isResourcesAvailable("1,150;2,3", true));
+    EXPECT_TRUE(DBResources::isResourcesAvailable("", true));
+    EXPECT_FALSE(DBResources::isResourcesAvailable("0,1", false));    // experience is never a price
+    EXPECT_FALSE(DBResources::isResourcesAvailable("101,1", false));  // nor real money
+    EXPECT_EQ(DBResources::amountOfResource(1), 150);
+
+    exec(user(), "DELETE FROM resources WHERE resourceid=1");
+    lists.reloadAllResources();
+    EXPECT_TRUE(DBResources::isResourcesAvailable("1,0", true));
+}
+
+TEST_F(Resources, ChargingChangesTheListRowsInPlaceWithoutARebuild) {
+    hold(100, 10, 200);
+    auto food = DBResources::resourceForType(3);
+    quiet([] { DBResources::updateResourceFromBuy("3,500"); });
+    EXPECT_EQ(food->amount, 0);
+    EXPECT_EQ(DBResources::resourceForType(3).get(), food.get());
+    EXPECT_EQ(stored(3), 0);
+    EXPECT_EQ(lists.reloads, 0);
+    EXPECT_EQ(reports.calls, (std::vector<std::string>{"updateResource"}));
+
+    quiet([] { DBResources::updateResourceFromBuy("1,30;2,4;5,9"); });
+    EXPECT_EQ(DBResources::amountOfResource(1), 70);
+    EXPECT_EQ(DBResources::amountOfResource(2), 6);
+}
+
+TEST_F(Resources, CapacityGrowsAndThenBoundsGains) {
+    hold(1000, 10, 10);
+    quiet([] { DBResources::addCapacity("1,500"); });
+    EXPECT_EQ(DBResources::capacityOfResource(1), 1500);
+    quiet([] { DBResources::addResource(1, 2000); });
+    EXPECT_EQ(DBResources::amountOfResource(1), 1500);
+}
+
+TEST_F(Resources, TheScoreBarIsRefreshedForRewardsOnlyOnTheOwnIsland) {
+    hold(100, 10, 10);
+    app->viewMode = 0;
+    quiet([] { DBResources::addResource("1,5"); });
+    EXPECT_TRUE(reports.calls.empty());
+    EXPECT_EQ(DBResources::amountOfResource(1), 105);
+}
+
+struct BrokenText {
+    std::string text;
+    int coinsAfterGain;
+    int gemsAfterGain;
+    int coinsAfterCharge;
+    int gemsAfterCharge;
+    bool affordable;
+};
+
+class MalformedTexts : public Resources, public ::testing::WithParamInterface<BrokenText> {};
+
+// A broken text never crashes and never moves a garbled amount; well-formed items beside it count.
+TEST_P(MalformedTexts, PassOverTheBrokenItems) {
+    const BrokenText& c = GetParam();
+    hold(100, 10, 10);
+    EXPECT_EQ(DBResources::isResourcesAvailable(c.text, true), c.affordable);
+    quiet([&] { DBResources::addResource(c.text); });
+    EXPECT_EQ(DBResources::amountOfResource(1), c.coinsAfterGain);
+    EXPECT_EQ(DBResources::amountOfResource(2), c.gemsAfterGain);
+    EXPECT_EQ(DBUserInfo::sharedManager()->experience, 0);
+    hold(100, 10, 10);
+    quiet([&] { DBResources::updateResourceFromBuy(c.text); });
+    EXPECT_EQ(DBResources::amountOfResource(1), c.coinsAfterCharge);
+    EXPECT_EQ(DBResources::amountOfResource(2), c.gemsAfterCharge);
+    EXPECT_EQ(DBResources::amountOfResource(3), 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Economy, MalformedTexts,
+                         ::testing::Values(BrokenText{"1", 100, 10, 100, 10, true},
+                                           BrokenText{"abc", 100, 10, 100, 10, true},
+                                           BrokenText{"1,x;;2,5", 100, 15, 100, 5, true},
+                                           BrokenText{";", 100, 10, 100, 10, true},
+                                           BrokenText{"2,99999999999", 100, 10, 100, 10, true},
+                                           BrokenText{"x,5;1,20", 120, 10, 80, 10, true},
+                                           BrokenText{"1,-99999999999", 100, 10, 100, 10, true},
+                                           BrokenText{"1,5abc", 105, 10, 95, 10, true}));
+
+TEST(ResourceStringItems, ReadLeadingNumbersAndLogEachBrokenTextOnce) {
+    engine::Log::clear();
+    auto items = ResourceString::items("1,500;0,20;-1,1005;2,7x,9");
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[2].type, -1);
+    EXPECT_EQ(items[2].amount, 1005);
+    EXPECT_EQ(items[3].amount, 7);
+    EXPECT_EQ(items[3].text, "2,7x,9");
+    EXPECT_TRUE(ResourceString::items("").empty());
+    EXPECT_EQ(engine::Log::lines().size(), 0u);
+
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ResourceString::items("9,zz").empty());
+    EXPECT_EQ(engine::Log::count("\"9,zz\""), 1u);
+}

@@ -1,0 +1,66 @@
+// velk-host as people and scripts use it: the launch line, scripted commands and failures.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct HostRun {
+    std::string out;
+    int status = -1;
+};
+
+HostRun runHost(const std::string& args) {
+    HostRun r;
+    std::string cmd = std::string(VELK_HOST_BIN) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
+    r.status = pclose(p);
+    return r;
+}
+
+TEST(Host, LaunchesTheGameAtTheWindowSizeWithItsScaleAndVariant) {
+    HostRun r = runHost("-e 'wait 1'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("GameApplication launch 1920x1080 scale 1.5 variant 1"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("end frames=60 seconds=1.00 missing=0"), std::string::npos) << r.out;
+}
+
+TEST(Host, FailingAndUnknownCommandsStopWithAnError) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"bogus", "error: unknown command 'bogus'"},
+        {"wait x", "error: wait: bad number of seconds 'x'"},
+        {"until \"never there\" 2", "error: until: no log line containing 'never there' within 2.00 s"},
+        {"tapnode nothing", "error: tapnode: no visible node named 'nothing'"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
+        EXPECT_NE(r.status, 0) << c.script;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
+    }
+}
+
+TEST(Host, QuietPrintsOnlyWhatTheScriptAsksFor) {
+    HostRun r = runHost("--quiet --window 1024x768 -e 'wait 0.5; print hello; settings nothing'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "hello\nsettings nothing (not set)\n");
+}
+
+TEST(Host, RestartLaunchesAgainOnTheSameDataFolder) {
+    HostRun r = runHost("-e 'wait 0.2; restart; wait 0.2'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    size_t first = r.out.find("GameApplication launch");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(r.out.find("GameApplication launch", first + 1), std::string::npos) << r.out;
+}
+
+}  // namespace

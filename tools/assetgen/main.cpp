@@ -1,0 +1,391 @@
+// velk-assetgen SOURCE OUTPUT
+//
+// Turns the sources of the bundled sample asset package (assets/) into the package itself:
+//   - images.txt lists the pictures, one "PATH WIDTH HEIGHT" a line; each becomes a small
+//     generated opaque PNG of exactly that size, so that sprites get their real content sizes;
+//   - sql/*.sql run in name order into a fresh database.sqlite;
+//   - every other file is copied as it is, keeping its relative path (README files and hidden
+//     files excepted).
+// The package is built beside OUTPUT and swapped in whole, so a failed build leaves the previous
+// package as it was and a successful one carries no stale file of an earlier run.
+#include <png.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Left in every package we build: OUTPUT is only ever replaced when it holds one, so a wrong
+// OUTPUT argument cannot wipe somebody's folder.
+constexpr const char* kPackageMarker = ".velk-package";
+constexpr const char* kDatabaseName = "database.sqlite";
+// The engine decodes nothing larger.
+constexpr long kMaxSide = 8192;
+
+struct BuildError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+std::string where(const fs::path& file, int line) {
+    return file.string() + ":" + std::to_string(line) + ": ";
+}
+
+std::string readText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw BuildError("cannot read " + quoted(file));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw BuildError("cannot read " + quoted(file));
+    return text;
+}
+
+std::string lowercase(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    return s;
+}
+
+bool isReadme(const fs::path& p) {
+    return lowercase(p.filename().string()).rfind("readme", 0) == 0;
+}
+
+bool isHidden(const fs::path& p) {
+    const std::string name = p.filename().string();
+    return !name.empty() && name[0] == '.';
+}
+
+// --- images ---------------------------------------------------------------------------------
+
+struct ImageLine {
+    std::string path;
+    long width;
+    long height;
+};
+
+long parseSide(const std::string& text, const std::string& what, const std::string& at) {
+    const bool digits =
+        !text.empty() && text.size() <= 6 &&
+        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); });
+    const long value = digits ? std::stol(text) : 0;
+    if (value < 1 || value > kMaxSide)
+        throw BuildError(at + what + " must be a whole number from 1 to " + std::to_string(kMaxSide) +
+                         ", not '" + text + "'");
+    return value;
+}
+
+// A package path: relative, inside the package, plain components only.
+void checkPackagePath(const std::string& path, const std::string& at) {
+    const fs::path p(path);
+    if (p.is_absolute() || path.find('\\') != std::string::npos)
+        throw BuildError(at + "'" + path + "' must be a relative path with '/' between folders");
+    for (const auto& part : p) {
+        const std::string s = part.string();
+        if (s.empty() || s == "." || s == "..")
+            throw BuildError(at + "'" + path +
+                             "' must stay inside the package (no '.', '..' or empty parts)");
+    }
+}
+
+std::vector<ImageLine> readManifest(const fs::path& manifest) {
+    std::vector<ImageLine> images;
+    if (!fs::exists(manifest)) return images;
+    std::istringstream in(readText(manifest));
+    std::map<std::string, int> seen;
+    std::string text;
+    for (int number = 1; std::getline(in, text); ++number) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        std::istringstream fields(text);
+        std::vector<std::string> tokens;
+        for (std::string token; fields >> token;) {
+            if (token[0] == '#') break;  // the rest of the line is a comment
+            tokens.push_back(token);
+        }
+        if (tokens.empty()) continue;
+        const std::string at = where(manifest, number);
+        if (tokens.size() != 3) throw BuildError(at + "expected 'PATH WIDTH HEIGHT', got '" + text + "'");
+        const std::string& path = tokens[0];
+        checkPackagePath(path, at);
+        const std::string extension = lowercase(fs::path(path).extension().string());
+        if (extension != ".png" && extension != ".jpg" && extension != ".jpeg")
+            throw BuildError(at + "'" + path + "' must end in .png, .jpg or .jpeg");
+        if (path == kDatabaseName) throw BuildError(at + "'" + path + "' is the name of the database");
+        if (auto it = seen.find(path); it != seen.end())
+            throw BuildError(at + "'" + path + "' is already listed on line " + std::to_string(it->second));
+        seen.emplace(path, number);
+        images.push_back({path, parseSide(tokens[1], "width", at), parseSide(tokens[2], "height", at)});
+    }
+    return images;
+}
+
+uint32_t hashOf(const std::string& text) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (unsigned char c : text)
+        h = (h ^ c) * 16777619u;
+    return h;
+}
+
+// libpng leaves through longjmp on an error, so this frame holds nothing with a destructor;
+// the caller owns the rows and the file.
+bool encodePng(FILE* out, const std::vector<unsigned char*>& rows, png_uint_32 width, const char*& message) {
+    static thread_local char error[200];
+    message = error;
+    png_structp png = png_create_write_struct(
+        PNG_LIBPNG_VER_STRING, nullptr,
+        [](png_structp p, png_const_charp text) {
+            std::snprintf(error, sizeof error, "%s", text);
+            png_longjmp(p, 1);
+        },
+        nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        std::snprintf(error, sizeof error, "out of memory");
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_init_io(png, out);
+    png_set_IHDR(png, info, width, png_uint_32(rows.size()), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Flat pictures: row filters gain nothing and cost most of the build's time.
+    png_set_filter(png, 0, PNG_FILTER_NONE);
+    png_write_info(png, info);
+    png_write_image(png, const_cast<png_bytepp>(rows.data()));
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+// An opaque fill whose colour follows from the path, inside a 1-pixel darker frame: enough to
+// tell pictures apart in a dump, and the same bytes on every build.
+// Pictures named .jpg/.jpeg get PNG bytes too: there is no JPEG encoder here, and the engine
+// tells formats by their signature, not by their extension.
+void writeImage(const ImageLine& image, const fs::path& file) {
+    const uint32_t h = hashOf(image.path);
+    const unsigned char fill[3] = {static_cast<unsigned char>(64 + (h & 0xFF) % 160),
+                                   static_cast<unsigned char>(64 + ((h >> 8) & 0xFF) % 160),
+                                   static_cast<unsigned char>(64 + ((h >> 16) & 0xFF) % 160)};
+    const size_t w = size_t(image.width);
+    // Two distinct rows make every picture: the frame's top and bottom, and the inside.
+    std::vector<unsigned char> edge(w * 4);
+    std::vector<unsigned char> middle(w * 4);
+    for (size_t x = 0; x < w; ++x) {
+        const bool border = x == 0 || x + 1 == w;
+        for (int c = 0; c < 3; ++c) {
+            const auto dark = static_cast<unsigned char>(fill[c] * 3 / 5);
+            edge[x * 4 + c] = dark;
+            middle[x * 4 + c] = border ? dark : fill[c];
+        }
+        edge[x * 4 + 3] = middle[x * 4 + 3] = 0xFF;
+    }
+    std::vector<unsigned char*> rows(size_t(image.height), middle.data());
+    rows.front() = rows.back() = edge.data();
+
+    fs::create_directories(file.parent_path());
+    FILE* out = std::fopen(file.c_str(), "wb");
+    if (!out) throw BuildError("cannot write " + quoted(file));
+    const char* message = "";
+    const bool encoded = encodePng(out, rows, png_uint_32(w), message);
+    const bool closed = std::fclose(out) == 0;
+    if (!encoded || !closed)
+        throw BuildError("cannot write " + quoted(file) + ": " + (encoded ? "write failed" : message));
+}
+
+// --- database -------------------------------------------------------------------------------
+
+class Database {
+  public:
+    explicit Database(const fs::path& file) {
+        if (sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+            SQLITE_OK) {
+            const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+            sqlite3_close(db_);
+            throw BuildError("cannot create " + quoted(file) + ": " + message);
+        }
+        // A throw-away build: no need to sync every statement to disk.
+        sqlite3_exec(db_, "PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY;", nullptr, nullptr, nullptr);
+    }
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+    ~Database() { sqlite3_close(db_); }
+
+    // Statement by statement rather than one sqlite3_exec, so that an error names its line.
+    void run(const fs::path& file) {
+        const std::string sql = readText(file);
+        const char* begin = sql.c_str();
+        const char* next = begin;
+        while (*next) {
+            const char* start = next;
+            while (*start == ' ' || *start == '\t' || *start == '\n' || *start == '\r')
+                ++start;
+            const int line = 1 + int(std::count(begin, start, '\n'));
+            sqlite3_stmt* statement = nullptr;
+            if (sqlite3_prepare_v2(db_, next, -1, &statement, &next) != SQLITE_OK)
+                throw BuildError(where(file, line) + sqlite3_errmsg(db_));
+            if (!statement) break;  // only comments or blanks were left
+            int rc;
+            while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+            }
+            sqlite3_finalize(statement);
+            if (rc != SQLITE_DONE) throw BuildError(where(file, line) + sqlite3_errmsg(db_));
+        }
+    }
+
+    void finish(const fs::path& lastFile) {
+        // Closing with a transaction open would quietly roll it back.
+        if (!sqlite3_get_autocommit(db_))
+            throw BuildError(lastFile.string() + ": a transaction is still open at the end of the SQL files");
+        if (sqlite3_close(db_) != SQLITE_OK)
+            throw BuildError(std::string("cannot close the database: ") + sqlite3_errmsg(db_));
+        db_ = nullptr;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+};
+
+std::vector<fs::path> sqlFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (!fs::is_directory(folder)) return files;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() == ".sql") files.push_back(entry.path());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return a.filename().string() < b.filename().string();
+    });
+    return files;
+}
+
+// --- the package ----------------------------------------------------------------------------
+
+fs::path normalised(const fs::path& p) {
+    fs::path n = fs::absolute(p).lexically_normal();
+    if (n.filename().empty()) n = n.parent_path();  // a trailing '/'
+    return n;
+}
+
+bool inside(const fs::path& inner, const fs::path& outer) {
+    auto [end, unused] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+    return end == outer.end();
+}
+
+struct Counts {
+    size_t images = 0;
+    size_t sqlFiles = 0;
+    size_t copied = 0;
+};
+
+Counts buildInto(const fs::path& source, const fs::path& staging) {
+    Counts counts;
+    std::set<std::string> produced;
+
+    for (const ImageLine& image : readManifest(source / "images.txt")) {
+        writeImage(image, staging / image.path);
+        produced.insert(image.path);
+        ++counts.images;
+    }
+
+    const std::vector<fs::path> sql = sqlFiles(source / "sql");
+    if (!sql.empty()) {
+        Database db(staging / kDatabaseName);
+        for (const fs::path& file : sql)
+            db.run(file);
+        db.finish(sql.back());
+        produced.insert(kDatabaseName);
+        counts.sqlFiles = sql.size();
+    }
+
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it) {
+        const fs::path relative = it->path().lexically_relative(source);
+        if (isHidden(relative) || (it.depth() == 0 && relative == "sql")) {
+            if (it->is_directory()) it.disable_recursion_pending();
+            continue;
+        }
+        if (!it->is_regular_file() || isReadme(relative) || (it.depth() == 0 && relative == "images.txt"))
+            continue;
+        const std::string name = relative.generic_string();
+        if (produced.count(name))
+            throw BuildError(quoted(it->path()) + " has the same package path as a generated file");
+        fs::create_directories((staging / relative).parent_path());
+        fs::copy_file(it->path(), staging / relative);
+        ++counts.copied;
+    }
+
+    std::ofstream(staging / kPackageMarker) << "built by velk-assetgen from " << source.string() << "\n";
+    return counts;
+}
+
+// Only a package of ours, an empty folder or nothing at all may be replaced.
+void checkReplaceable(const fs::path& output) {
+    if (!fs::exists(output)) return;
+    // An empty folder, or one with only the build's stamp (a run stopped before its swap), is fine.
+    const auto stampOrNothing = [](const fs::directory_entry& e) { return e.path().filename() == ".stamp"; };
+    const bool ours = fs::is_directory(output) &&
+                      (fs::exists(output / kPackageMarker) ||
+                       std::all_of(fs::directory_iterator(output), fs::directory_iterator(), stampOrNothing));
+    if (!ours)
+        throw BuildError(quoted(output) +
+                         " exists and is not a package built by velk-assetgen; not replacing it");
+}
+
+void replaceOutput(const fs::path& staging, const fs::path& output) {
+    if (fs::exists(output)) {
+        const fs::path old = output.string() + ".old";
+        fs::remove_all(old);
+        fs::rename(output, old);
+        fs::rename(staging, output);
+        fs::remove_all(old);
+    } else {
+        fs::rename(staging, output);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: velk-assetgen SOURCE-FOLDER OUTPUT-FOLDER\n");
+        return 2;
+    }
+    const fs::path source = normalised(argv[1]);
+    const fs::path output = normalised(argv[2]);
+    const fs::path staging = output.string() + ".tmp";
+    try {
+        if (!fs::is_directory(source))
+            throw BuildError("the source folder " + quoted(source) + " does not exist");
+        if (inside(output, source) || inside(source, output))
+            throw BuildError("the output folder " + quoted(output) + " and the source folder " +
+                             quoted(source) + " must not contain each other");
+        checkReplaceable(output);
+        fs::remove_all(staging);
+        fs::create_directories(staging);
+        const Counts counts = buildInto(source, staging);
+        replaceOutput(staging, output);
+        std::printf("velk-assetgen: %zu images, %zu SQL files, %zu copied files -> %s\n", counts.images,
+                    counts.sqlFiles, counts.copied, output.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        // BuildError carries its own context; filesystem errors name their paths.
+        std::fprintf(stderr, "velk-assetgen: error: %s\n", e.what());
+        std::error_code ignored;
+        fs::remove_all(staging, ignored);
+        return 1;
+    }
+}
