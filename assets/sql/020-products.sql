@@ -27,14 +27,14 @@ CREATE TABLE products (
     store_scale      TEXT,                 -- 23 skeleton scale in shop cells
     walk_speed       TEXT,                 -- 24 walking speed class, or two numbers joined by ","
     rarity           TEXT,                 -- 25 1 common .. 5 legendary
-    sku              TEXT,                 -- 26 store identifier
-    ext1             TEXT,                 -- 27
-    ext2             TEXT,                 -- 28
-    ext3             TEXT,                 -- 29
-    ext4             TEXT,                 -- 30
-    ext5             TEXT,                 -- 31
-    ext6             TEXT,                 -- 32
-    ext7             TEXT                  -- 33
+    ext1             TEXT,                 -- 26
+    ext2             TEXT,                 -- 27
+    ext3             TEXT,                 -- 28
+    ext4             TEXT,                 -- 29
+    ext5             TEXT,                 -- 30
+    ext6             TEXT,                 -- 31
+    ext7             TEXT,                 -- 32
+    sku              TEXT                  -- 33 store identifier
 );
 
 -- Farm (category 1): 1001 is the farm house whose level rows every farm object follows; 1002 a plot

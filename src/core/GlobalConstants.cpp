@@ -120,18 +120,49 @@ const std::string PiggyBankStartTimeKey = "PiggyBankStartTime";
 const std::string PiggyBankIsClaimKey = "PiggyBankIsClaim";
 
 const std::vector<std::string> TableDefinitions = {
-    "CREATE TABLE IF NOT EXISTS my_orb (my_orbid INTEGER PRIMARY KEY, orbid INTEGER, orb_number INTEGER, collcet_time_stamp INTEGER, collcet_orb_number INTEGER, my_productid INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)",
-    "CREATE TABLE IF NOT EXISTS orders (orderid INTEGER PRIMARY KEY, order_name TEXT, order_description TEXT, order_type INTEGER, order_start_time INTEGER, order_fill_time TEXT, order_rewards TEXT, order_experience TEXT, order_complete_reward TEXT, order_values TEXT, my_order_values TEXT, order_status INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)",
-    "CREATE TABLE IF NOT EXISTS challenge (challengeid INTEGER PRIMARY KEY, challenge_name TEXT, challenge_type INTEGER, tilex INTEGER, tiley INTEGER, level TEXT, time_start TEXT, time_end TEXT, buy_price TEXT, reward_value TEXT, challenge_decription TEXT, challenge_help TEXT, challenge_status INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)",
-    "CREATE TABLE IF NOT EXISTS challenge_component (challenge_component_id INTEGER PRIMARY KEY, challengeid INTEGER, component_name TEXT, resource_id TEXT, resource_type INTEGER, timestamp INTEGER, buy_price TEXT, component_order INTEGER, component_description TEXT, is_active INTEGER, component_status INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)",
-    "CREATE TABLE IF NOT EXISTS challenge_resources (challenge_resources_id INTEGER PRIMARY KEY, challengeid INTEGER, resource_name TEXT, amount INTEGER, capacity INTEGER, bucks_value INTEGER, time_info TEXT, time_stamp TEXT, elementid INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)",
-    "CREATE TABLE IF NOT EXISTS challenge_unit (unit_id INTEGER PRIMARY KEY, challenge_component_id INTEGER, unit_resource INTEGER, unit_value INTEGER, unit_order INTEGER, buy_price TEXT, unit_status INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)",
-    "CREATE TABLE IF NOT EXISTS my_collection (my_collectionid INTEGER PRIMARY KEY, collectionid INTEGER, is_claim INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)",
-    "CREATE TABLE IF NOT EXISTS my_mahjong (my_mahjong_id INTEGER NOT NULL, levelid INTEGER, star INTEGER, score INTEGER, best_time INTEGER, count_try INTEGER, count_completed INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT, PRIMARY KEY(my_mahjong_id))",
-    "CREATE TABLE IF NOT EXISTS my_daily_task (my_daily_task_id INTEGER NOT NULL, daily_task_id INTEGER, time_stamp INTEGER, status INTEGER, c1 TEXT, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT, c6 TEXT, c7 TEXT, c8 TEXT, c9 TEXT, PRIMARY KEY(my_daily_task_id))",
-    "CREATE TABLE IF NOT EXISTS my_daily_single_task (my_daily_single_task_id INTEGER NOT NULL, daily_single_task_id INTEGER, task_complete_count INTEGER, status INTEGER, c1 TEXT, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT, c6 TEXT, c7 TEXT, c8 TEXT, c9 TEXT, PRIMARY KEY(my_daily_single_task_id))",
-    "CREATE TABLE IF NOT EXISTS my_marge_products (my_marge_products_id INTEGER NOT NULL, product_index INTEGER, is_box INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT, PRIMARY KEY(my_marge_products_id))",
-    "CREATE TABLE IF NOT EXISTS my_marge_product_list (my_marge_productid INTEGER NOT NULL, product_index INTEGER, product_count INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT, PRIMARY KEY(my_marge_productid))",
+    "CREATE TABLE IF NOT EXISTS my_orb (my_orbid INTEGER PRIMARY KEY, orbid INTEGER, orb_number INTEGER, "
+    "collcet_time_stamp INTEGER, collcet_orb_number INTEGER, my_productid INTEGER, ext1 TEXT, ext2 TEXT, "
+    "ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)",
+    "CREATE TABLE IF NOT EXISTS orders (orderid INTEGER PRIMARY KEY, order_name TEXT, order_description "
+    "TEXT, order_type INTEGER, order_start_time INTEGER, order_fill_time TEXT, order_rewards TEXT, "
+    "order_experience TEXT, order_complete_reward TEXT, order_values TEXT, my_order_values TEXT, "
+    "order_status INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 "
+    "TEXT, ext9 TEXT)",
+    "CREATE TABLE IF NOT EXISTS challenge (challengeid INTEGER PRIMARY KEY, challenge_name TEXT, "
+    "challenge_type INTEGER, tilex INTEGER, tiley INTEGER, level TEXT, time_start TEXT, time_end TEXT, "
+    "buy_price TEXT, reward_value TEXT, challenge_decription TEXT, challenge_help TEXT, challenge_status "
+    "INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 "
+    "TEXT)",
+    "CREATE TABLE IF NOT EXISTS challenge_component (challenge_component_id INTEGER PRIMARY KEY, challengeid "
+    "INTEGER, component_name TEXT, resource_id TEXT, resource_type INTEGER, timestamp INTEGER, buy_price "
+    "TEXT, component_order INTEGER, component_description TEXT, is_active INTEGER, component_status INTEGER, "
+    "ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)",
+    "CREATE TABLE IF NOT EXISTS challenge_resources (challenge_resources_id INTEGER PRIMARY KEY, challengeid "
+    "INTEGER, resource_name TEXT, amount INTEGER, capacity INTEGER, bucks_value INTEGER, time_info TEXT, "
+    "time_stamp TEXT, elementid INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, "
+    "ext7 TEXT, ext8 TEXT, ext9 TEXT)",
+    "CREATE TABLE IF NOT EXISTS challenge_unit (unit_id INTEGER PRIMARY KEY, challenge_component_id INTEGER, "
+    "unit_resource INTEGER, unit_value INTEGER, unit_order INTEGER, buy_price TEXT, unit_status INTEGER, "
+    "ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)",
+    "CREATE TABLE IF NOT EXISTS my_collection (my_collectionid INTEGER PRIMARY KEY, collectionid INTEGER, "
+    "is_claim INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 "
+    "TEXT, ext9 TEXT)",
+    "CREATE TABLE IF NOT EXISTS my_mahjong (my_mahjong_id INTEGER NOT NULL, levelid INTEGER, star INTEGER, "
+    "score INTEGER, best_time INTEGER, count_try INTEGER, count_completed INTEGER, ext1 TEXT, ext2 TEXT, "
+    "ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT, PRIMARY "
+    "KEY(my_mahjong_id))",
+    "CREATE TABLE IF NOT EXISTS my_daily_task (my_daily_task_id INTEGER NOT NULL, daily_task_id INTEGER, "
+    "time_stamp INTEGER, status INTEGER, c1 TEXT, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT, c6 TEXT, c7 TEXT, c8 "
+    "TEXT, c9 TEXT, PRIMARY KEY(my_daily_task_id))",
+    "CREATE TABLE IF NOT EXISTS my_daily_single_task (my_daily_single_task_id INTEGER NOT NULL, "
+    "daily_single_task_id INTEGER, task_complete_count INTEGER, status INTEGER, c1 TEXT, c2 TEXT, c3 TEXT, "
+    "c4 TEXT, c5 TEXT, c6 TEXT, c7 TEXT, c8 TEXT, c9 TEXT, PRIMARY KEY(my_daily_single_task_id))",
+    "CREATE TABLE IF NOT EXISTS my_marge_products (my_marge_products_id INTEGER NOT NULL, product_index "
+    "INTEGER, is_box INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, "
+    "ext8 TEXT, ext9 TEXT, PRIMARY KEY(my_marge_products_id))",
+    "CREATE TABLE IF NOT EXISTS my_marge_product_list (my_marge_productid INTEGER NOT NULL, product_index "
+    "INTEGER, product_count INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 "
+    "TEXT, ext8 TEXT, ext9 TEXT, PRIMARY KEY(my_marge_productid))",
 };
 
 }  // namespace GlobalConstants

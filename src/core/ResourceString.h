@@ -6,7 +6,7 @@
 #include <vector>
 
 class ResourceString {
-public:
+  public:
     enum Type {
         Experience = 0,
         Coins = 1,

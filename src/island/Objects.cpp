@@ -2,9 +2,13 @@
 
 #include "core/db/DBMyProduct.h"
 
-int Objects::getLevelFactor(int level) { return level * 4; }
+int Objects::getLevelFactor(int level) {
+    return level * 4;
+}
 
-int Objects::getProductLevel(const DBMyProduct* row) { return row ? row->my_level / 4 : 0; }
+int Objects::getProductLevel(const DBMyProduct* row) {
+    return row ? row->my_level / 4 : 0;
+}
 
 int Objects::getAgeValue(int level) {
     if (level >= 1 && level <= 3) return 0;
@@ -12,7 +16,9 @@ int Objects::getAgeValue(int level) {
     return 2;
 }
 
-int Objects::getAgeValue(const DBMyProduct* owned) { return getAgeValue(getProductLevel(owned)); }
+int Objects::getAgeValue(const DBMyProduct* owned) {
+    return getAgeValue(getProductLevel(owned));
+}
 
 std::string Objects::getAgeSuffix(int age) {
     switch (age) {

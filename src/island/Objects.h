@@ -7,7 +7,7 @@
 class DBMyProduct;
 
 class Objects {
-public:
+  public:
     // Owned products and workers store four times their level.
     static int getLevelFactor(int level);
     // The stored level factor divided by 4, toward zero: 0 to 3 are an egg.

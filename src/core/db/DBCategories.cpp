@@ -7,7 +7,9 @@ DBCategories::DBCategories(int categoryId) {
                  db::Failure::PrepareQuoted);
 }
 
-std::unique_ptr<DBCategories> DBCategories::create() { return std::make_unique<DBCategories>(); }
+std::unique_ptr<DBCategories> DBCategories::create() {
+    return std::make_unique<DBCategories>();
+}
 
 std::unique_ptr<DBCategories> DBCategories::create(int categoryId) {
     return std::make_unique<DBCategories>(categoryId);
@@ -22,6 +24,7 @@ std::vector<std::unique_ptr<DBCategories>> DBCategories::allSubCategoryListForCa
 int DBCategories::getMainCategory(int categoryId) {
     DBCategories row(categoryId);
     // The tree has two levels; the bound only keeps a broken table with a cycle from hanging.
-    for (int depth = 0; row.parent != 0 && depth < 64; ++depth) row = DBCategories(row.parent);
+    for (int depth = 0; row.parent != 0 && depth < 64; ++depth)
+        row = DBCategories(row.parent);
     return row.parent == 0 ? row.categoryid : 0;
 }

@@ -8,7 +8,7 @@
 #include <vector>
 
 class DBCategories {
-public:
+  public:
     DBCategories() = default;
     explicit DBCategories(int categoryId);
 

@@ -13,9 +13,13 @@ DBHumanInfo::DBHumanInfo(int humanId) {
                  db::Failure::PrepareQuoted);
 }
 
-std::unique_ptr<DBHumanInfo> DBHumanInfo::create() { return std::make_unique<DBHumanInfo>(); }
+std::unique_ptr<DBHumanInfo> DBHumanInfo::create() {
+    return std::make_unique<DBHumanInfo>();
+}
 
-std::unique_ptr<DBHumanInfo> DBHumanInfo::create(int humanId) { return std::make_unique<DBHumanInfo>(humanId); }
+std::unique_ptr<DBHumanInfo> DBHumanInfo::create(int humanId) {
+    return std::make_unique<DBHumanInfo>(humanId);
+}
 
 std::vector<std::unique_ptr<DBHumanInfo>> DBHumanInfo::loadHumansFromDb() {
     return db::loadRows<DBHumanInfo>(db::loadIds(db::referenceDatabase(), "SELECT humanid FROM human_info"));
@@ -24,6 +28,6 @@ std::vector<std::unique_ptr<DBHumanInfo>> DBHumanInfo::loadHumansFromDb() {
 std::vector<std::unique_ptr<DBHumanInfo>> DBHumanInfo::loadHumansFromDbForWorkType(int workType) {
     int category = workType == kBuilderWorkType ? kBuilderCategory : kOtherWorkerCategory;
     return db::loadRows<DBHumanInfo>(db::loadIds(db::referenceDatabase(),
-                                                 "SELECT humanid FROM human_info where categoryid=?", {category},
-                                                 db::Failure::PrepareQuoted));
+                                                 "SELECT humanid FROM human_info where categoryid=?",
+                                                 {category}, db::Failure::PrepareQuoted));
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 class DBHumanInfo {
-public:
+  public:
     DBHumanInfo() = default;
     explicit DBHumanInfo(int humanId);
 
@@ -46,8 +46,10 @@ public:
     template <class R, class F>
     static void eachColumn(R& r, F&& f) {
         f(r.humanid), f(r.name), f(r.description), f(r.categoryid), f(r.number4), f(r.number5), f(r.number6);
-        f(r.text7), f(r.text8), f(r.text9), f(r.number10), f(r.text11), f(r.text12), f(r.text13), f(r.number14);
-        f(r.number15), f(r.text16), f(r.text17), f(r.text18), f(r.text19), f(r.text20), f(r.text21), f(r.text22);
+        f(r.text7), f(r.text8), f(r.text9), f(r.number10), f(r.text11), f(r.text12), f(r.text13),
+            f(r.number14);
+        f(r.number15), f(r.text16), f(r.text17), f(r.text18), f(r.text19), f(r.text20), f(r.text21),
+            f(r.text22);
         f(r.text23);
     }
 };

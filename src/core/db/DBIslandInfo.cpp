@@ -7,10 +7,15 @@ DBIslandInfo::DBIslandInfo(int islandId) {
                  db::Failure::PrepareQuoted);
 }
 
-std::unique_ptr<DBIslandInfo> DBIslandInfo::create() { return std::make_unique<DBIslandInfo>(); }
+std::unique_ptr<DBIslandInfo> DBIslandInfo::create() {
+    return std::make_unique<DBIslandInfo>();
+}
 
-std::unique_ptr<DBIslandInfo> DBIslandInfo::create(int islandId) { return std::make_unique<DBIslandInfo>(islandId); }
+std::unique_ptr<DBIslandInfo> DBIslandInfo::create(int islandId) {
+    return std::make_unique<DBIslandInfo>(islandId);
+}
 
 std::vector<std::unique_ptr<DBIslandInfo>> DBIslandInfo::loadAllIslandInfo() {
-    return db::loadRows<DBIslandInfo>(db::loadIds(db::referenceDatabase(), "SELECT islandid FROM island_info"));
+    return db::loadRows<DBIslandInfo>(
+        db::loadIds(db::referenceDatabase(), "SELECT islandid FROM island_info"));
 }

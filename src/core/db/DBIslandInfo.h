@@ -7,7 +7,7 @@
 #include <vector>
 
 class DBIslandInfo {
-public:
+  public:
     DBIslandInfo() = default;
     explicit DBIslandInfo(int islandId);
 

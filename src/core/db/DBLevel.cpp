@@ -16,7 +16,8 @@ std::vector<std::shared_ptr<DBLevel>>& levelCache() {
 const std::vector<std::shared_ptr<DBLevel>>& filledLevelCache() {
     auto& rows = levelCache();
     if (rows.empty())
-        for (auto& row : DBLevel::loadAllLevelInfo()) rows.push_back(std::move(row));
+        for (auto& row : DBLevel::loadAllLevelInfo())
+            rows.push_back(std::move(row));
     return rows;
 }
 
@@ -26,14 +27,19 @@ DBLevel::DBLevel(int levelId) {
     db::readById(*this, db::referenceDatabase(), kSelectLevel, levelId, db::Failure::PrepareQuotedNoBreak);
 }
 
-std::unique_ptr<DBLevel> DBLevel::create() { return std::make_unique<DBLevel>(); }
+std::unique_ptr<DBLevel> DBLevel::create() {
+    return std::make_unique<DBLevel>();
+}
 
-std::shared_ptr<DBLevel> DBLevel::create(int levelId) { return sharedLevelWithId(levelId); }
+std::shared_ptr<DBLevel> DBLevel::create(int levelId) {
+    return sharedLevelWithId(levelId);
+}
 
 std::shared_ptr<DBLevel> DBLevel::sharedLevelWithId(int levelId) {
     const auto& rows = filledLevelCache();
     if (rows.empty()) return nullptr;
-    if (levelId >= 1 && static_cast<size_t>(levelId) <= rows.size()) return rows[static_cast<size_t>(levelId) - 1];
+    if (levelId >= 1 && static_cast<size_t>(levelId) <= rows.size())
+        return rows[static_cast<size_t>(levelId) - 1];
     return rows.back();
 }
 
@@ -62,7 +68,9 @@ std::vector<std::shared_ptr<DBLevels>>& levelsCache() {
 
 }  // namespace
 
-bool DBLevels::init() { return true; }
+bool DBLevels::init() {
+    return true;
+}
 
 bool DBLevels::init(int levelId) {
     db::Statement s(db::referenceDatabase(), kSelectLevel);

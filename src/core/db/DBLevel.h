@@ -7,7 +7,7 @@
 #include <vector>
 
 class DBLevel {
-public:
+  public:
     DBLevel() = default;
     explicit DBLevel(int levelId);
 
@@ -49,7 +49,7 @@ public:
 
 // A second view of the same table, with its own cache; nothing outside it calls it.
 class DBLevels {
-public:
+  public:
     DBLevels() = default;
     DBLevels(const DBLevels&) = default;
     DBLevels& operator=(const DBLevels&) = default;
@@ -82,7 +82,8 @@ public:
 
     template <class R, class F>
     static void eachColumn(R& r, F&& f) {
-        f(r.levelid), f(r.experience), f(r.number2), f(r.text3), f(r.text4), f(r.text5), f(r.text6), f(r.text7);
+        f(r.levelid), f(r.experience), f(r.number2), f(r.text3), f(r.text4), f(r.text5), f(r.text6),
+            f(r.text7);
         f(r.text8), f(r.text9), f(r.text10), f(r.text11), f(r.text12), f(r.text13);
     }
 };

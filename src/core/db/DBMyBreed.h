@@ -7,7 +7,7 @@
 #include <string>
 
 class DBMyBreed {
-public:
+  public:
     DBMyBreed() = default;
     explicit DBMyBreed(int myBreedId);
 

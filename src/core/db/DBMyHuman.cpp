@@ -9,16 +9,21 @@ DBMyHuman::DBMyHuman(int myHumanId) {
                  db::Failure::MessageLine);
 }
 
-std::unique_ptr<DBMyHuman> DBMyHuman::create() { return std::make_unique<DBMyHuman>(); }
+std::unique_ptr<DBMyHuman> DBMyHuman::create() {
+    return std::make_unique<DBMyHuman>();
+}
 
-std::unique_ptr<DBMyHuman> DBMyHuman::create(int myHumanId) { return std::make_unique<DBMyHuman>(myHumanId); }
+std::unique_ptr<DBMyHuman> DBMyHuman::create(int myHumanId) {
+    return std::make_unique<DBMyHuman>(myHumanId);
+}
 
 void DBMyHuman::insertIntoDatabase() {
-    my_humanid = db::insertRow(*this, db::userDatabase(),
-                               "INSERT INTO my_human (humanid,seedid,my_level,level_time_stamp,create_time_stamp,"
-                               "time_stamp,work_type,assign_my_barraksid,assign_mypid,ext2,ext3,ext4,ext5,ext6,"
-                               "ext7,ext8,ext9) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);",
-                               db::Failure::PreparePlain, db::Failure::InsertPlain);
+    my_humanid =
+        db::insertRow(*this, db::userDatabase(),
+                      "INSERT INTO my_human (humanid,seedid,my_level,level_time_stamp,create_time_stamp,"
+                      "time_stamp,work_type,assign_my_barraksid,assign_mypid,ext2,ext3,ext4,ext5,ext6,"
+                      "ext7,ext8,ext9) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);",
+                      db::Failure::PreparePlain, db::Failure::InsertPlain);
 }
 
 void DBMyHuman::updateDatabase(int myHumanId) {
@@ -46,11 +51,13 @@ std::vector<std::unique_ptr<DBMyHuman>> DBMyHuman::loadMyHumansFromDb() {
 }
 
 std::vector<std::unique_ptr<DBMyHuman>> DBMyHuman::getHumanForBarracks(int barracksId) {
-    return db::loadRows<DBMyHuman>(
-        db::loadIds(db::userDatabase(), "SELECT my_humanid FROM my_human where assign_my_barraksid=?", {barracksId}));
+    return db::loadRows<DBMyHuman>(db::loadIds(
+        db::userDatabase(), "SELECT my_humanid FROM my_human where assign_my_barraksid=?", {barracksId}));
 }
 
-bool DBMyHuman::isBuilderFree() { return totalFreeBuilder() > 0; }
+bool DBMyHuman::isBuilderFree() {
+    return totalFreeBuilder() > 0;
+}
 
 int DBMyHuman::totalFreeBuilder() {
     int free = 0;
@@ -72,6 +79,10 @@ void moveFirstBuilder(int from, int to) {
 }
 }  // namespace
 
-void DBMyHuman::assignBuilderInWork(int myProductId) { moveFirstBuilder(0, myProductId); }
+void DBMyHuman::assignBuilderInWork(int myProductId) {
+    moveFirstBuilder(0, myProductId);
+}
 
-void DBMyHuman::releaseBuilderFromWork(int myProductId) { moveFirstBuilder(myProductId, 0); }
+void DBMyHuman::releaseBuilderFromWork(int myProductId) {
+    moveFirstBuilder(myProductId, 0);
+}

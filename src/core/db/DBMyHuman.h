@@ -8,7 +8,7 @@
 #include <vector>
 
 class DBMyHuman {
-public:
+  public:
     DBMyHuman() = default;
     explicit DBMyHuman(int myHumanId);
 
@@ -53,7 +53,8 @@ public:
 
     template <class R, class F>
     static void eachColumn(R& r, F&& f) {
-        f(r.my_humanid), f(r.humanid), f(r.seedid), f(r.my_level), f(r.level_time_stamp), f(r.create_time_stamp);
+        f(r.my_humanid), f(r.humanid), f(r.seedid), f(r.my_level), f(r.level_time_stamp),
+            f(r.create_time_stamp);
         f(r.time_stamp), f(r.work_type), f(r.assign_my_barraksid), f(r.assign_mypid), f(r.ext2), f(r.ext3);
         f(r.ext4), f(r.ext5), f(r.ext6), f(r.ext7), f(r.ext8), f(r.ext9);
     }

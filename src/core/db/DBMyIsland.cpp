@@ -7,15 +7,20 @@ DBMyIsland::DBMyIsland(int myIslandId) {
                  db::Failure::MessageLine);
 }
 
-std::unique_ptr<DBMyIsland> DBMyIsland::create() { return std::make_unique<DBMyIsland>(); }
+std::unique_ptr<DBMyIsland> DBMyIsland::create() {
+    return std::make_unique<DBMyIsland>();
+}
 
-std::unique_ptr<DBMyIsland> DBMyIsland::create(int myIslandId) { return std::make_unique<DBMyIsland>(myIslandId); }
+std::unique_ptr<DBMyIsland> DBMyIsland::create(int myIslandId) {
+    return std::make_unique<DBMyIsland>(myIslandId);
+}
 
 void DBMyIsland::insertIntoDatabase() {
-    my_islandid = db::insertRow(*this, db::userDatabase(),
-                                "INSERT INTO my_island (islandid,level,isunlock,time_stamp,ext1,ext2,ext3,ext4,"
-                                "ext5,ext6,ext7,ext8,ext9) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?);",
-                                db::Failure::PreparePlain, db::Failure::InsertPlain);
+    my_islandid =
+        db::insertRow(*this, db::userDatabase(),
+                      "INSERT INTO my_island (islandid,level,isunlock,time_stamp,ext1,ext2,ext3,ext4,"
+                      "ext5,ext6,ext7,ext8,ext9) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?);",
+                      db::Failure::PreparePlain, db::Failure::InsertPlain);
 }
 
 void DBMyIsland::updateDatabase(int myIslandId) {

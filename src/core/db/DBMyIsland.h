@@ -7,7 +7,7 @@
 #include <string>
 
 class DBMyIsland {
-public:
+  public:
     DBMyIsland() = default;
     explicit DBMyIsland(int myIslandId);
 

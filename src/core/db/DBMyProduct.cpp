@@ -12,13 +12,25 @@ namespace {
 constexpr int kBuilderHutCategory = 403;
 constexpr size_t kTextFormParts = 22;
 
-std::string toText(int value) { return std::to_string(value); }
-std::string toText(int64_t value) { return std::to_string(value); }
-const std::string& toText(const std::string& value) { return value; }
+std::string toText(int value) {
+    return std::to_string(value);
+}
+std::string toText(int64_t value) {
+    return std::to_string(value);
+}
+const std::string& toText(const std::string& value) {
+    return value;
+}
 
-void fromText(const std::string& text, int& value) { value = db::leadingInt(text); }
-void fromText(const std::string& text, int64_t& value) { value = db::leadingInt64(text); }
-void fromText(const std::string& text, std::string& value) { value = text; }
+void fromText(const std::string& text, int& value) {
+    value = db::leadingInt(text);
+}
+void fromText(const std::string& text, int64_t& value) {
+    value = db::leadingInt64(text);
+}
+void fromText(const std::string& text, std::string& value) {
+    value = text;
+}
 
 }  // namespace
 
@@ -27,27 +39,31 @@ DBMyProduct::DBMyProduct(int myProductId) {
                  db::Failure::MessageLine);
 }
 
-std::unique_ptr<DBMyProduct> DBMyProduct::create() { return std::make_unique<DBMyProduct>(); }
+std::unique_ptr<DBMyProduct> DBMyProduct::create() {
+    return std::make_unique<DBMyProduct>();
+}
 
 std::unique_ptr<DBMyProduct> DBMyProduct::create(int myProductId) {
     return std::make_unique<DBMyProduct>(myProductId);
 }
 
 void DBMyProduct::insertIntoDatabase() {
-    my_productid = db::insertRow(*this, db::userDatabase(),
-                                 "INSERT INTO my_product (productid,seedid,my_level,createat,collect_time_stamp,"
-                                 "tileposx,tileposy,prd_view,is_rotate,time_stamp,my_product_id,level_time_stamp,"
-                                 "ext1,ext2,ext3,ext4,ext5,ext6,ext7,ext8,ext9) "
-                                 "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);",
-                                 db::Failure::PreparePlain, db::Failure::InsertPlain);
+    my_productid =
+        db::insertRow(*this, db::userDatabase(),
+                      "INSERT INTO my_product (productid,seedid,my_level,createat,collect_time_stamp,"
+                      "tileposx,tileposy,prd_view,is_rotate,time_stamp,my_product_id,level_time_stamp,"
+                      "ext1,ext2,ext3,ext4,ext5,ext6,ext7,ext8,ext9) "
+                      "VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);",
+                      db::Failure::PreparePlain, db::Failure::InsertPlain);
 }
 
 void DBMyProduct::updateDatabase(int myProductId) {
-    db::updateRow(*this, db::userDatabase(),
-                  "UPDATE my_product SET productid=?,seedid=?,my_level=?,createat=?,collect_time_stamp=?,"
-                  "tileposx=?,tileposy=?,prd_view=?,is_rotate=?,time_stamp=?,my_product_id=?,level_time_stamp=?,"
-                  "ext1=?,ext2=?,ext3=?,ext4=?,ext5=?,ext6=?,ext7=?,ext8=?,ext9=? WHERE my_productid=?",
-                  1, myProductId, db::Failure::PreparePlain, db::Failure::UpdatePlain);
+    db::updateRow(
+        *this, db::userDatabase(),
+        "UPDATE my_product SET productid=?,seedid=?,my_level=?,createat=?,collect_time_stamp=?,"
+        "tileposx=?,tileposy=?,prd_view=?,is_rotate=?,time_stamp=?,my_product_id=?,level_time_stamp=?,"
+        "ext1=?,ext2=?,ext3=?,ext4=?,ext5=?,ext6=?,ext7=?,ext8=?,ext9=? WHERE my_productid=?",
+        1, myProductId, db::Failure::PreparePlain, db::Failure::UpdatePlain);
 }
 
 void DBMyProduct::deleteProduct(int myProductId) {
@@ -139,6 +155,7 @@ std::string DBMyProduct::getProductsForBattle(const std::vector<std::unique_ptr<
 std::vector<std::unique_ptr<DBMyProduct>> DBMyProduct::setProductsForBattle(const std::string& text) {
     std::vector<std::unique_ptr<DBMyProduct>> rows;
     if (text.empty()) return rows;  // what an empty list gives
-    for (const auto& part : GameApplication::componentSeparatedByString(text, "#")) rows.push_back(objectFromString(part));
+    for (const auto& part : GameApplication::componentSeparatedByString(text, "#"))
+        rows.push_back(objectFromString(part));
     return rows;
 }

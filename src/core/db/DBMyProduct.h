@@ -10,7 +10,7 @@
 class DBProduct;
 
 class DBMyProduct {
-public:
+  public:
     DBMyProduct() = default;
     explicit DBMyProduct(int myProductId);
 

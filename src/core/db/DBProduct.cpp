@@ -44,9 +44,13 @@ DBProduct::DBProduct(int productId) {
     db::readById(*this, db::referenceDatabase(), kSelectProduct, productId, db::Failure::PrepareQuoted);
 }
 
-std::unique_ptr<DBProduct> DBProduct::create() { return std::make_unique<DBProduct>(); }
+std::unique_ptr<DBProduct> DBProduct::create() {
+    return std::make_unique<DBProduct>();
+}
 
-std::unique_ptr<DBProduct> DBProduct::create(int productId) { return std::make_unique<DBProduct>(productId); }
+std::unique_ptr<DBProduct> DBProduct::create(int productId) {
+    return std::make_unique<DBProduct>(productId);
+}
 
 const std::vector<std::shared_ptr<DBProduct>>& DBProduct::getAllProductInfo() {
     auto& rows = catalogue();
@@ -79,14 +83,16 @@ std::unique_ptr<DBProduct> DBProduct::getProductInfo(int productId) {
 }
 
 std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsForLevel(int level) {
-    return copiesWhere(getAllProductInfo(), [level](const DBProduct& p) { return db::leadingInt(p.unlockLevel) == level; });
+    return copiesWhere(getAllProductInfo(),
+                       [level](const DBProduct& p) { return db::leadingInt(p.unlockLevel) == level; });
 }
 
 std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithCatId(int categoryId) {
     const auto& rows = getAllProductInfo();
     std::vector<std::unique_ptr<DBProduct>> result;
     for (int scanned : categoriesToScan(categoryId))
-        for (auto& copy : copiesWhere(rows, [scanned](const DBProduct& p) { return p.categoryid == scanned; }))
+        for (auto& copy :
+             copiesWhere(rows, [scanned](const DBProduct& p) { return p.categoryid == scanned; }))
             result.push_back(std::move(copy));
     return result;
 }
@@ -120,13 +126,14 @@ std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithCatId(i
     }
     std::vector<std::unique_ptr<DBProduct>> result;
     result.reserve(sorted.size());
-    for (auto& e : sorted) result.push_back(std::move(e.row));
+    for (auto& e : sorted)
+        result.push_back(std::move(e.row));
     return result;
 }
 
 std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithSingleCatId(int categoryId) {
-    return db::loadRows<DBProduct>(
-        db::loadIds(db::referenceDatabase(), "SELECT productid FROM products where categoryid=?", {categoryId}));
+    return db::loadRows<DBProduct>(db::loadIds(
+        db::referenceDatabase(), "SELECT productid FROM products where categoryid=?", {categoryId}));
 }
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 class DBProduct {
-public:
+  public:
     DBProduct() = default;
     explicit DBProduct(int productId);
 
@@ -77,7 +77,8 @@ public:
         f(r.extraElements), f(r.unlockLevel), f(r.buildTime), f(r.breedTime), f(r.experience), f(r.price);
         f(r.sellPrice), f(r.coinRate), f(r.coinTime), f(r.needBuilder), f(r.yieldType), f(r.maxLevel);
         f(r.text19), f(r.comingSoon), f(r.breedWeight), f(r.skeletonScales), f(r.storeScale), f(r.walkSpeed);
-        f(r.rarity), f(r.text26), f(r.text27), f(r.text28), f(r.text29), f(r.text30), f(r.text31), f(r.text32);
+        f(r.rarity), f(r.text26), f(r.text27), f(r.text28), f(r.text29), f(r.text30), f(r.text31),
+            f(r.text32);
         f(r.sku);
     }
 };
@@ -85,7 +86,7 @@ public:
 // What a shop cell shows for one product: its price, the player level at which the next copy
 // unlocks, the number of that copy and its level-1 duration text.
 class SingleProductInfo {
-public:
+  public:
     virtual ~SingleProductInfo() = default;
     virtual bool init() { return true; }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 class DBProductsLevel {
-public:
+  public:
     DBProductsLevel() = default;
     explicit DBProductsLevel(int primaryKey);
 
@@ -26,8 +26,8 @@ public:
     std::string duration;   // the upgrade's duration text ("1d 2h 30m 5s")
     int experience = 0;     // a crop's experience per harvest
     int number7 = 0;
-    int capacity = 0;       // a habitat's coin capacity, a crop's yield per harvest
-    std::string growTime;   // a crop's growing time
+    int capacity = 0;      // a habitat's coin capacity, a crop's yield per harvest
+    std::string growTime;  // a crop's growing time
     int number10 = 0;
     std::string text11;
     double real12 = 0.0;
@@ -48,6 +48,7 @@ public:
         f(r.primary_key), f(r.productid), f(r.levelid), f(r.requiredLevel), f(r.price), f(r.duration);
         f(r.experience), f(r.number7), f(r.capacity), f(r.growTime), f(r.number10), f(r.text11);
         f(r.real12), f(r.real13), f(r.dragonSlots), f(r.expandSize);
-        f(r.text16), f(r.text17), f(r.text18), f(r.text19), f(r.text20), f(r.text21), f(r.text22), f(r.text23);
+        f(r.text16), f(r.text17), f(r.text18), f(r.text19), f(r.text20), f(r.text21), f(r.text22),
+            f(r.text23);
     }
 };

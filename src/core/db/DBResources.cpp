@@ -20,7 +20,8 @@ int clampToInt(int64_t value) {
 // so a row that a caller still holds keeps the values it had.
 std::vector<DBResources> workingCopies() {
     std::vector<DBResources> rows;
-    for (const auto& row : OwnedLists::shared().resourceList()) rows.push_back(*row);
+    for (const auto& row : OwnedLists::shared().resourceList())
+        rows.push_back(*row);
     return rows;
 }
 
@@ -42,22 +43,28 @@ DBResources::DBResources(int resourceId) {
                  db::Failure::PrepareQuoted);
 }
 
-std::unique_ptr<DBResources> DBResources::create() { return std::make_unique<DBResources>(); }
+std::unique_ptr<DBResources> DBResources::create() {
+    return std::make_unique<DBResources>();
+}
 
-std::unique_ptr<DBResources> DBResources::create(int resourceId) { return std::make_unique<DBResources>(resourceId); }
+std::unique_ptr<DBResources> DBResources::create(int resourceId) {
+    return std::make_unique<DBResources>(resourceId);
+}
 
 ResourceList DBResources::loadAllResources() {
     ResourceList rows;
-    for (auto& row : db::loadRows<DBResources>(db::loadIds(db::userDatabase(), "select resourceid from resources")))
+    for (auto& row :
+         db::loadRows<DBResources>(db::loadIds(db::userDatabase(), "select resourceid from resources")))
         rows.push_back(std::move(row));
     return rows;
 }
 
 void DBResources::updateResourceDatabase(int resourceId) {
-    bool stored = db::updateRow(*this, db::userDatabase(),
-                                "UPDATE resources SET resourceid=?,resource_name=?,amount=?,capacity=?,c1=?,c2=?,"
-                                "c3=?,c4=?,c5=?,c6=?,c7=?,c8=?,c9=? WHERE resourceid=?",
-                                0, resourceId, db::Failure::PrepareQuoted, db::Failure::InsertQuoted);
+    bool stored =
+        db::updateRow(*this, db::userDatabase(),
+                      "UPDATE resources SET resourceid=?,resource_name=?,amount=?,capacity=?,c1=?,c2=?,"
+                      "c3=?,c4=?,c5=?,c6=?,c7=?,c8=?,c9=? WHERE resourceid=?",
+                      0, resourceId, db::Failure::PrepareQuoted, db::Failure::InsertQuoted);
     if (stored) {
         printf("Updated Resource Successfully...\n");
         fflush(stdout);
@@ -96,8 +103,8 @@ void DBResources::addResource(const std::string& reward) {
     for (const auto& item : ResourceString::items(reward)) {
         if (DBResources* row = firstOfType(rows, item.type)) {
             int64_t sum = int64_t{row->amount} + item.amount;
-            row->amount =
-                clampToInt(item.amount <= 0 ? std::max<int64_t>(sum, 0) : std::min<int64_t>(sum, row->capacity));
+            row->amount = clampToInt(item.amount <= 0 ? std::max<int64_t>(sum, 0)
+                                                      : std::min<int64_t>(sum, row->capacity));
             row->updateResourceDatabase(item.type);
         } else if (item.type == ResourceString::Experience) {
             DBUserInfo* player = DBUserInfo::sharedManager();

@@ -9,7 +9,7 @@
 #include "core/db/OwnedLists.h"
 
 class DBResources {
-public:
+  public:
     DBResources() = default;
     explicit DBResources(int resourceId);
 

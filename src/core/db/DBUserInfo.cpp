@@ -35,7 +35,9 @@ bool refreshFromStore(DBUserInfo& shared) {
 
 }  // namespace
 
-DBUserInfo::DBUserInfo(int uid) { init(uid); }
+DBUserInfo::DBUserInfo(int uid) {
+    init(uid);
+}
 
 DBUserInfo* DBUserInfo::sharedManager() {
     auto& shared = singleton();
@@ -56,22 +58,28 @@ std::unique_ptr<DBUserInfo> DBUserInfo::initUserInfo() {
     return create(uids.front());
 }
 
-std::unique_ptr<DBUserInfo> DBUserInfo::create() { return std::make_unique<DBUserInfo>(); }
+std::unique_ptr<DBUserInfo> DBUserInfo::create() {
+    return std::make_unique<DBUserInfo>();
+}
 
-std::unique_ptr<DBUserInfo> DBUserInfo::create(int uid) { return std::make_unique<DBUserInfo>(uid); }
+std::unique_ptr<DBUserInfo> DBUserInfo::create(int uid) {
+    return std::make_unique<DBUserInfo>(uid);
+}
 
 bool DBUserInfo::init(int uid) {
-    db::readById(*this, db::userDatabase(), "SELECT * FROM users WHERE uid=?", uid, db::Failure::PrepareQuoted);
+    db::readById(*this, db::userDatabase(), "SELECT * FROM users WHERE uid=?", uid,
+                 db::Failure::PrepareQuoted);
     levelInfo = DBLevel::create(levelid);
     nextLevelInfo = DBLevel::create(levelid + 1);
     return true;
 }
 
 void DBUserInfo::insertIntoDatabase() {
-    uid = db::insertRow(*this, db::userDatabase(),
-                        "INSERT INTO users (experience,levelid,visitat,visitat_neighbour,landid,max_population,"
-                        "uext2,uext3,uext4,uext5,uext6) VALUES(?,?,?,?,?,?,?,?,?,?,?);",
-                        db::Failure::PrepareQuoted, db::Failure::InsertQuoted);
+    uid =
+        db::insertRow(*this, db::userDatabase(),
+                      "INSERT INTO users (experience,levelid,visitat,visitat_neighbour,landid,max_population,"
+                      "uext2,uext3,uext4,uext5,uext6) VALUES(?,?,?,?,?,?,?,?,?,?,?);",
+                      db::Failure::PrepareQuoted, db::Failure::InsertQuoted);
 }
 
 void DBUserInfo::updateLevel(int uid) {

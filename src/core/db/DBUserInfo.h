@@ -9,7 +9,7 @@
 class DBLevel;
 
 class DBUserInfo {
-public:
+  public:
     DBUserInfo() = default;
     explicit DBUserInfo(int uid);
 

@@ -6,9 +6,13 @@ namespace {
 GameReports* sInstalled = nullptr;
 }
 
-GameReports& GameReports::shared() { return sInstalled ? *sInstalled : GameReportsRecorder::standard(); }
+GameReports& GameReports::shared() {
+    return sInstalled ? *sInstalled : GameReportsRecorder::standard();
+}
 
-void GameReports::install(GameReports* reports) { sInstalled = reports; }
+void GameReports::install(GameReports* reports) {
+    sInstalled = reports;
+}
 
 GameReportsRecorder& GameReportsRecorder::standard() {
     static GameReportsRecorder recorder;
@@ -17,9 +21,13 @@ GameReportsRecorder& GameReportsRecorder::standard() {
     return recorder;
 }
 
-void GameReportsRecorder::reloadGoals() { calls.push_back("reloadGoals"); }
+void GameReportsRecorder::reloadGoals() {
+    calls.push_back("reloadGoals");
+}
 
-void GameReportsRecorder::openLevelUpPanel() { calls.push_back("openLevelUpPanel"); }
+void GameReportsRecorder::openLevelUpPanel() {
+    calls.push_back("openLevelUpPanel");
+}
 
 void GameReportsRecorder::sendAnalyticsEvent(const std::string& name, const std::string& first,
                                              const std::string& second, int number) {
@@ -30,13 +38,21 @@ void GameReportsRecorder::addGemsInPiggyBank(int gems, int rewardKind) {
     calls.push_back("piggyBank " + std::to_string(gems) + " " + std::to_string(rewardKind));
 }
 
-void GameReportsRecorder::restoreAllChallenge() { calls.push_back("restoreAllChallenge"); }
+void GameReportsRecorder::restoreAllChallenge() {
+    calls.push_back("restoreAllChallenge");
+}
 
-void GameReportsRecorder::updateResource() { calls.push_back("updateResource"); }
+void GameReportsRecorder::updateResource() {
+    calls.push_back("updateResource");
+}
 
-void GameReportsRecorder::updateExperience() { calls.push_back("updateExperience"); }
+void GameReportsRecorder::updateExperience() {
+    calls.push_back("updateExperience");
+}
 
-void GameReportsRecorder::updateTopBuilder() { calls.push_back("updateTopBuilder"); }
+void GameReportsRecorder::updateTopBuilder() {
+    calls.push_back("updateTopBuilder");
+}
 
 void GameReportsRecorder::inAppPurchaseCallBack(const std::string& cost) {
     calls.push_back("inAppPurchaseCallBack " + cost);

@@ -9,7 +9,7 @@
 #include <vector>
 
 class GameReports {
-public:
+  public:
     virtual ~GameReports() = default;
 
     // The running goal manager rebuilds its lists and restarts its tutorial pointer (nothing when
@@ -17,8 +17,8 @@ public:
     virtual void reloadGoals() = 0;
     // The HUD opens the level-up panel (nothing when there is no HUD).
     virtual void openLevelUpPanel() = 0;
-    virtual void sendAnalyticsEvent(const std::string& name, const std::string& first, const std::string& second,
-                                    int number) = 0;
+    virtual void sendAnalyticsEvent(const std::string& name, const std::string& first,
+                                    const std::string& second, int number) = 0;
     virtual void addGemsInPiggyBank(int gems, int rewardKind) = 0;
     // The challenges of the new level appear.
     virtual void restoreAllChallenge() = 0;
@@ -40,7 +40,7 @@ public:
 // "piggyBank 2 3", "restoreAllChallenge", "updateResource", "updateExperience", "updateTopBuilder",
 // "inAppPurchaseCallBack 2,5").
 class GameReportsRecorder : public GameReports {
-public:
+  public:
     void reloadGoals() override;
     void openLevelUpPanel() override;
     void sendAnalyticsEvent(const std::string& name, const std::string& first, const std::string& second,

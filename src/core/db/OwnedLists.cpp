@@ -10,9 +10,13 @@ namespace {
 OwnedLists* sInstalled = nullptr;
 }
 
-OwnedLists& OwnedLists::shared() { return sInstalled ? *sInstalled : RowLayerLists::standard(); }
+OwnedLists& OwnedLists::shared() {
+    return sInstalled ? *sInstalled : RowLayerLists::standard();
+}
 
-void OwnedLists::install(OwnedLists* lists) { sInstalled = lists; }
+void OwnedLists::install(OwnedLists* lists) {
+    sInstalled = lists;
+}
 
 RowLayerLists& RowLayerLists::standard() {
     static RowLayerLists lists;
@@ -25,6 +29,10 @@ RowLayerLists& RowLayerLists::standard() {
     return lists;
 }
 
-void RowLayerLists::reloadAllResources() { resources = DBResources::loadAllResources(); }
+void RowLayerLists::reloadAllResources() {
+    resources = DBResources::loadAllResources();
+}
 
-void RowLayerLists::addNewUser() { engine::log("player row: none stored, and no new-player data is installed"); }
+void RowLayerLists::addNewUser() {
+    engine::log("player row: none stored, and no new-player data is installed");
+}

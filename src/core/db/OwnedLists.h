@@ -20,7 +20,7 @@ using MyProductList = std::vector<std::shared_ptr<DBMyProduct>>;
 using MyHumanList = std::vector<std::shared_ptr<DBMyHuman>>;
 
 class OwnedLists {
-public:
+  public:
     virtual ~OwnedLists() = default;
 
     // One row per resources row, in table order.
@@ -43,7 +43,7 @@ public:
 // lists as filled by whoever holds them, and no new-player data (the new player is left to the
 // start-up load).
 class RowLayerLists : public OwnedLists {
-public:
+  public:
     ResourceList& resourceList() override { return resources; }
     void reloadAllResources() override;
     const MyProductList& dragonProducts() override { return dragons; }

@@ -17,7 +17,8 @@ sqlite3* referenceDatabase() {
 
 std::optional<int64_t> parseLeadingInt64(const std::string& text) {
     size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        ++i;
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
     if (i >= text.size() || text[i] < '0' || text[i] > '9') return std::nullopt;
@@ -48,7 +49,8 @@ bool runWrite(sqlite3* database, const char* sql, const std::vector<int>& parame
         printFailure(prepareFailure, database);
         return false;
     }
-    for (size_t i = 0; i < parameters.size(); ++i) s.bind(static_cast<int>(i) + 1, parameters[i]);
+    for (size_t i = 0; i < parameters.size(); ++i)
+        s.bind(static_cast<int>(i) + 1, parameters[i]);
     if (!s.stepDone()) {
         printFailure(stepFailure, database);
         return false;
@@ -64,8 +66,10 @@ std::vector<int> loadIds(sqlite3* database, const char* sql, const std::vector<i
         if (prepareFailure) printFailure(*prepareFailure, database);
         return ids;
     }
-    for (size_t i = 0; i < parameters.size(); ++i) s.bind(static_cast<int>(i) + 1, parameters[i]);
-    while (s.stepRow()) ids.push_back(s.columnInt(0));
+    for (size_t i = 0; i < parameters.size(); ++i)
+        s.bind(static_cast<int>(i) + 1, parameters[i]);
+    while (s.stepRow())
+        ids.push_back(s.columnInt(0));
     return ids;
 }
 

@@ -27,20 +27,40 @@ sqlite3* referenceDatabase();
 std::optional<int> parseLeadingInt(const std::string& text);
 std::optional<int64_t> parseLeadingInt64(const std::string& text);
 // The same, 0 for a text that does not start with a number.
-inline int leadingInt(const std::string& text) { return parseLeadingInt(text).value_or(0); }
-inline int64_t leadingInt64(const std::string& text) { return parseLeadingInt64(text).value_or(0); }
+inline int leadingInt(const std::string& text) {
+    return parseLeadingInt(text).value_or(0);
+}
+inline int64_t leadingInt64(const std::string& text) {
+    return parseLeadingInt64(text).value_or(0);
+}
 
-inline void readColumn(const Statement& s, int column, int& value) { value = s.columnInt(column); }
-inline void readColumn(const Statement& s, int column, int64_t& value) { value = s.columnInt64(column); }
-inline void readColumn(const Statement& s, int column, double& value) { value = s.columnDouble(column); }
-inline void readColumn(const Statement& s, int column, std::string& value) { value = s.columnText(column); }
+inline void readColumn(const Statement& s, int column, int& value) {
+    value = s.columnInt(column);
+}
+inline void readColumn(const Statement& s, int column, int64_t& value) {
+    value = s.columnInt64(column);
+}
+inline void readColumn(const Statement& s, int column, double& value) {
+    value = s.columnDouble(column);
+}
+inline void readColumn(const Statement& s, int column, std::string& value) {
+    value = s.columnText(column);
+}
 
 // A row that is not there reads as zeros and "0" texts, which callers tell apart from an empty
 // new row (whose texts are empty).
-inline void setMissing(int& value) { value = 0; }
-inline void setMissing(int64_t& value) { value = 0; }
-inline void setMissing(double& value) { value = 0.0; }
-inline void setMissing(std::string& value) { value = "0"; }
+inline void setMissing(int& value) {
+    value = 0;
+}
+inline void setMissing(int64_t& value) {
+    value = 0;
+}
+inline void setMissing(double& value) {
+    value = 0.0;
+}
+inline void setMissing(std::string& value) {
+    value = "0";
+}
 
 template <class Row>
 void readRow(Row& row, const Statement& s) {
@@ -85,7 +105,8 @@ void readById(Row& row, sqlite3* database, const char* sql, int id, std::optiona
 // Inserts every column but the key; answers the new row id, or 0 when the row was not stored, so
 // that a later update by that key cannot reach another row.
 template <class Row>
-int insertRow(const Row& row, sqlite3* database, const char* sql, Failure prepareFailure, Failure stepFailure) {
+int insertRow(const Row& row, sqlite3* database, const char* sql, Failure prepareFailure,
+              Failure stepFailure) {
     Statement s(database, sql);
     if (!s.prepared()) {
         printFailure(prepareFailure, database);
@@ -102,8 +123,8 @@ int insertRow(const Row& row, sqlite3* database, const char* sql, Failure prepar
 // Writes the members from `firstColumn` on and selects the row by `id`, bound last: the row
 // changed is the one whose key is the argument, whatever the member key holds.
 template <class Row>
-bool updateRow(const Row& row, sqlite3* database, const char* sql, int firstColumn, int id, Failure prepareFailure,
-               Failure stepFailure) {
+bool updateRow(const Row& row, sqlite3* database, const char* sql, int firstColumn, int id,
+               Failure prepareFailure, Failure stepFailure) {
     Statement s(database, sql);
     if (!s.prepared()) {
         printFailure(prepareFailure, database);
@@ -131,13 +152,10 @@ template <class Row>
 std::vector<std::unique_ptr<Row>> loadRows(const std::vector<int>& ids) {
     std::vector<std::unique_ptr<Row>> rows;
     rows.reserve(ids.size());
-    for (int id : ids) rows.push_back(std::make_unique<Row>(id));
+    for (int id : ids)
+        rows.push_back(std::make_unique<Row>(id));
     return rows;
 }
-
-}  // namespace db
-
-namespace db {
 
 // Process-wide caches of the row layer empty themselves when the game restarts (a player closing
 // and reopening it). `armed` marks that `reset` is registered for the coming restart.

@@ -7,7 +7,9 @@
 namespace db {
 
 namespace {
-const char* messageOf(sqlite3* database) { return database ? sqlite3_errmsg(database) : "no database is open"; }
+const char* messageOf(sqlite3* database) {
+    return database ? sqlite3_errmsg(database) : "no database is open";
+}
 }  // namespace
 
 void printFailure(Failure failure, sqlite3* database) {
@@ -58,8 +60,6 @@ Statement::~Statement() {
     sqlite3_finalize(stmt_);
 }
 
-const char* Statement::errorMessage() const { return messageOf(database_); }
-
 void Statement::bind(int index, int value) {
     if (stmt_) sqlite3_bind_int(stmt_, index, value);
 }
@@ -73,24 +73,33 @@ void Statement::bind(int index, double value) {
 }
 
 void Statement::bind(int index, const std::string& value) {
-    if (stmt_) sqlite3_bind_text(stmt_, index, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+    if (stmt_)
+        sqlite3_bind_text(stmt_, index, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
 }
 
-bool Statement::stepRow() { return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW; }
+bool Statement::stepRow() {
+    return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW;
+}
 
-bool Statement::stepDone() { return stmt_ && sqlite3_step(stmt_) == SQLITE_DONE; }
+bool Statement::stepDone() {
+    return stmt_ && sqlite3_step(stmt_) == SQLITE_DONE;
+}
 
-int Statement::columnInt(int column) const { return stmt_ ? sqlite3_column_int(stmt_, column) : 0; }
+int Statement::columnInt(int column) const {
+    return stmt_ ? sqlite3_column_int(stmt_, column) : 0;
+}
 
-int64_t Statement::columnInt64(int column) const { return stmt_ ? sqlite3_column_int64(stmt_, column) : 0; }
+int64_t Statement::columnInt64(int column) const {
+    return stmt_ ? sqlite3_column_int64(stmt_, column) : 0;
+}
 
-double Statement::columnDouble(int column) const { return stmt_ ? sqlite3_column_double(stmt_, column) : 0.0; }
+double Statement::columnDouble(int column) const {
+    return stmt_ ? sqlite3_column_double(stmt_, column) : 0.0;
+}
 
 std::string Statement::columnText(int column) const {
     return stmt_ ? GameApplication::convertCharToString(sqlite3_column_text(stmt_, column)) : std::string();
 }
-
-int Statement::columnCount() const { return stmt_ ? sqlite3_column_count(stmt_) : 0; }
 
 void Statement::reset() {
     if (stmt_) sqlite3_reset(stmt_);

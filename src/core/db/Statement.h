@@ -27,7 +27,7 @@ enum class Failure {
 void printFailure(Failure failure, sqlite3* database);
 
 class Statement {
-public:
+  public:
     // Prepares the whole text (read up to its terminating zero). A null handle counts as a
     // statement that could not be prepared.
     Statement(sqlite3* database, const char* sql);
@@ -36,9 +36,6 @@ public:
     Statement& operator=(const Statement&) = delete;
 
     bool prepared() const { return stmt_ != nullptr; }
-    sqlite3* database() const { return database_; }
-    // The database's error text, or a fixed text when there is no database at all.
-    const char* errorMessage() const;
 
     // Parameters are 1-based. Texts are copied by SQLite.
     void bind(int index, int value);
@@ -56,11 +53,10 @@ public:
     double columnDouble(int column) const;
     // NULL reads as the empty text.
     std::string columnText(int column) const;
-    int columnCount() const;
 
     void reset();
 
-private:
+  private:
     sqlite3* database_;
     sqlite3_stmt* stmt_ = nullptr;
 };

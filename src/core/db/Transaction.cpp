@@ -9,11 +9,14 @@ Transaction::Transaction(sqlite3* database) : database_(database) {
     if (sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) {
         owns_ = true;
     } else {
-        engine::log("transaction: could not begin (%s); the writes run one by one", sqlite3_errmsg(database_));
+        engine::log("transaction: could not begin (%s); the writes run one by one",
+                    sqlite3_errmsg(database_));
     }
 }
 
-Transaction::~Transaction() { commit(); }
+Transaction::~Transaction() {
+    commit();
+}
 
 void Transaction::commit() {
     if (!owns_) return;

@@ -12,7 +12,7 @@
 namespace db {
 
 class Transaction {
-public:
+  public:
     explicit Transaction(sqlite3* database);
     ~Transaction();
     Transaction(const Transaction&) = delete;
@@ -24,7 +24,7 @@ public:
     // database would not begin one and the writes run one by one).
     bool owns() const { return owns_; }
 
-private:
+  private:
     sqlite3* database_;
     bool owns_ = false;
 };

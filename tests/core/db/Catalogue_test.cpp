@@ -11,13 +11,14 @@
 namespace {
 std::vector<int> idsOf(const std::vector<std::unique_ptr<DBProduct>>& rows) {
     std::vector<int> ids;
-    for (const auto& row : rows) ids.push_back(row->productid);
+    for (const auto& row : rows)
+        ids.push_back(row->productid);
     return ids;
 }
 }  // namespace
 
 class Catalogue : public DbFixture {
-protected:
+  protected:
     void SetUp() override {
         DbFixture::SetUp();
         addCategory(3, 0);    // dragons
@@ -48,12 +49,13 @@ TEST_P(NextCopy, UnlockLevelAndNumberOfTheNextCopy) {
     EXPECT_EQ(std::to_string(summary->unlockLevel) + "," + std::to_string(summary->copyNumber), c.answer);
 }
 
-INSTANTIATE_TEST_SUITE_P(Copies, NextCopy,
-                         ::testing::Values(CopiesCase{"3;3,9,15", 3, 0, "3,1"}, CopiesCase{"3;3,9,15", 3, 1, "9,2"},
-                                           CopiesCase{"3;3,9,15", 3, 3, "15,-1"},
-                                           CopiesCase{"3;3,9,15", 3, 5, "15,-1"},  // more than the list, as rewards
-                                           CopiesCase{"7", 3, 0, "7,1000"}, CopiesCase{"7", 3, 40, "7,1000"},
-                                           CopiesCase{"1;1,2,3,4,5,6", 403, 2, "1,5"}));
+INSTANTIATE_TEST_SUITE_P(
+    Copies, NextCopy,
+    ::testing::Values(CopiesCase{"3;3,9,15", 3, 0, "3,1"}, CopiesCase{"3;3,9,15", 3, 1, "9,2"},
+                      CopiesCase{"3;3,9,15", 3, 3, "15,-1"},
+                      CopiesCase{"3;3,9,15", 3, 5, "15,-1"},  // more than the list, as rewards
+                      CopiesCase{"7", 3, 0, "7,1000"}, CopiesCase{"7", 3, 40, "7,1000"},
+                      CopiesCase{"1;1,2,3,4,5,6", 403, 2, "1,5"}));
 
 TEST_F(Catalogue, DeletingACopyReopensItsPurchase) {
     addProduct(3001, 3, "3;3,9");
@@ -66,7 +68,7 @@ TEST_F(Catalogue, DeletingACopyReopensItsPurchase) {
 
 TEST_F(Catalogue, BuilderHutsArePricedByHutsOwnedUpToTheFiveThousandGemsPlacingCharges) {
     addProduct(4301, 403, "1;1,2,3,4,5,6", "0,0");
-    const std::pair<int, const char*> cases[] = {{0, "2,0"}, {1, "2,250"}, {2, "2,500"},
+    const std::pair<int, const char*> cases[] = {{0, "2,0"},    {1, "2,250"},  {2, "2,500"},
                                                  {4, "2,2000"}, {5, "2,5000"}, {7, "2,5000"}};
     int owned = 0;
     for (const auto& [count, price] : cases) {
@@ -140,9 +142,10 @@ TEST_F(Catalogue, CategoryQueriesListTheMainCategoryFirstThenEachSubCategory) {
 
 TEST_F(Catalogue, CategoriesComeFromTheShippedCopyNotThePlayersOlderFile) {
     // The player's file was copied from an older version that had no category 302.
-    exec(user(), "CREATE TABLE categories (categoryid INTEGER PRIMARY KEY, name TEXT, parent INTEGER, n3 INTEGER,"
-                 " n4 INTEGER, t5 TEXT, t6 TEXT, t7 TEXT, t8 TEXT, t9 TEXT);"
-                 "INSERT INTO categories VALUES (3, 'old', 0, 0, 0, '0', '0', '0', '0', '0');");
+    exec(user(),
+         "CREATE TABLE categories (categoryid INTEGER PRIMARY KEY, name TEXT, parent INTEGER, n3 INTEGER,"
+         " n4 INTEGER, t5 TEXT, t6 TEXT, t7 TEXT, t8 TEXT, t9 TEXT);"
+         "INSERT INTO categories VALUES (3, 'old', 0, 0, 0, '0', '0', '0', '0', '0');");
     EXPECT_EQ(DBCategories(302).parent, 3);
     EXPECT_EQ(DBCategories::getMainCategory(302), 3);
 }
@@ -160,7 +163,8 @@ TEST_F(Catalogue, RangeQueryKeepsEqualLevelsInReadingOrderInBothDirections) {
               (std::vector<int>{3101, 3001, 3003, 3103, 3002, 3102}));
     EXPECT_EQ(idsOf(DBProduct::loadProductsFromDbWithCatId(3, 1, 9, false)),
               (std::vector<int>{3102, 3002, 3001, 3003, 3103, 3101}));
-    EXPECT_EQ(idsOf(DBProduct::loadProductsFromDbWithCatId(3, 2, 5, true)), (std::vector<int>{3001, 3003, 3103, 3002}));
+    EXPECT_EQ(idsOf(DBProduct::loadProductsFromDbWithCatId(3, 2, 5, true)),
+              (std::vector<int>{3001, 3003, 3103, 3002}));
 }
 
 TEST_F(Catalogue, LevelElementAndOwnedQueries) {
@@ -195,4 +199,16 @@ TEST_F(Catalogue, ProductLevelRows) {
     EXPECT_EQ(last->primary_key, 3);
     EXPECT_EQ(DBProductsLevel::levelsForProductIdAndLevelId(2001, 7), nullptr);
     EXPECT_TRUE(DBProductsLevel::levelsForProductId(2002).empty());
+}
+
+TEST_F(Catalogue, DragonsAtOrAboveALevelCountFromTheHatchedList) {
+    for (int level : {1, 3, 5, 5}) {
+        auto dragon = std::make_shared<DBMyProduct>();
+        dragon->my_level = level * 4 + 2;  // the remainder of a level factor does not count
+        lists.dragons.push_back(dragon);
+    }
+    EXPECT_EQ(DBMyProduct::numberOfProductForLevel(3), 3);
+    EXPECT_EQ(DBMyProduct::numberOfProductForLevel(6), 0);
+    lists.dragons.clear();
+    EXPECT_EQ(DBMyProduct::numberOfProductForLevel(0), 0);
 }

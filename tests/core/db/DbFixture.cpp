@@ -119,11 +119,12 @@ std::string DbFixture::text(sqlite3* db, const std::string& sql) {
 void DbFixture::addProduct(int id, int category, const std::string& unlockLevels, const std::string& price,
                            int element, const std::string& extraElements) {
     sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(reference(),
-                                 "INSERT INTO products VALUES (?1, 'Product ' || ?1, 'about', 2, 3, ?2, ?3, ?4, ?5, "
-                                 "'1m', '2h', 10, ?6, '1,25', 4, '1m', 0, 0, 10, '0', 0, 7, '0.3;0.4;0.5', '0.5', "
-                                 "'2', '1', '0', '0', '0', '0', '0', '0', '0', 'sku.' || ?1)",
-                                 -1, &s, nullptr),
+    ASSERT_EQ(sqlite3_prepare_v2(
+                  reference(),
+                  "INSERT INTO products VALUES (?1, 'Product ' || ?1, 'about', 2, 3, ?2, ?3, ?4, ?5, "
+                  "'1m', '2h', 10, ?6, '1,25', 4, '1m', 0, 0, 10, '0', 0, 7, '0.3;0.4;0.5', '0.5', "
+                  "'2', '1', '0', '0', '0', '0', '0', '0', '0', 'sku.' || ?1)",
+                  -1, &s, nullptr),
               SQLITE_OK);
     sqlite3_bind_int(s, 1, id);
     sqlite3_bind_int(s, 2, category);
@@ -142,14 +143,16 @@ void DbFixture::addCategory(int id, int parent) {
 
 void DbFixture::addProductLevel(int key, int productId, int level, const std::string& price,
                                 const std::string& duration) {
-    exec(reference(), "INSERT INTO products_level VALUES (" + std::to_string(key) + ", " + std::to_string(productId) +
-                          ", " + std::to_string(level) + ", 1, '" + price + "', '" + duration +
-                          "', 5, 0, 100, '1m', 0, '0', 1.5, 2.5, 2, 0, '0', '0', '0', '0', '0', '0', '0', '0')");
+    exec(reference(),
+         "INSERT INTO products_level VALUES (" + std::to_string(key) + ", " + std::to_string(productId) +
+             ", " + std::to_string(level) + ", 1, '" + price + "', '" + duration +
+             "', 5, 0, 100, '1m', 0, '0', 1.5, 2.5, 2, 0, '0', '0', '0', '0', '0', '0', '0', '0')");
 }
 
 void DbFixture::addLevels(const std::vector<int>& thresholds) {
     for (size_t i = 0; i < thresholds.size(); ++i)
-        exec(reference(), "INSERT INTO levels VALUES (" + std::to_string(i + 1) + ", " + std::to_string(thresholds[i]) +
+        exec(reference(), "INSERT INTO levels VALUES (" + std::to_string(i + 1) + ", " +
+                              std::to_string(thresholds[i]) +
                               ", 0, 0, 3, 2, '0', '0', '0', '0', '0', '0', '0', '0', '0')");
 }
 
@@ -166,8 +169,8 @@ void DbFixture::addUser(int experience, int level) {
 
 void DbFixture::addOwned(int productId, int count) {
     for (int i = 0; i < count; ++i)
-        exec(user(), "INSERT INTO my_product (productid, my_level, ext1) VALUES (" + std::to_string(productId) +
-                         ", 4, '0')");
+        exec(user(), "INSERT INTO my_product (productid, my_level, ext1) VALUES (" +
+                         std::to_string(productId) + ", 4, '0')");
 }
 
 void DbFixture::breakUserDatabase() {

@@ -17,7 +17,7 @@
 
 // Lists whose new-player step can be scripted.
 class TestLists : public RowLayerLists {
-public:
+  public:
     void addNewUser() override {
         ++newUserCalls;
         if (onNewUser) onNewUser();
@@ -32,7 +32,7 @@ public:
 };
 
 class DbFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
@@ -50,7 +50,8 @@ protected:
     void addProduct(int id, int category, const std::string& unlockLevels, const std::string& price = "1,100",
                     int element = 0, const std::string& extraElements = "0");
     void addCategory(int id, int parent);
-    void addProductLevel(int key, int productId, int level, const std::string& price, const std::string& duration);
+    void addProductLevel(int key, int productId, int level, const std::string& price,
+                         const std::string& duration);
     // One levels row per threshold, levels 1, 2, 3 ...
     void addLevels(const std::vector<int>& thresholds);
     void addResource(int id, const std::string& name, int amount, int capacity);

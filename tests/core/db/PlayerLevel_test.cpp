@@ -7,7 +7,7 @@
 #include "core/db/DBUserInfo.h"
 
 class PlayerLevel : public DbFixture {
-protected:
+  protected:
     std::vector<std::string> levelUpCalls() const {
         std::vector<std::string> calls;
         for (const auto& call : reports.calls)
@@ -41,8 +41,9 @@ TEST_F(PlayerLevel, WithoutLevelsThereIsNoRowAndNoLevel) {
 
 TEST_F(PlayerLevel, LevelIdsComeFromTheShippedCopyNotThePlayersOlderFile) {
     addLevels({0, 100, 250, 500});
-    exec(user(), "CREATE TABLE levels (levelid INTEGER PRIMARY KEY, experience INTEGER);"
-                 "INSERT INTO levels VALUES (1, 0); INSERT INTO levels VALUES (2, 100);");
+    exec(user(),
+         "CREATE TABLE levels (levelid INTEGER PRIMARY KEY, experience INTEGER);"
+         "INSERT INTO levels VALUES (1, 0); INSERT INTO levels VALUES (2, 100);");
     EXPECT_EQ(DBLevel::levelIdForExperience(600), 4);
     EXPECT_EQ(DBLevel::sharedLevelWithId(0)->levelid, 4);
 }
@@ -114,9 +115,9 @@ TEST_F(PlayerLevel, OneGainPastSevenAndEightEndsAtEightWithOneRun) {
     DBUserInfo* player = DBUserInfo::sharedManager();
     player->experience = 75;
     player->updateUserDatabase(player->uid);
-    EXPECT_EQ(levelUpCalls(), (std::vector<std::string>{"reloadGoals", "openLevelUpPanel",
-                                                        "analytics LevelComplete_8 0 0 1", "piggyBank 2 3",
-                                                        "restoreAllChallenge"}));
+    EXPECT_EQ(levelUpCalls(),
+              (std::vector<std::string>{"reloadGoals", "openLevelUpPanel", "analytics LevelComplete_8 0 0 1",
+                                        "piggyBank 2 3", "restoreAllChallenge"}));
     // The shared row follows the stored row, with its level rows.
     EXPECT_EQ(player, DBUserInfo::sharedManager());
     EXPECT_EQ(player->levelid, 8);

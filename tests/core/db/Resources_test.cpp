@@ -9,7 +9,7 @@
 #include "engine/log.h"
 
 class Resources : public DbFixture {
-protected:
+  protected:
     void SetUp() override {
         DbFixture::SetUp();
         addLevels({0, 100, 250});
@@ -24,7 +24,9 @@ protected:
         lists.reloads = 0;
         reports.calls.clear();
     }
-    int stored(int type) { return number(user(), "SELECT amount FROM resources WHERE resourceid=" + std::to_string(type)); }
+    int stored(int type) {
+        return number(user(), "SELECT amount FROM resources WHERE resourceid=" + std::to_string(type));
+    }
     std::string quiet(const std::function<void()>& action) {
         testing::internal::CaptureStdout();
         action();
@@ -43,7 +45,8 @@ TEST_F(Resources, GainsStopAtTheCapacityAndLossesAtZero) {
     EXPECT_EQ(stored(1), 1000);
     EXPECT_EQ(stored(2), 0);
     EXPECT_EQ(lists.reloads, 3);
-    EXPECT_EQ(reports.calls, (std::vector<std::string>{"updateResource", "updateResource", "updateResource"}));
+    EXPECT_EQ(reports.calls,
+              (std::vector<std::string>{"updateResource", "updateResource", "updateResource"}));
     EXPECT_EQ(text(user(), "SELECT c9 FROM resources WHERE resourceid=1"), "kept");
     EXPECT_EQ(DBResources::capacityOfResource(1), 1000);
     EXPECT_EQ(DBResources::amountOfResource(7), 0);
@@ -176,6 +179,7 @@ TEST(ResourceStringItems, ReadLeadingNumbersAndLogEachBrokenTextOnce) {
     EXPECT_TRUE(ResourceString::items("").empty());
     EXPECT_EQ(engine::Log::lines().size(), 0u);
 
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ResourceString::items("9,zz").empty());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ResourceString::items("9,zz").empty());
     EXPECT_EQ(engine::Log::count("\"9,zz\""), 1u);
 }

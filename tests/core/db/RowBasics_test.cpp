@@ -20,14 +20,30 @@
 
 namespace {
 
-bool isMissing(int v) { return v == 0; }
-bool isMissing(int64_t v) { return v == 0; }
-bool isMissing(double v) { return v == 0.0; }
-bool isMissing(const std::string& v) { return v == "0"; }
-bool isEmpty(int v) { return v == 0; }
-bool isEmpty(int64_t v) { return v == 0; }
-bool isEmpty(double v) { return v == 0.0; }
-bool isEmpty(const std::string& v) { return v.empty(); }
+bool isMissing(int v) {
+    return v == 0;
+}
+bool isMissing(int64_t v) {
+    return v == 0;
+}
+bool isMissing(double v) {
+    return v == 0.0;
+}
+bool isMissing(const std::string& v) {
+    return v == "0";
+}
+bool isEmpty(int v) {
+    return v == 0;
+}
+bool isEmpty(int64_t v) {
+    return v == 0;
+}
+bool isEmpty(double v) {
+    return v == 0.0;
+}
+bool isEmpty(const std::string& v) {
+    return v.empty();
+}
 
 template <class Row>
 bool allMissing(const Row& row) {
@@ -157,7 +173,7 @@ struct PlayerTable<DBMyHuman> {
 
 template <class R>
 class PlayerRows : public DbFixture {
-protected:
+  protected:
     using T = PlayerTable<R>;
     std::string table() const { return T::table; }
     void failOn(const std::string& event) {
@@ -282,8 +298,9 @@ TEST_P(FailureTexts, PrintExactly) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.what;
 }
 
-const char* const kRefuseUsers = "CREATE TRIGGER r BEFORE UPDATE ON users BEGIN SELECT RAISE(ABORT, 'no room'); END;"
-                                 "CREATE TRIGGER s BEFORE INSERT ON users BEGIN SELECT RAISE(ABORT, 'no room'); END";
+const char* const kRefuseUsers =
+    "CREATE TRIGGER r BEFORE UPDATE ON users BEGIN SELECT RAISE(ABORT, 'no room'); END;"
+    "CREATE TRIGGER s BEFORE INSERT ON users BEGIN SELECT RAISE(ABORT, 'no room'); END";
 
 INSTANTIATE_TEST_SUITE_P(
     Families, FailureTexts,
@@ -304,17 +321,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "Error: failed to prepare statement with message 'no such table: products'.\n"},
         FailureCase{"copies owned", "DROP TABLE my_product", true, [] { DBMyProduct::numberOfProduct(1); },
                     "no such table: my_product\n"},
-        FailureCase{"user insert step", kRefuseUsers, true, [] { DBUserInfo::create()->insertIntoDatabase(); },
+        FailureCase{"user insert step", kRefuseUsers, true,
+                    [] { DBUserInfo::create()->insertIntoDatabase(); },
                     "Error: failed to insert into the database with message 'no room'.\n"},
         FailureCase{"user update step", kRefuseUsers, true, [] { DBUserInfo(1).updateLevel(1); },
                     "Error: failed to insert into the database with message 'no room'.\n"},
-        FailureCase{"user insert prepare", "DROP TABLE users", true, [] { DBUserInfo::create()->insertIntoDatabase(); },
+        FailureCase{"user insert prepare", "DROP TABLE users", true,
+                    [] { DBUserInfo::create()->insertIntoDatabase(); },
                     "Error: failed to prepare statement with message 'no such table: users'.\n"},
         FailureCase{"resource update step",
-                    "CREATE TRIGGER r BEFORE UPDATE ON resources BEGIN SELECT RAISE(ABORT, 'no room'); END", true,
-                    [] { DBResources::resourceForType(1)->updateResourceDatabase(1); },
+                    "CREATE TRIGGER r BEFORE UPDATE ON resources BEGIN SELECT RAISE(ABORT, 'no room'); END",
+                    true, [] { DBResources::resourceForType(1)->updateResourceDatabase(1); },
                     "Error: failed to insert into the database with message 'no room'.\n"},
-        FailureCase{"resource update", "SELECT 1", true, [] { DBResources::resourceForType(1)->updateResourceDatabase(1); },
+        FailureCase{"resource update", "SELECT 1", true,
+                    [] { DBResources::resourceForType(1)->updateResourceDatabase(1); },
                     "Updated Resource Successfully...\n"},
         FailureCase{"list loaders print nothing", "DROP TABLE my_product", true,
                     [] { EXPECT_TRUE(DBMyProduct::loadProductsFromDb().empty()); }, ""}));

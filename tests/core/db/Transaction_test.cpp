@@ -1,0 +1,98 @@
+// Writes that belong together: a process killed inside a transaction leaves none of them.
+#include "core/db/Transaction.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "DbFixture.h"
+#include "core/db/DBMyProduct.h"
+
+class Transactions : public DbFixture {
+  protected:
+    // Two owned-product inserts in a child process on its own connection; the child then commits
+    // or is killed before the commit.
+    void writeTwoInChild(bool commit) {
+        std::string path = folder + "/user.sqlite";
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            sqlite3* own = nullptr;
+            if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
+            app->UserDatabase = own;
+            {
+                db::Transaction transaction(own);
+                for (int productId : {3001, 3002}) {
+                    DBMyProduct row;
+                    row.productid = productId;
+                    row.insertIntoDatabase();
+                }
+                if (!commit) raise(SIGKILL);
+            }
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        if (commit)
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        else
+            EXPECT_TRUE(WIFSIGNALED(status));
+    }
+    int owned() { return number(user(), "SELECT count(*) FROM my_product"); }
+};
+
+TEST_F(Transactions, AProcessKilledInsideLeavesNeitherWrite) {
+    writeTwoInChild(false);
+    EXPECT_EQ(owned(), 0);
+    // The file is whole and writable afterwards.
+    DBMyProduct row;
+    row.insertIntoDatabase();
+    EXPECT_EQ(row.my_productid, 1);
+}
+
+TEST_F(Transactions, OneThatCommitsLeavesBoth) {
+    writeTwoInChild(true);
+    EXPECT_EQ(owned(), 2);
+}
+
+TEST_F(Transactions, AnInnerTransactionJoinsTheOuterOne) {
+    {
+        db::Transaction outer(user());
+        EXPECT_TRUE(outer.owns());
+        {
+            db::Transaction inner(user());
+            EXPECT_FALSE(inner.owns());
+            DBMyProduct row;
+            row.insertIntoDatabase();
+        }
+        EXPECT_FALSE(sqlite3_get_autocommit(user()));  // still open after the inner one ends
+    }
+    EXPECT_TRUE(sqlite3_get_autocommit(user()));
+    EXPECT_EQ(owned(), 1);
+}
+
+TEST_F(Transactions, AFailedStatementInsideStillCommitsTheRest) {
+    exec(user(),
+         "CREATE TRIGGER r BEFORE INSERT ON my_product WHEN NEW.productid = 0 "
+         "BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    {
+        db::Transaction transaction(user());
+        DBMyProduct good;
+        good.productid = 5;
+        good.insertIntoDatabase();
+        DBMyProduct refused;
+        testing::internal::CaptureStdout();
+        refused.insertIntoDatabase();
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(refused.my_productid, 0);
+        transaction.commit();
+        EXPECT_FALSE(transaction.owns());
+    }
+    EXPECT_EQ(owned(), 1);
+}
+
+TEST(TransactionWithoutDatabase, DoesNothing) {
+    db::Transaction none(nullptr);
+    EXPECT_FALSE(none.owns());
+}
