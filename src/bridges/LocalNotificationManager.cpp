@@ -12,6 +12,8 @@
 #include "core/SharedManager.h"
 #include "engine/files.h"
 #include "engine/log.h"
+#include "engine/render_texture.h"
+#include "engine/sprite.h"
 #include "java/natives.h"
 
 namespace {
@@ -54,13 +56,13 @@ LocalNotificationManager* LocalNotificationManager::create() {
     return createManager<LocalNotificationManager>();
 }
 
-void LocalNotificationManager::addNewNotification(int id, int delaySeconds, std::string title, std::string message,
-                                                  std::string picture, bool flag) {
+void LocalNotificationManager::addNewNotification(int id, int delaySeconds, std::string title,
+                                                  std::string message, std::string picture, bool flag) {
     if (message.empty() || message == kMessage) message = textForNotification(id);
     title = tr(title);
     if (picture == loadingBackground()) {
-        VELKLocalNotifications::sharedManager()->showLocalNotification(title, message, delaySeconds, id, picture,
-                                                                       flag);
+        VELKLocalNotifications::sharedManager()->showLocalNotification(title, message, delaySeconds, id,
+                                                                       picture, flag);
     } else {
         saveImage(std::move(title), std::move(message), delaySeconds, id, std::move(picture), flag);
     }
@@ -74,8 +76,8 @@ std::string LocalNotificationManager::textForNotification(int id) const {
             text = tr("Come Back And play Dragon") + "." + kSmiley;
             break;
         case 2001:
-            text = tr("It\u2019s Friday Evening") + " " + kGrin + ". " + tr("Come back and play for some Extra Rewards") +
-                   "! " + kSmiley;
+            text = tr("It\u2019s Friday Evening") + " " + kGrin + ". " +
+                   tr("Come back and play for some Extra Rewards") + "! " + kSmiley;
             break;
         case 2002:
             text = tr("This Saturday seems lazy") + " " + kSleepy + ". " +
@@ -86,29 +88,32 @@ std::string LocalNotificationManager::textForNotification(int id) const {
             break;
         case 2004:
             // Some translations keep a placeholder the game never fills.
-            text = kHeartEyes + (" " + GameApplication::replaceAll(tr("Your Dragons are hungry"), " %@", "")) + love +
+            text = kHeartEyes +
+                   (" " + GameApplication::replaceAll(tr("Your Dragons are hungry"), " %@", "")) + love +
                    tr("Tap to Feed");
             break;
         case 2005:
-            text = tr("New Dragons are available in the market") + " " + kDragon + ". " + tr("Come back and check") +
-                   "!!. " + kSmiley;
+            text = tr("New Dragons are available in the market") + " " + kDragon + ". " +
+                   tr("Come back and check") + "!!. " + kSmiley;
             break;
         case 3001:
-            text = tr("Your Dragon EGG is ready to hatch") + ". " + tr("Come back and get him a home") + ". " + kSmiley;
+            text = tr("Your Dragon EGG is ready to hatch") + ". " + tr("Come back and get him a home") +
+                   ". " + kSmiley;
             break;
         case 3002:
-            text = tr("A new EGG is waiting in the breed lab") + ". " + tr("Come back and put it in the nursery") + ". " +
-                   kSmiley;
+            text = tr("A new EGG is waiting in the breed lab") + ". " +
+                   tr("Come back and put it in the nursery") + ". " + kSmiley;
             break;
         case 3003:
             text = tr("Your food in ready") + ". " + tr("Tap to collect") + ". " + kSmiley;
             break;
         case 3004:
-            text = tr("It's all clean now") + ". " + tr("Now you have enough space for new dragon") + ". " + kSmiley;
+            text = tr("It's all clean now") + ". " + tr("Now you have enough space for new dragon") + ". " +
+                   kSmiley;
             break;
         case 4001:
-            text = tr("Your free rewards is availabel") + " " + kDragon + ". " + tr("Come and claim now") + "!!. " +
-                   kSmiley;
+            text = tr("Your free rewards is availabel") + " " + kDragon + ". " + tr("Come and claim now") +
+                   "!!. " + kSmiley;
             break;
         default:
             text = tr("Come Back And play Dragon");
@@ -130,13 +135,57 @@ void LocalNotificationManager::setFridaySatDayNotification() {
 
 void LocalNotificationManager::saveImage(std::string title, std::string message, int delaySeconds, int id,
                                          std::string picture, bool flag) {
-    // TODO render target
-    (void)title;
-    (void)message;
-    (void)delaySeconds;
-    (void)id;
-    (void)picture;
-    (void)flag;
+    auto* files = engine::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    if (writable.empty() || !files->createDirectory(writable + kImageFolder)) {
+        engine::log(
+            "LocalNotificationManager: no folder for the picture of notification %d; it is not scheduled",
+            id);
+        return;
+    }
+
+    constexpr float kWidth = 640;
+    constexpr float kHeight = 320;
+    engine::RenderTexture* target =
+        engine::RenderTexture::create(static_cast<int>(kWidth), static_cast<int>(kHeight));
+    if (!target) return;
+
+    engine::Sprite* background =
+        engine::Sprite::create(GlobalConstants::LocalNotificationPath + "battle-stage-background-1.png");
+    const engine::Size backgroundSize = background->getContentSize();
+    background->setScale(kWidth / backgroundSize.width, kHeight / backgroundSize.height);
+    background->setAnchorPoint(engine::Vec2(0, 0));
+    background->setPosition(0, 0);
+
+    engine::Sprite* image = engine::Sprite::create(picture);
+    image->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    image->setPosition(kWidth / 2, kHeight / 2);
+
+    // The game's icon in the top-left corner.
+    engine::Sprite* icon =
+        engine::Sprite::create(GlobalConstants::LocalNotificationPath + "notification-icon.png");
+    const engine::Size iconSize = icon->getContentSize();
+    icon->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    icon->setPosition(iconSize.width / 2, kHeight - iconSize.height / 2);
+
+    target->begin();
+    target->draw(background);
+    target->draw(image);
+    target->draw(icon);
+    target->end();
+
+    // The activity finds the file by this path, relative to the writable folder.
+    const std::string path = std::string(kImageFolder) + "/" + std::to_string(id) + ".png";
+    const bool saving = target->saveToFile(
+        path, true,
+        [title, message, delaySeconds, id, path, flag](engine::RenderTexture*, const std::string&) {
+            VELKLocalNotifications::sharedManager()->showLocalNotification(title, message, delaySeconds, id,
+                                                                           path, flag);
+        });
+    if (!saving)
+        engine::log(
+            "LocalNotificationManager: the picture of notification %d was not saved; it is not scheduled",
+            id);
 }
 
 void LocalNotificationManager::cancelAllLocalNotification(int value) {
@@ -149,10 +198,12 @@ void LocalNotificationManager::onNotificationClicked(int id) {
 
 void LocalNotificationManager::registerNatives() {
     using java::Arg;
-    java::Natives::registerHandler(java::kAppActivity, "onNotificationClicked", [](const std::vector<Arg>& args) {
-        sharedManager()->onNotificationClicked(args.empty() ? 0 : args[0].asInt());
-    });
+    java::Natives::registerHandler(
+        java::kAppActivity, "onNotificationClicked", [](const std::vector<Arg>& args) {
+            sharedManager()->onNotificationClicked(args.empty() ? 0 : args[0].asInt());
+        });
     // Only a trace, so it may run on the Java side's thread.
     java::Natives::registerHandler(
-        java::kAppActivity, "onNotificationReceived", [](const std::vector<Arg>&) { engine::log("Worked!"); }, false);
+        java::kAppActivity, "onNotificationReceived", [](const std::vector<Arg>&) { engine::log("Worked!"); },
+        false);
 }

@@ -28,15 +28,16 @@ class LocalNotificationManager {
     virtual bool init() { return true; }
 
     // An empty message or "message" stands for the id's own text; the title is translated.
-    void addNewNotification(int id, int delaySeconds, std::string title, std::string message, std::string picture,
-                            bool flag);
+    void addNewNotification(int id, int delaySeconds, std::string title, std::string message,
+                            std::string picture, bool flag);
     // The id's text in the device's language, with the build's theme word for "dragon".
     std::string textForNotification(int id) const;
     // Schedules 2001 for Friday 18:00 and 2002 for Saturday 10:00 local time.
     void setFridaySatDayNotification();
     // Renders picture into a 640 x 320 PNG (background, picture, icon) and schedules the
     // notification with that file once it is written; nothing is scheduled when that fails.
-    void saveImage(std::string title, std::string message, int delaySeconds, int id, std::string picture, bool flag);
+    void saveImage(std::string title, std::string message, int delaySeconds, int id, std::string picture,
+                   bool flag);
     void cancelAllLocalNotification(int value);
     // A tap on notification 1001 announces the push reward of 25 gems.
     void onNotificationClicked(int id);

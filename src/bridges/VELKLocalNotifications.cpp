@@ -11,7 +11,8 @@ namespace {
 
 SharedManager<VELKLocalNotifications> sLocalNotifications("VELKLocalNotifications");
 
-constexpr char kShowDescriptor[] = "(Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Ljava/lang/String;Z)V";
+constexpr char kShowDescriptor[] =
+    "(Ljava/lang/String;Ljava/lang/String;IILjava/lang/String;Ljava/lang/String;Z)V";
 
 }  // namespace
 

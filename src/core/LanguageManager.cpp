@@ -46,8 +46,8 @@ bool LanguageManager::init() {
     const engine::ValueMap languages = engine::getValueMapFromFile(file);
     const auto entry = languages.find(language);
     if (entry == languages.end() || entry->second.getType() != engine::Value::Type::Map) {
-        engine::log("LanguageManager: no texts for \"%s\" in %s; texts are shown untranslated", language.c_str(),
-                    file.c_str());
+        engine::log("LanguageManager: no texts for \"%s\" in %s; texts are shown untranslated",
+                    language.c_str(), file.c_str());
         return true;
     }
     for (const auto& [key, text] : entry->second.asValueMap())

@@ -13,6 +13,9 @@
 #include "engine/application.h"
 #include "engine/clock.h"
 #include "engine/files.h"
+#include "engine/image.h"
+#include "engine/log.h"
+#include "engine/ref.h"
 #include "java/fake_java.h"
 #include "java/natives.h"
 #include "testing/harness.h"
@@ -102,10 +105,10 @@ TEST_F(NotificationTest, WeeklyRemindersFallOnTheNextFridayEveningAndSaturdayMor
         const std::string friday = manager()->textForNotification(2001);
         const std::string saturday = manager()->textForNotification(2002);
         const std::vector<std::vector<std::string>> expected = {
-            {"showLocalNotification", "Get It Now!", friday, std::to_string(c.friday), "2001", kBackground, "false",
-             "false"},
-            {"showLocalNotification", "Get It Now!", saturday, std::to_string(c.saturday), "2002", kBackground,
+            {"showLocalNotification", "Get It Now!", friday, std::to_string(c.friday), "2001", kBackground,
              "false", "false"},
+            {"showLocalNotification", "Get It Now!", saturday, std::to_string(c.saturday), "2002",
+             kBackground, "false", "false"},
         };
         EXPECT_EQ(activityCalls(), expected);
     }
@@ -153,7 +156,8 @@ TEST_F(NotificationTest, MessageStandsForTheIdsTextAndOtherMessagesGoAsTheyAre) 
     const std::vector<std::vector<std::string>> expected = {
         {"showLocalNotification", "Get It Now!", food, "300", "3003", kBackground, "false", "false"},
         {"showLocalNotification", "Get It Now!", food, "301", "3003", kBackground, "false", "true"},
-        {"showLocalNotification", "Title of mine", "Your own words", "302", "3003", kBackground, "false", "false"},
+        {"showLocalNotification", "Title of mine", "Your own words", "302", "3003", kBackground, "false",
+         "false"},
     };
     EXPECT_EQ(activityCalls(), expected);
 }
@@ -179,7 +183,8 @@ TEST_F(NotificationTest, EveryPlaceholderIsDroppedFromTheHungryText) {
     useAssets(folder);
     EXPECT_EQ(manager()->textForNotification(2004), "😍 Your Dragons are hungry 😍 <br>Tap to Feed");
     // Only 2004's text is cleaned.
-    EXPECT_EQ(manager()->textForNotification(2003), "😍 Its raining gold %@ 😍 <br>Tap here to collect, Hurry!");
+    EXPECT_EQ(manager()->textForNotification(2003),
+              "😍 Its raining gold %@ 😍 <br>Tap here to collect, Hurry!");
     harness::removeTree(folder);
 }
 
@@ -206,6 +211,69 @@ TEST_F(NotificationTest, RenderedPicturesGoToGaAndAssetsToShowLocalNotification)
     }
     for (const auto& call : java::FakeJava::notifications())
         EXPECT_EQ(call.outcome, java::Call::Outcome::Done);
+}
+
+// A flat picture of one colour, written where the package would have it.
+void writePicture(const std::string& fullPath, int w, int h, const std::vector<unsigned char>& rgba) {
+    std::vector<unsigned char> pixels;
+    for (int i = 0; i < w * h; ++i)
+        pixels.insert(pixels.end(), rgba.begin(), rgba.end());
+    engine::Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), w, h));
+    std::filesystem::create_directories(std::filesystem::path(fullPath).parent_path());
+    ASSERT_TRUE(image.saveToFile(fullPath, true));
+}
+
+std::vector<unsigned char> pixelAt(const engine::Image& image, int col, int rowFromTop) {
+    const unsigned char* p = image.getData() + (static_cast<size_t>(rowFromTop) * image.getWidth() + col) * 4;
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(NotificationTest, AnyOtherPictureIsRenderedAndScheduledOnceItsFileIsWritten) {
+    // The frame's pictures replaced by flat colours, so the layout can be read off the result.
+    const std::string folder = harness::makeTempDir("velk-notify-art");
+    const std::vector<unsigned char> blue = {0, 0, 255, 255}, green = {0, 255, 0, 255},
+                                     red = {255, 0, 0, 255};
+    writePicture(folder + "Images/LocalNotification/battle-stage-background-1.png", 4, 2, blue);
+    writePicture(folder + "Images/LocalNotification/notification-icon.png", 20, 10, green);
+    writePicture(folder + "Images/Egg/egg.png", 100, 50, red);
+    useAssets(folder);
+
+    manager()->addNewNotification(3001, 90, "Get It Now!", "message", "Images/Egg/egg.png", false);
+    EXPECT_TRUE(activityCalls().empty());
+    nextFrame();
+    const std::vector<std::vector<std::string>> expected = {
+        {"ga", "Get It Now!", manager()->textForNotification(3001), "90", "3001",
+         "NotoficationImage/3001.png", "true", "false"}};
+    EXPECT_EQ(activityCalls(), expected);
+
+    engine::Image saved;
+    ASSERT_TRUE(saved.initWithImageFile(writable + "NotoficationImage/3001.png"));
+    EXPECT_EQ(saved.getWidth(), 640);
+    EXPECT_EQ(saved.getHeight(), 320);
+    EXPECT_TRUE(saved.hasAlpha());
+    EXPECT_EQ(pixelAt(saved, 0, 0), green);  // the icon's corner is the picture's
+    EXPECT_EQ(pixelAt(saved, 19, 9), green);
+    EXPECT_EQ(pixelAt(saved, 20, 0), blue);  // the background, stretched to the whole frame
+    EXPECT_EQ(pixelAt(saved, 0, 10), blue);
+    EXPECT_EQ(pixelAt(saved, 639, 319), blue);
+    EXPECT_EQ(pixelAt(saved, 270, 135), red);  // the picture, unscaled in the middle
+    EXPECT_EQ(pixelAt(saved, 369, 184), red);
+    EXPECT_EQ(pixelAt(saved, 269, 160), blue);
+    EXPECT_EQ(pixelAt(saved, 320, 185), blue);
+    harness::removeTree(folder);
+}
+
+TEST_F(NotificationTest, NoFolderForThePictureSchedulesNothing) {
+    // A file where the folder belongs, then no writable folder at all.
+    std::ofstream(writable + "NotoficationImage") << "in the way";
+    manager()->addNewNotification(3002, 60, "Get It Now!", "message", "Images/Test/test-60x64.png", false);
+    engine::FileUtils::getInstance()->setWritablePath("");
+    manager()->addNewNotification(3003, 60, "Get It Now!", "message", "Images/Test/test-60x64.png", false);
+    for (int i = 0; i < 3; ++i)
+        nextFrame();
+    EXPECT_TRUE(activityCalls().empty());
+    EXPECT_EQ(engine::Log::count("it is not scheduled"), 2u);
 }
 
 TEST_F(NotificationTest, CancellingPassesTheValueOn) {

@@ -72,7 +72,7 @@ constexpr char kTwoLanguages[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 
 TEST(LanguageNames, DeviceCodesAreComparedExactly) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"pt", "portuguese"}, {"pl", "english"},    {"en", "english"},   {"", "english"},
+        {"pt", "portuguese"}, {"pl", "english"},    {"en", "english"},    {"", "english"},
         {"id", "indonesian"}, {"in", "indonesian"}, {"zh", "chinese-sm"}, {"fil", "filipino"},
         {"fi", "filipino"},   {"ar", "arabic"},     {"pt-BR", "english"}, {"PT", "english"},
     };
