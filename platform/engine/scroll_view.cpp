@@ -46,9 +46,7 @@ class ScrollAnimation : public ActionInterval {
             view->applyZoom(s, Vec2(v.width / 2, v.height / 2));
         }
     }
-    ScrollAnimation* clone() const override {
-        return create(kind_, duration_, targetOffset_, targetScale_);
-    }
+    ScrollAnimation* clone() const override { return create(kind_, duration_, targetOffset_, targetScale_); }
 
   private:
     Kind kind_ = Kind::Offset;
@@ -57,13 +55,7 @@ class ScrollAnimation : public ActionInterval {
 };
 
 ScrollView* ScrollView::create(Size viewSize, Node* container) {
-    auto* v = new ScrollView();
-    if (!v->initWithViewSize(viewSize, container)) {
-        delete v;
-        return nullptr;
-    }
-    v->autorelease();
-    return v;
+    return createWith<ScrollView>(viewSize, container);
 }
 
 ScrollView::ScrollView() = default;
@@ -76,7 +68,7 @@ ScrollView::~ScrollView() {
     if (container_) container_->release();
 }
 
-bool ScrollView::initWithViewSize(Size viewSize, Node* container) {
+bool ScrollView::init(Size viewSize, Node* container) {
     viewSize_ = viewSize;
     contentSize_ = viewSize;
     if (!container) {
@@ -254,7 +246,8 @@ void ScrollView::addChild(Node* child, int localZOrder) {
 void ScrollView::onEnter() {
     // Registered on entering, so a view removed with cleanup and added again still scrolls.
     if (listener_ && !listener_->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                              this);
     Layer::onEnter();
 }
 
@@ -298,11 +291,9 @@ bool ScrollView::onTouchBegan(Touch* touch) {
     if (tracked_.empty()) touchMoved_ = false;
     tracked_.push_back({touch->getId(), p, p, false});
     if (tracked_.size() == 2) {
-        // Both fingers now belong to the pinch.
-        for (auto& t : tracked_) {
-            t.last = t.start;
+        // Both fingers now belong to the pinch, measured from where they are now.
+        for (auto& t : tracked_)
             t.moved = true;
-        }
         touchMoved_ = true;
         startPinch();
     }

@@ -46,8 +46,8 @@ class ScrollView : public Layer {
     static ScrollView* create(Size viewSize = Size(200, 200), Node* container = nullptr);
     ScrollView();
     ~ScrollView() override;
-    bool init() override { return initWithViewSize(Size(200, 200), nullptr); }
-    bool initWithViewSize(Size viewSize, Node* container);
+    bool init() override { return init(Size(200, 200), nullptr); }
+    bool init(Size viewSize, Node* container);
 
     // The view: its size is the scroll view's own content size.
     void setViewSize(Size size);

@@ -15,13 +15,7 @@ Slider* Slider::create(const std::string& trackFile, const std::string& progress
 }
 
 Slider* Slider::create(Sprite* track, Sprite* progress, Sprite* handle) {
-    auto* s = new Slider();
-    if (!s->initWithSprites(track, progress, handle)) {
-        delete s;
-        return nullptr;
-    }
-    s->autorelease();
-    return s;
+    return createWith<Slider>(track, progress, handle);
 }
 
 Slider::Slider() {
@@ -35,7 +29,7 @@ Slider::~Slider() {
     }
 }
 
-bool Slider::initWithSprites(Sprite* track, Sprite* progress, Sprite* handle) {
+bool Slider::init(Sprite* track, Sprite* progress, Sprite* handle) {
     if (!track || !progress || !handle) return false;
     if (track->getParent() || progress->getParent() || handle->getParent()) return false;
     track_ = track;
@@ -62,7 +56,8 @@ bool Slider::initWithSprites(Sprite* track, Sprite* progress, Sprite* handle) {
 void Slider::onEnter() {
     // Registered on entering, so a slider removed with cleanup and added again still slides.
     if (listener_ && !listener_->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                              this);
     Node::onEnter();
 }
 

@@ -33,7 +33,8 @@ class Slider : public Node {
     Slider();
     ~Slider() override;
     bool init() override { return false; }
-    bool initWithSprites(Sprite* track, Sprite* progress, Sprite* handle);
+    // Fails when a picture is missing or already has a parent.
+    bool init(Sprite* track, Sprite* progress, Sprite* handle);
 
     void setValue(float value);
     float getValue() const { return value_; }

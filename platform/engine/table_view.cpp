@@ -16,20 +16,14 @@ std::string TableViewCell::describe() const {
 }
 
 TableView* TableView::create(TableViewDataSource* source, Size size, Node* container) {
-    auto* t = new TableView();
-    if (!t->initWithDataSource(source, size, container)) {
-        delete t;
-        return nullptr;
-    }
-    t->autorelease();
-    return t;
+    return createWith<TableView>(source, size, container);
 }
 
 TableView::TableView() = default;
 TableView::~TableView() = default;
 
-bool TableView::initWithDataSource(TableViewDataSource* source, Size size, Node* container) {
-    if (!initWithViewSize(size, container)) return false;
+bool TableView::init(TableViewDataSource* source, Size size, Node* container) {
+    if (!ScrollView::init(size, container)) return false;
     ScrollView::setDirection(Direction::Vertical);
     source_ = source;
     reloadData();
@@ -174,8 +168,9 @@ void TableView::buildCell(ssize_t idx) {
             used_.erase(it);
             break;
         }
-    freed_.erase(std::remove_if(freed_.begin(), freed_.end(), [&](const auto& c) { return c.get() == cell.get(); }),
-                 freed_.end());
+    freed_.erase(
+        std::remove_if(freed_.begin(), freed_.end(), [&](const auto& c) { return c.get() == cell.get(); }),
+        freed_.end());
     cell->setIdx(idx);
     cell->setIgnoreAnchorPointForPosition(false);
     cell->setAnchorPoint(Vec2::ZERO);
@@ -269,7 +264,8 @@ void TableView::onTouchFinished(const Vec2& world, bool moved) {
     if (!touchedCell_) return;
     RefPtr<TableViewCell> cell = touchedCell_;
     releaseTouchedCell();
-    if (!moved && cellUnder(world) == cell.get() && tableDelegate_) tableDelegate_->tableCellTouched(this, cell.get());
+    if (!moved && cellUnder(world) == cell.get() && tableDelegate_)
+        tableDelegate_->tableCellTouched(this, cell.get());
 }
 
 void TableView::onTouchesDropped() {
@@ -277,7 +273,8 @@ void TableView::onTouchesDropped() {
 }
 
 std::string TableView::describe() const {
-    return ScrollView::describe() + " cells=" + std::to_string(count_) + " shown=" + std::to_string(used_.size());
+    return ScrollView::describe() + " cells=" + std::to_string(count_) +
+           " shown=" + std::to_string(used_.size());
 }
 
 }  // namespace engine

@@ -68,7 +68,8 @@ class TableView : public ScrollView {
     static TableView* create(TableViewDataSource* source, Size size, Node* container = nullptr);
     TableView();
     ~TableView() override;
-    bool initWithDataSource(TableViewDataSource* source, Size size, Node* container);
+    using ScrollView::init;
+    bool init(TableViewDataSource* source, Size size, Node* container);
 
     void setDataSource(TableViewDataSource* source) { source_ = source; }
     TableViewDataSource* getDataSource() const { return source_; }

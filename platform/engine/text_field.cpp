@@ -41,13 +41,7 @@ TextField* TextField::create(const std::string& placeholder, const std::string& 
 
 TextField* TextField::create(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
                              const std::string& fontFile, float fontSize) {
-    auto* f = new TextField();
-    if (!f->initWithPlaceHolder(placeholder, dimensions, alignment, fontFile, fontSize)) {
-        delete f;
-        return nullptr;
-    }
-    f->autorelease();
-    return f;
+    return createWith<TextField>(placeholder, dimensions, alignment, fontFile, fontSize);
 }
 
 TextField::TextField() = default;
@@ -60,8 +54,8 @@ TextField::~TextField() {
     }
 }
 
-bool TextField::initWithPlaceHolder(const std::string& placeholder, const Size& dimensions,
-                                    TextHAlignment alignment, const std::string& fontFile, float fontSize) {
+bool TextField::init(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
+                     const std::string& fontFile, float fontSize) {
     placeholder_ = placeholder;
     setTTFConfig(TTFConfig(fontFile, fontSize));
     setDimensions(dimensions.width, dimensions.height);
@@ -199,7 +193,8 @@ bool TextField::onTouchBegan(Touch* touch) {
 void TextField::onEnter() {
     // Registered on entering, so a field removed with cleanup and added again still hears taps.
     if (listener_ && !listener_->isRegistered())
-        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_, this);
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
+                                                                                              this);
     Label::onEnter();
 }
 

@@ -37,8 +37,9 @@ class TextField : public Label {
                              const std::string& fontFile, float fontSize);
     TextField();
     ~TextField() override;
-    bool initWithPlaceHolder(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
-                             const std::string& fontFile, float fontSize);
+    using Label::init;
+    bool init(const std::string& placeholder, const Size& dimensions, TextHAlignment alignment,
+              const std::string& fontFile, float fontSize);
 
     // The typed text (never the placeholder). Setting it fires no event.
     void setString(const std::string& text);
