@@ -1,7 +1,9 @@
 #include "engine/application.h"
 
+#include "engine/call_record.h"
 #include "engine/director.h"
 #include "engine/log.h"
+#include "engine/registry.h"
 
 namespace engine {
 namespace {
@@ -33,6 +35,25 @@ void Application::setGLContextAttrs(const GLContextAttrs& a) {
 const GLContextAttrs& Application::getGLContextAttrs() {
     return gAttrs;
 }
+LanguageType Application::getCurrentLanguage() const {
+    static const struct {
+        const char* code;
+        LanguageType type;
+    } kLanguages[] = {
+        {"en", LanguageType::English},   {"zh", LanguageType::Chinese},   {"fr", LanguageType::French},
+        {"it", LanguageType::Italian},   {"de", LanguageType::German},    {"es", LanguageType::Spanish},
+        {"nl", LanguageType::Dutch},     {"ru", LanguageType::Russian},   {"ko", LanguageType::Korean},
+        {"ja", LanguageType::Japanese},  {"hu", LanguageType::Hungarian}, {"pt", LanguageType::Portuguese},
+        {"ar", LanguageType::Arabic},    {"nb", LanguageType::Norwegian}, {"pl", LanguageType::Polish},
+        {"tr", LanguageType::Turkish},   {"uk", LanguageType::Ukrainian}, {"ro", LanguageType::Romanian},
+        {"bg", LanguageType::Bulgarian},
+    };
+    std::string code = getCurrentLanguageCode();
+    for (const auto& l : kLanguages)
+        if (code == l.code) return l.type;
+    return LanguageType::Other;
+}
+
 std::string Application::getCurrentLanguageCode() const {
     return gLanguage;
 }
@@ -40,7 +61,10 @@ std::string Application::getVersion() const {
     return gVersion;
 }
 bool Application::openURL(const std::string& url) {
+    // The list belongs to a run: the first URL after a restart signs up to be forgotten at the next.
+    if (gURLs.empty()) Registry::add("Application.openedURLs", [] { gURLs.clear(); });
     gURLs.push_back(url);
+    CallRecord::add("Application", "Application.openURL " + url);
     log("openURL %s", url.c_str());
     return true;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/call_record.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/registry.h"
@@ -27,6 +28,7 @@ AudioEngine* AudioEngine::getInstance() {
 
 void AudioEngine::record(const std::string& call) {
     calls_.push_back(call);
+    CallRecord::add("AudioEngine", "AudioEngine." + call);
 }
 
 void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {

@@ -35,7 +35,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, N
     l->node_ = node;
     l->fixedPriority_ = 0;
     l->seq_ = ++seq_;
-    l->paused_ = !node->isRunning();
+    l->paused_ = !node->isRunning() || node->isPaused();
     listeners_.push_back(l);
 }
 

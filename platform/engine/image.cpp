@@ -306,6 +306,19 @@ bool Image::initWithImageData(const unsigned char* data, size_t len) {
     return true;
 }
 
+bool Image::getPixel(int col, int rowFromTop, unsigned char out[4]) const {
+    if (col < 0 || rowFromTop < 0 || col >= width_ || rowFromTop >= height_) return false;
+    size_t at =
+        (static_cast<size_t>(rowFromTop) * static_cast<size_t>(width_) + static_cast<size_t>(col)) * 4;
+    std::memcpy(out, pixels_.data() + at, 4);
+    return true;
+}
+
+unsigned char Image::getAlpha(int col, int rowFromTop) const {
+    unsigned char px[4];
+    return getPixel(col, rowFromTop, px) ? px[3] : 0;
+}
+
 bool Image::initWithRawData(const unsigned char* rgba, int w, int h) {
     clear();
     if (!rgba || w <= 0 || h <= 0 || png_uint_32(w) > kMaxSide || png_uint_32(h) > kMaxSide) {

@@ -27,6 +27,10 @@ class Image : public Ref {
     int getHeight() const { return height_; }
     const unsigned char* getData() const { return pixels_.empty() ? nullptr : pixels_.data(); }
     size_t getDataLen() const { return pixels_.size(); }
+    // One pixel as R, G, B, A, the row counted from the top; false outside the picture.
+    bool getPixel(int col, int rowFromTop, unsigned char out[4]) const;
+    // The alpha of one pixel; 0 outside the picture.
+    unsigned char getAlpha(int col, int rowFromTop) const;
     // Whether the source carried transparency (an alpha channel or a transparent colour).
     bool hasAlpha() const { return hasAlpha_; }
 

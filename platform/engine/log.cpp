@@ -60,6 +60,20 @@ bool Log::contains(const std::string& text) {
     return count(text) > 0;
 }
 
+bool Log::containsSince(size_t first, const std::string& text) {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    for (size_t i = first; i < s.lines.size(); ++i)
+        if (s.lines[i].find(text) != std::string::npos) return true;
+    return false;
+}
+
+size_t Log::size() {
+    auto& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.lines.size();
+}
+
 size_t Log::count(const std::string& text) {
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);

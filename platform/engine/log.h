@@ -15,6 +15,9 @@ class Log {
   public:
     static const std::vector<std::string>& lines();
     static bool contains(const std::string& text);
+    // Whether a line from index `first` on contains the text.
+    static bool containsSince(size_t first, const std::string& text);
+    static size_t size();
     static size_t count(const std::string& text);
     static void clear();
     // Called for every line as it is logged (the host prints with it); null to stop.

@@ -13,6 +13,7 @@ namespace engine {
 
 class Action;
 class Scene;
+class Touch;
 
 class Node : public Ref {
   public:
@@ -92,6 +93,9 @@ class Node : public Ref {
     Vec2 convertToWorldSpace(const Vec2& local) const;
     Vec2 convertToNodeSpaceAR(const Vec2& world) const;
     Vec2 convertToWorldSpaceAR(const Vec2& local) const;
+    // A touch's location (window space) in this node's space.
+    Vec2 convertTouchToNodeSpace(const Touch* touch) const;
+    Vec2 convertTouchToNodeSpaceAR(const Touch* touch) const;
     // The content rectangle in the parent's space.
     virtual Rect getBoundingBox() const;
 
@@ -144,9 +148,11 @@ class Node : public Ref {
     void unscheduleUpdate();
     virtual void update(float dt) {}
 
-    // Pausing stops this node's actions, timers and touch listeners until resume().
+    // Pausing stops this node's actions, timers and touch listeners until resume(); timers,
+    // actions and listeners the node gets while paused wait for the resume too.
     virtual void pause();
     virtual void resume();
+    bool isPaused() const { return paused_; }
 
     // Order of traversal for drawing: children below z 0, the node, then the rest.
     void visitInDrawOrder(const std::function<void(Node*)>& fn);

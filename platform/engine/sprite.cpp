@@ -1,7 +1,5 @@
 #include "engine/sprite.h"
 
-#include <cstring>
-
 #include "engine/director.h"
 #include "engine/image.h"
 #include "engine/log.h"
@@ -108,19 +106,21 @@ std::string Sprite::getFileName() const {
 }
 
 bool Sprite::readPixelRGBA(int col, int rowFromTop, uint8_t out[4]) const {
-    if (!texture_ || texture_->getFullPath().empty()) return false;
-    Image image;
-    if (!image.initWithImageFile(texture_->getFullPath())) return false;
-    if (col < 0 || rowFromTop < 0 || col >= image.getWidth() || rowFromTop >= image.getHeight()) return false;
-    const unsigned char* px =
-        image.getData() + (static_cast<size_t>(rowFromTop) * static_cast<size_t>(image.getWidth()) + col) * 4;
-    std::memcpy(out, px, 4);
-    return true;
+    if (!texture_) return false;
+    Image decoded;
+    const Image* image = texture_->getImage();
+    if (!image) {
+        if (texture_->getFullPath().empty() || !decoded.initWithImageFile(texture_->getFullPath()))
+            return false;
+        image = &decoded;
+    }
+    return image->getPixel(col, rowFromTop, out);
 }
 
 std::string Sprite::describe() const {
     std::string d;
-    if (texture_) d = "file=" + texture_->getPath() + (texture_->isPlaceholder() ? " missing" : "");
+    if (texture_ && !texture_->getPath().empty())
+        d = "file=" + texture_->getPath() + (texture_->isPlaceholder() ? " missing" : "");
     if (flippedX_) d += d.empty() ? "flipX" : " flipX";
     if (flippedY_) d += d.empty() ? "flipY" : " flipY";
     return d;

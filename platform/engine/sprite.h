@@ -48,8 +48,8 @@ class Sprite : public Node {
 
     // Reads one pixel of the image file as R, G, B, A (not premultiplied). The column and the
     // row (counted from the top) are in the file's own pixels. The file is decoded for this
-    // call and let go afterwards. False when the file cannot be decoded or the pixel lies
-    // outside it.
+    // call and let go afterwards (a texture made from a picture in memory reads that picture).
+    // False when the file cannot be decoded or the pixel lies outside it.
     bool readPixelRGBA(int col, int rowFromTop, uint8_t out[4]) const;
 
     std::string getTypeName() const override { return "Sprite"; }

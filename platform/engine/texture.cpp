@@ -36,6 +36,48 @@ void MissingAssets::setListener(std::function<void(const std::string&)> fn) {
     missingListener() = std::move(fn);
 }
 
+namespace {
+Texture2D::PixelFormat gDefaultFormat = Texture2D::PixelFormat::Automatic;
+}  // namespace
+
+void Texture2D::setDefaultAlphaPixelFormat(PixelFormat format) {
+    gDefaultFormat = format;
+}
+Texture2D::PixelFormat Texture2D::getDefaultAlphaPixelFormat() {
+    return gDefaultFormat;
+}
+
+Texture2D::Texture2D() = default;
+
+Texture2D::~Texture2D() {
+    if (image_) image_->release();
+}
+
+Texture2D* Texture2D::createWithImage(Image* image, const std::string& name) {
+    auto* t = new Texture2D();
+    if (!t->initWithImage(image, name)) {
+        delete t;
+        return nullptr;
+    }
+    t->autorelease();
+    return t;
+}
+
+bool Texture2D::initWithImage(Image* image, const std::string& name) {
+    if (!image || image->getWidth() <= 0 || image->getHeight() <= 0) {
+        log("texture: no picture to make a texture of");
+        return false;
+    }
+    image->retain();
+    if (image_) image_->release();
+    image_ = image;
+    path_ = name;
+    fullPath_.clear();
+    size_ = Size(static_cast<float>(image->getWidth()), static_cast<float>(image->getHeight()));
+    placeholder_ = false;
+    return true;
+}
+
 Texture2D* Texture2D::create(const std::string& path) {
     return createWith<Texture2D>(path);
 }

@@ -29,11 +29,26 @@ class MissingAssets {
 class Texture2D : public Ref {
   public:
     static constexpr float kPlaceholderSize = 64;
+    // The pixel format new textures would be uploaded in. Nothing is uploaded here, so the choice
+    // is only kept; the game asks for the automatic one.
+    enum class PixelFormat { Automatic, RGBA8888, RGB888, RGB565, RGBA4444 };
+    static void setDefaultAlphaPixelFormat(PixelFormat format);
+    static PixelFormat getDefaultAlphaPixelFormat();
+
+    Texture2D();
+    ~Texture2D() override;
     // Loads the size of the image at `path` (as the game names it); a placeholder when missing.
     static Texture2D* create(const std::string& path);
     bool init(const std::string& path);
+    // A texture of a picture decoded in memory (the particles' private image): it keeps the
+    // picture, so its pixels can still be read, and never goes into the cache. `name` is what
+    // the scene dump shows for it.
+    static Texture2D* createWithImage(Image* image, const std::string& name = "");
+    bool initWithImage(Image* image, const std::string& name = "");
     const std::string& getPath() const { return path_; }
     const std::string& getFullPath() const { return fullPath_; }
+    // The picture behind a texture made from an image; null for one made from a file.
+    Image* getImage() const { return image_; }
     Size getContentSize() const { return size_; }
     int getPixelsWide() const { return static_cast<int>(size_.width); }
     int getPixelsHigh() const { return static_cast<int>(size_.height); }
@@ -41,6 +56,7 @@ class Texture2D : public Ref {
 
   private:
     std::string path_, fullPath_;
+    Image* image_ = nullptr;  // retained
     Size size_{kPlaceholderSize, kPlaceholderSize};
     bool placeholder_ = true;
 };

@@ -87,6 +87,8 @@ inline constexpr Color3B Color3B::BLACK{0, 0, 0};
 inline constexpr Color3B Color3B::GRAY{166, 166, 166};
 inline constexpr Color3B Color3B::RED{255, 0, 0};
 inline constexpr Color3B Color3B::GREEN{0, 255, 0};
+// The game names blue, yellow (its floating notes) and orange (a debug outline) without giving
+// their values; these are the plain full-strength ones, orange halfway between red and yellow.
 inline constexpr Color3B Color3B::BLUE{0, 0, 255};
 inline constexpr Color3B Color3B::YELLOW{255, 255, 0};
 inline constexpr Color3B Color3B::ORANGE{255, 127, 0};

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/call_record.h"
 #include "engine/log.h"
 #include "engine/threading.h"
 #include "java/restart_hook.h"
@@ -185,6 +186,7 @@ Arg callStaticMethod(const std::string& result, const std::string& cls, const st
         }
         if (result != "V") call.answer = answer.toText();
         s.calls.push_back(call);
+        engine::CallRecord::add(shortClassName(cls), call.toText());
         listener = s.listener;
     }
     // Logged outside the lock: the host's log sink may well read the record.

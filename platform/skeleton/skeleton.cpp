@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -91,7 +92,25 @@ std::unique_ptr<TrackEntry> SkeletonAnimation::makeEntry(int track, const std::s
     e->animation = name;
     e->loop = loop;
     e->duration = getAnimationDuration(name);
+    e->serial = ++nextSerial_;
     return e;
+}
+
+float SkeletonAnimation::takeOverTime(const TrackEntry& playing, float delay) {
+    float end;
+    if (playing.duration <= 0)
+        end = playing.trackTime;
+    else if (playing.loop)
+        end = (std::floor(playing.trackTime / playing.duration + 1e-6f) + 1) * playing.duration;
+    else
+        end = std::max(playing.duration, playing.trackTime);
+    return end + std::max(delay, 0.0f);
+}
+
+TrackEntry* SkeletonAnimation::currentIf(int track, uint64_t serial) {
+    auto it = tracks_.find(track);
+    if (it == tracks_.end() || !it->second.current || it->second.current->serial != serial) return nullptr;
+    return it->second.current.get();
 }
 
 void SkeletonAnimation::startEntry(TrackEntry* e) {
@@ -115,6 +134,7 @@ TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, 
     auto e = makeEntry(track, name, loop);
     if (!e) return nullptr;
     e->delay = delay;
+    if (t.queue.empty()) e->startAt = takeOverTime(*t.current, delay);
     t.queue.push_back(std::move(e));
     return t.queue.back().get();
 }
@@ -135,43 +155,41 @@ void SkeletonAnimation::clearTrack(int track) {
 void SkeletonAnimation::update(float dt) {
     if (dt <= 0) return;  // update(0) shows the first pose: nothing moves
     float step = dt * timeScale_;
-    // Listeners may change the tracks; walk over the indexes of this moment.
+    // Listeners may change the tracks; walk over the indexes of this moment, and find an entry
+    // again by its serial after every call out (a listener may have replaced it).
     std::vector<int> indexes;
     for (auto& [i, t] : tracks_)
         indexes.push_back(i);
     retain();  // a listener may remove the actor from its parent
     for (int i : indexes) {
-        auto it = tracks_.find(i);
-        if (it == tracks_.end() || !it->second.current) continue;
-        TrackEntry* e = it->second.current.get();
+        TrackEntry* e = getCurrent(i);
+        if (!e) continue;
+        const uint64_t serial = e->serial;
         float before = e->trackTime;
         e->trackTime += step;
-        if (e->duration <= 0) continue;
-        if (e->loop) {
+        if (e->duration > 0 && e->loop) {
             // Once for every loop boundary passed in this step.
             long loopsBefore = static_cast<long>(std::floor(before / e->duration + 1e-6));
             long loopsAfter = static_cast<long>(std::floor(e->trackTime / e->duration + 1e-6));
-            for (long n = loopsBefore; n < loopsAfter; ++n) {
+            for (long n = loopsBefore; n < loopsAfter && e; ++n) {
                 if (complete_) complete_(e);
-                auto again = tracks_.find(i);
-                if (again == tracks_.end() || again->second.current.get() != e) break;
+                e = currentIf(i, serial);
             }
-            continue;
+        } else if (e->duration > 0 && !e->completedOnce && e->trackTime + 1e-6 >= e->duration) {
+            e->completedOnce = true;
+            if (complete_) complete_(e);
+            e = currentIf(i, serial);
         }
-        if (e->completedOnce || e->trackTime + 1e-6 < e->duration) continue;
-        e->completedOnce = true;
-        float over = e->trackTime - e->duration;
-        if (complete_) complete_(e);
-        auto again = tracks_.find(i);
-        if (again == tracks_.end() || again->second.current.get() != e) continue;
-        auto& t = again->second;
-        if (!t.queue.empty() && over + 1e-6 >= t.queue.front()->delay) {
-            auto next = std::move(t.queue.front());
-            t.queue.erase(t.queue.begin());
-            next->trackTime = over - next->delay;
-            t.current = std::move(next);
-            startEntry(t.current.get());
-        }
+        if (!e) continue;
+        // A finished animation holds its last pose until the queued one is due.
+        auto& t = tracks_[i];
+        if (t.queue.empty() || e->trackTime + 1e-6 < t.queue.front()->startAt) continue;
+        auto next = std::move(t.queue.front());
+        t.queue.erase(t.queue.begin());
+        next->trackTime = std::max(0.0f, e->trackTime - next->startAt);
+        t.current = std::move(next);
+        if (!t.queue.empty()) t.queue.front()->startAt = takeOverTime(*t.current, t.queue.front()->delay);
+        startEntry(t.current.get());
     }
     release();
 }

@@ -9,6 +9,7 @@
 // animations and a zero box.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,7 +27,10 @@ struct TrackEntry {
     float duration = 0;   // 0 for an animation the skeleton does not have
     float trackTime = 0;  // seconds since it started
     float delay = 0;      // for a queued entry: seconds after the previous one completes
+    // For the next queued entry: when it takes over, in the playing entry's track time.
+    float startAt = 0;
     bool completedOnce = false;
+    uint64_t serial = 0;  // tells entries apart even when one is freed and another made in its place
     int getTrackIndex() const { return trackIndex; }
     const std::string& getAnimationName() const { return animation; }
 };
@@ -41,7 +45,9 @@ class SkeletonAnimation : public engine::Node {
     // Starts `name` on `track` at once, replacing what plays there. Null (and a log line) when
     // the skeleton has no such animation.
     TrackEntry* setAnimation(int track, const std::string& name, bool loop);
-    // Queues `name` after what plays on `track` (or starts it when the track is empty).
+    // Queues `name` after what plays on `track` (or starts it when the track is empty): it takes
+    // over `delay` seconds after the playing animation ends (the end of the loop in progress for a
+    // looping one; now, for one that has already completed).
     TrackEntry* addAnimation(int track, const std::string& name, bool loop, float delay = 0);
     TrackEntry* getCurrent(int track = 0);
     void clearTracks();
@@ -82,6 +88,8 @@ class SkeletonAnimation : public engine::Node {
     };
     std::unique_ptr<TrackEntry> makeEntry(int track, const std::string& name, bool loop);
     void startEntry(TrackEntry* e);
+    static float takeOverTime(const TrackEntry& playing, float delay);
+    TrackEntry* currentIf(int track, uint64_t serial);
 
     std::string jsonFile_, atlasFile_;
     std::map<std::string, float> animations_;
@@ -89,6 +97,7 @@ class SkeletonAnimation : public engine::Node {
     bool missing_ = false;
     float timeScale_ = 1;
     std::map<int, Track> tracks_;
+    uint64_t nextSerial_ = 0;
     Listener complete_, start_;
 };
 

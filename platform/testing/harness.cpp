@@ -1,5 +1,6 @@
 #include "testing/harness.h"
 
+#include <cxxabi.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <typeinfo>
 
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -19,6 +21,7 @@
 #include "engine/registry.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/text_field.h"
 #include "engine/texture.h"
 #include "engine/threading.h"
 #include "java/fake_java.h"
@@ -69,6 +72,7 @@ Harness::Harness(Options options, AppFactory factory)
 
 Harness::~Harness() {
     shutdown(true);
+    setEventSink(nullptr);
     if (ownsData_) removeTree(options_.data);
 }
 
@@ -99,6 +103,57 @@ void Harness::prepareWorld() {
     if (!options_.version.empty()) engine::Application::setVersion(options_.version);
     java::FakeJava::install();
     if (!options_.appId.empty()) java::FakeJava::setPackageName(options_.appId);
+    lastScene_ = nullptr;
+    watchEvents();
+}
+
+std::string Harness::className(const engine::Node* n) {
+    if (!n) return "";
+    const char* raw = typeid(*n).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : raw;
+    std::free(demangled);
+    auto colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+std::string Harness::eventName(const engine::Node* n) {
+    return n->getName().empty() ? className(n) : n->getName();
+}
+
+void Harness::setEventSink(std::function<void(const std::string&)> sink) {
+    eventSink_ = std::move(sink);
+    if (eventSink_)
+        engine::MissingAssets::setListener(
+            [this](const std::string& path) { eventSink_("missing " + path); });
+    else
+        engine::MissingAssets::setListener(nullptr);
+    watchEvents();
+}
+
+void Harness::watchEvents() {
+    auto* d = engine::Director::getInstance();
+    if (!eventSink_) {
+        d->setFrameObserver(nullptr);
+        d->setOverlayObserver(nullptr);
+        return;
+    }
+    // Called after every frame and when the first scene runs.
+    d->setFrameObserver([this] {
+        engine::Scene* s = scene();
+        if (!s || s == lastScene_) return;
+        lastScene_ = s;
+        eventSink_("scene " + eventName(s));
+    });
+    d->setOverlayObserver([this](engine::Node* child, bool added) {
+        eventSink_(std::string(added ? "open " : "close ") + eventName(child));
+    });
+    // A scene already running (the sink came after the launch) is reported now.
+    if (engine::Scene* s = scene(); s && s != lastScene_) {
+        lastScene_ = s;
+        eventSink_("scene " + eventName(s));
+    }
 }
 
 void Harness::teardownWorld() {
@@ -117,6 +172,7 @@ void Harness::teardownWorld() {
 
 bool Harness::launch() {
     if (app_) shutdown(true);
+    runLogStart_ = engine::Log::size();
     prepareWorld();
     if (!factory_) return false;
     app_ = factory_();
@@ -164,7 +220,7 @@ bool Harness::runUntil(const std::function<bool()>& pred, double maxSeconds) {
 }
 
 bool Harness::waitForLog(const std::string& text, double maxSeconds) {
-    return runUntil([&] { return engine::Log::contains(text); }, maxSeconds);
+    return runUntil([&] { return engine::Log::containsSince(runLogStart_, text); }, maxSeconds);
 }
 
 void Harness::moveClock(int64_t seconds) {
@@ -220,6 +276,16 @@ void Harness::keyBack() {
     auto* disp = engine::Director::getInstance()->getEventDispatcher();
     disp->keyPressed(engine::KeyCode::Back);
     disp->keyReleased(engine::KeyCode::Back);
+}
+
+bool Harness::typeText(const std::string& text) {
+    engine::TextField* field = engine::TextField::getAttachedField();
+    return field && field->insertText(text);
+}
+
+bool Harness::deleteBackward() {
+    engine::TextField* field = engine::TextField::getAttachedField();
+    return field && field->deleteBackward();
 }
 
 bool Harness::tapNode(const std::string& name) {

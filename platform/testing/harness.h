@@ -66,6 +66,7 @@ class Harness {
     void frame();
     // Advances frame by frame until `pred` holds; false after `maxSeconds`.
     bool runUntil(const std::function<bool()>& pred, double maxSeconds);
+    // Waits for a log line of the current run (since the last launch or restart).
     bool waitForLog(const std::string& text, double maxSeconds);
     void moveClock(int64_t seconds);
     void setClock(int64_t epochSeconds);
@@ -84,6 +85,21 @@ class Harness {
     void keyBack();
     // Taps the centre of the first visible node of that name (the one drawn on top first).
     bool tapNode(const std::string& name);
+    // Types into the text field that holds the keyboard, as the player would (a newline is the
+    // return key, which closes the keyboard); false when no field holds it.
+    bool typeText(const std::string& text);
+    bool deleteBackward();
+
+    // The events a person follows a run by, one line each (the host prints them):
+    //   "scene NAME"   the running scene changed;
+    //   "open NAME"    a node was added to the overlay layer the game marks (its HUD);
+    //   "close NAME"   a node was removed from it;
+    //   "missing PATH" an asset was missing for the first time.
+    // NAME is the node's name, or its class name when it has none. Kept for every later launch;
+    // null stops them.
+    void setEventSink(std::function<void(const std::string&)> sink);
+    // The class of a node as the game names it ("StorePanel"), without its namespace.
+    static std::string className(const engine::Node* n);
 
     // Looking.
     engine::Scene* scene() const;
@@ -105,11 +121,16 @@ class Harness {
   private:
     void prepareWorld();
     void teardownWorld();
+    void watchEvents();
+    static std::string eventName(const engine::Node* n);
 
     Options options_;
     AppFactory factory_;
     std::unique_ptr<engine::Application> app_;
     bool ownsData_ = false;
+    size_t runLogStart_ = 0;
+    std::function<void(const std::string&)> eventSink_;
+    const void* lastScene_ = nullptr;
 };
 
 // A fresh empty temporary folder ("/tmp/velk-XXXXXX/").

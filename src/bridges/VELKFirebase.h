@@ -1,4 +1,4 @@
-// One static function per Java method of the Firebase manager and of the Google Analytics bridge.
+// One static function per Java method of the classes FirebaseManager and VELKGoogleAnalytics.
 #pragma once
 
 #include <string>

@@ -1,6 +1,6 @@
 // The game's one way to send analytics events, read remote configuration values and take the
-// parameters of push messages. Events go to Firebase, Google Analytics, both or neither, as the
-// remote value "AnalyticsService" says (read again for every event).
+// parameters of push messages. Events go to the Java FirebaseManager, to VELKGoogleAnalytics, to
+// both or to neither, as the remote value "AnalyticsService" says (read again for every event).
 #pragma once
 
 #include <optional>
@@ -77,7 +77,7 @@ class VELKFirebaseManager {
     void onFireAdmobInterstitialAdLoaded(const std::string& name);
     void onFireAdmobInterstitialAdFailedToLoad(const std::string& text);
 
-    // The natives of the Java Firebase manager.
+    // The natives of the Java FirebaseManager.
     static void registerNatives();
 
     int rewardAmount = 0;

@@ -71,7 +71,7 @@ TEST_F(BridgeTest, AnalyticsCallsUseTheJavaDescriptors) {
         (std::vector<std::string>{"FirebaseManager.logAnalyticEvent(LevelComplete_4,a b,,7)",
                                   "VELKGoogleAnalytics.sendGoogleAnalyticsEvent(LevelComplete_4,a b,,7)"}));
 
-    // Virtual-currency events only reach Firebase, and only for services 0 and 1.
+    // Virtual-currency events only reach FirebaseManager, and only for services 0 and 1.
     const std::pair<std::string, size_t> currency[] = {{"", 1}, {"1", 1}, {"2", 0}, {"3", 0}};
     for (const auto& [service, count] : currency) {
         remote("AnalyticsService", service);
@@ -198,7 +198,7 @@ TEST_F(BridgeTest, OtherNativesAreHandedToTheEngineThread) {
     EXPECT_LT(rewarded, failed);
     EXPECT_EQ(rewardOf(VELKFirebaseManager::sharedManager()), kUntouched);
 
-    // Every native the Java Firebase manager declares has a handler.
+    // Every native the Java FirebaseManager declares has a handler.
     for (const auto& native : java::nativeMethods())
         if (std::string(native.cls) == java::kFirebaseManager) {
             EXPECT_TRUE(java::Natives::hasHandler(native.cls, native.method)) << native.method;

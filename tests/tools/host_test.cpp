@@ -30,6 +30,7 @@ TEST(Host, LaunchesTheGameAtTheWindowSizeWithItsScaleAndVariant) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("GameApplication launch 1920x1080 scale 1.5 variant 1"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("end frames=60 seconds=1.00 missing=0"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nscene "), std::string::npos) << r.out;  // the first scene, by its name
 }
 
 TEST(Host, FailingAndUnknownCommandsStopWithAnError) {
@@ -60,7 +61,9 @@ TEST(Host, RestartLaunchesAgainOnTheSameDataFolder) {
     EXPECT_EQ(r.status, 0) << r.out;
     size_t first = r.out.find("GameApplication launch");
     ASSERT_NE(first, std::string::npos);
-    EXPECT_NE(r.out.find("GameApplication launch", first + 1), std::string::npos) << r.out;
+    size_t second = r.out.find("GameApplication launch", first + 1);
+    EXPECT_NE(second, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nscene ", second), std::string::npos) << r.out;  // announced again
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "engine/call_record.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
@@ -89,8 +90,7 @@ Host::Host(harness::Options options, bool quiet, std::ostream& out)
 
 Host::~Host() {
     engine::Log::setSink(nullptr);
-    engine::MissingAssets::setListener(nullptr);
-    java::Bridge::setListener(nullptr);
+    if (harness_) harness_->setEventSink(nullptr);
 }
 
 void Host::say(const std::string& line) {
@@ -102,39 +102,15 @@ bool Host::fail(const std::string& why) {
     return false;
 }
 
-void Host::watch() {
-    auto* d = engine::Director::getInstance();
-    d->setFrameObserver([this] {
-        engine::Scene* s = engine::Director::getInstance()->getRunningScene();
-        if (s && static_cast<void*>(s) != lastScenePtr_) {
-            lastScenePtr_ = s;
-            lastScene_ = s->getName().empty() ? s->getTypeName() : s->getName();
-            if (!quiet_) say("scene " + lastScene_);
-        }
-    });
-    d->setOverlayObserver([this](engine::Node* child, bool added) {
-        if (quiet_) return;
-        std::string name = child->getName().empty() ? child->getTypeName() : child->getName();
-        say(std::string(added ? "open " : "close ") + name);
-    });
-}
-
 bool Host::start() {
-    if (!quiet_) {
-        engine::Log::setSink([this](const std::string& line) { say(line); });
-        engine::MissingAssets::setListener([this](const std::string& path) { say("missing " + path); });
-    }
+    if (!quiet_) engine::Log::setSink([this](const std::string& line) { say(line); });
     harness_ = std::make_unique<harness::Harness>(options_);
-    if (!quiet_) say("data " + harness_->dataDir());
-    bool ok = harness_->launch();
-    watch();
-    // The first scene ran before the observer existed.
-    if (engine::Scene* s = harness_->scene()) {
-        lastScenePtr_ = s;
-        lastScene_ = s->getName().empty() ? s->getTypeName() : s->getName();
-        if (!quiet_) say("scene " + lastScene_);
+    if (!quiet_) {
+        say("data " + harness_->dataDir());
+        // "scene NAME", "open NAME", "close NAME" and "missing PATH", as they happen.
+        harness_->setEventSink([this](const std::string& line) { say(line); });
     }
-    if (!ok) return fail("the application did not launch");
+    if (!harness_->launch()) return fail("the application did not launch");
     return true;
 }
 
@@ -220,14 +196,7 @@ bool Host::run(const std::vector<std::string>& cmd) {
         return true;
     }
     if (c == "restart" || c == "kill") {
-        lastScenePtr_ = nullptr;
         bool ok = c == "restart" ? h.restart() : h.kill();
-        watch();
-        if (engine::Scene* s = h.scene()) {
-            lastScenePtr_ = s;
-            lastScene_ = s->getName().empty() ? s->getTypeName() : s->getName();
-            if (!quiet_) say("scene " + lastScene_);
-        }
         if (!ok) return fail(c + ": the application did not launch again");
         return true;
     }
@@ -269,10 +238,13 @@ bool Host::run(const std::vector<std::string>& cmd) {
         return true;
     }
     if (c == "calls") {
-        auto calls =
-            cmd.size() > 1 ? java::Bridge::callsOf(java::resolveClassName(cmd[1])) : java::Bridge::calls();
+        // Java classes go by their short name ("FirebaseManager", or written in full); audio and
+        // open-URL by "AudioEngine" and "Application".
+        auto calls = cmd.size() > 1
+                         ? engine::CallRecord::entriesOf(java::shortClassName(java::resolveClassName(cmd[1])))
+                         : engine::CallRecord::entries();
         for (auto& call : calls)
-            say("call " + call.toText());
+            say("call " + call.text);
         if (calls.empty()) say("calls: none");
         return true;
     }

@@ -24,7 +24,6 @@ class Host {
     harness::Harness& harness() { return *harness_; }
 
   private:
-    void watch();
     void say(const std::string& line);
     bool fail(const std::string& why);
 
@@ -32,8 +31,6 @@ class Host {
     bool quiet_;
     std::ostream& out_;
     std::unique_ptr<harness::Harness> harness_;
-    std::string lastScene_;
-    void* lastScenePtr_ = nullptr;
 };
 
 // Registers the application velk-host launches (the game's own).

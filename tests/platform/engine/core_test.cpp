@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "engine/actions.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/event.h"
@@ -215,6 +216,15 @@ TEST_F(EngineCore, ConversionsFollowTheParentChain) {
     EXPECT_NEAR(back.y, 10, 1e-4);
     Rect box = child->getBoundingBox();
     EXPECT_EQ(box, Rect(0, 0, 20, 20));
+
+    Touch touch;
+    touch.setTouchInfo(0, w);
+    Vec2 t = child->convertTouchToNodeSpace(&touch);
+    EXPECT_NEAR(t.x, 10, 1e-4);
+    EXPECT_NEAR(t.y, 10, 1e-4);
+    Vec2 ar = child->convertTouchToNodeSpaceAR(&touch);  // from the anchor: the centre
+    EXPECT_NEAR(ar.x, 0, 1e-4);
+    EXPECT_NEAR(ar.y, 0, 1e-4);
 }
 
 TEST_F(EngineCore, FindByNameAndPath) {
@@ -287,6 +297,61 @@ TEST_F(EngineCore, HiddenRefusingAndRemovedListenersGetNothing) {
     disp->touchMoved(0, Vec2(5, 1));
     disp->touchEnded(0, Vec2(5, 1));
     EXPECT_EQ(r.log, (std::vector<std::string>{"refusing:began"}));
+}
+
+TEST_F(EngineCore, APausedNodeHoldsItsTimersActionsAndListenersUntilResumed) {
+    TouchRecorder r;
+    auto* n = addNode();
+    int ticks = 0, steps = 0;
+    n->schedule([&](float) { ++ticks; }, 1.0f, "tick");
+    n->runAction(
+        RepeatForever::create(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { ++steps; }))));
+    r.listen(n, "before", true, false);
+    d->advance(0.5);
+    n->pause();
+    // What the node gets while paused waits for the resume as well.
+    n->scheduleOnce([&](float) { ++ticks; }, 0, "late");
+    r.listen(n, "late", true, false);
+    d->advance(3);
+    d->getEventDispatcher()->touchBegan(0, Vec2(1, 1));
+    d->getEventDispatcher()->touchEnded(0, Vec2(1, 1));
+    EXPECT_EQ(ticks, 0);
+    EXPECT_EQ(steps, 0);
+    EXPECT_TRUE(r.log.empty());
+
+    n->resume();
+    d->advance(0.5);      // the timer had half its interval left, the loop a little more
+    EXPECT_EQ(ticks, 2);  // the once-timer, then "tick"
+    EXPECT_EQ(steps, 1);
+    d->getEventDispatcher()->touchBegan(0, Vec2(1, 1));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"late:began", "before:began"}));
+}
+
+TEST(Geometry, RectanglesCountTheirEdgesAsInside) {
+    Rect r(0, 0, 10, 10);
+    EXPECT_TRUE(r.containsPoint(Vec2(10, 10)));
+    EXPECT_FALSE(r.containsPoint(Vec2(10.01f, 5)));
+    struct Case {
+        Rect other;
+        bool overlaps;
+    } cases[] = {
+        {Rect(10, 0, 5, 5), true},   // touching at an edge
+        {Rect(10, 10, 5, 5), true},  // touching at a corner
+        {Rect(2, 2, 2, 2), true},    // inside
+        {Rect(10.5f, 0, 5, 5), false}, {Rect(0, -6, 5, 5), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(r.intersectsRect(c.other), c.overlaps) << c.other.origin.x << "," << c.other.origin.y;
+        EXPECT_EQ(c.other.intersectsRect(r), c.overlaps);
+    }
+}
+
+TEST(Geometry, ColoursTheGameNamesWithoutValues) {
+    // Chosen here (see types.h): the game names these colours but no value.
+    EXPECT_EQ(Color3B::ORANGE, Color3B(255, 127, 0));
+    EXPECT_EQ(Color3B::BLUE, Color3B(0, 0, 255));
+    EXPECT_EQ(Color3B::YELLOW, Color3B(255, 255, 0));
+    EXPECT_EQ(Color3B::GRAY, Color3B(166, 166, 166));
 }
 
 TEST_F(EngineCore, RemovedNodeLivesUntilTheFrameEnds) {

@@ -105,6 +105,30 @@ TEST_F(SpriteTest, ReadsPixelsFromTheFileRowsFromTheTop) {
     EXPECT_FALSE(Sprite::create("nothing.png")->readPixelRGBA(0, 0, out));
 }
 
+TEST_F(SpriteTest, TextureOfAPictureInMemoryHasItsSizeAndPixels) {
+    std::vector<unsigned char> rgba(3 * 2 * 4, 255);
+    rgba[(1 * 3 + 2) * 4 + 3] = 0;  // (2, 1) transparent
+    engine::RefPtr<engine::Image> picture = engine::createWith<engine::Image>();
+    ASSERT_TRUE(picture->initWithRawData(rgba.data(), 3, 2));
+    auto* texture = engine::Texture2D::createWithImage(picture.get(), "snow-flake");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getContentSize(), Size(3, 2));
+    EXPECT_EQ(engine::Director::getInstance()->getTextureCache()->getTextureForKey("snow-flake"), nullptr);
+
+    Sprite* s = Sprite::createWithTexture(texture);
+    EXPECT_EQ(s->getContentSize(), Size(3, 2));
+    EXPECT_EQ(s->describe(), "file=snow-flake");
+    uint8_t out[4];
+    ASSERT_TRUE(s->readPixelRGBA(2, 1, out));
+    EXPECT_EQ(out[3], 0);
+    ASSERT_TRUE(s->readPixelRGBA(0, 0, out));
+    EXPECT_EQ(out[3], 255);
+
+    EXPECT_EQ(engine::Texture2D::createWithImage(nullptr), nullptr);
+    engine::Image empty;
+    EXPECT_EQ(engine::Texture2D::createWithImage(&empty), nullptr);
+}
+
 TEST_F(SpriteTest, ProgressTimerTakesTheSpriteSizeAndClampsItsPercentage) {
     writePng("bar.png", 200, 20);
     Sprite* sprite = Sprite::create("bar.png");

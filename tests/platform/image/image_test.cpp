@@ -174,6 +174,10 @@ TEST_F(ImageTest, SavedPictureReadsBackByteForByte) {
     ASSERT_TRUE(back.initWithImageFile(path("round.png")));
     EXPECT_EQ(back.getWidth(), 1);
     EXPECT_EQ(Bytes(back.getData(), back.getData() + 4), one);
+    EXPECT_EQ(back.getAlpha(0, 0), 4);
+    EXPECT_EQ(back.getAlpha(1, 0), 0);  // outside
+    unsigned char rgba[4];
+    EXPECT_FALSE(back.getPixel(0, -1, rgba));
 }
 
 TEST_F(ImageTest, SavedWithoutAlphaIsOpaqueRgb) {

@@ -67,6 +67,34 @@ TEST_F(Skeletons, ANonLoopingAnimationCompletesOnceThenTheQueuedOneStarts) {
     EXPECT_EQ(skeleton::PlayLog::records()[1].animation, "idle");
 }
 
+TEST_F(Skeletons, AQueuedAnimationTakesOverWhenThePlayingOneEnds) {
+    auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    scene->addChild(s);
+    std::vector<std::string> completed;
+    s->setCompleteListener([&](skeleton::TrackEntry* e) { completed.push_back(e->getAnimationName()); });
+
+    // Behind a loop: at the end of the loop in progress, after that loop's completion.
+    s->setAnimation(0, "walk", true);
+    d->advance(0.6);
+    s->addAnimation(0, "idle", false);
+    d->advance(0.35);
+    EXPECT_EQ(s->getCurrent(0)->getAnimationName(), "walk");
+    d->advance(0.1);  // 1.05 s: the second loop ended at 1.0
+    EXPECT_EQ(completed, (std::vector<std::string>{"walk", "walk"}));
+    EXPECT_EQ(s->getCurrent(0)->getAnimationName(), "idle");
+
+    // Behind an animation that completed long ago: from the next step on.
+    d->advance(3);
+    EXPECT_EQ(completed.back(), "idle");
+    s->addAnimation(0, "walk", false);
+    d->runFrame();
+    EXPECT_EQ(s->getCurrent(0)->getAnimationName(), "walk");
+    d->advance(0.4);
+    EXPECT_EQ(completed.back(), "idle");  // it plays from its start, not from the old one's time
+    d->advance(0.15);
+    EXPECT_EQ(completed.back(), "walk");
+}
+
 TEST_F(Skeletons, ALaterListenerReplacesTheEarlierOne) {
     auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
     scene->addChild(s);
