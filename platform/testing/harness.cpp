@@ -66,6 +66,8 @@ Harness::Harness(Options options, AppFactory factory)
     // Each run starts with an empty log and no missing assets; a restart keeps both.
     engine::Log::clear();
     engine::MissingAssets::clear();
+    // A new run starts with a Java side of its own: no answers or device left by an earlier one.
+    java::FakeJava::resetAll();
     if (options_.clock != 0) engine::DeviceClock::set(options_.clock);
     engine::seedRandom(options_.seed);
 }

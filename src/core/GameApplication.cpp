@@ -1,5 +1,7 @@
 #include "core/GameApplication.h"
 
+#include "core/IntroScene.h"
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -7,6 +9,7 @@
 
 #include "bridges/JavaNatives.h"
 #include "bridges/config/Config.h"
+#include "core/db/OwnedLists.h"
 #include "core/db/Statement.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -43,6 +46,10 @@ GameApplication::GameApplication() {
 }
 
 GameApplication::~GameApplication() {
+    // A test or the host ends a run and launches again in the same process: the next run must
+    // find the database files free and the row layer back on its own lists.
+    if (listsView_ && &OwnedLists::shared() == listsView_.get()) OwnedLists::install(nullptr);
+    closeLoadedDatabases();
     if (sInstance == this) sInstance = nullptr;
 }
 
@@ -62,10 +69,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     engine::log("GameApplication launch %dx%d scale %g variant %d", static_cast<int>(winSize.width),
                 static_cast<int>(winSize.height), static_cast<double>(scaleFactor), appVariant);
 
-    auto* first = engine::Scene::create();
-    first->setName("FirstScene");
-    engine::log("GameApplication: the loading scene is not built yet, running an empty first scene");
-    director->runWithScene(first);
+    director->runWithScene(IntroScene::createScene());
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,29 @@ class Node;
 class GameNode;
 class GameHud;
 class StorePanel;
+class Objects;
+class IsLandUnlock;
+class Challenge;
+class DailyTaskData;
+class OwnedLists;
+class DBProduct;
+class DBMyProduct;
+class DBResources;
+class DBChallengeResources;
+class DBMyBreed;
+class DBMyIsland;
+class DBIslandInfo;
+class DBMyHuman;
+class DBHumanInfo;
+class DBMyFighter;
+class DBFighterAttributes;
+class DBOrbs;
+class DBMyOrb;
+
+// The rows of a list are shared, so that a row a caller still holds stays valid (with its old
+// values) when the list is rebuilt.
+template <class Row>
+using RowList = std::vector<std::shared_ptr<Row>>;
 
 class GameApplication : public engine::Application {
   public:
@@ -85,6 +109,50 @@ class GameApplication : public engine::Application {
     // once when the file does not exist.
     static void cacheImages(const std::string& path, std::function<void(bool)> done);
 
+    // The start-up data load, once per process on the loading scene's worker thread. It ends by
+    // calling the completion handler on that thread, with false when the player's data could not
+    // be made ready (a database that will not open, a player row that cannot be stored); the
+    // handler hands over to the engine thread itself.
+    void loadAllData();
+    // Refreshes the copy of the shipped database in the writable folder.
+    void createEditableCopyOfDatabaseBinaryIfNeeded();
+    // Opens the shipped copy, makes the player's database on the first run and opens it. A file
+    // that will not open as a database leaves its handle null and is not touched.
+    void createEditableCopyOfDatabaseIfNeeded();
+    // "1.2.10" -> 10210: two digits per component (three above 99), "00" for a missing one.
+    static int getAppVersion(const std::string& version);
+    // Version codes and the migrations of older installations; stores the current version.
+    void initUserDefaults();
+    // The game's own tables and the special buildings of the build variant.
+    void updateDBSchema();
+    // Analytics and remote configuration, member defaults, and every list filled.
+    void initVariable();
+
+    // The new player's row and default island, all in one transaction. Runs at most once per
+    // process: when the player row cannot be stored nothing else is written and the load fails.
+    void addNewUser();
+    void addDefaultMap();
+    void addDefaultObject();
+    // The variant's field of obstacles; old players get it again with the new island look.
+    void addDefaultOuterDecor();
+    // One owned product standing on the island; returns it with its new key (0 when not stored).
+    std::unique_ptr<DBMyProduct> insertDefaultProduct(int productId, int level, int tileX, int tileY);
+
+    // The in-memory lists, rebuilt from the player's database.
+    void reloadAllResources();
+    void reloadAllChallengeResources();
+    void reloadObjects();
+    void addProductInArray(std::shared_ptr<DBMyProduct> row);
+    // Empties the owned-product lists (not the island objects, which the island removes).
+    void removeProductFromArray();
+    void reloadActiveBreed();
+    void reloadHumans();
+    void addHumanInArray(std::shared_ptr<DBMyHuman> row);
+    void removeHumanFromArray();
+    void reloadIsLandUnlock();
+    // Also gives every catalogue orb its player row when it has none yet.
+    void reloadOrbs();
+
     engine::Size winSize;
     engine::Rect safeAreaRect;
     float scaleFactor = 0;
@@ -115,4 +183,81 @@ class GameApplication : public engine::Application {
     std::string currentPanelName;
     std::function<void(bool)> completionHandler;
     std::vector<int> selectedObjectIds;
+
+    // Owned products by main category, each beside the catalogue rows of its entries (same
+    // index) and, for most, the island objects made from them (not owned here).
+    RowList<DBMyProduct> farmProducts;
+    RowList<DBProduct> farmProductInfos;
+    std::vector<Objects*> farmObjects;
+    RowList<DBMyProduct> productionProducts;
+    RowList<DBProduct> productionProductInfos;
+    std::vector<Objects*> productionObjects;
+    // Hatched dragons (level 1 and up), with their fighter and attribute rows at the same index.
+    RowList<DBMyProduct> dragonProducts;
+    RowList<DBProduct> dragonProductInfos;
+    std::vector<Objects*> dragonObjects;
+    RowList<DBMyFighter> dragonFighters;
+    RowList<DBFighterAttributes> dragonFighterAttributes;
+    RowList<DBMyProduct> eggProducts;
+    RowList<DBProduct> eggProductInfos;
+    RowList<DBMyProduct> habitatProducts;
+    RowList<DBProduct> habitatProductInfos;
+    std::vector<Objects*> habitatObjects;
+    RowList<DBMyProduct> decorProducts;
+    RowList<DBProduct> decorProductInfos;
+    std::vector<Objects*> decorObjects;
+    RowList<DBMyProduct> obstacleProducts;
+    RowList<DBProduct> obstacleProductInfos;
+    std::vector<Objects*> obstacleObjects;
+    RowList<DBMyProduct> nurseryProducts;
+    RowList<DBProduct> nurseryProductInfos;
+    std::vector<Objects*> nurseryObjects;
+    RowList<DBMyProduct> breedLabProducts;
+    RowList<DBProduct> breedLabProductInfos;
+    std::vector<Objects*> breedLabObjects;
+    RowList<DBMyProduct> specialProducts;
+    RowList<DBProduct> specialProductInfos;
+    std::vector<Objects*> specialObjects;
+    RowList<DBMyProduct> otherProducts;
+    RowList<DBProduct> otherProductInfos;
+    std::vector<Objects*> otherObjects;
+    // Whatever its category, a product in the inventory is in these lists only.
+    RowList<DBMyProduct> inventoryProducts;
+    RowList<DBProduct> inventoryProductInfos;
+
+    RowList<DBResources> resourceList;
+    RowList<DBChallengeResources> challengeResourceList;
+    RowList<DBMyBreed> activeBreeds;
+    RowList<DBMyIsland> lockedIslands;
+    RowList<DBIslandInfo> lockedIslandInfos;
+    RowList<DBMyIsland> islands;
+    RowList<DBIslandInfo> islandInfos;
+    std::vector<IsLandUnlock*> islandLockObjects;
+    RowList<DBMyHuman> builderHumans;
+    RowList<DBHumanInfo> builderHumanInfos;
+    RowList<DBMyHuman> otherHumans;
+    RowList<DBHumanInfo> otherHumanInfos;
+    RowList<DBOrbs> orbCatalogue;
+    RowList<DBMyOrb> ownedOrbs;  // the player's row of each catalogue orb, same index
+    std::vector<engine::Node*> habitatOptions;
+    std::vector<engine::Node*> nurseryOptions;
+    RowList<DBProduct> pendingPlacementList;
+    std::vector<Challenge*> challengeObjects;
+    RowList<DailyTaskData> dailyTaskList;
+
+  private:
+    bool loadPlayerData();
+    void finishLoad(bool loaded);
+    void runMigrationA();
+    void runMigrationB();
+    void runSchemaStatement(const std::string& sql);
+    void emptyLists();
+    void closeLoadedDatabases();
+
+    bool newUserAttempted_ = false;
+    // The handles this object opened itself, closed with it.
+    sqlite3* openedUserDatabase_ = nullptr;
+    sqlite3* openedReferenceDatabase_ = nullptr;
+    // What the row layer reads of these lists, installed for the life of the load's data.
+    std::unique_ptr<OwnedLists> listsView_;
 };

@@ -1,6 +1,8 @@
 #include "island/Objects.h"
 
+#include "core/GlobalConstants.h"
 #include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
 
 int Objects::getLevelFactor(int level) {
     return level * 4;
@@ -28,5 +30,41 @@ std::string Objects::getAgeSuffix(int age) {
             return "c";
         default:
             return "b";
+    }
+}
+
+std::string Objects::getIconName(const DBProduct* product) {
+    return getIconName(product, 1);
+}
+
+std::string Objects::getIconName(const DBProduct* product, int stage) {
+    if (!product) return "";
+    const std::string icon = "i" + std::to_string(product->productid);
+    switch (product->categoryid) {
+        case 1:
+        case 101:
+            return GlobalConstants::FarmIconPath + icon + ".png";
+        case 3:
+            return GlobalConstants::AnimalIconPath + icon + getAgeSuffix(stage) + ".png";
+        case 5:
+            return GlobalConstants::HabitatIconPath + icon + ".png";
+        case 8:
+            return GlobalConstants::DecorIconPath + icon + ".png";
+        case 9:
+            return GlobalConstants::OuterDecorIconPath + icon + ".png";
+        case 11:
+            return GlobalConstants::NurseryPath + icon + ".png";
+        case 12:
+            return GlobalConstants::BreedLabPath + icon + ".png";
+        case 13:
+            // The special buildings each keep their icon in their own folder.
+            if (product->productid == 131) return GlobalConstants::SpecialObjectsMovieTheaterPath + icon + ".png";
+            if (product->productid == 132) return GlobalConstants::SpecialObjectsShipPath + icon + ".png";
+            if (product->productid == 133) return GlobalConstants::SpecialObjectsPortalPath + icon + ".png";
+            return GlobalConstants::OuterDecorIconPath + icon + ".png";
+        case 403:
+            return GlobalConstants::HousePath + icon + ".png";
+        default:
+            return icon + ".png";
     }
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 class DBMyProduct;
+class DBProduct;
 
 class Objects {
   public:
@@ -17,4 +18,9 @@ class Objects {
     static int getAgeValue(const DBMyProduct* owned);
     // "a", "b" or "c" for ages 0, 1 and 2; "b" for anything else.
     static std::string getAgeSuffix(int age);
+    // The icon picture of a catalogue product (folder included), at its first age stage for a
+    // dragon: the picture the catalogue shows.
+    static std::string getIconName(const DBProduct* product);
+    // The icon at an age stage; only dragons have one per stage.
+    static std::string getIconName(const DBProduct* product, int stage);
 };

@@ -80,9 +80,9 @@ TEST_F(BridgeTest, ConfigTakesItsStoreValuesFromTheBuildSettings) {
 }
 
 TEST(ConfigLaunch, LaunchMakesTheConfigurationAndNeverLogsTheBillingKey) {
+    harness::Harness h({}, [] { return std::make_unique<GameApplication>(); });
     java::Bridge::answer(java::kApplicationManager, "getApplicationPackageName",
                          BuildSettings::kOtherBuildIds[3]);
-    harness::Harness h({}, [] { return std::make_unique<GameApplication>(); });
     ASSERT_TRUE(h.launch());
     h.advance(1);
     auto* app = GameApplication::sharedApplication();

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, ScaleTableTest,
                                            ScaleCase{840, 560, 0.875f}, ScaleCase{720, 480, 0.75f},
                                            ScaleCase{0, 0, 0.4f}));
 
-TEST(GameApplicationLaunch, LaunchesAtWindowSizeWithBuildConfigurationAndFirstScene) {
+TEST(GameApplicationLaunch, LaunchesAtWindowSizeWithBuildConfigurationAndTheLoadingScene) {
     harness::Harness h(windowOf(1920, 1080), gameFactory());
     ASSERT_TRUE(h.launch());
     GameApplication* app = game(h);
@@ -87,12 +87,11 @@ TEST(GameApplicationLaunch, LaunchesAtWindowSizeWithBuildConfigurationAndFirstSc
     EXPECT_EQ(app->themeWord, "Dragon");
     EXPECT_EQ(app->teamSize, 3);
     EXPECT_TRUE(engine::Log::contains("GameApplication launch 1920x1080 scale 1.5 variant 1"));
-    EXPECT_TRUE(engine::Log::contains("the loading scene is not built yet"));
     EXPECT_DOUBLE_EQ(engine::Director::getInstance()->getAnimationInterval(), 1.0 / 60);
 
     h.advance(1);
     ASSERT_NE(h.scene(), nullptr);
-    EXPECT_EQ(h.scene()->getName(), "FirstScene");
+    EXPECT_EQ(h.scene()->getName(), "IntroScene");
 
     const auto& attrs = engine::Application::getGLContextAttrs();
     EXPECT_EQ(attrs.red + attrs.green + attrs.blue + attrs.alpha, 32);
@@ -105,6 +104,7 @@ TEST(GameApplicationLaunch, BackgroundAndForegroundOnlyStopAndStartTheFrameLoop)
     harness::Harness h(windowOf(1920, 1080), gameFactory());
     ASSERT_TRUE(h.launch());
     GameApplication* app = game(h);
+    h.advance(1);  // after the start-up data load has set its defaults
     app->touchMode = 7;
     app->battleKey = "1,3";
     app->selectedObjectIds = {4, 5};

@@ -1,0 +1,41 @@
+// A row of the player's table challenge_resources: one currency that type-1 challenges collect.
+#pragma once
+
+#include <memory>
+#include <string>
+
+class DBChallengeResources {
+  public:
+    DBChallengeResources() = default;
+    explicit DBChallengeResources(int challengeResourcesId);
+
+    static std::unique_ptr<DBChallengeResources> create();
+    // A missing row gives id 0 and "0" texts.
+    static std::unique_ptr<DBChallengeResources> create(int challengeResourcesId);
+
+    int challenge_resources_id = 0;
+    int challengeid = 0;
+    std::string resource_name;
+    int amount = 0;
+    int capacity = 0;
+    int bucks_value = 0;
+    std::string time_info;
+    std::string time_stamp;
+    int elementid = 0;
+    std::string ext1;
+    std::string ext2;
+    std::string ext3;
+    std::string ext4;
+    std::string ext5;
+    std::string ext6;
+    std::string ext7;
+    std::string ext8;
+    std::string ext9;
+
+    template <class R, class F>
+    static void eachColumn(R& r, F&& f) {
+        f(r.challenge_resources_id), f(r.challengeid), f(r.resource_name), f(r.amount), f(r.capacity);
+        f(r.bucks_value), f(r.time_info), f(r.time_stamp), f(r.elementid), f(r.ext1), f(r.ext2), f(r.ext3);
+        f(r.ext4), f(r.ext5), f(r.ext6), f(r.ext7), f(r.ext8), f(r.ext9);
+    }
+};

@@ -1,0 +1,220 @@
+// The in-memory lists of what the player owns, which the island, its panels and most features walk
+// instead of querying the player's tables.
+#include <memory>
+
+#include "battle/DBFighterAttributes.h"
+#include "battle/DBMyFighter.h"
+#include "challenges/DBChallengeResources.h"
+#include "core/GameApplication.h"
+#include "core/SpareTexts.h"
+#include "core/db/DBCategories.h"
+#include "core/db/DBHumanInfo.h"
+#include "core/db/DBIslandInfo.h"
+#include "core/db/DBMyBreed.h"
+#include "core/db/DBMyHuman.h"
+#include "core/db/DBMyIsland.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
+#include "engine/log.h"
+#include "island/Objects.h"
+#include "orbs/DBMyOrb.h"
+#include "orbs/DBOrbs.h"
+
+namespace {
+
+// Main categories as the lists file them.
+enum MainCategory {
+    kFarm = 1,
+    kProduction = 2,
+    kDragon = 3,
+    kHabitat = 5,
+    kDecor = 8,
+    kObstacle = 9,
+    kNursery = 11,
+    kBreedLab = 12,
+    kSpecial = 13,
+};
+constexpr int kBuilderWorkType = 3;
+
+template <class Row>
+RowList<Row> rowsOf(const std::vector<int>& ids) {
+    RowList<Row> rows;
+    rows.reserve(ids.size());
+    for (int id : ids)
+        rows.push_back(Row::create(id));
+    return rows;
+}
+
+void fileInto(RowList<DBMyProduct>& owned, RowList<DBProduct>& infos, std::shared_ptr<DBMyProduct> row,
+              std::shared_ptr<DBProduct> info) {
+    owned.push_back(std::move(row));
+    infos.push_back(std::move(info));
+}
+
+}  // namespace
+
+void GameApplication::reloadAllResources() {
+    resourceList = DBResources::loadAllResources();
+}
+
+void GameApplication::reloadAllChallengeResources() {
+    challengeResourceList = rowsOf<DBChallengeResources>(
+        db::loadIds(UserDatabase, "select challenge_resources_id from challenge_resources"));
+}
+
+void GameApplication::reloadObjects() {
+    removeProductFromArray();
+    for (int id : db::loadIds(UserDatabase, "SELECT my_productid FROM my_product"))
+        addProductInArray(DBMyProduct::create(id));
+}
+
+void GameApplication::addProductInArray(std::shared_ptr<DBMyProduct> row) {
+    if (!row) return;
+    std::shared_ptr<DBProduct> info = DBProduct::getProductInfo(row->productid);
+    if (info->productid == 0) {
+        engine::log("lists: owned product %d is product %d, which the catalogue does not have; left out",
+                    row->my_productid, row->productid);
+        return;
+    }
+    if (db::leadingInt(row->ext1) == 1) {
+        inventoryProducts.push_back(std::move(row));
+        inventoryProductInfos.push_back(std::move(info));
+        return;
+    }
+    switch (DBCategories::getMainCategory(info->categoryid)) {
+        case kFarm:
+            return fileInto(farmProducts, farmProductInfos, std::move(row), std::move(info));
+        case kProduction:
+            return fileInto(productionProducts, productionProductInfos, std::move(row), std::move(info));
+        case kHabitat:
+            return fileInto(habitatProducts, habitatProductInfos, std::move(row), std::move(info));
+        case kDecor:
+            return fileInto(decorProducts, decorProductInfos, std::move(row), std::move(info));
+        case kObstacle:
+            return fileInto(obstacleProducts, obstacleProductInfos, std::move(row), std::move(info));
+        case kNursery:
+            return fileInto(nurseryProducts, nurseryProductInfos, std::move(row), std::move(info));
+        case kBreedLab:
+            return fileInto(breedLabProducts, breedLabProductInfos, std::move(row), std::move(info));
+        case kSpecial:
+            return fileInto(specialProducts, specialProductInfos, std::move(row), std::move(info));
+        case kDragon:
+            break;
+        default:
+            return fileInto(otherProducts, otherProductInfos, std::move(row), std::move(info));
+    }
+    // Below level 1 a dragon is an egg, and an egg does not fight.
+    if (Objects::getProductLevel(row.get()) < 1) {
+        eggProducts.push_back(std::move(row));
+        eggProductInfos.push_back(std::move(info));
+        return;
+    }
+    dragonFighters.push_back(DBMyFighter::createWithActiveProductId(row->my_productid));
+    dragonFighterAttributes.push_back(DBFighterAttributes::getFighterAttributes(row->productid));
+    dragonProducts.push_back(std::move(row));
+    dragonProductInfos.push_back(std::move(info));
+}
+
+void GameApplication::removeProductFromArray() {
+    for (RowList<DBMyProduct>* owned :
+         {&farmProducts, &productionProducts, &dragonProducts, &eggProducts, &habitatProducts, &decorProducts,
+          &obstacleProducts, &nurseryProducts, &breedLabProducts, &specialProducts, &otherProducts,
+          &inventoryProducts})
+        owned->clear();
+    for (RowList<DBProduct>* infos :
+         {&farmProductInfos, &productionProductInfos, &dragonProductInfos, &eggProductInfos,
+          &habitatProductInfos, &decorProductInfos, &obstacleProductInfos, &nurseryProductInfos,
+          &breedLabProductInfos, &specialProductInfos, &otherProductInfos, &inventoryProductInfos})
+        infos->clear();
+    dragonFighters.clear();
+    dragonFighterAttributes.clear();
+}
+
+void GameApplication::reloadActiveBreed() {
+    activeBreeds = rowsOf<DBMyBreed>(db::loadIds(UserDatabase, "select my_breedid from my_breed"));
+}
+
+void GameApplication::reloadHumans() {
+    removeHumanFromArray();
+    for (int id : db::loadIds(UserDatabase, "SELECT my_humanid FROM my_human"))
+        addHumanInArray(DBMyHuman::create(id));
+}
+
+void GameApplication::addHumanInArray(std::shared_ptr<DBMyHuman> row) {
+    if (!row) return;
+    std::shared_ptr<DBHumanInfo> info = DBHumanInfo::create(row->humanid);
+    const bool builder = row->work_type == kBuilderWorkType;
+    (builder ? builderHumans : otherHumans).push_back(std::move(row));
+    (builder ? builderHumanInfos : otherHumanInfos).push_back(std::move(info));
+}
+
+void GameApplication::removeHumanFromArray() {
+    builderHumans.clear();
+    builderHumanInfos.clear();
+    otherHumans.clear();
+    otherHumanInfos.clear();
+}
+
+void GameApplication::reloadIsLandUnlock() {
+    lockedIslands.clear();
+    lockedIslandInfos.clear();
+    islands.clear();
+    islandInfos.clear();
+    for (int id : db::loadIds(UserDatabase, "SELECT my_islandid FROM my_island")) {
+        std::shared_ptr<DBMyIsland> island = DBMyIsland::create(id);
+        std::shared_ptr<DBIslandInfo> info = DBIslandInfo::create(island->islandid);
+        if (island->isunlock == 0) {
+            lockedIslands.push_back(island);
+            lockedIslandInfos.push_back(info);
+        }
+        islands.push_back(std::move(island));
+        islandInfos.push_back(std::move(info));
+    }
+}
+
+void GameApplication::reloadOrbs() {
+    orbCatalogue.clear();
+    for (auto& orb : DBOrbs::loadOrbsFromDb())
+        orbCatalogue.push_back(std::move(orb));
+    ownedOrbs.clear();
+    // An orb kind new in this version gets its row now; the rows of several new kinds go in together.
+    db::Transaction transaction(UserDatabase);
+    for (const auto& orb : orbCatalogue) {
+        std::shared_ptr<DBMyOrb> row = DBMyOrb::createWithOrbid(orb->orbid);
+        if (row->my_orbid == 0) {
+            *row = DBMyOrb();
+            setTextsToZero(*row);
+            row->orbid = orb->orbid;
+            row->insertIntoDatabase();
+        }
+        ownedOrbs.push_back(std::move(row));
+    }
+}
+
+void GameApplication::emptyLists() {
+    removeProductFromArray();
+    removeHumanFromArray();
+    for (std::vector<Objects*>* objects :
+         {&farmObjects, &productionObjects, &dragonObjects, &habitatObjects, &decorObjects, &obstacleObjects,
+          &nurseryObjects, &breedLabObjects, &specialObjects, &otherObjects})
+        objects->clear();
+    resourceList.clear();
+    challengeResourceList.clear();
+    activeBreeds.clear();
+    lockedIslands.clear();
+    lockedIslandInfos.clear();
+    islands.clear();
+    islandInfos.clear();
+    islandLockObjects.clear();
+    orbCatalogue.clear();
+    ownedOrbs.clear();
+    habitatOptions.clear();
+    nurseryOptions.clear();
+    pendingPlacementList.clear();
+    challengeObjects.clear();
+    dailyTaskList.clear();
+    selectedObjectIds.clear();
+}

@@ -1,0 +1,358 @@
+// The start-up data load: the shipped reference data copied and opened, the player's database made
+// on the first run and opened, older installations migrated, a new player created, the game's own
+// tables brought up to date, analytics started and the in-memory lists filled. It runs once per
+// process on the loading scene's worker thread; each stage leaves a "load: " line in the log.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "bridges/VELKFirebase.h"
+#include "bridges/VELKFirebaseManager.h"
+#include "bridges/config/Config.h"
+#include "core/GameApplication.h"
+#include "core/GlobalConstants.h"
+#include "core/IntroScene.h"
+#include "core/db/DBCategories.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "core/db/DBUserInfo.h"
+#include "core/db/OwnedLists.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Statement.h"
+#include "core/db/Transaction.h"
+#include "engine/files.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "goals/DBGoals.h"
+#include "island/Objects.h"
+#include "store/InApp.h"
+
+namespace {
+
+constexpr char kLastVersionKey[] = "lastDBUpdateVersion";
+constexpr char kFirstRunVersion[] = "1.0";
+constexpr char kDatabaseName[] = "database.sqlite";
+constexpr char kShippedCopyFolder[] = "BinaryDatabase/";
+constexpr char kStartEvent[] = "gaeAppStart";
+
+constexpr int kFirstRunCode = 10000;        // "1.0", also what an absent version reads as
+constexpr int kOrbTablesDroppedTo = 10100;  // 1.1.0 and older lose my_orb and orders
+constexpr int kMigrationATo = 10210;        // 1.2.10: farm plots of level 0 get level 1
+constexpr int kMigrationBTo = 10258;        // 1.2.58: the island's new look
+
+constexpr int kObstacleCategory = 9;
+
+struct Tile {
+    int productId;
+    int tileX;
+    int tileY;
+};
+
+// Where the new island look puts the buildings that stay on the island; everything else goes to
+// the inventory.
+constexpr Tile kNewLookTiles[] = {
+    {111, 120, 130}, {121, 148, 129},  {131, 198, 123},  {132, 225, 146},
+    {133, 194, 144}, {1002, 128, 119}, {4301, 114, 138},
+};
+
+struct SpecialBuildings {
+    Tile buildings[3];
+    int count;
+};
+
+constexpr SpecialBuildings kMonsterSpecials = {{{131, 271, 174}, {132, 264, 202}, {133, 255, 175}}, 3};
+constexpr SpecialBuildings kVariant4Specials = {{{131, 289, 201}, {132, 283, 235}, {133, 272, 200}}, 3};
+constexpr SpecialBuildings kVariant5Specials = {{{131, 198, 123}, {0, 0, 0}, {0, 0, 0}}, 1};
+constexpr SpecialBuildings kMainSpecials = {{{131, 198, 123}, {132, 225, 146}, {133, 194, 144}}, 3};
+
+const SpecialBuildings& specialsFor(int appVariant) {
+    switch (appVariant) {
+        case 2:
+        case 3:
+            return kMonsterSpecials;
+        case 4:
+            return kVariant4Specials;
+        case 5:
+            return kVariant5Specials;
+        default:
+            return kMainSpecials;
+    }
+}
+
+// What the row layer reads of the application root's lists.
+class ApplicationLists final : public OwnedLists {
+  public:
+    explicit ApplicationLists(GameApplication& app) : app_(app) {}
+    ResourceList& resourceList() override { return app_.resourceList; }
+    void reloadAllResources() override { app_.reloadAllResources(); }
+    const MyProductList& dragonProducts() override { return app_.dragonProducts; }
+    MyHumanList& builderHumans() override { return app_.builderHumans; }
+    void addNewUser() override { app_.addNewUser(); }
+
+  private:
+    GameApplication& app_;
+};
+
+// Opens a database file that must be there already. Opening is lazy, so only a first read tells a
+// database from a folder or a file of other bytes; a file that fails it is closed again untouched.
+sqlite3* openExisting(const std::string& path, int flags, const char* what) {
+    sqlite3* database = nullptr;
+    const int opened = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
+    if (opened == SQLITE_OK) {
+        db::Statement probe(database, "SELECT count(*) FROM sqlite_master");
+        if (probe.prepared() && probe.stepRow()) return database;
+    }
+    engine::log("load: the %s \"%s\" does not open as a database (%s); it is left as it is", what,
+                path.c_str(), database ? sqlite3_errmsg(database) : sqlite3_errstr(opened));
+    sqlite3_close_v2(database);
+    return nullptr;
+}
+
+bool pathIsTaken(const std::string& path) {
+    std::error_code ignored;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+}  // namespace
+
+void GameApplication::loadAllData() {
+    engine::log("load: start");
+    finishLoad(loadPlayerData());
+}
+
+bool GameApplication::loadPlayerData() {
+    hudReady = false;
+    if (!listsView_) listsView_ = std::make_unique<ApplicationLists>(*this);
+    OwnedLists::install(listsView_.get());
+
+    engine::log("load: billing start");
+    InApp::initInApp();
+    createEditableCopyOfDatabaseBinaryIfNeeded();
+    createEditableCopyOfDatabaseIfNeeded();
+    // Nothing that writes may run on a database that did not open: the player's file stays exactly
+    // as it is, for a later version or for support to look at.
+    if (!ReferenceDatabase || !UserDatabase) {
+        engine::log("load: stopped before any change, a database does not open");
+        return false;
+    }
+    initUserDefaults();
+    Config::sharedManager();
+    DBUserInfo* user = DBUserInfo::sharedManager();
+    if (user->uid == 0) {
+        engine::log("load: stopped, there is no player row and none could be stored");
+        return false;
+    }
+    engine::log("load: player %d at level %d", user->uid, user->levelid);
+    updateDBSchema();
+    initVariable();
+    return true;
+}
+
+void GameApplication::finishLoad(bool loaded) {
+    engine::log(loaded ? "load: done" : "load: failed");
+    if (!completionHandler) {
+        // Only a caller that runs the load on the engine thread goes without a handler: the
+        // island scene follows at once.
+        engine::log("load: no completion handler is set");
+        if (loaded) {
+            if (IntroScene* intro = IntroScene::sharedManager()) intro->callGameNode();
+        }
+        return;
+    }
+    auto handler = std::move(completionHandler);
+    completionHandler = nullptr;
+    handler(loaded);
+}
+
+void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string folder = files->getWritablePath() + kShippedCopyFolder;
+    files->createDirectory(folder);
+    const std::vector<unsigned char> bytes = files->getDataFromFile(kDatabaseName);
+    if (bytes.empty()) {
+        engine::log("load: the asset package has no \"%s\"; the last copy stays", kDatabaseName);
+        return;
+    }
+    if (!files->writeDataToFile(bytes, folder + kDatabaseName)) {
+        engine::log("load: the reference database could not be copied; the last copy stays");
+        return;
+    }
+    engine::log("load: reference database copied (%zu bytes)", bytes.size());
+}
+
+void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
+    closeLoadedDatabases();
+    auto* files = engine::FileUtils::getInstance();
+    const std::string writable = files->getWritablePath();
+    const std::string shippedCopy = writable + kShippedCopyFolder + kDatabaseName;
+    const std::string player = writable + kDatabaseName;
+
+    // Only ever read: every shipped table is reference data.
+    ReferenceDatabase = openExisting(shippedCopy, SQLITE_OPEN_READONLY, "reference database");
+    openedReferenceDatabase_ = ReferenceDatabase;
+
+    // Whatever stands at the player's path, even a folder or a broken file, is the player's and
+    // is never written over.
+    if (!pathIsTaken(player)) {
+        const std::vector<unsigned char> bytes = files->getDataFromFile(shippedCopy);
+        if (!bytes.empty() && files->writeDataToFile(bytes, player))
+            engine::log("load: player database created from the shipped copy");
+        else
+            engine::log("load: the player database could not be created");
+    }
+    UserDatabase = openExisting(player, SQLITE_OPEN_READWRITE, "player database");
+    openedUserDatabase_ = UserDatabase;
+    if (UserDatabase) engine::log("load: player database opened");
+}
+
+void GameApplication::closeLoadedDatabases() {
+    if (openedUserDatabase_) {
+        if (UserDatabase == openedUserDatabase_) UserDatabase = nullptr;
+        sqlite3_close_v2(openedUserDatabase_);
+        openedUserDatabase_ = nullptr;
+    }
+    if (openedReferenceDatabase_) {
+        if (ReferenceDatabase == openedReferenceDatabase_) ReferenceDatabase = nullptr;
+        sqlite3_close_v2(openedReferenceDatabase_);
+        openedReferenceDatabase_ = nullptr;
+    }
+}
+
+int GameApplication::getAppVersion(const std::string& version) {
+    const auto parts = componentSeparatedByString(version, ".");
+    std::string digits;
+    for (size_t i = 0; i < 3; ++i) {
+        if (i >= parts.size()) {
+            digits += "00";
+            continue;
+        }
+        // The game writes these texts itself; a part that is no number counts as 0.
+        const int n = std::max(0, db::leadingInt(parts[i]));
+        digits += n > 9 ? std::to_string(n) : "0" + std::to_string(n);
+    }
+    const int64_t code = db::leadingInt64(digits);
+    return code > INT32_MAX ? INT32_MAX : static_cast<int>(code);
+}
+
+void GameApplication::initUserDefaults() {
+    auto* settings = engine::UserDefault::getInstance();
+    previousVersionCode = getAppVersion(settings->getStringForKey(kLastVersionKey, kFirstRunVersion));
+    engine::log("lastDBUpdateVersion----------1 %d", previousVersionCode);
+    if (previousVersionCode != kFirstRunCode && previousVersionCode <= kMigrationATo) runMigrationA();
+    engine::log("lastDBUpdateVersion------2 %d", previousVersionCode);
+    newLookPending = false;
+    if (previousVersionCode != kFirstRunCode && previousVersionCode <= kMigrationBTo) runMigrationB();
+
+    const std::string version = getVersion();
+    engine::log("strAppVersion %s", version.c_str());
+    currentVersionCode = getAppVersion(version);
+    engine::log("currentAppVersion %d lastDBUpdateVersion %d ", currentVersionCode, previousVersionCode);
+    settings->setStringForKey(kLastVersionKey, version);
+    engine::log("load: version %s stored", version.c_str());
+}
+
+void GameApplication::runMigrationA() {
+    engine::log("load: migration A, farm plots of level 0 get level 1");
+    db::Transaction transaction(UserDatabase);
+    for (int id : db::loadIds(UserDatabase,
+                              "SELECT my_productid FROM my_product where productid=1002 and my_level==0")) {
+        auto row = DBMyProduct::create(id);
+        row->my_level = Objects::getLevelFactor(1);
+        row->updateDatabase(id);
+    }
+}
+
+void GameApplication::runMigrationB() {
+    engine::log("load: migration B, the new island look");
+    newLookPending = true;
+    db::Transaction transaction(UserDatabase);
+    // The ids are read first: rows are deleted and rewritten while the list is walked.
+    for (int id : db::loadIds(UserDatabase, "SELECT my_productid FROM my_product")) {
+        auto row = DBMyProduct::create(id);
+        auto info = DBProduct::getProductInfo(row->productid);
+        if (DBCategories::getMainCategory(info->categoryid) == kObstacleCategory) {
+            DBMyProduct::deleteProduct(id);
+            continue;
+        }
+        bool stays = false;
+        for (const Tile& tile : kNewLookTiles) {
+            if (tile.productId != row->productid) continue;
+            row->tileposx = tile.tileX;
+            row->tileposy = tile.tileY;
+            stays = true;
+        }
+        if (!stays) row->ext1 = "1";
+        row->updateDatabase(id);
+    }
+    addDefaultOuterDecor();
+    // Old players skip the tutorial.
+    for (int goalId : db::loadIds(ReferenceDatabase, "select goalid from goals ORDER BY goal_order ASC")) {
+        auto pair = GoalData::create();
+        pair->goalInfo = DBGoals::create(goalId);
+        pair->myGoal = GoalData::getActiveGoal(pair->goalInfo.get());
+        if (pair->goalInfo->goal_tutorial == 0) continue;
+        pair->myGoal->goal_status = DBMyGoals::kFinished;
+        pair->myGoal->updateDatabase(pair->myGoal->my_goalid);
+    }
+}
+
+void GameApplication::runSchemaStatement(const std::string& sql) {
+    db::Statement statement(UserDatabase, sql.c_str());
+    if (statement.prepared() && statement.stepDone()) return;
+    engine::log("load: schema statement skipped (%s): %.60s", sqlite3_errmsg(UserDatabase), sql.c_str());
+}
+
+void GameApplication::updateDBSchema() {
+    engine::log("load: schema update");
+    if (previousVersionCode <= kOrbTablesDroppedTo) {
+        runSchemaStatement("DROP TABLE IF EXISTS my_orb");
+        runSchemaStatement("DROP TABLE IF EXISTS orders");
+    }
+    const SpecialBuildings& specials = specialsFor(appVariant);
+    for (int i = 0; i < specials.count; ++i) {
+        const Tile& building = specials.buildings[i];
+        if (DBMyProduct::numberOfProduct(building.productId) == 0)
+            insertDefaultProduct(building.productId, 1, building.tileX, building.tileY);
+    }
+    for (const std::string& definition : GlobalConstants::TableDefinitions)
+        runSchemaStatement(definition);
+}
+
+void GameApplication::initVariable() {
+    engine::log("load: analytics and remote configuration start");
+    VELKFirebase::initFireAnalytics();
+    VELKFirebase::initGoogleAnalytics();
+    VELKFirebase::initRemoteConfig();
+    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(kStartEvent, "0", "0", 1);
+
+    objectTouchTaken = false;
+    spinOpenedFromHud = false;
+    inventoryNoticePending = true;
+    currentHud = nullptr;
+    viewMode = 1;
+    resourcePromptPanelId = -1;
+    elementFilter = "1,2";
+
+    emptyLists();
+    // A few statements per owned row: one read transaction on each database keeps them from taking
+    // and dropping the file locks for every statement.
+    sqlite3_exec(ReferenceDatabase, "BEGIN", nullptr, nullptr, nullptr);
+    db::Transaction reads(UserDatabase);
+    reloadAllResources();
+    reloadAllChallengeResources();
+    reloadObjects();
+    reloadActiveBreed();
+    reloadHumans();
+    reloadIsLandUnlock();
+    reloadOrbs();
+    reads.commit();
+    sqlite3_exec(ReferenceDatabase, "COMMIT", nullptr, nullptr, nullptr);
+    engine::log(
+        "load: lists filled: %zu resources, %zu dragons, %zu eggs, %zu obstacles, %zu islands, %zu orbs",
+        resourceList.size(), dragonProducts.size(), eggProducts.size(), obstacleProducts.size(),
+        islands.size(), ownedOrbs.size());
+}

@@ -1,0 +1,159 @@
+// The loading scene as the player sees it: tips, the bar, the image chain and the one switch to
+// the island, on the sample package.
+#include "core/IntroScene.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+
+#include "bridges/config/BuildSettings.h"
+#include "core/GameApplication.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/scene.h"
+#include "java/bridge.h"
+#include "java/classes.h"
+#include "testing/harness.h"
+
+namespace {
+
+harness::AppFactory gameFactory() {
+    return [] { return std::make_unique<GameApplication>(); };
+}
+
+std::string runningSceneName() {
+    auto* s = engine::Director::getInstance()->getRunningScene();
+    return s ? s->getName() : "";
+}
+
+size_t logCount(const std::string& text) {
+    return engine::Log::count(text);
+}
+
+std::vector<std::string> chainOrder() {
+    std::vector<std::string> paths;
+    const std::string mark = "cacheImage filePath ";
+    for (const auto& line : engine::Log::lines()) {
+        auto at = line.find(mark);
+        if (at != std::string::npos) paths.push_back(line.substr(at + mark.size()));
+    }
+    return paths;
+}
+
+const std::vector<std::string> kChain = {
+    "Images/Stage/stage-island-1.png",     "Images/Stage/stage-island-2.png",
+    "Images/Stage/stage-island-3.png",     "Images/Stage/stage-island-4.png",
+    "Images/Stage/stage-island-5.png",     "Images/Stage/stage-island-6.png",
+    "Images/Stage/stage-island-7.png",     "Images/Stage/stage-island-8.png",
+    "Images/Stage/stage-background-1.png", "Images/Store/wizard-1.png",
+    "Images/Store/bg-message-bar-2.png",
+};
+
+TEST(IntroScene, SwitchesToTheIslandOnceAtTheFirstCheckAfterTheBarIsFull) {
+    harness::Harness h({}, gameFactory());
+    ASSERT_TRUE(h.launch());
+    EXPECT_EQ(runningSceneName(), "IntroScene");
+    h.advance(2);
+    EXPECT_NE(logCount("load: done"), 0u);  // data and images are ready long before the bar
+    EXPECT_NE(logCount("this->imageLoaded true"), 0u);
+    h.advance(5.9);  // 7.9 s: the bar is full, but the next check comes at 8 s
+    EXPECT_EQ(runningSceneName(), "IntroScene");
+    h.advance(0.2);
+    EXPECT_EQ(runningSceneName(), "GameNode");
+    h.advance(10);
+    EXPECT_EQ(logCount("GameNode: the island world is not built yet"), 1u);
+    EXPECT_EQ(java::Bridge::callsOf(java::kAppActivity, "cancelLocalNotification").size(), 1u);
+    EXPECT_EQ(chainOrder(), kChain);
+    EXPECT_TRUE(h.missingAssets().empty());
+}
+
+TEST(IntroScene, EachVariantShowsItsOwnTipsWithoutRepeatsInTheFirstTen) {
+    struct Case {
+        std::string appId;
+        const char* word;
+    } cases[] = {
+        {"", "dragon"},
+        {BuildSettings::kOtherBuildIds[0], "monster"},
+        {BuildSettings::kOtherBuildIds[1], "monster"},
+        {BuildSettings::kOtherBuildIds[2], "dragon"},
+        {BuildSettings::kOtherBuildIds[3], "dragon"},
+    };
+    for (const auto& c : cases) {
+        harness::Options o;
+        o.appId = c.appId;
+        harness::Harness h(o, gameFactory());
+        ASSERT_TRUE(h.launch());
+        IntroScene* intro = IntroScene::sharedManager();
+        ASSERT_NE(intro, nullptr);
+        auto* label = dynamic_cast<engine::Label*>(h.find("lblAdvice"));
+        ASSERT_NE(label, nullptr);
+        std::vector<std::string> tips{label->getString()};
+        for (int i = 0; i < 9; ++i)
+            tips.push_back(intro->getStrAdviceForIndex());
+        std::set<std::string> distinct(tips.begin(), tips.end());
+        EXPECT_EQ(distinct.size(), 10u) << c.appId;
+        bool any = std::any_of(tips.begin(), tips.end(),
+                               [&](const std::string& t) { return t.find(c.word) != std::string::npos; });
+        EXPECT_TRUE(any) << c.appId;
+    }
+}
+
+TEST(IntroScene, AMissingImageStillAdvancesTheChain) {
+    // A copy of the sample package without the third island picture.
+    std::string assets = harness::makeTempDir("velk-assets");
+    std::filesystem::copy(harness::Harness::defaultAssets(), assets,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets + "Images/Stage/stage-island-3.png");
+    {
+        harness::Options o;
+        o.assets = assets;
+        harness::Harness h(o, gameFactory());
+        ASSERT_TRUE(h.launch());
+        ASSERT_TRUE(h.waitForLog("GameNode: player", 10));
+        EXPECT_EQ(chainOrder(), kChain);
+        EXPECT_NE(logCount("Does not exist imagePath: Images/Stage/stage-island-3.png"), 0u);
+    }
+    harness::removeTree(assets);
+}
+
+TEST(IntroScene, DataThatCannotBeOpenedKeepsTheLoadingSceneWithAnErrorLine) {
+    std::string data = harness::makeTempDir("velk-data");
+    std::filesystem::create_directory(data + "database.sqlite");  // a folder where the database belongs
+    {
+        harness::Options o;
+        o.data = data;
+        harness::Harness h(o, gameFactory());
+        ASSERT_TRUE(h.launch());
+        h.advance(20);
+        EXPECT_EQ(runningSceneName(), "IntroScene");
+        auto* label = dynamic_cast<engine::Label*>(h.find("lblAdvice"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->getString(), IntroScene::kDataErrorText);
+        EXPECT_EQ(logCount("GameNode:"), 0u);
+        EXPECT_TRUE(std::filesystem::is_directory(data + "database.sqlite"));
+    }
+    harness::removeTree(data);
+}
+
+TEST(IntroScene, ASecondStartOnTheSameFolderFindsTheSamePlayer) {
+    std::string data = harness::makeTempDir("velk-data");
+    {
+        harness::Options o;
+        o.data = data;
+        harness::Harness h(o, gameFactory());
+        ASSERT_TRUE(h.launch());
+        ASSERT_TRUE(h.waitForLog("GameNode: player", 10));
+        ASSERT_TRUE(h.restart());
+        ASSERT_TRUE(h.waitForLog("GameNode: player", 10));
+    }
+    EXPECT_EQ(logCount("load: new player's island written"), 1u);
+    EXPECT_EQ(
+        logCount("GameNode: player level 1, experience 0, coins 1000, gems 50, food 500, objects owned 125"),
+        2u);
+    harness::removeTree(data);
+}
+
+}  // namespace
