@@ -102,20 +102,14 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
-    for (auto*& a : it->second.actions) {
-        if (a && a->getTag() == tag) {
-            Action* x = a;
-            a = nullptr;
-            x->stop();
-            x->release();
-            return;
-        }
-    }
+    removeByTag(tag, target, false);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
+    removeByTag(tag, target, true);
+}
+
+void ActionManager::removeByTag(int tag, Node* target, bool all) {
     auto it = targets_.find(target);
     if (it == targets_.end()) return;
     for (auto*& a : it->second.actions) {
@@ -124,6 +118,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
             a = nullptr;
             x->stop();
             x->release();
+            if (!all) return;
         }
     }
 }

@@ -96,6 +96,7 @@ class ActionManager {
         std::vector<Action*> actions;  // retained
         bool paused = false;
     };
+    void removeByTag(int tag, Node* target, bool all);
     std::map<Node*, Entry> targets_;
     // Order in which targets got their first action, so that frames are deterministic.
     std::vector<Node*> order_;

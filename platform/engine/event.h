@@ -113,6 +113,7 @@ class EventDispatcher {
 
   private:
     std::vector<EventListener*> orderedTouchListeners() const;
+    void finishTouch(int id, Vec2 location, bool cancelled);
     std::vector<EventListener*> listeners_;  // retained
     std::vector<std::unique_ptr<Touch>> touches_;
     uint64_t seq_ = 0;

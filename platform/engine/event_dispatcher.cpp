@@ -204,32 +204,14 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
 }
 
 void EventDispatcher::touchEnded(int id, Vec2 location) {
-    Touch* touch = touchFor(id, false);
-    if (!touch) return;
-    touch->setTouchInfo(id, location);
-    auto ordered = orderedTouchListeners();
-    for (auto* l : ordered)
-        l->retain();
-    for (auto* l : ordered) {
-        auto* t = static_cast<EventListenerTouchOneByOne*>(l);
-        auto it = std::find(t->claimed_.begin(), t->claimed_.end(), id);
-        if (it == t->claimed_.end()) continue;
-        t->claimed_.erase(it);
-        if (!canReceive(t)) continue;
-        Event ev;
-        if (t->onTouchEnded) t->onTouchEnded(touch, &ev);
-        if (t->swallow_ || ev.isStopped()) break;
-    }
-    for (auto* l : ordered)
-        l->release();
-    for (auto it = touches_.begin(); it != touches_.end(); ++it)
-        if ((*it)->getId() == id) {
-            touches_.erase(it);
-            break;
-        }
+    finishTouch(id, location, false);
 }
 
 void EventDispatcher::touchCancelled(int id, Vec2 location) {
+    finishTouch(id, location, true);
+}
+
+void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     Touch* touch = touchFor(id, false);
     if (!touch) return;
     touch->setTouchInfo(id, location);
@@ -243,7 +225,10 @@ void EventDispatcher::touchCancelled(int id, Vec2 location) {
         t->claimed_.erase(it);
         if (!canReceive(t)) continue;
         Event ev;
-        if (t->onTouchCancelled) t->onTouchCancelled(touch, &ev);
+        auto& handler = cancelled ? t->onTouchCancelled : t->onTouchEnded;
+        if (handler) handler(touch, &ev);
+        // A cancel reaches every listener that holds the touch; an end stops at a swallower.
+        if (!cancelled && (t->swallow_ || ev.isStopped())) break;
     }
     for (auto* l : ordered)
         l->release();
