@@ -58,7 +58,8 @@ std::string Objects::getIconName(const DBProduct* product, int stage) {
             return GlobalConstants::BreedLabPath + icon + ".png";
         case 13:
             // The special buildings each keep their icon in their own folder.
-            if (product->productid == 131) return GlobalConstants::SpecialObjectsMovieTheaterPath + icon + ".png";
+            if (product->productid == 131)
+                return GlobalConstants::SpecialObjectsMovieTheaterPath + icon + ".png";
             if (product->productid == 132) return GlobalConstants::SpecialObjectsShipPath + icon + ".png";
             if (product->productid == 133) return GlobalConstants::SpecialObjectsPortalPath + icon + ".png";
             return GlobalConstants::OuterDecorIconPath + icon + ".png";

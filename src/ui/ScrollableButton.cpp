@@ -1,10 +1,10 @@
 #include "ui/ScrollableButton.h"
 
-#include "engine/director.h"
 #include "engine/event.h"
 #include "engine/registry.h"
 #include "engine/sprite.h"
 #include "ui/StorePanel.h"
+#include "ui/TouchHandlers.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -86,15 +86,9 @@ void ScrollableButton::setButtonColorEnable(const engine::Color3B& color) {
 }
 
 void ScrollableButton::setTouchEnable() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
     // Not swallowed: the list or table under the button must see the drag too.
-    listener->setSwallowTouches(false);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
+    UiTouch::listen(this, false, &ScrollableButton::onTouchBegan, &ScrollableButton::onTouchMoved,
+                    &ScrollableButton::onTouchEnded, &ScrollableButton::onTouchCancelled);
 }
 
 bool ScrollableButton::isButtonHeld() {

@@ -4,7 +4,6 @@
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
-#include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -12,6 +11,7 @@
 #include "engine/settings.h"
 #include "engine/sprite.h"
 #include "ui/ScrollableButton.h"
+#include "ui/TouchHandlers.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -46,16 +46,8 @@ bool StorePanel::initWithSmallWindow() {
     if (!initCommon()) return false;
     setContentSize(UiMetrics::winSize());
     loadBackGroundColor();
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBeganSmallWindow(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMovedSmallWindow(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEndedSmallWindow(t, e); };
-    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) {
-        onTouchCancelledSmallWindow(t, e);
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
+    UiTouch::listen(this, true, &StorePanel::onTouchBeganSmallWindow, &StorePanel::onTouchMovedSmallWindow,
+                    &StorePanel::onTouchEndedSmallWindow, &StorePanel::onTouchCancelledSmallWindow);
     return true;
 }
 
@@ -72,14 +64,8 @@ void StorePanel::loadBackGroundColor() {
 }
 
 void StorePanel::setTouchEnable() {
-    auto* listener = engine::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
-    listener->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
-    listener->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
-    listener->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
-                                                                                                  this);
+    UiTouch::listen(this, true, &StorePanel::onTouchBegan, &StorePanel::onTouchMoved,
+                    &StorePanel::onTouchEnded, &StorePanel::onTouchCancelled);
 }
 
 bool StorePanel::onTouchBegan(engine::Touch* touch, engine::Event*) {

@@ -78,7 +78,8 @@ class StorePanel : public engine::Node {
 
     // Pressed look: the same picture tinted grey; no disabled picture.
     static engine::MenuItemSprite* createButton(const std::string& image);
-    static engine::MenuItemSprite* createButton(const std::string& normalImage, const std::string& pressedImage);
+    static engine::MenuItemSprite* createButton(const std::string& normalImage,
+                                                const std::string& pressedImage);
     static engine::MenuItemSprite* createButton(const std::string& image, const engine::Rect& rect);
     // A centred caption "lblButtonTitle" in the font of `fontKind`, at `fontSize` as given.
     static engine::MenuItemSprite* createButtonWithLabel(const std::string& image, const std::string& caption,

@@ -114,7 +114,8 @@ engine::Node* StorePanel::loadHabitatFlagWithScale(const DBProduct* product, flo
     if (!hasStar(product)) return row;
     const float n = static_cast<float>(productElements(product).size());
     // The smaller star's top edge is level with the flags' top edge.
-    addPicture(row, starImage(product), 0.8f * size, 0.8f * size, engine::Vec2(n * size + size / 2, 0.1f * size));
+    addPicture(row, starImage(product), 0.8f * size, 0.8f * size,
+               engine::Vec2(n * size + size / 2, 0.1f * size));
     row->setContentSize(engine::Size(n * size + 0.8f * size, size));
     return row;
 }
@@ -244,7 +245,8 @@ engine::Node* StorePanel::loadProductForCollection(const DBProduct* product) {
     if (!product) return node;
     const auto info = SingleProductInfo::getSingleProductInfo(product);
 
-    auto* cell = createScrollableButton(GlobalConstants::StoreDragonBookPath + "bg-collection-product-cell.png");
+    auto* cell =
+        createScrollableButton(GlobalConstants::StoreDragonBookPath + "bg-collection-product-cell.png");
     if (!cell) return node;
     cell->setName("btnProductCell");
     cell->setPosition(0, 0);
@@ -263,7 +265,8 @@ engine::Node* StorePanel::loadProductForCollection(const DBProduct* product) {
     node->addChild(name, 0);
 
     auto* flags = loadHabitatFlagWithScale(product, 20 * s);
-    flags->setPosition(cell->getPositionX() - flags->getContentSize().width / 2, cell->getPositionY() + 52.5f * s);
+    flags->setPosition(cell->getPositionX() - flags->getContentSize().width / 2,
+                       cell->getPositionY() + 52.5f * s);
     node->addChild(flags, 1);
 
     if (DBMyProduct::numberOfProduct(product->productid) == 0) {

@@ -113,8 +113,9 @@ engine::MenuItemSprite* StorePanel::createButton(const std::string& image, const
     return engine::MenuItemSprite::create(normal, pressed, nullptr);
 }
 
-engine::MenuItemSprite* StorePanel::createButtonWithLabel(const std::string& image, const std::string& caption,
-                                                          float fontSize, int fontKind) {
+engine::MenuItemSprite* StorePanel::createButtonWithLabel(const std::string& image,
+                                                          const std::string& caption, float fontSize,
+                                                          int fontKind) {
     auto* button = createButton(image);
     auto* label = captionLabel(caption, fontSize, fontKind);
     label->setName("lblButtonTitle");
@@ -281,8 +282,9 @@ void StorePanel::updateResourceNodeForScore(engine::Node* node) {
         // Gems have no capacity: their bar is always full.
         float percent = 100;
         if (type != 2)
-            percent = row.capacity != 0 ? static_cast<float>(row.amount) / static_cast<float>(row.capacity) * 100
-                                        : 0;
+            percent = row.capacity != 0
+                          ? static_cast<float>(row.amount) / static_cast<float>(row.capacity) * 100
+                          : 0;
         bar->setPercentage(percent);
     }
     setAmount(node, "lblMaxResource", "Max: " + std::to_string(row.capacity));
@@ -310,13 +312,14 @@ engine::Node* StorePanel::loadRewardNode(const std::string& item, bool unscaled,
     node->addChild(icon, 1);
 
     const std::string text = std::to_string(amount);
-    engine::Label* label = fontKind == -1 ? createBattleLabelWithoutBold(text, 20 * k)
-                                          : captionLabel(text, 20 * k, fontKind);
+    engine::Label* label =
+        fontKind == -1 ? createBattleLabelWithoutBold(text, 20 * k) : captionLabel(text, 20 * k, fontKind);
     label->setName("lblReward");
     label->setColor(engine::Color3B::BLACK);
     const float labelWidth = label->getContentSize().width;
     // The gap keeps the scale also for unscaled nodes.
-    label->setPosition(icon->getPositionX() + iconWidth / 2 + labelWidth / 2 + 2.5f * s, icon->getPositionY());
+    label->setPosition(icon->getPositionX() + iconWidth / 2 + labelWidth / 2 + 2.5f * s,
+                       icon->getPositionY());
     node->addChild(label, 0);
 
     node->setContentSize(engine::Size(iconWidth + labelWidth, iconHeight));

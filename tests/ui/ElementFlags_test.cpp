@@ -28,8 +28,9 @@ std::vector<Picture> picturesOf(engine::Node* row) {
     for (auto* child : row->getChildren())
         if (auto* sprite = dynamic_cast<engine::Sprite*>(child)) {
             const engine::Size size = sprite->getContentSize();
-            out.push_back({sprite->getFileName(), sprite->getPosition(),
-                           engine::Size(size.width * sprite->getScaleX(), size.height * sprite->getScaleY())});
+            out.push_back(
+                {sprite->getFileName(), sprite->getPosition(),
+                 engine::Size(size.width * sprite->getScaleX(), size.height * sprite->getScaleY())});
         }
     return out;
 }
@@ -221,7 +222,9 @@ class CollectionCellTest : public ElementFlagsTest {
         sqlite3_close(user);
         harness::removeTree(folder);
     }
-    void exec(const char* sql) { ASSERT_EQ(sqlite3_exec(user, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql; }
+    void exec(const char* sql) {
+        ASSERT_EQ(sqlite3_exec(user, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
     // The dragon icons belong to the catalogue's pictures, not the toolkit's.
     void forgetIcon(const std::string& icon) {
         EXPECT_EQ(engine::MissingAssets::list(), std::vector<std::string>{icon});

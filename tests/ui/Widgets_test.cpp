@@ -29,7 +29,8 @@ class WidgetsTest : public UiTest {
     }
     // The player's resources as the application root's list holds them.
     void holdResources() {
-        for (auto [id, amount, capacity] : {std::tuple{1, 12345, 20000}, std::tuple{2, 75, 0}, std::tuple{3, 300, 1200}}) {
+        for (auto [id, amount, capacity] :
+             {std::tuple{1, 12345, 20000}, std::tuple{2, 75, 0}, std::tuple{3, 300, 1200}}) {
             auto row = std::make_shared<DBResources>();
             row->resourceid = id;
             row->amount = amount;
@@ -59,7 +60,8 @@ TEST_F(WidgetsTest, ButtonPressedLookIsTheSamePictureTintedGrey) {
     EXPECT_FLOAT_EQ(button->getScale(), 1);
 
     auto* two = StorePanel::createButton("Images/Store/btn-cross.png", "Images/Store/btn-back.png");
-    EXPECT_EQ(dynamic_cast<engine::Sprite*>(two->getSelectedImage())->getFileName(), "Images/Store/btn-back.png");
+    EXPECT_EQ(dynamic_cast<engine::Sprite*>(two->getSelectedImage())->getFileName(),
+              "Images/Store/btn-back.png");
     EXPECT_EQ(two->getSelectedImage()->getColor(), engine::Color3B::WHITE);
 
     auto* cut = StorePanel::createButton("Images/Store/btn-cross.png", engine::Rect(0, 0, 30, 32));
@@ -70,7 +72,8 @@ TEST_F(WidgetsTest, ButtonPressedLookIsTheSamePictureTintedGrey) {
 TEST_F(WidgetsTest, SetButtonSpriteFallsBackToTheNormalPicture) {
     auto* button = StorePanel::createButton("Images/Store/btn-cross.png");
     StorePanel::setButtonSprite(button, "Images/Store/btn-back.png", "", "");
-    for (engine::Node* image : {button->getNormalImage(), button->getSelectedImage(), button->getDisabledImage()}) {
+    for (engine::Node* image :
+         {button->getNormalImage(), button->getSelectedImage(), button->getDisabledImage()}) {
         auto* sprite = dynamic_cast<engine::Sprite*>(image);
         ASSERT_NE(sprite, nullptr);
         EXPECT_EQ(sprite->getFileName(), "Images/Store/btn-back.png");
@@ -88,7 +91,8 @@ class CaptionFonts : public WidgetsTest, public ::testing::WithParamInterface<Fo
 
 TEST_P(CaptionFonts, CaptionIsCentredInTheFontOfItsKind) {
     const FontCase& c = GetParam();
-    auto* button = StorePanel::createButtonWithLabel("Images/Button/btn_alert_view.png", "Play", 24, c.fontKind);
+    auto* button =
+        StorePanel::createButtonWithLabel("Images/Button/btn_alert_view.png", "Play", 24, c.fontKind);
     engine::Label* caption = labelOf(button, "lblButtonTitle");
     ASSERT_NE(caption, nullptr);
     EXPECT_EQ(caption->getTTFConfig().fontFilePath, c.file);
@@ -168,10 +172,10 @@ TEST_F(WidgetsTest, AlphaTestLooksAtEveryByteOfThePixel) {
         return StorePanel::detect_alpha(sprite, &touch, "mask.png");
     };
     // Rows count from the top: y 1.5 is row (2 - 1) = 1, the bottom row.
-    EXPECT_TRUE(alphaAt(0.5f, 1.5f));   // opaque black
-    EXPECT_FALSE(alphaAt(0.5f, 2.5f));  // row 0: transparent black
-    EXPECT_TRUE(alphaAt(1.5f, 2.5f));   // transparent but red
-    EXPECT_FALSE(alphaAt(2.5f, 2.5f));  // columns wrap around the width
+    EXPECT_TRUE(alphaAt(0.5f, 1.5f));    // opaque black
+    EXPECT_FALSE(alphaAt(0.5f, 2.5f));   // row 0: transparent black
+    EXPECT_TRUE(alphaAt(1.5f, 2.5f));    // transparent but red
+    EXPECT_FALSE(alphaAt(2.5f, 2.5f));   // columns wrap around the width
     EXPECT_FALSE(alphaAt(-2.5f, 2.5f));  // left of the picture: wraps as an unsigned index, no failure
     EXPECT_FALSE(StorePanel::detect_alpha(sprite, &touch, "no-such-picture.png"));
     harness::removeTree(dir);
@@ -227,7 +231,8 @@ TEST_F(WidgetsTest, BarResourceNodesAndTheScoreCounterUpdate) {
     EXPECT_EQ(max->getString(), "Max: 1200");
 
     auto* gems = StorePanel::createResourceNodeForScore(2);
-    auto* gemFill = engine::ProgressTimer::create(engine::Sprite::create("Images/Resources/r-2-score-bar.png"));
+    auto* gemFill =
+        engine::ProgressTimer::create(engine::Sprite::create("Images/Resources/r-2-score-bar.png"));
     gemFill->setName("proTimeResource");
     gems->addChild(gemFill);
     StorePanel::updateResourceNodeForScore(gems);
