@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "testing/harness.h"
+
 namespace {
 
 struct HostRun {
@@ -12,9 +14,11 @@ struct HostRun {
     int status = -1;
 };
 
-HostRun runHost(const std::string& args) {
+// Runs velk-host on `data`, or on a temporary folder of its own that is removed afterwards.
+HostRun runHost(const std::string& args, const std::string& data = "") {
     HostRun r;
-    std::string cmd = std::string(VELK_HOST_BIN) + " " + args + " 2>&1";
+    std::string folder = data.empty() ? harness::makeTempDir("velk-host") : data;
+    std::string cmd = std::string(VELK_HOST_BIN) + " --data " + folder + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
@@ -22,6 +26,7 @@ HostRun runHost(const std::string& args) {
     while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
         r.out.append(buf.data(), n);
     r.status = pclose(p);
+    if (data.empty()) harness::removeTree(folder);
     return r;
 }
 
@@ -64,6 +69,24 @@ TEST(Host, RestartLaunchesAgainOnTheSameDataFolder) {
     size_t second = r.out.find("GameApplication launch", first + 1);
     EXPECT_NE(second, std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nscene ", second), std::string::npos) << r.out;  // announced again
+}
+
+TEST(Host, ANewPlayerReachesTheIslandAndASecondStartFindsTheSamePlayer) {
+    const std::string data = harness::makeTempDir("velk-host");
+    const std::string script = "-e 'until \"GameNode: player\" 10; missing'";
+    HostRun first = runHost(script, data);
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("load: new player"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("scene GameNode"), std::string::npos) << first.out;
+    EXPECT_NE(first.out.find("missing: 0"), std::string::npos) << first.out;
+    const std::string summary = "GameNode: player level 1, experience 0, coins 1000, gems 50, food 500";
+    EXPECT_NE(first.out.find(summary), std::string::npos) << first.out;
+
+    HostRun second = runHost(script, data);
+    EXPECT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(second.out.find("load: new player"), std::string::npos) << second.out;
+    EXPECT_NE(second.out.find(summary), std::string::npos) << second.out;
+    harness::removeTree(data);
 }
 
 }  // namespace
