@@ -196,10 +196,14 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
     openedReferenceDatabase_ = ReferenceDatabase;
 
     // Whatever stands at the player's path, even a folder or a broken file, is the player's and
-    // is never written over.
+    // is never written over. So a shipped copy that is no database must not become the player's
+    // file: it would stay broken after a fixed package arrives.
     if (!pathIsTaken(player)) {
-        const std::vector<unsigned char> bytes = files->getDataFromFile(shippedCopy);
-        if (!bytes.empty() && files->writeDataToFile(bytes, player))
+        const std::vector<unsigned char> bytes =
+            ReferenceDatabase ? files->getDataFromFile(shippedCopy) : std::vector<unsigned char>();
+        if (!ReferenceDatabase)
+            engine::log("load: the player database is not made from a shipped copy that does not open");
+        else if (!bytes.empty() && files->writeDataToFile(bytes, player))
             engine::log("load: player database created from the shipped copy");
         else
             engine::log("load: the player database could not be created");

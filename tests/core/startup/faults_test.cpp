@@ -91,6 +91,23 @@ INSTANTIATE_TEST_SUITE_P(Faults, UnopenableDatabaseTest,
                              }
                          });
 
+TEST_F(StartupTest, BrokenShippedDatabaseDoesNotBecomeThePlayersAndAFixedPackageStartsCleanly) {
+    const std::string assets = folder + "broken-package/";
+    fs::create_directories(assets);
+    std::ofstream(assets + "database.sqlite", std::ios::binary) << std::string(4096, 'x');
+    launch(1);
+    engine::FileUtils::getInstance()->setSearchPaths({assets});
+    EXPECT_EQ(load(), false);
+    EXPECT_TRUE(engine::Log::contains("load: the player database is not made from a shipped copy"));
+    EXPECT_FALSE(fs::exists(playerDatabasePath()));
+
+    // The next version ships a good file: the player starts as a new player, not stuck on a copy
+    // of the broken one.
+    ASSERT_EQ(start(1), true);
+    EXPECT_EQ(number("SELECT count(*) FROM users"), 1);
+    EXPECT_EQ(number("SELECT count(*) FROM my_product"), 125);
+}
+
 TEST_F(StartupTest, PlayerRowThatCannotBeStoredIsTriedOnceAndWritesNothingElse) {
     // A player's database that refuses the player row.
     fs::copy_file(sampleDatabasePath(), playerDatabasePath());
