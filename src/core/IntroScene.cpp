@@ -187,13 +187,20 @@ void IntroScene::updateIntroScene(float) {
 
 void IntroScene::callInitializeDataThread(float) {
     auto* app = GameApplication::sharedApplication();
+    // The worker touches this scene only for the flag: once it is set, a check already waiting on
+    // the engine thread may switch the scene away and release it before the worker goes on. The
+    // trace and the check are therefore posted, and find the scene again there.
     app->setCompletionHandler([this](bool ok) {
         if (ok) {
             dataLoaded = true;
-            callGameNodeLoadComplete();
+            engine::runOnEngineThread([] {
+                if (IntroScene* intro = sharedManager()) intro->callGameNodeLoadComplete();
+            });
         } else {
             // The island is never built on data that could not be opened.
-            engine::runOnEngineThread([this] { showDataError(); });
+            engine::runOnEngineThread([] {
+                if (IntroScene* intro = sharedManager()) intro->showDataError();
+            });
         }
     });
     engine::startBackgroundThread([app] { app->loadAllData(); });
@@ -236,10 +243,13 @@ void IntroScene::callGameNodeLoadComplete() {
     engine::log("%s", imageLoaded ? "this->imageLoaded true" : "this->imageLoaded false");
     engine::log("%s",
                 isAnimationComplete ? "this->isAnimationComplete true" : "this->isAnimationComplete false");
-    engine::runOnEngineThread([this] {
-        if (dataLoaded && imageLoaded && isAnimationComplete && !switched_) {
-            switched_ = true;
-            callGameNode();
+    // A check may still be queued when an earlier one has made the switch and the scene is gone.
+    engine::runOnEngineThread([] {
+        IntroScene* intro = sharedManager();
+        if (!intro || intro->switched_) return;
+        if (intro->dataLoaded && intro->imageLoaded && intro->isAnimationComplete) {
+            intro->switched_ = true;
+            intro->callGameNode();
         }
     });
 }
