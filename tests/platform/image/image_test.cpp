@@ -21,7 +21,7 @@ namespace {
 
 // How a test picture is stored; the samples are what libpng takes after png_set_packing
 // (one byte per sample below 8 bits, big-endian pairs at 16 bits).
-struct PngSpec {
+struct PngLayout {
     int width = 3;
     int height = 2;
     int colorType = PNG_COLOR_TYPE_RGBA;
@@ -39,7 +39,7 @@ void onPngError(png_structp png, png_const_charp) {
 }
 
 // Kept apart from anything with a destructor: libpng leaves through longjmp.
-bool encode(FILE* out, const PngSpec& spec, const std::vector<png_bytep>& rows) {
+bool encode(FILE* out, const PngLayout& layout, const std::vector<png_bytep>& rows) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, nullptr);
     png_infop info = png_create_info_struct(png);
     if (setjmp(png_jmpbuf(png))) {
@@ -47,18 +47,18 @@ bool encode(FILE* out, const PngSpec& spec, const std::vector<png_bytep>& rows) 
         return false;
     }
     png_init_io(png, out);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.depth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, layout.width, layout.height, layout.depth, layout.colorType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
-    if (!spec.palette.empty())
-        png_set_PLTE(png, info, const_cast<png_colorp>(spec.palette.data()), int(spec.palette.size()));
-    if (!spec.paletteAlpha.empty())
-        png_set_tRNS(png, info, const_cast<png_bytep>(spec.paletteAlpha.data()),
-                     int(spec.paletteAlpha.size()), nullptr);
-    if (spec.transparentColour)
-        png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(&spec.transparent));
+    if (!layout.palette.empty())
+        png_set_PLTE(png, info, const_cast<png_colorp>(layout.palette.data()), int(layout.palette.size()));
+    if (!layout.paletteAlpha.empty())
+        png_set_tRNS(png, info, const_cast<png_bytep>(layout.paletteAlpha.data()),
+                     int(layout.paletteAlpha.size()), nullptr);
+    if (layout.transparentColour)
+        png_set_tRNS(png, info, nullptr, 0, const_cast<png_color_16p>(&layout.transparent));
     png_write_info(png, info);
-    if (spec.depth < 8) png_set_packing(png);
+    if (layout.depth < 8) png_set_packing(png);
     png_write_image(png, const_cast<png_bytepp>(rows.data()));
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -79,15 +79,16 @@ int channelsOf(int colorType) {
     }
 }
 
-void writePng(const std::string& path, PngSpec spec) {
-    const size_t rowBytes = size_t(spec.width) * channelsOf(spec.colorType) * (spec.depth == 16 ? 2 : 1);
-    ASSERT_EQ(spec.samples.size(), rowBytes * spec.height);
+void writePng(const std::string& path, PngLayout layout) {
+    const size_t rowBytes =
+        size_t(layout.width) * channelsOf(layout.colorType) * (layout.depth == 16 ? 2 : 1);
+    ASSERT_EQ(layout.samples.size(), rowBytes * layout.height);
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; ++y)
-        rows.push_back(spec.samples.data() + y * rowBytes);
+    for (int y = 0; y < layout.height; ++y)
+        rows.push_back(layout.samples.data() + y * rowBytes);
     FILE* out = std::fopen(path.c_str(), "wb");
     ASSERT_NE(out, nullptr);
-    const bool ok = encode(out, spec, rows);
+    const bool ok = encode(out, layout, rows);
     std::fclose(out);
     ASSERT_TRUE(ok);
 }
@@ -199,28 +200,28 @@ TEST_F(ImageTest, SavedWithoutAlphaIsOpaqueRgb) {
 TEST_F(ImageTest, EveryColourTypeDecodesToStraightRgba) {
     struct Case {
         const char* name;
-        PngSpec spec;
+        PngLayout layout;
         Bytes rgba;  // 3 x 2 pixels expected
         bool alpha;
     };
-    PngSpec gray1{.colorType = PNG_COLOR_TYPE_GRAY, .depth = 1, .samples = {1, 0, 1, 0, 0, 1}};
-    PngSpec gray8{.colorType = PNG_COLOR_TYPE_GRAY, .samples = {0, 128, 255, 1, 2, 3}};
-    PngSpec grayAlpha{.colorType = PNG_COLOR_TYPE_GRAY_ALPHA,
-                      .samples = {9, 0, 128, 128, 255, 255, 1, 2, 3, 4, 5, 6}};
-    PngSpec rgb16{.colorType = PNG_COLOR_TYPE_RGB,
-                  .depth = 16,
-                  .samples = {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 1,  0, 2,  0, 3,  0,
-                              4,    0,    5,    0,    6,    0,    7, 0, 8, 0, 9, 0, 10, 0, 11, 0, 12, 0}};
-    PngSpec palette4{.colorType = PNG_COLOR_TYPE_PALETTE,
-                     .depth = 4,
-                     .samples = {0, 1, 2, 2, 1, 0},
-                     .palette = {{10, 20, 30}, {200, 100, 50}, {1, 2, 3}},
-                     .paletteAlpha = {255, 0}};
-    PngSpec rgbKey{.colorType = PNG_COLOR_TYPE_RGB,
-                   .samples = {5, 6, 7, 1, 1, 1, 5, 6, 7, 9, 9, 9, 5, 6, 8, 0, 0, 0},
-                   .transparentColour = true,
-                   .transparent = {0, 5, 6, 7, 0}};
-    PngSpec interlaced{.colorType = PNG_COLOR_TYPE_RGBA, .interlaced = true};
+    PngLayout gray1{.colorType = PNG_COLOR_TYPE_GRAY, .depth = 1, .samples = {1, 0, 1, 0, 0, 1}};
+    PngLayout gray8{.colorType = PNG_COLOR_TYPE_GRAY, .samples = {0, 128, 255, 1, 2, 3}};
+    PngLayout grayAlpha{.colorType = PNG_COLOR_TYPE_GRAY_ALPHA,
+                        .samples = {9, 0, 128, 128, 255, 255, 1, 2, 3, 4, 5, 6}};
+    PngLayout rgb16{.colorType = PNG_COLOR_TYPE_RGB,
+                    .depth = 16,
+                    .samples = {0x12, 0x34, 0xAB, 0xCD, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 1,  0, 2,  0, 3,  0,
+                                4,    0,    5,    0,    6,    0,    7, 0, 8, 0, 9, 0, 10, 0, 11, 0, 12, 0}};
+    PngLayout palette4{.colorType = PNG_COLOR_TYPE_PALETTE,
+                       .depth = 4,
+                       .samples = {0, 1, 2, 2, 1, 0},
+                       .palette = {{10, 20, 30}, {200, 100, 50}, {1, 2, 3}},
+                       .paletteAlpha = {255, 0}};
+    PngLayout rgbKey{.colorType = PNG_COLOR_TYPE_RGB,
+                     .samples = {5, 6, 7, 1, 1, 1, 5, 6, 7, 9, 9, 9, 5, 6, 8, 0, 0, 0},
+                     .transparentColour = true,
+                     .transparent = {0, 5, 6, 7, 0}};
+    PngLayout interlaced{.colorType = PNG_COLOR_TYPE_RGBA, .interlaced = true};
     for (unsigned char i = 0; i < 24; ++i)
         interlaced.samples.push_back(static_cast<unsigned char>(i * 10));
     Bytes interlacedRgba = interlaced.samples;
@@ -256,7 +257,7 @@ TEST_F(ImageTest, EveryColourTypeDecodesToStraightRgba) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = path(std::string(c.name) + ".png");
-        writePng(file, c.spec);
+        writePng(file, c.layout);
         engine::Image image;
         ASSERT_TRUE(image.initWithImageFile(file));
         EXPECT_EQ(image.getWidth(), 3);
