@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "bridges/config/BuildSettings.h"
 #include "core/GameApplication.h"
@@ -154,6 +155,27 @@ TEST(IntroScene, ASecondStartOnTheSameFolderFindsTheSamePlayer) {
         logCount("GameNode: player level 1, experience 0, coins 1000, gems 50, food 500, objects owned 125"),
         2u);
     harness::removeTree(data);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(IntroScene, TheSwitchIsMadeOnceWhenTheLoadRunsBesideTheFrames) {
+    // As on a phone: frames go on while the worker loads.
+    harness::Options o;
+    o.waitForThreads = false;
+    harness::Harness h(o, gameFactory());
+    ASSERT_TRUE(h.launch());
+    // Virtual time runs far ahead of the worker here: the bar fills and waits for the data.
+    for (int i = 0; i < 2000 && runningSceneName() != "GameNode"; ++i) {
+        h.advance(0.1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(runningSceneName(), "GameNode");
+    h.advance(2);
+    EXPECT_EQ(logCount("GameNode: the island world is not built yet"), 1u);
+    EXPECT_EQ(logCount("load: done"), 1u);
 }
 
 }  // namespace
