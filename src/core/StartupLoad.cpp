@@ -301,7 +301,13 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
         else
             engine::log("load: the player database could not be created");
     }
-    UserDatabase = openExisting(player, SQLITE_OPEN_READWRITE, "player database");
+    // An empty file that could not be replaced would open as a database without tables.
+    if (isEmptyFile(player)) {
+        engine::log("load: the player database is still an empty file; it is not opened");
+        UserDatabase = nullptr;
+    } else {
+        UserDatabase = openExisting(player, SQLITE_OPEN_READWRITE, "player database");
+    }
     openedUserDatabase_ = UserDatabase;
     if (UserDatabase) engine::log("load: player database opened");
     reportUnsaveableData(writable, player, UserDatabase);

@@ -22,7 +22,14 @@ Transaction* openOn(sqlite3* database) {
 }  // namespace
 
 Transaction::Transaction(sqlite3* database) : database_(database) {
-    if (!database_ || !sqlite3_get_autocommit(database_)) return;  // none, or inside an outer one
+    if (!database_) return;
+    // Inside an outer action it joins that one, even when SQLite has ended the outer transaction:
+    // what it writes then belongs to the rest of the outer action and is rolled back with it.
+    if (openOn(database_)) {
+        beforeWrite(database_);
+        return;
+    }
+    if (!sqlite3_get_autocommit(database_)) return;  // inside a transaction begun by hand
     if (sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         engine::log("transaction: could not begin (%s); the writes run one by one",
                     sqlite3_errmsg(database_));

@@ -110,11 +110,19 @@ TEST_F(Transactions, AFullDiskThatEndsTheTransactionLeavesNoneOfTheAction) {
         large.ext9 = std::string(20000, 'x');
         large.insertIntoDatabase();
         EXPECT_EQ(large.my_productid, 0);
-        // After the failure, a small write still fits the file.
+        // After the failure, small writes still fit the file, one of them in a helper's own
+        // transaction.
         DBMyProduct later;
         later.productid = 3;
         later.insertIntoDatabase();
         later.updateDatabase(later.my_productid);
+        {
+            db::Transaction helper(user());
+            EXPECT_FALSE(helper.owns());
+            DBMyProduct last;
+            last.productid = 4;
+            last.insertIntoDatabase();
+        }
         transaction.commit();
         EXPECT_TRUE(transaction.lost());
     }
