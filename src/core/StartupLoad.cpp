@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "bridges/VELKFirebase.h"
@@ -150,15 +151,26 @@ std::string quickCheck(const std::string& path) {
     return answer;
 }
 
-// The temporary files a write of ours makes beside its target (".name.tmp-XXXXXX") and the
-// shipped copy waiting for its check; a write that was killed leaves them behind.
+// The temporary files a write of ours makes beside its target (".name.tmp-XXXXXX", six letters
+// or digits) and the shipped copy waiting for its check; a write that was killed leaves them.
+bool isLeftTemporary(const std::string& name) {
+    if (name == std::string(kDatabaseName) + ".incoming") return true;
+    constexpr std::string_view kMark = ".tmp-";
+    constexpr size_t kUnique = 6;
+    if (name.size() < 1 + 1 + kMark.size() + kUnique || name[0] != '.') return false;
+    const size_t mark = name.size() - kUnique - kMark.size();
+    if (name.compare(mark, kMark.size(), kMark) != 0) return false;
+    return std::all_of(name.end() - kUnique, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
 void removeLeftTemporaries(const std::string& folder) {
     namespace fs = std::filesystem;
-    static const std::regex ours(R"(\..+\.tmp-[A-Za-z0-9]{6}|database\.sqlite\.incoming)");
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        if (!std::regex_match(name, ours) || !it->is_regular_file(ec)) continue;
+        std::error_code kind;
+        if (!isLeftTemporary(name) || !it->is_regular_file(kind)) continue;
         std::error_code removed;
         if (fs::remove(it->path(), removed))
             engine::log("load: removed \"%s\", left by an interrupted write", name.c_str());
