@@ -7,7 +7,7 @@
 // operation does.
 //
 // SQLite itself may end the transaction when a statement fails (a full disk, an I/O error): what
-// was written before is then gone. The rest of the action must not be stored piece by piece, so
+// was written before is then gone. The rest of the action must not be stored bit by bit, so
 // from there on its writes go into a new transaction of their own (the row layer asks for it
 // before each write) and that one is rolled back at the end instead of committed, with one log
 // line: such an action leaves none of itself. A write that bypasses the row layer meanwhile is
