@@ -173,7 +173,9 @@ bool FileUtils::createDirectory(const std::string& fullPath) {
     if (!isFullPathFor("createDirectory", fullPath)) return false;
     std::error_code ec;
     fs::create_directories(fullPath, ec);
-    if (fs::is_directory(fullPath, ec)) return true;
+    // Its own error code: the question whether it is there must not overwrite why it was not made.
+    std::error_code there;
+    if (fs::is_directory(fullPath, there)) return true;
     log("FileUtils: cannot create directory %s: %s", fullPath.c_str(),
         ec ? ec.message().c_str() : "a file is in the way");
     return false;

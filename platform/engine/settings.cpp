@@ -206,6 +206,13 @@ bool UserDefault::persist() {
 }
 
 void UserDefault::set(const std::string& key, Kind kind, Value value) {
+    // The stored file cannot hold a NUL byte: it would come back as a different key or text.
+    if (key.find('\0') != std::string::npos ||
+        (kind == Kind::String && value.asString().find('\0') != std::string::npos)) {
+        log("UserDefault: refused to store \"%s\": a key or text with a NUL byte cannot be kept",
+            key.c_str());
+        return;
+    }
     std::lock_guard lock(mutex_);
     ensureLoaded();
     auto it = entries_.find(key);

@@ -15,6 +15,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -72,6 +73,14 @@ std::unique_ptr<DBMyProduct> insertAt(GameApplication& app, const DefaultTile& t
     return app.insertDefaultProduct(tile.productId, level, tile.tileX, tile.tileY);
 }
 
+bool holdsAnIsland(sqlite3* database) {
+    for (const char* sql : {"SELECT 1 FROM my_product LIMIT 1", "SELECT 1 FROM my_island LIMIT 1"}) {
+        db::Statement any(database, sql);
+        if (any.prepared() && any.stepRow()) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::string firstFighterPowers(const std::vector<std::unique_ptr<DBPowerInfo>>& powers) {
@@ -108,6 +117,13 @@ void GameApplication::addNewUser() {
     user->insertIntoDatabase();
     if (user->uid == 0) {
         engine::log("new player: the player row could not be stored; nothing else is written");
+        return;
+    }
+    // A database that lost only its player row (a damaged file, an old fault) still holds the
+    // player's island: a second default island would be written over it.
+    if (holdsAnIsland(UserDatabase)) {
+        transaction.commit();
+        engine::log("new player: the database already holds an island; only the player row is written");
         return;
     }
     addDefaultMap();

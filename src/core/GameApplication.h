@@ -121,8 +121,11 @@ class GameApplication : public engine::Application {
     void createEditableCopyOfDatabaseIfNeeded();
     // "1.2.10" -> 10210: two digits per component (three above 99), "00" for a missing one.
     static int getAppVersion(const std::string& version);
-    // Version codes and the migrations of older installations; stores the current version.
+    // Version codes and the migrations of older installations.
     void initUserDefaults();
+    // Stores the current version in the settings and records its code in the player's database;
+    // the load does so once the player row and the migrations are in place.
+    void storeCurrentVersion();
     // The game's own tables and the special buildings of the build variant.
     void updateDBSchema();
     // Analytics and remote configuration, member defaults, and every list filled.

@@ -67,7 +67,8 @@ void GameApplication::reloadAllChallengeResources() {
 
 void GameApplication::reloadObjects() {
     removeProductFromArray();
-    for (int id : db::loadIds(UserDatabase, "SELECT my_productid FROM my_product"))
+    for (int id :
+         db::loadIds(UserDatabase, "SELECT my_productid FROM my_product", {}, db::Failure::MessageLine))
         addProductInArray(DBMyProduct::create(id));
 }
 
@@ -134,12 +135,13 @@ void GameApplication::removeProductFromArray() {
 }
 
 void GameApplication::reloadActiveBreed() {
-    activeBreeds = rowsOf<DBMyBreed>(db::loadIds(UserDatabase, "select my_breedid from my_breed"));
+    activeBreeds = rowsOf<DBMyBreed>(
+        db::loadIds(UserDatabase, "select my_breedid from my_breed", {}, db::Failure::MessageLine));
 }
 
 void GameApplication::reloadHumans() {
     removeHumanFromArray();
-    for (int id : db::loadIds(UserDatabase, "SELECT my_humanid FROM my_human"))
+    for (int id : db::loadIds(UserDatabase, "SELECT my_humanid FROM my_human", {}, db::Failure::MessageLine))
         addHumanInArray(DBMyHuman::create(id));
 }
 
@@ -163,7 +165,8 @@ void GameApplication::reloadIsLandUnlock() {
     lockedIslandInfos.clear();
     islands.clear();
     islandInfos.clear();
-    for (int id : db::loadIds(UserDatabase, "SELECT my_islandid FROM my_island")) {
+    for (int id :
+         db::loadIds(UserDatabase, "SELECT my_islandid FROM my_island", {}, db::Failure::MessageLine)) {
         std::shared_ptr<DBMyIsland> island = DBMyIsland::create(id);
         std::shared_ptr<DBIslandInfo> info = DBIslandInfo::create(island->islandid);
         if (island->isunlock == 0) {

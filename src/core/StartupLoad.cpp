@@ -3,11 +3,16 @@
 // tables brought up to date, analytics started and the in-memory lists filled. It runs once per
 // process on the loading scene's worker thread; each stage leaves a "load: " line in the log.
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "bridges/VELKFirebase.h"
@@ -117,6 +122,81 @@ bool pathIsTaken(const std::string& path) {
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
+// An empty file at the player's path (a crash or a full disk while it was first made) holds
+// nothing to lose. One beside a write-ahead log that holds data is not empty.
+bool isEmptyFile(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(fs::symlink_status(path, ec)) || fs::file_size(path, ec) != 0 || ec)
+        return false;
+    const std::string wal = path + "-wal";
+    return !fs::exists(wal, ec) || fs::file_size(wal, ec) == 0;
+}
+
+// The answer of "PRAGMA quick_check" on a database file ("ok" for a sound one), or why the file
+// does not open.
+std::string quickCheck(const std::string& path) {
+    sqlite3* database = nullptr;
+    std::string answer;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        answer = database ? sqlite3_errmsg(database) : "cannot open";
+    } else {
+        db::Statement check(database, "PRAGMA quick_check");
+        if (check.prepared() && check.stepRow())
+            answer = check.columnText(0);
+        else
+            answer = sqlite3_errmsg(database);
+    }
+    sqlite3_close_v2(database);
+    return answer;
+}
+
+// The temporary files a write of ours makes beside its target (".name.tmp-XXXXXX", six letters
+// or digits) and the shipped copy waiting for its check; a write that was killed leaves them.
+bool isLeftTemporary(const std::string& name) {
+    if (name == std::string(kDatabaseName) + ".incoming") return true;
+    constexpr std::string_view kMark = ".tmp-";
+    constexpr size_t kUnique = 6;
+    if (name.size() < 1 + 1 + kMark.size() + kUnique || name[0] != '.') return false;
+    const size_t mark = name.size() - kUnique - kMark.size();
+    if (name.compare(mark, kMark.size(), kMark) != 0) return false;
+    return std::all_of(name.end() - kUnique, name.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
+}
+
+void removeLeftTemporaries(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kind;
+        if (!isLeftTemporary(name) || !it->is_regular_file(kind)) continue;
+        std::error_code removed;
+        if (fs::remove(it->path(), removed))
+            engine::log("load: removed \"%s\", left by an interrupted write", name.c_str());
+    }
+}
+
+// A folder or a file the game cannot write is played without a sign otherwise: every change of
+// the session would be lost at the next start.
+void reportUnsaveableData(const std::string& folder, const std::string& player, sqlite3* database) {
+    std::string reason;
+    if (access(folder.c_str(), W_OK) != 0)
+        reason = folder + ": " + std::strerror(errno);
+    else if (access(player.c_str(), W_OK) != 0)
+        reason = player + ": " + std::strerror(errno);
+    else if (database && sqlite3_db_readonly(database, "main") == 1)
+        reason = player + ": the database opened read-only";
+    if (!reason.empty()) engine::log("load: the player's data cannot be saved: %s", reason.c_str());
+}
+
+// The version code kept in the player's database beside the settings store's text, for a start
+// whose settings are gone. 0 when none was recorded (a real 1.0 install, a fresh copy).
+int recordedVersionCode(sqlite3* database) {
+    db::Statement read(database, "PRAGMA user_version");
+    return read.prepared() && read.stepRow() ? read.columnInt(0) : 0;
+}
+
 }  // namespace
 
 void GameApplication::loadAllData() {
@@ -131,6 +211,9 @@ bool GameApplication::loadPlayerData() {
 
     engine::log("load: billing start");
     InApp::initInApp();
+    const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
+    removeLeftTemporaries(writable);
+    removeLeftTemporaries(writable + kShippedCopyFolder);
     createEditableCopyOfDatabaseBinaryIfNeeded();
     createEditableCopyOfDatabaseIfNeeded();
     // Nothing that writes may run on a database that did not open: the player's file stays exactly
@@ -147,6 +230,8 @@ bool GameApplication::loadPlayerData() {
         return false;
     }
     engine::log("load: player %d at level %d", user->uid, user->levelid);
+    // Only now: a start that stopped before would otherwise skip the migrations the next time.
+    storeCurrentVersion();
     updateDBSchema();
     initVariable();
     return true;
@@ -177,8 +262,21 @@ void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
         engine::log("load: the asset package has no \"%s\"; the last copy stays", kDatabaseName);
         return;
     }
-    if (!files->writeDataToFile(bytes, folder + kDatabaseName)) {
+    // The last good copy is replaced only by one that has proved sound.
+    const std::string incoming = folder + kDatabaseName + ".incoming";
+    if (!files->writeDataToFile(bytes, incoming)) {
         engine::log("load: the reference database could not be copied; the last copy stays");
+        return;
+    }
+    const std::string check = quickCheck(incoming);
+    if (check != "ok") {
+        engine::log("load: the shipped database fails its check (%s); the last copy stays", check.c_str());
+        files->removeFile(incoming);
+        return;
+    }
+    if (!files->renameFile(incoming, folder + kDatabaseName)) {
+        engine::log("load: the reference database could not be copied; the last copy stays");
+        files->removeFile(incoming);
         return;
     }
     engine::log("load: reference database copied (%zu bytes)", bytes.size());
@@ -198,7 +296,14 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
     // Whatever stands at the player's path, even a folder or a broken file, is the player's and
     // is never written over. So a shipped copy that is no database must not become the player's
     // file: it would stay broken after a fixed package arrives.
-    if (!pathIsTaken(player)) {
+    if (isEmptyFile(player)) {
+        // Its journal belongs to the empty file; beside the fresh copy it would be played back
+        // into it.
+        engine::log("load: the player database is an empty file; a fresh copy takes its place");
+        std::error_code ignored;
+        std::filesystem::remove(player + "-journal", ignored);
+    }
+    if (!pathIsTaken(player) || isEmptyFile(player)) {
         const std::vector<unsigned char> bytes =
             ReferenceDatabase ? files->getDataFromFile(shippedCopy) : std::vector<unsigned char>();
         if (!ReferenceDatabase)
@@ -208,9 +313,16 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
         else
             engine::log("load: the player database could not be created");
     }
-    UserDatabase = openExisting(player, SQLITE_OPEN_READWRITE, "player database");
+    // An empty file that could not be replaced would open as a database without tables.
+    if (isEmptyFile(player)) {
+        engine::log("load: the player database is still an empty file; it is not opened");
+        UserDatabase = nullptr;
+    } else {
+        UserDatabase = openExisting(player, SQLITE_OPEN_READWRITE, "player database");
+    }
     openedUserDatabase_ = UserDatabase;
     if (UserDatabase) engine::log("load: player database opened");
+    reportUnsaveableData(writable, player, UserDatabase);
 }
 
 void GameApplication::closeLoadedDatabases() {
@@ -244,7 +356,17 @@ int GameApplication::getAppVersion(const std::string& version) {
 
 void GameApplication::initUserDefaults() {
     auto* settings = engine::UserDefault::getInstance();
-    previousVersionCode = getAppVersion(settings->getStringForKey(kLastVersionKey, kFirstRunVersion));
+    const std::string stored = settings->getStringForKey(kLastVersionKey, "");
+    previousVersionCode = getAppVersion(stored.empty() ? kFirstRunVersion : stored);
+    // Settings that were lost must not make a player's start look like a first run: the player's
+    // database remembers the version it was last brought up to.
+    if (stored.empty()) {
+        if (const int recorded = recordedVersionCode(UserDatabase); recorded != 0) {
+            engine::log("load: no stored version in the settings; the player database was last at %d",
+                        recorded);
+            previousVersionCode = recorded;
+        }
+    }
     engine::log("lastDBUpdateVersion----------1 %d", previousVersionCode);
     if (previousVersionCode != kFirstRunCode && previousVersionCode <= kMigrationATo) runMigrationA();
     engine::log("lastDBUpdateVersion------2 %d", previousVersionCode);
@@ -255,7 +377,16 @@ void GameApplication::initUserDefaults() {
     engine::log("strAppVersion %s", version.c_str());
     currentVersionCode = getAppVersion(version);
     engine::log("currentAppVersion %d lastDBUpdateVersion %d ", currentVersionCode, previousVersionCode);
-    settings->setStringForKey(kLastVersionKey, version);
+}
+
+void GameApplication::storeCurrentVersion() {
+    const std::string version = getVersion();
+    engine::UserDefault::getInstance()->setStringForKey(kLastVersionKey, version);
+    db::Statement record(UserDatabase,
+                         ("PRAGMA user_version=" + std::to_string(getAppVersion(version))).c_str());
+    if (!record.prepared() || !record.stepDone())
+        engine::log("load: the version could not be recorded in the player database (%s)",
+                    sqlite3_errmsg(UserDatabase));
     engine::log("load: version %s stored", version.c_str());
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/ResourceString.h"
 #include "core/db/DBResources.h"
 #include "engine/event.h"
 #include "engine/files.h"
@@ -82,12 +83,13 @@ uint32_t toUnsigned(float v) {
     return static_cast<uint32_t>(static_cast<int64_t>(v));
 }
 
-// "type,amount" -> two integers; false without a second part.
+// "type,amount" -> two integers, read as the economy reads them; false for an item that it passes
+// over (no second part, a number that does not fit), which is then not shown either.
 bool readRewardItem(const std::string& item, int& type, int& amount) {
-    auto parts = GameApplication::componentSeparatedByString(item, ",");
-    if (parts.size() < 2) return false;
-    type = std::atoi(parts[0].c_str());
-    amount = std::atoi(parts[1].c_str());
+    const auto items = ResourceString::items(item);
+    if (items.size() != 1) return false;
+    type = items[0].type;
+    amount = items[0].amount;
     return true;
 }
 

@@ -272,6 +272,9 @@ TEST_F(WidgetsTest, RewardNodeIconAndAmount) {
     auto* broken = StorePanel::loadRewardNode("250", false, 1);
     EXPECT_EQ(broken->getChildrenCount(), 0u);
     EXPECT_TRUE(engine::Log::contains("not a reward item"));
+    // An amount the economy refuses to credit is not shown as some other number either.
+    for (const char* refused : {"1,99999999999", "x,5", "1,abc"})
+        EXPECT_EQ(StorePanel::loadRewardNode(refused, false, 1)->getChildrenCount(), 0u) << refused;
 }
 
 TEST_F(WidgetsTest, ScrollableButtonFactoriesTintOnlyForOnePicture) {

@@ -22,7 +22,8 @@ std::unique_ptr<DBHumanInfo> DBHumanInfo::create(int humanId) {
 }
 
 std::vector<std::unique_ptr<DBHumanInfo>> DBHumanInfo::loadHumansFromDb() {
-    return db::loadRows<DBHumanInfo>(db::loadIds(db::referenceDatabase(), "SELECT humanid FROM human_info"));
+    return db::loadRows<DBHumanInfo>(db::loadIds(db::referenceDatabase(), "SELECT humanid FROM human_info",
+                                                 {}, db::Failure::PrepareQuoted));
 }
 
 std::vector<std::unique_ptr<DBHumanInfo>> DBHumanInfo::loadHumansFromDbForWorkType(int workType) {

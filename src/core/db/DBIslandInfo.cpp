@@ -16,6 +16,6 @@ std::unique_ptr<DBIslandInfo> DBIslandInfo::create(int islandId) {
 }
 
 std::vector<std::unique_ptr<DBIslandInfo>> DBIslandInfo::loadAllIslandInfo() {
-    return db::loadRows<DBIslandInfo>(
-        db::loadIds(db::referenceDatabase(), "SELECT islandid FROM island_info"));
+    return db::loadRows<DBIslandInfo>(db::loadIds(db::referenceDatabase(), "SELECT islandid FROM island_info",
+                                                  {}, db::Failure::PrepareQuoted));
 }

@@ -46,7 +46,8 @@ std::shared_ptr<DBLevel> DBLevel::sharedLevelWithId(int levelId) {
 std::vector<std::unique_ptr<DBLevel>> DBLevel::loadAllLevelInfo() {
     // The level list of the shipped copy, refreshed at every start, so that a player whose own
     // database is older still reaches the levels of the current version.
-    return db::loadRows<DBLevel>(db::loadIds(db::referenceDatabase(), "SELECT levelid FROM levels"));
+    return db::loadRows<DBLevel>(db::loadIds(db::referenceDatabase(), "SELECT levelid FROM levels", {},
+                                             db::Failure::PrepareQuotedNoBreak));
 }
 
 int DBLevel::levelIdForExperience(int experience) {
@@ -99,7 +100,8 @@ std::unique_ptr<DBLevels> DBLevels::create(int levelId) {
 const std::vector<std::shared_ptr<DBLevels>>& DBLevels::getAllLevels() {
     auto& rows = levelsCache();
     if (rows.empty())
-        for (int id : db::loadIds(db::referenceDatabase(), "select levelid from levels ORDER BY levelid ASC"))
+        for (int id : db::loadIds(db::referenceDatabase(), "select levelid from levels ORDER BY levelid ASC",
+                                  {}, db::Failure::PrepareQuotedNoBreak))
             rows.push_back(create(id));
     return rows;
 }

@@ -47,12 +47,14 @@ void DBMyHuman::deleteMyHuman(int humanId, int count) {
 }
 
 std::vector<std::unique_ptr<DBMyHuman>> DBMyHuman::loadMyHumansFromDb() {
-    return db::loadRows<DBMyHuman>(db::loadIds(db::userDatabase(), "SELECT my_humanid FROM my_human"));
+    return db::loadRows<DBMyHuman>(
+        db::loadIds(db::userDatabase(), "SELECT my_humanid FROM my_human", {}, db::Failure::MessageLine));
 }
 
 std::vector<std::unique_ptr<DBMyHuman>> DBMyHuman::getHumanForBarracks(int barracksId) {
-    return db::loadRows<DBMyHuman>(db::loadIds(
-        db::userDatabase(), "SELECT my_humanid FROM my_human where assign_my_barraksid=?", {barracksId}));
+    return db::loadRows<DBMyHuman>(db::loadIds(db::userDatabase(),
+                                               "SELECT my_humanid FROM my_human where assign_my_barraksid=?",
+                                               {barracksId}, db::Failure::MessageLine));
 }
 
 bool DBMyHuman::isBuilderFree() {

@@ -56,7 +56,8 @@ const std::vector<std::shared_ptr<DBProduct>>& DBProduct::getAllProductInfo() {
     auto& rows = catalogue();
     if (!rows.empty()) return rows;
     sqlite3* database = db::referenceDatabase();
-    std::vector<int> ids = db::loadIds(database, "SELECT productid FROM products");
+    std::vector<int> ids =
+        db::loadIds(database, "SELECT productid FROM products", {}, db::Failure::PrepareQuoted);
     if (ids.empty()) return rows;
     // One read per id as always, but through one prepared statement: the catalogue is the largest
     // table the game reads at start-up.
@@ -99,7 +100,8 @@ std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithCatId(i
 
 std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsOwnedWithCatId(int categoryId) {
     std::vector<std::unique_ptr<DBProduct>> result;
-    for (int id : db::loadIds(db::userDatabase(), "select distinct(productid) from my_product")) {
+    for (int id : db::loadIds(db::userDatabase(), "select distinct(productid) from my_product", {},
+                              db::Failure::MessageLine)) {
         auto row = create(id);
         if (row->categoryid == categoryId) result.push_back(std::move(row));
     }
@@ -132,8 +134,9 @@ std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithCatId(i
 }
 
 std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithSingleCatId(int categoryId) {
-    return db::loadRows<DBProduct>(db::loadIds(
-        db::referenceDatabase(), "SELECT productid FROM products where categoryid=?", {categoryId}));
+    return db::loadRows<DBProduct>(db::loadIds(db::referenceDatabase(),
+                                               "SELECT productid FROM products where categoryid=?",
+                                               {categoryId}, db::Failure::PrepareQuoted));
 }
 
 namespace {

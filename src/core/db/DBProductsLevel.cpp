@@ -16,14 +16,15 @@ std::unique_ptr<DBProductsLevel> DBProductsLevel::create(int primaryKey) {
 }
 
 std::vector<std::unique_ptr<DBProductsLevel>> DBProductsLevel::levelsForProductId(int productId) {
-    return db::loadRows<DBProductsLevel>(db::loadIds(
-        db::referenceDatabase(), "SELECT primary_key FROM products_level WHERE productid=?", {productId}));
+    return db::loadRows<DBProductsLevel>(
+        db::loadIds(db::referenceDatabase(), "SELECT primary_key FROM products_level WHERE productid=?",
+                    {productId}, db::Failure::PrepareQuoted));
 }
 
 std::unique_ptr<DBProductsLevel> DBProductsLevel::levelsForProductIdAndLevelId(int productId, int levelId) {
     std::vector<int> keys = db::loadIds(
         db::referenceDatabase(), "SELECT primary_key FROM products_level WHERE productid=? and levelid=?",
-        {productId, levelId});
+        {productId, levelId}, db::Failure::PrepareQuoted);
     if (keys.empty()) return nullptr;
     return create(keys.back());
 }

@@ -16,18 +16,16 @@ int clampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// Working copies of the list's rows: a gain is written from the copy and the list is then rebuilt,
-// so a row that a caller still holds keeps the values it had.
-std::vector<DBResources> workingCopies() {
-    std::vector<DBResources> rows;
-    for (const auto& row : OwnedLists::shared().resourceList())
-        rows.push_back(*row);
-    return rows;
-}
-
-DBResources* firstOfType(std::vector<DBResources>& rows, int type) {
-    for (auto& row : rows)
-        if (row.resourceid == type) return &row;
+// The list's current row of a type, replaced by a fresh copy of itself: a gain is written from the
+// copy, so a row that a caller still holds keeps the values it had, while the list already shows
+// the new amount to whatever reads it next, a nested credit (a level-up's reward) included.
+// Null when the list has no row of that type.
+DBResources* freshRowOfType(int type) {
+    for (auto& row : OwnedLists::shared().resourceList()) {
+        if (!row || row->resourceid != type) continue;
+        row = std::make_shared<DBResources>(*row);
+        return row.get();
+    }
     return nullptr;
 }
 
@@ -53,8 +51,8 @@ std::unique_ptr<DBResources> DBResources::create(int resourceId) {
 
 ResourceList DBResources::loadAllResources() {
     ResourceList rows;
-    for (auto& row :
-         db::loadRows<DBResources>(db::loadIds(db::userDatabase(), "select resourceid from resources")))
+    for (auto& row : db::loadRows<DBResources>(db::loadIds(
+             db::userDatabase(), "select resourceid from resources", {}, db::Failure::PrepareQuoted)))
         rows.push_back(std::move(row));
     return rows;
 }
@@ -88,8 +86,12 @@ int DBResources::capacityOfResource(int type) {
 }
 
 void DBResources::addResource(int type, int delta) {
-    for (auto& row : workingCopies()) {
-        if (row.resourceid != type) continue;
+    // Every row of the type, in list order, each taken afresh when its turn comes.
+    auto& list = OwnedLists::shared().resourceList();
+    for (size_t i = 0; i < list.size(); ++i) {
+        if (!list[i] || list[i]->resourceid != type) continue;
+        list[i] = std::make_shared<DBResources>(*list[i]);
+        DBResources& row = *list[i];
         int64_t sum = int64_t{row.amount} + delta;
         row.amount = clampToInt(delta < 0 ? std::max<int64_t>(sum, 0) : std::min<int64_t>(sum, row.capacity));
         row.updateResourceDatabase(type);
@@ -99,9 +101,10 @@ void DBResources::addResource(int type, int delta) {
 }
 
 void DBResources::addResource(const std::string& reward) {
-    auto rows = workingCopies();
     for (const auto& item : ResourceString::items(reward)) {
-        if (DBResources* row = firstOfType(rows, item.type)) {
+        // Read when the item's turn comes: an earlier item may have levelled the player up, and a
+        // level-up may credit this very resource.
+        if (DBResources* row = freshRowOfType(item.type)) {
             int64_t sum = int64_t{row->amount} + item.amount;
             row->amount = clampToInt(item.amount <= 0 ? std::max<int64_t>(sum, 0)
                                                       : std::min<int64_t>(sum, row->capacity));
@@ -139,9 +142,8 @@ void DBResources::updateResourceFromBuy(const std::string& cost) {
 }
 
 void DBResources::addCapacity(const std::string& increase) {
-    auto rows = workingCopies();
     for (const auto& item : ResourceString::items(increase)) {
-        if (DBResources* row = firstOfType(rows, item.type)) {
+        if (DBResources* row = freshRowOfType(item.type)) {
             row->capacity = clampToInt(int64_t{row->capacity} + item.amount);
             row->updateResourceDatabase(item.type);
         }

@@ -1,5 +1,6 @@
 #include "core/db/DBUserInfo.h"
 
+#include <cstdint>
 #include <string>
 
 #include "core/GameApplication.h"
@@ -70,7 +71,8 @@ bool DBUserInfo::init(int uid) {
     db::readById(*this, db::userDatabase(), "SELECT * FROM users WHERE uid=?", uid,
                  db::Failure::PrepareQuoted);
     levelInfo = DBLevel::create(levelid);
-    nextLevelInfo = DBLevel::create(levelid + 1);
+    // A damaged row may hold the largest level there is; the level after it is then the last one.
+    nextLevelInfo = DBLevel::create(levelid < INT32_MAX ? levelid + 1 : levelid);
     return true;
 }
 

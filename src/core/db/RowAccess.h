@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/db/Statement.h"
+#include "core/db/Transaction.h"
 
 namespace db {
 
@@ -113,6 +114,7 @@ int insertRow(const Row& row, sqlite3* database, const char* sql, Failure prepar
         return 0;
     }
     bindColumns(row, s, 1);
+    Transaction::beforeWrite(database);
     if (!s.stepDone()) {
         printFailure(stepFailure, database);
         return 0;
@@ -131,6 +133,7 @@ bool updateRow(const Row& row, sqlite3* database, const char* sql, int firstColu
         return false;
     }
     s.bind(bindColumns(row, s, firstColumn), id);
+    Transaction::beforeWrite(database);
     if (!s.stepDone()) {
         printFailure(stepFailure, database);
         return false;

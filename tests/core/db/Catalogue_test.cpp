@@ -68,7 +68,7 @@ TEST_F(Catalogue, DeletingACopyReopensItsPurchase) {
 
 TEST_F(Catalogue, BuilderHutsArePricedByHutsOwnedUpToTheFiveThousandGemsPlacingCharges) {
     addProduct(4301, 403, "1;1,2,3,4,5,6", "0,0");
-    const std::pair<int, const char*> cases[] = {{0, "2,0"},    {1, "2,250"},  {2, "2,500"},
+    const std::pair<int, const char*> cases[] = {{0, "2,0"},    {1, "2,250"},  {2, "2,500"}, {3, "2,1000"},
                                                  {4, "2,2000"}, {5, "2,5000"}, {7, "2,5000"}};
     int owned = 0;
     for (const auto& [count, price] : cases) {

@@ -150,3 +150,52 @@ TEST_F(PlayerLevel, UpdateWritesTheRowOfTheArgumentAndTheKeyFromTheMember) {
     EXPECT_EQ(text(user(), "SELECT visitat FROM users WHERE uid=3"), "4102444800");
     EXPECT_EQ(number(user(), "SELECT experience FROM users WHERE uid=1"), 0);
 }
+
+struct ThresholdCase {
+    int level;
+    int experience;
+    int gainTo;
+    std::vector<std::string> calls;
+    int levelAfter;
+};
+
+class LevelGates : public PlayerLevel, public ::testing::WithParamInterface<ThresholdCase> {};
+
+// Thresholds 0, 10, 20 ... : level n starts at 10 * (n - 1) experience.
+TEST_P(LevelGates, AGainExactlyOnAThresholdReachesItAndThePanelWaitsForLevelSix) {
+    const ThresholdCase& c = GetParam();
+    addLevels({0, 10, 20, 30, 40, 50, 60, 70, 80});
+    addUser(c.experience, c.level);
+    DBUserInfo* player = DBUserInfo::sharedManager();
+    player->experience = c.gainTo;
+    player->updateUserDatabase(player->uid);
+    EXPECT_EQ(levelUpCalls(), c.calls);
+    EXPECT_EQ(number(user(), "SELECT levelid FROM users"), c.levelAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gains, LevelGates,
+    ::testing::Values(
+        ThresholdCase{1, 9, 10, {"reloadGoals", "analytics LevelComplete_2 0 0 1", "piggyBank 2 3"}, 2},
+        ThresholdCase{4, 39, 40, {"reloadGoals", "analytics LevelComplete_5 0 0 1", "piggyBank 2 3"}, 5},
+        ThresholdCase{5,
+                      45,
+                      50,
+                      {"reloadGoals", "openLevelUpPanel", "analytics LevelComplete_6 0 0 1", "piggyBank 2 3",
+                       "restoreAllChallenge"},
+                      6},
+        ThresholdCase{5, 45, 49, {}, 5}));
+
+TEST_F(PlayerLevel, TheLargestStoredLevelIsTheLastLevelWithoutOverflow) {
+    addLevels({0, 10, 20});
+    addUser(0, 1);
+    exec(user(), "UPDATE users SET levelid=2147483647");
+    DBUserInfo player(1);
+    EXPECT_EQ(player.levelid, 2147483647);
+    ASSERT_NE(player.nextLevelInfo, nullptr);
+    EXPECT_EQ(player.nextLevelInfo->levelid, 3);
+    player.experience = 500;
+    player.updateUserDatabase(1);
+    EXPECT_EQ(levelUpCalls(), std::vector<std::string>{});
+    EXPECT_EQ(number(user(), "SELECT experience FROM users"), 500);
+}

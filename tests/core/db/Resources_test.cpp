@@ -64,6 +64,62 @@ TEST_F(Resources, ARewardCreditsExperienceToThePlayerAndCoinsToTheirRow) {
     EXPECT_EQ(DBUserInfo::sharedManager()->levelid, 2);
 }
 
+// A level-up that credits coins (the piggy bank today) while a reward is being paid.
+class CoinsAtLevelUp : public GameReportsRecorder {
+  public:
+    void addGemsInPiggyBank(int gems, int rewardKind) override {
+        GameReportsRecorder::addGemsInPiggyBank(gems, rewardKind);
+        DBResources::addResource(1, 300);
+    }
+};
+
+TEST_F(Resources, ACreditMadeByALevelUpInsideARewardIsKept) {
+    hold(0, 10, 10, 100000);
+    CoinsAtLevelUp levelUpReports;
+    GameReports::install(&levelUpReports);
+    auto held = DBResources::resourceForType(1);
+    // 100 experience reach level 2, whose level-up credits 300 coins; the coin items around it
+    // each read the coins as they are when their turn comes.
+    quiet([] { DBResources::addResource("1,75;0,100;1,75"); });
+    GameReports::install(&reports);
+    EXPECT_EQ(DBUserInfo::sharedManager()->levelid, 2);
+    EXPECT_EQ(DBResources::amountOfResource(1), 450);
+    EXPECT_EQ(stored(1), 450);
+    EXPECT_EQ(held->amount, 0);  // a row held from before keeps its old values
+}
+
+struct ClampCase {
+    int amount;
+    int capacity;
+    int delta;
+    int afterNumber;  // addResource(type, delta)
+    int afterText;    // addResource("type,delta")
+};
+
+class ResourceClamps : public Resources, public ::testing::WithParamInterface<ClampCase> {};
+
+// The two overloads tell gains from losses differently: the number overload takes 0 as a gain
+// (bounded by the capacity), the reward text takes it as a loss (bounded by 0).
+TEST_P(ResourceClamps, BothOverloadsBoundTheAmount) {
+    const ClampCase& c = GetParam();
+    hold(c.amount, 10, 10, c.capacity);
+    quiet([&] { DBResources::addResource(1, c.delta); });
+    EXPECT_EQ(DBResources::amountOfResource(1), c.afterNumber) << "number overload";
+    EXPECT_EQ(stored(1), c.afterNumber);
+    hold(c.amount, 10, 10, c.capacity);
+    quiet([&] { DBResources::addResource("1," + std::to_string(c.delta)); });
+    EXPECT_EQ(DBResources::amountOfResource(1), c.afterText) << "reward text";
+    EXPECT_EQ(stored(1), c.afterText);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, ResourceClamps,
+    ::testing::Values(ClampCase{500, 1000, 0, 500, 500}, ClampCase{0, 1000, 0, 0, 0},
+                      ClampCase{1200, 1000, 0, 1000, 1200}, ClampCase{50, 1000, -1, 49, 49},
+                      ClampCase{0, 1000, -1, 0, 0}, ClampCase{1200, 1000, -1, 1199, 1199},
+                      ClampCase{10, 1000, -50, 0, 0}, ClampCase{1000, 1000, 1, 1000, 1000},
+                      ClampCase{900, 1000, 500, 1000, 1000}, ClampCase{1200, 1000, 1, 1000, 1000}));
+
 TEST_F(Resources, AFreeProductItemChangesNothingButTheListIsRebuilt) {
     hold(100, 10, 10);
     auto before = DBResources::resourceForType(1);

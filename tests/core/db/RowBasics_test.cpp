@@ -336,5 +336,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"resource update", "SELECT 1", true,
                     [] { DBResources::resourceForType(1)->updateResourceDatabase(1); },
                     "Updated Resource Successfully...\n"},
-        FailureCase{"list loaders print nothing", "DROP TABLE my_product", true,
-                    [] { EXPECT_TRUE(DBMyProduct::loadProductsFromDb().empty()); }, ""}));
+        // A table that is gone shows as an empty list, but never without a line.
+        FailureCase{"owned-product list", "DROP TABLE my_product", true,
+                    [] { EXPECT_TRUE(DBMyProduct::loadProductsFromDb().empty()); },
+                    "no such table: my_product\n"},
+        FailureCase{"resource list", "DROP TABLE resources", true,
+                    [] { EXPECT_TRUE(DBResources::loadAllResources().empty()); },
+                    "Error: failed to prepare statement with message 'no such table: resources'.\n"},
+        FailureCase{"level list", "DROP TABLE levels", false,
+                    [] { EXPECT_EQ(DBLevel::levelIdForExperience(10), 0); },
+                    "Error: failed to prepare statement with message 'no such table: levels'."}));

@@ -2,6 +2,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
 #include "DbFixture.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBMyProduct.h"
@@ -220,6 +226,66 @@ TEST_F(PlayerTables, TwelveDefinitionsInTheirOrderWithTheirColumns) {
     EXPECT_EQ(columns("my_marge_products")[0].first, "my_marge_products_id");
     EXPECT_EQ(columns("my_marge_product_list")[0].first, "my_marge_productid");
     EXPECT_EQ(columns("my_mahjong")[0], std::make_pair(std::string("my_mahjong_id"), std::string("INTEGER")));
+}
+
+namespace {
+
+// Each column as SQLite reports it: position, name, type, NOT NULL, part of the key, default.
+using ColumnInfo = std::tuple<int, std::string, std::string, int, int, std::string>;
+
+std::vector<ColumnInfo> tableInfo(sqlite3* db, const std::string& table) {
+    std::vector<ColumnInfo> result;
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, ("PRAGMA table_info(" + table + ")").c_str(), -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const unsigned char* fallback = sqlite3_column_text(s, 4);
+        result.emplace_back(
+            sqlite3_column_int(s, 0), reinterpret_cast<const char*>(sqlite3_column_text(s, 1)),
+            reinterpret_cast<const char*>(sqlite3_column_text(s, 2)), sqlite3_column_int(s, 3),
+            sqlite3_column_int(s, 5), fallback ? reinterpret_cast<const char*>(fallback) : "<none>");
+    }
+    sqlite3_finalize(s);
+    return result;
+}
+
+// The layout written down beside the tests: "table position column declared-type" per line.
+std::vector<std::pair<std::string, std::vector<ColumnInfo>>> layoutFromFixture() {
+    std::vector<std::pair<std::string, std::vector<ColumnInfo>>> tables;
+    std::ifstream in(std::string(VELK_FIXTURES) + "/core/player-tables.txt");
+    EXPECT_TRUE(in.good());
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string table, column, declared;
+        int position = -1;
+        words >> table >> position >> column;
+        std::getline(words >> std::ws, declared);
+        if (tables.empty() || tables.back().first != table) tables.push_back({table, {}});
+        // INTEGER PRIMARY KEY keys the column itself; INTEGER NOT NULL is keyed by the table's
+        // PRIMARY KEY clause.
+        const bool key = declared != "INTEGER" && declared != "TEXT";
+        tables.back().second.emplace_back(position, column, declared.substr(0, declared.find(' ')),
+                                          declared == "INTEGER NOT NULL" ? 1 : 0, key ? 1 : 0, "<none>");
+    }
+    return tables;
+}
+
+}  // namespace
+
+TEST_F(PlayerTables, EveryColumnHasTheNameTypeAndPositionOfTheLayout) {
+    const auto layout = layoutFromFixture();
+    ASSERT_EQ(layout.size(), GlobalConstants::TableDefinitions.size());
+    runDefinitions();
+    for (size_t i = 0; i < layout.size(); ++i) {
+        const auto& [table, expected] = layout[i];
+        EXPECT_EQ(GlobalConstants::TableDefinitions[i].rfind("CREATE TABLE IF NOT EXISTS " + table + " (", 0),
+                  0u)
+            << "definition " << i + 1 << " makes " << table;
+        EXPECT_EQ(tableInfo(user(), table), expected) << table;
+    }
+    // Neither form declares AUTOINCREMENT, so no sequence table comes with them.
+    EXPECT_EQ(number(user(), "SELECT count(*) FROM sqlite_master WHERE name='sqlite_sequence'"), 0);
 }
 
 TEST_F(PlayerTables, RunningThemAgainKeepsLayoutAndRowsAndKeysAreRowIds) {

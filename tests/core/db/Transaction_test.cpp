@@ -8,6 +8,7 @@
 
 #include "DbFixture.h"
 #include "core/db/DBMyProduct.h"
+#include "engine/log.h"
 
 class Transactions : public DbFixture {
   protected:
@@ -90,6 +91,72 @@ TEST_F(Transactions, AFailedStatementInsideStillCommitsTheRest) {
         EXPECT_FALSE(transaction.owns());
     }
     EXPECT_EQ(owned(), 1);
+}
+
+// A full disk: the file may not grow by another page. A write that needs one fails with
+// SQLITE_FULL, and SQLite rolls the whole transaction back.
+TEST_F(Transactions, AFullDiskThatEndsTheTransactionLeavesNoneOfTheAction) {
+    exec(user(), "PRAGMA max_page_count=" + std::to_string(number(user(), "PRAGMA page_count")));
+    engine::Log::clear();
+    testing::internal::CaptureStdout();
+    {
+        db::Transaction transaction(user());
+        DBMyProduct first;
+        first.productid = 1;
+        first.insertIntoDatabase();
+        EXPECT_NE(first.my_productid, 0);
+        DBMyProduct large;
+        large.productid = 2;
+        large.ext9 = std::string(20000, 'x');
+        large.insertIntoDatabase();
+        EXPECT_EQ(large.my_productid, 0);
+        // After the failure, small writes still fit the file, one of them in a helper's own
+        // transaction.
+        DBMyProduct later;
+        later.productid = 3;
+        later.insertIntoDatabase();
+        later.updateDatabase(later.my_productid);
+        {
+            db::Transaction helper(user());
+            EXPECT_FALSE(helper.owns());
+            DBMyProduct last;
+            last.productid = 4;
+            last.insertIntoDatabase();
+        }
+        transaction.commit();
+        EXPECT_TRUE(transaction.lost());
+    }
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("database or disk is full"), std::string::npos) << printed;
+    EXPECT_EQ(owned(), 0);
+    EXPECT_EQ(engine::Log::count("transaction: a failed write ended it"), 1u);
+    EXPECT_TRUE(sqlite3_get_autocommit(user()));
+
+    // Once there is room again, the next action is stored as usual.
+    exec(user(), "PRAGMA max_page_count=100000");
+    {
+        db::Transaction transaction(user());
+        DBMyProduct row;
+        row.insertIntoDatabase();
+        EXPECT_FALSE(transaction.lost());
+    }
+    EXPECT_EQ(owned(), 1);
+}
+
+TEST_F(Transactions, AWriteAroundTheRowLayerAfterTheEndIsNotStoredOnItsOwn) {
+    exec(user(), "PRAGMA max_page_count=" + std::to_string(number(user(), "PRAGMA page_count")));
+    testing::internal::CaptureStdout();
+    {
+        db::Transaction transaction(user());
+        DBMyProduct large;
+        large.ext9 = std::string(20000, 'x');
+        large.insertIntoDatabase();
+        EXPECT_NE(
+            sqlite3_exec(user(), "INSERT INTO my_product (productid) VALUES (7)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(owned(), 0);
 }
 
 TEST(TransactionWithoutDatabase, DoesNothing) {

@@ -71,16 +71,37 @@ TEST(IntroScene, SwitchesToTheIslandOnceAtTheFirstCheckAfterTheBarIsFull) {
     EXPECT_TRUE(h.missingAssets().empty());
 }
 
+const std::set<std::string> kDragonTipTexts = {"Water beats Fire",
+                                               "Fire beats Earth",
+                                               "Baby dragons transform at level 4",
+                                               "Level up dragons and make 'em strong",
+                                               "Upgrade your habitat to earn more coins",
+                                               "Take your dragons to battle and collect rewards",
+                                               "Experiment in the breed cave and get a new dragon.",
+                                               "Some dragons can adapt to more than one habitat.",
+                                               "Produce food in the farm to level up.",
+                                               "Tap your dragons, make 'em roar!"};
+const std::set<std::string> kMonsterTipTexts = {"Water beats Fire",
+                                                "Fire beats Earth",
+                                                "Baby monsters transform at level 4",
+                                                "Level up monsters and make 'em strong",
+                                                "Upgrade your habitat to earn more coins",
+                                                "Take your monsters to battle and collect rewards",
+                                                "Experiment in the breed cave and get a new monster.",
+                                                "Some monsters can adapt to more than one habitat.",
+                                                "Produce food in the farm to level up.",
+                                                "Tap your monsters, make 'em roar!"};
+
 TEST(IntroScene, EachVariantShowsItsOwnTipsWithoutRepeatsInTheFirstTen) {
     struct Case {
         std::string appId;
-        const char* word;
+        const std::set<std::string>* texts;
     } cases[] = {
-        {"", "dragon"},
-        {BuildSettings::kOtherBuildIds[0], "monster"},
-        {BuildSettings::kOtherBuildIds[1], "monster"},
-        {BuildSettings::kOtherBuildIds[2], "dragon"},
-        {BuildSettings::kOtherBuildIds[3], "dragon"},
+        {"", &kDragonTipTexts},
+        {BuildSettings::kOtherBuildIds[0], &kMonsterTipTexts},
+        {BuildSettings::kOtherBuildIds[1], &kMonsterTipTexts},
+        {BuildSettings::kOtherBuildIds[2], &kDragonTipTexts},
+        {BuildSettings::kOtherBuildIds[3], &kDragonTipTexts},
     };
     for (const auto& c : cases) {
         harness::Options o;
@@ -94,11 +115,8 @@ TEST(IntroScene, EachVariantShowsItsOwnTipsWithoutRepeatsInTheFirstTen) {
         std::vector<std::string> tips{label->getString()};
         for (int i = 0; i < 9; ++i)
             tips.push_back(intro->getStrAdviceForIndex());
-        std::set<std::string> distinct(tips.begin(), tips.end());
-        EXPECT_EQ(distinct.size(), 10u) << c.appId;
-        bool any = std::any_of(tips.begin(), tips.end(),
-                               [&](const std::string& t) { return t.find(c.word) != std::string::npos; });
-        EXPECT_TRUE(any) << c.appId;
+        // Ten tips without a repeat: each text of the variant exactly once.
+        EXPECT_EQ(std::set<std::string>(tips.begin(), tips.end()), *c.texts) << c.appId;
     }
 }
 

@@ -2,8 +2,10 @@
 // the obstacle fields the island is laid out with.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +21,25 @@
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
+
+// The obstacle field as it was laid out for the variant, written down beside the tests: product
+// id, tile x and tile y per line, "#" lines aside.
+Rows fieldFromFixture(int variant) {
+    const bool monster = variant >= 2 && variant <= 4;
+    std::ifstream in(std::string(VELK_FIXTURES) + "/core/default-obstacles-" +
+                     (monster ? "monster" : "main") + ".txt");
+    EXPECT_TRUE(in.good());
+    Rows field;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string id, x, y;
+        words >> id >> x >> y;
+        field.push_back({id, x, y});
+    }
+    return field;
+}
 
 }  // namespace
 
@@ -172,10 +193,8 @@ TEST_P(NewPlayerVariantTest, IslandLayoutOfTheVariant) {
         c.specials);
     EXPECT_EQ(number("SELECT count(*) FROM my_product WHERE productid BETWEEN 9001 AND 9065"), c.obstacles);
     // The obstacles are the variant's field, row for row.
-    Rows field;
-    for (const DefaultTile& tile : defaultObstaclesForVariant(c.variant))
-        field.push_back(
-            {std::to_string(tile.productId), std::to_string(tile.tileX), std::to_string(tile.tileY)});
+    const Rows field = fieldFromFixture(c.variant);
+    ASSERT_EQ(field.size(), static_cast<size_t>(c.obstacles));
     EXPECT_EQ(
         rows("SELECT productid, tileposx, tileposy FROM my_product WHERE productid BETWEEN 9001 AND 9065 "
              "ORDER BY my_productid"),

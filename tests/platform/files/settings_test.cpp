@@ -78,6 +78,19 @@ TEST_F(SettingsTest, TheFileKeepsEachValueAsItsOwnKind) {
     EXPECT_EQ(namesIn(data_), std::vector<std::string>{"UserDefault.xml"});
 }
 
+TEST_F(SettingsTest, AKeyOrTextWithANulByteIsRefusedNotCut) {
+    auto* settings = UserDefault::getInstance();
+    settings->setStringForKey("profileNameKey", "Ember");
+    settings->setStringForKey("profileNameKey", std::string("Em\0ber", 6));
+    settings->setIntegerForKey(std::string("Piggy\0Bank", 10), 4);
+    EXPECT_EQ(settings->getStringForKey("profileNameKey"), "Ember");
+    EXPECT_EQ(settings->typeForKey("Piggy"), "");
+    EXPECT_EQ(settings->keys(), std::vector<std::string>{"profileNameKey"});
+    EXPECT_EQ(engine::Log::count("a key or text with a NUL byte cannot be kept"), 2u);
+    killAndRelaunch();
+    EXPECT_EQ(UserDefault::getInstance()->getStringForKey("profileNameKey"), "Ember");
+}
+
 TEST_F(SettingsTest, FlushWritesAndIsCounted) {
     auto* settings = UserDefault::getInstance();
     settings->flush();
