@@ -105,10 +105,10 @@ class Canvas {
         if (local.size.width <= 0 || local.size.height <= 0 || determinant(toScreen) == 0) return;
         const Affine toLocal = toScreen.inverse();
         const Rect box = toScreen.applyRect(local);
-        const int x0 = std::max(0, static_cast<int>(std::floor(box.getMinX())));
-        const int x1 = std::min(width_, static_cast<int>(std::ceil(box.getMaxX())));
-        const int y0 = std::max(0, static_cast<int>(std::floor(box.getMinY())));
-        const int y1 = std::min(height_, static_cast<int>(std::ceil(box.getMaxY())));
+        const int x0 = toPixel(std::floor(box.getMinX()), width_);
+        const int x1 = toPixel(std::ceil(box.getMaxX()), width_);
+        const int y0 = toPixel(std::floor(box.getMinY()), height_);
+        const int y1 = toPixel(std::ceil(box.getMaxY()), height_);
         unsigned char src[4];
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x) {
@@ -135,6 +135,12 @@ class Canvas {
     }
 
   private:
+    // A coordinate clamped to the picture before it becomes a whole number: a node placed at
+    // an absurd or undefined position draws nothing instead of overflowing.
+    static int toPixel(float v, int limit) {
+        if (!(v > 0)) return 0;
+        return v >= static_cast<float>(limit) ? limit : static_cast<int>(v);
+    }
     // Half-open, so two rectangles that share an edge never both cover a pixel.
     static bool inside(const Rect& r, const Vec2& p) {
         return p.x >= r.getMinX() && p.x < r.getMaxX() && p.y >= r.getMinY() && p.y < r.getMaxY();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -306,6 +307,71 @@ TEST_F(SnapshotTest, ScrollViewsShowOnlyTheirViewAndMarkersStandForWhatIsNotDraw
     EXPECT_EQ(at(p, 120, 30), Color4B(0, 0, 0, 255));
     EXPECT_EQ(at(p, 200, 200), Color4B(255, 210, 0, 255));
     EXPECT_EQ(at(p, 210, 200), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(SnapshotTest, ARadialTimerSweepsClockwiseFromTwelveOClock) {
+    auto* dial =
+        engine::ProgressTimer::create(engine::Sprite::create(plain("dial.png", 40, 40, {255, 255, 255})));
+    dial->setPercentage(25);
+    dial->setPosition(100, 100);
+    scene_->addChild(dial);
+    render::Picture p = render::drawScreen();
+    EXPECT_EQ(at(p, 110, 110), Color4B(255, 255, 255, 255));  // upper right quarter
+    EXPECT_EQ(at(p, 90, 110), Color4B(0, 0, 0, 255));
+    EXPECT_EQ(at(p, 110, 90), Color4B(0, 0, 0, 255));
+    dial->setReverseDirection(true);
+    p = render::drawScreen();
+    EXPECT_EQ(at(p, 90, 110), Color4B(255, 255, 255, 255));  // upper left quarter
+    EXPECT_EQ(at(p, 110, 110), Color4B(0, 0, 0, 255));
+}
+
+TEST_F(SnapshotTest, ASkeletonIsItsOutlinedBoxWithItsAnimationInside) {
+    std::ofstream(dir_ + "/dragon.json")
+        << R"({"bounds": {"x": -50, "y": 0, "width": 100, "height": 80}, "animations": {"idle": 1.0}})";
+    std::ofstream(dir_ + "/dragon.atlas") << "dragon.png\n";
+    auto* dragon = skeleton::SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas");
+    ASSERT_NE(dragon, nullptr);
+    dragon->setPosition(160, 60);
+    scene_->addChild(dragon);
+    ASSERT_NE(dragon->setAnimation(0, "idle", true), nullptr);
+    render::Picture p = render::drawScreen();
+    EXPECT_EQ(at(p, 110, 100), Color4B(0, 230, 255, 255));  // left edge
+    EXPECT_EQ(at(p, 160, 139), Color4B(0, 230, 255, 255));  // top edge
+    EXPECT_EQ(at(p, 108, 100), Color4B(0, 0, 0, 255));
+    int ink = 0;
+    for (int y = 90; y < 110; ++y)
+        for (int x = 130; x < 190; ++x)
+            ink += at(p, x, y) != Color4B(0, 0, 0, 255);
+    EXPECT_GT(ink, 40);  // "idle", written in the middle
+}
+
+TEST_F(SnapshotTest, NodesPlacedAbsurdlyDrawNothingAndBreakNothing) {
+    auto* lost = engine::Sprite::create(plain("lost.png", 10, 10, {255, 255, 255}));
+    lost->setPosition(std::nanf(""), 5);
+    scene_->addChild(lost);
+    auto* far = engine::LayerColor::create(Color4B(255, 255, 255, 255), 1e30f, 1e30f);
+    far->setPosition(-1e30f, 1e30f);
+    scene_->addChild(far);
+    auto* flat = engine::Label::createWithTTF("flat", "f.ttf", 20);
+    flat->setScale(0);
+    flat->setPosition(100, 100);
+    scene_->addChild(flat);
+    auto* tiny = engine::Label::createWithTTF("", "f.ttf", 0);
+    scene_->addChild(tiny);
+    render::Picture p = render::drawScreen();
+    for (size_t i = 0; i < p.rgba.size(); i += 4)
+        ASSERT_EQ(Color4B(p.rgba[i], p.rgba[i + 1], p.rgba[i + 2], p.rgba[i + 3]), Color4B(0, 0, 0, 255))
+            << i;
+}
+
+TEST_F(SnapshotTest, TheOverlayLayerOutsideTheSceneIsDrawnOnTop) {
+    scene_->addChild(engine::LayerColor::create(Color4B(0, 0, 255, 255)));
+    engine::RefPtr<engine::Node> hud(engine::LayerColor::create(Color4B(255, 0, 0, 255), 50, 50));
+    engine::Director::getInstance()->setOverlayLayer(hud.get());
+    render::Picture p = render::drawScreen();
+    EXPECT_EQ(at(p, 10, 10), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(at(p, 60, 10), Color4B(0, 0, 255, 255));
+    engine::Director::getInstance()->setOverlayLayer(nullptr);
 }
 
 TEST_F(SnapshotTest, AFileThatCannotBeWrittenIsRefused) {
