@@ -25,6 +25,7 @@
 #include "engine/texture.h"
 #include "engine/threading.h"
 #include "java/fake_java.h"
+#include "render/snapshot.h"
 
 #ifndef VELK_DEFAULT_ASSETS
 #define VELK_DEFAULT_ASSETS "assets"
@@ -362,6 +363,10 @@ std::string Harness::dumpTree(const engine::Node* root) const {
     std::ostringstream out;
     if (root) dump(root, 0, out);
     return out.str();
+}
+
+bool Harness::snapshot(const std::string& path) const {
+    return render::savePng(render::drawScreen(), path);
 }
 
 const std::vector<std::string>& Harness::missingAssets() const {

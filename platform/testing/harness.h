@@ -113,6 +113,9 @@ class Harness {
     // then what the node adds: texture file, label text, ...).
     std::string dumpTree(const engine::Node* root = nullptr) const;
     static std::string describeNode(const engine::Node* n);
+    // Writes a PNG of what the window shows now (see render/snapshot.h); false, with a log
+    // line, when the file cannot be written. Runs no frame and changes nothing.
+    bool snapshot(const std::string& path) const;
     const std::vector<std::string>& missingAssets() const;
     const std::vector<std::string>& logLines() const;
     const std::string& dataDir() const { return options_.data; }

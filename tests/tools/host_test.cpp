@@ -1,10 +1,14 @@
 // velk-host as people and scripts use it: the launch line, scripted commands and failures.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <array>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
+#include "engine/image.h"
 #include "testing/harness.h"
 
 namespace {
@@ -116,6 +120,36 @@ TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
         EXPECT_NE(r.status, 0) << c.script;
         EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
     }
+}
+
+TEST(Host, SnapshotWritesAPictureOfTheWindowIntoTheDataFolder) {
+    std::string data = harness::makeTempDir("velk-host");
+    HostRun r = runHost("--quiet --window 640x480 -e 'wait 0.5; snapshot {data}/shot.png'", data);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("snapshot " + data + "shot.png"), std::string::npos) << r.out;
+    engine::Image shot;
+    ASSERT_TRUE(shot.initWithImageFile(data + "shot.png")) << r.out;
+    EXPECT_EQ(shot.getWidth(), 640);
+    EXPECT_EQ(shot.getHeight(), 480);
+    harness::removeTree(data);
+}
+
+TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFailsWithStatusOne) {
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"snapshot", "error: snapshot: needs 1 argument(s)"},
+        {"snapshot /nonexistent-velk-folder/shot.png",
+         "error: snapshot: cannot write /nonexistent-velk-folder/shot.png"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
+        ASSERT_TRUE(WIFEXITED(r.status)) << c.script;
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << c.script << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-velk-folder"));
 }
 
 }  // namespace

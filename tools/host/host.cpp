@@ -279,6 +279,17 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!quiet_) say("reward " + cmd[1]);
         return true;
     }
+    if (c == "snapshot") {
+        // "{data}" stands for the writable folder, which a script does not know in advance.
+        if (!needArgs(1)) return false;
+        std::string path = cmd[1], dir = h.dataDir();
+        if (!dir.empty() && dir.back() == '/') dir.pop_back();
+        for (size_t at; (at = path.find("{data}")) != std::string::npos;)
+            path.replace(at, 6, dir);
+        if (!h.snapshot(path)) return fail("snapshot: cannot write " + path);
+        say("snapshot " + path);
+        return true;
+    }
     if (c == "print") {
         std::string text;
         for (size_t i = 1; i < cmd.size(); ++i)

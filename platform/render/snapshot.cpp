@@ -1,0 +1,448 @@
+#include "render/snapshot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <type_traits>
+
+#include "engine/clipping_node.h"
+#include "engine/director.h"
+#include "engine/image.h"
+#include "engine/label.h"
+#include "engine/layer_color.h"
+#include "engine/log.h"
+#include "engine/particles.h"
+#include "engine/progress_timer.h"
+#include "engine/render_texture.h"
+#include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+#include "engine/texture.h"
+#include "render/text_raster.h"
+#include "skeleton/skeleton.h"
+
+namespace render {
+namespace {
+
+using engine::Affine;
+using engine::Color3B;
+using engine::Node;
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+
+constexpr float kPi = 3.14159265358979f;
+
+int div255(int v) {
+    return (v + 127) / 255;
+}
+
+float determinant(const Affine& t) {
+    return t.a * t.d - t.b * t.c;
+}
+
+// Pixels per point along the node's axes, on average.
+float scaleOf(const Affine& t) {
+    return std::sqrt(std::fabs(determinant(t)));
+}
+
+// Straight RGBA8888, rows from the top.
+struct Pixels {
+    const unsigned char* data = nullptr;
+    int width = 0, height = 0;
+};
+
+// What one node is drawn with: its cascaded colour and opacity.
+struct Look {
+    Color3B tint;
+    int opacity = 255;
+};
+
+Look lookOf(const Node* n) {
+    return {n->getDisplayedColor(), n->getDisplayedOpacity()};
+}
+
+// A straight texel, tinted and faded, as a premultiplied colour.
+void shadeTexel(const unsigned char* texel, const Look& look, unsigned char out[4]) {
+    int a = div255(texel[3] * look.opacity);
+    out[0] = static_cast<unsigned char>(div255(div255(texel[0] * look.tint.r) * a));
+    out[1] = static_cast<unsigned char>(div255(div255(texel[1] * look.tint.g) * a));
+    out[2] = static_cast<unsigned char>(div255(div255(texel[2] * look.tint.b) * a));
+    out[3] = static_cast<unsigned char>(a);
+}
+
+// The square a missing picture shows: magenta, cross-hatched every 8 texels, in a dark frame.
+void placeholderTexel(float u, float v, const Size& size, unsigned char out[4]) {
+    auto band = [](float t) { return std::fmod(std::fmod(t, 8.0f) + 8.0f, 8.0f) < 2.0f; };
+    bool frame = u < 2 || v < 2 || u >= size.width - 2 || v >= size.height - 2;
+    bool dark = frame || band(u + v) || band(u - v);
+    out[0] = dark ? 40 : 255;
+    out[1] = dark ? 0 : 0;
+    out[2] = dark ? 40 : 255;
+    out[3] = 255;
+}
+
+struct Clip {
+    Affine screenToLocal;
+    Rect rect;
+    bool inverted;
+};
+
+class Canvas {
+  public:
+    Canvas(int width, int height) : width_(width), height_(height), rgb_(size_t(width) * height * 3, 0) {}
+
+    void pushClip(const Affine& localToScreen, const Rect& rect, bool inverted) {
+        clips_.push_back({localToScreen.inverse(), rect, inverted});
+    }
+    void popClip() { clips_.pop_back(); }
+
+    // Covers `local` (in the node's space) mapped by `toScreen`; `shade(localPoint, rgba)` gives
+    // the premultiplied colour at the centre of each pixel, or false for none.
+    template <class Shade>
+    void paint(const Affine& toScreen, const Rect& local, Shade&& shade) {
+        if (local.size.width <= 0 || local.size.height <= 0 || determinant(toScreen) == 0) return;
+        const Affine toLocal = toScreen.inverse();
+        const Rect box = toScreen.applyRect(local);
+        const int x0 = toPixel(std::floor(box.getMinX()), width_);
+        const int x1 = toPixel(std::ceil(box.getMaxX()), width_);
+        const int y0 = toPixel(std::floor(box.getMinY()), height_);
+        const int y1 = toPixel(std::ceil(box.getMaxY()), height_);
+        unsigned char src[4];
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) {
+                const Vec2 screen(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+                const Vec2 p = toLocal.apply(screen);
+                if (!inside(local, p) || !visible(screen)) continue;
+                if (!shade(p, src) || src[3] == 0) continue;
+                unsigned char* d = &rgb_[(size_t(height_ - 1 - y) * width_ + x) * 3];
+                for (int c = 0; c < 3; ++c)
+                    d[c] = static_cast<unsigned char>(std::min(255, src[c] + div255(d[c] * (255 - src[3]))));
+            }
+    }
+
+    Picture picture() const {
+        Picture p;
+        p.width = width_;
+        p.height = height_;
+        p.rgba.resize(size_t(width_) * height_ * 4);
+        for (size_t i = 0, n = size_t(width_) * height_; i < n; ++i) {
+            std::copy_n(&rgb_[i * 3], 3, &p.rgba[i * 4]);
+            p.rgba[i * 4 + 3] = 255;
+        }
+        return p;
+    }
+
+  private:
+    // A coordinate clamped to the picture before it becomes a whole number: a node placed at
+    // an absurd or undefined position draws nothing instead of overflowing.
+    static int toPixel(float v, int limit) {
+        if (!(v > 0)) return 0;
+        return v >= static_cast<float>(limit) ? limit : static_cast<int>(v);
+    }
+    // Half-open, so two rectangles that share an edge never both cover a pixel.
+    static bool inside(const Rect& r, const Vec2& p) {
+        return p.x >= r.getMinX() && p.x < r.getMaxX() && p.y >= r.getMinY() && p.y < r.getMaxY();
+    }
+    bool visible(const Vec2& screen) const {
+        for (const Clip& c : clips_)
+            if (inside(c.rect, c.screenToLocal.apply(screen)) == c.inverted) return false;
+        return true;
+    }
+
+    int width_, height_;
+    std::vector<unsigned char> rgb_;
+    std::vector<Clip> clips_;
+};
+
+class Painter {
+  public:
+    Painter(int width, int height) : canvas_(width, height) {}
+
+    void visit(Node* node, const Affine& parentToScreen) {
+        if (!node->isVisible()) return;
+        const Affine toScreen = parentToScreen * node->getNodeToParentTransform();
+        // A node squashed flat shows nothing, and neither do its children.
+        if (determinant(toScreen) == 0) return;
+        bool clipped = false;
+        if (auto* clip = dynamic_cast<engine::ClippingNode*>(node); clip && clip->isClippingEnabled()) {
+            canvas_.pushClip(toScreen, clip->getClippingRegion(), clip->isInverted());
+            clipped = true;
+        } else if (auto* view = dynamic_cast<engine::ScrollView*>(node); view && view->isClippingToBounds()) {
+            Size s = view->getViewSize();
+            canvas_.pushClip(toScreen, Rect(0, 0, s.width, s.height), false);
+            clipped = true;
+        }
+        const auto& kids = node->getChildren();
+        size_t i = 0;
+        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+            visit(kids[i], toScreen);
+        drawSelf(node, toScreen);
+        for (; i < kids.size(); ++i)
+            visit(kids[i], toScreen);
+        if (clipped) canvas_.popClip();
+    }
+
+    Picture picture() const { return canvas_.picture(); }
+
+  private:
+    void drawSelf(Node* node, const Affine& toScreen) {
+        if (auto* s = dynamic_cast<engine::Sprite*>(node))
+            return drawSprite(s, s, toScreen, lookOf(s), nullptr);
+        if (auto* p = dynamic_cast<engine::ProgressTimer*>(node)) return drawProgress(p, toScreen);
+        if (auto* l = dynamic_cast<engine::Label*>(node)) return drawLabel(l, toScreen);
+        if (auto* c = dynamic_cast<engine::LayerColor*>(node)) return drawLayer(c, toScreen);
+        if (auto* k = dynamic_cast<skeleton::SkeletonAnimation*>(node)) return drawSkeleton(k, toScreen);
+        if (auto* e = dynamic_cast<engine::ParticleSystemQuad*>(node)) return drawEmitter(e, toScreen);
+        if (auto* t = dynamic_cast<engine::RenderTexture*>(node)) return drawTarget(t, toScreen);
+    }
+
+    // The sprite's picture over `area`'s content rectangle (the sprite itself, or the progress
+    // timer that shows it); `keep(u, v)` (0..1 across the area, v up) limits what shows.
+    template <class Keep>
+    void drawSprite(const engine::Sprite* sprite, const Node* area, const Affine& toScreen, const Look& look,
+                    Keep&& keep) {
+        const engine::Texture2D* texture = sprite->getTexture();
+        const Size cs = area->getContentSize();
+        if (!texture || cs.width <= 0 || cs.height <= 0) return;
+        const Pixels pixels = pixelsOf(texture);
+        const Rect src = sprite->getTextureRect();
+        const bool flipX = sprite->isFlippedX(), flipY = sprite->isFlippedY();
+        canvas_.paint(toScreen, Rect(0, 0, cs.width, cs.height), [&](const Vec2& p, unsigned char out[4]) {
+            float u = p.x / cs.width, v = p.y / cs.height;
+            if constexpr (!std::is_same_v<std::decay_t<Keep>, std::nullptr_t>)
+                if (!keep(u, v)) return false;
+            if (flipX) u = 1 - u;
+            if (!flipY) v = 1 - v;  // the picture's rows run from the top
+            const float tu = src.origin.x + u * src.size.width, tv = src.origin.y + v * src.size.height;
+            if (!pixels.data) {
+                unsigned char texel[4];
+                placeholderTexel(tu, tv, src.size, texel);
+                shadeTexel(texel, Look{Color3B::WHITE, look.opacity}, out);
+                return true;
+            }
+            const int col = std::clamp(static_cast<int>(std::floor(tu)), 0, pixels.width - 1);
+            const int row = std::clamp(static_cast<int>(std::floor(tv)), 0, pixels.height - 1);
+            shadeTexel(pixels.data + (size_t(row) * pixels.width + col) * 4, look, out);
+            return true;
+        });
+    }
+
+    // A texture's pixels; none for a placeholder or a file that does not decode, which then
+    // shows the missing-picture square.
+    Pixels pixelsOf(const engine::Texture2D* texture) {
+        const engine::Image* image = texture->getImage();
+        if (!image && !texture->isPlaceholder() && !texture->getFullPath().empty()) {
+            auto& slot = decoded_[texture->getFullPath()];
+            if (!slot) {
+                slot = std::make_unique<engine::Image>();
+                if (!slot->initWithImageFile(texture->getFullPath()))
+                    engine::log("snapshot: %s does not decode; drawn as a missing picture",
+                                texture->getFullPath().c_str());
+            }
+            image = slot.get();
+        }
+        if (!image || !image->getData()) return {};
+        return {image->getData(), image->getWidth(), image->getHeight()};
+    }
+
+    void drawProgress(const engine::ProgressTimer* timer, const Affine& toScreen) {
+        const engine::Sprite* sprite = timer->getSprite();
+        if (!sprite) return;
+        Look look = lookOf(timer);
+        const Color3B own = sprite->getColor();
+        look.tint = Color3B(static_cast<uint8_t>(div255(look.tint.r * own.r)),
+                            static_cast<uint8_t>(div255(look.tint.g * own.g)),
+                            static_cast<uint8_t>(div255(look.tint.b * own.b)));
+        look.opacity = div255(look.opacity * sprite->getOpacity());
+        const float p = timer->getPercentage() / 100;
+        const Vec2 mid = timer->getMidpoint();
+        if (timer->getType() == engine::ProgressTimer::Type::Bar) {
+            // Along each axis the shown part grows from the midpoint by the change rate; an
+            // axis with rate 0 always shows whole.
+            auto extent = [p](float m, float rate, float& lo, float& hi) {
+                float shown = std::clamp(rate, 0.0f, 1.0f) * p + (1 - std::clamp(rate, 0.0f, 1.0f));
+                lo = std::clamp(m, 0.0f, 1.0f) * (1 - shown);
+                hi = lo + shown;
+            };
+            float x0, x1, y0, y1;
+            extent(mid.x, timer->getBarChangeRate().x, x0, x1);
+            extent(mid.y, timer->getBarChangeRate().y, y0, y1);
+            drawSprite(sprite, timer, toScreen, look,
+                       [=](float u, float v) { return u >= x0 && u < x1 && v >= y0 && v < y1; });
+            return;
+        }
+        // Radial: a sweep clockwise from twelve o'clock around the midpoint (anticlockwise reversed).
+        const Size cs = timer->getContentSize();
+        const bool reverse = timer->isReverseDirection();
+        drawSprite(sprite, timer, toScreen, look, [=](float u, float v) {
+            float dx = (u - mid.x) * cs.width, dy = (v - mid.y) * cs.height;
+            float angle = std::atan2(reverse ? -dx : dx, dy);  // 0 straight up, clockwise positive
+            if (angle < 0) angle += 2 * kPi;
+            return angle < p * 2 * kPi;
+        });
+    }
+
+    void drawLayer(const engine::LayerColor* layer, const Affine& toScreen) {
+        const Look look = lookOf(layer);
+        const unsigned char texel[4] = {look.tint.r, look.tint.g, look.tint.b, 255};
+        unsigned char colour[4];
+        shadeTexel(texel, Look{Color3B::WHITE, look.opacity}, colour);
+        const Size cs = layer->getContentSize();
+        canvas_.paint(toScreen, Rect(0, 0, cs.width, cs.height), [&](const Vec2&, unsigned char out[4]) {
+            std::copy_n(colour, 4, out);
+            return true;
+        });
+    }
+
+    // A premultiplied bitmap over its local rectangle, tinted and faded.
+    void drawBitmap(const TextBitmap& b, float scale, const Affine& toScreen, const Look& look) {
+        if (b.width == 0) return;
+        canvas_.paint(toScreen, b.local, [&](const Vec2& p, unsigned char out[4]) {
+            const int col =
+                std::clamp(static_cast<int>(std::floor((p.x - b.local.origin.x) * scale)), 0, b.width - 1);
+            const int row =
+                std::clamp(static_cast<int>(std::floor((b.local.getMaxY() - p.y) * scale)), 0, b.height - 1);
+            const unsigned char* t = &b.rgba[(size_t(row) * b.width + col) * 4];
+            if (t[3] == 0) return false;
+            out[0] = static_cast<unsigned char>(div255(div255(t[0] * look.tint.r) * look.opacity));
+            out[1] = static_cast<unsigned char>(div255(div255(t[1] * look.tint.g) * look.opacity));
+            out[2] = static_cast<unsigned char>(div255(div255(t[2] * look.tint.b) * look.opacity));
+            out[3] = static_cast<unsigned char>(div255(t[3] * look.opacity));
+            return true;
+        });
+    }
+
+    void drawLabel(const engine::Label* label, const Affine& toScreen) {
+        TextBlock block;
+        block.lines = label->getLines();
+        block.fontSize = label->getTTFConfig().fontSize;
+        block.bold = label->isBold();
+        block.advance = label->getCharacterAdvance();
+        block.lineHeight = label->getLineHeight();
+        block.box = label->getContentSize();
+        block.hAlign = label->getHorizontalAlignment();
+        block.vAlign = label->getVerticalAlignment();
+        block.fill = label->getTextColor();
+        block.outline = label->getOutlineSize();
+        block.outlineColor = label->getOutlineColor();
+        block.shadow = label->isShadowEnabled();
+        block.shadowColor = label->getShadowColor();
+        block.shadowOffset = label->getShadowOffset();
+        block.shadowBlur = label->getShadowBlurRadius();
+        const float scale = scaleOf(toScreen);
+        drawBitmap(text_.render(block, scale), scale, toScreen, lookOf(label));
+    }
+
+    void drawSkeleton(skeleton::SkeletonAnimation* actor, const Affine& toScreen) {
+        const Rect box = actor->getSkeletonBounds();
+        if (box.size.width <= 0 || box.size.height <= 0) return;
+        const float edge = 2 / scaleOf(toScreen);  // two pixels wide whatever the scale
+        const Rect inner(box.origin.x + edge, box.origin.y + edge, box.size.width - 2 * edge,
+                         box.size.height - 2 * edge);
+        const int opacity = actor->getDisplayedOpacity();
+        canvas_.paint(toScreen, box, [&](const Vec2& p, unsigned char out[4]) {
+            if (inner.size.width > 0 && inner.size.height > 0 && inner.containsPoint(p)) return false;
+            const unsigned char cyan[4] = {0, 230, 255, 255};
+            shadeTexel(cyan, Look{Color3B::WHITE, opacity}, out);
+            return true;
+        });
+        const skeleton::TrackEntry* entry = actor->getCurrent(0);
+        if (!entry || entry->getAnimationName().empty()) return;
+        TextBlock block;
+        block.lines = {entry->getAnimationName()};
+        block.fontSize = 16;
+        block.advance = 8;
+        block.lineHeight = 19.2f;
+        block.box = box.size;
+        block.hAlign = engine::TextHAlignment::Center;
+        block.vAlign = engine::TextVAlignment::Center;
+        block.outline = 1;
+        Affine atBox = toScreen * Affine{1, 0, 0, 1, box.origin.x, box.origin.y};
+        const float scale = scaleOf(atBox);
+        drawBitmap(text_.render(block, scale), scale, atBox, Look{Color3B::WHITE, opacity});
+    }
+
+    void drawEmitter(const engine::ParticleSystemQuad* emitter, const Affine& toScreen) {
+        const Vec2 at = toScreen.apply(emitter->getAnchorPointInPoints());
+        const Affine marker{1, 0, 0, 1, std::floor(at.x) + 0.5f, std::floor(at.y) + 0.5f};
+        canvas_.paint(marker, Rect(-7, -7, 14, 14), [](const Vec2& p, unsigned char out[4]) {
+            const float d = std::fabs(p.x) + std::fabs(p.y);
+            if (d > 7) return false;
+            const bool rim = d > 5;
+            out[0] = rim ? 0 : 255;
+            out[1] = rim ? 0 : 210;
+            out[2] = 0;
+            out[3] = 255;
+            return true;
+        });
+    }
+
+    void drawTarget(const engine::RenderTexture* target, const Affine& toScreen) {
+        const Pixels pixels{target->getPixels().data(), target->getPixelsWide(), target->getPixelsHigh()};
+        const Look look = lookOf(target);
+        const Size cs = target->getContentSize();
+        if (!pixels.data || cs.width <= 0 || cs.height <= 0) return;
+        canvas_.paint(toScreen, Rect(0, 0, cs.width, cs.height), [&](const Vec2& p, unsigned char out[4]) {
+            const int col =
+                std::clamp(static_cast<int>(std::floor(p.x / cs.width * pixels.width)), 0, pixels.width - 1);
+            const int row = std::clamp(static_cast<int>(std::floor((1 - p.y / cs.height) * pixels.height)), 0,
+                                       pixels.height - 1);
+            shadeTexel(pixels.data + (size_t(row) * pixels.width + col) * 4, look, out);
+            return true;
+        });
+    }
+
+    Canvas canvas_;
+    TextRaster text_;
+    std::map<std::string, std::unique_ptr<engine::Image>> decoded_;
+};
+
+int windowSide(float side) {
+    return std::clamp(static_cast<int>(std::lround(side)), 1, engine::RenderTexture::kMaxSide);
+}
+
+}  // namespace
+
+bool Picture::pixelAt(int x, int y, unsigned char out[4]) const {
+    if (x < 0 || y < 0 || x >= width || y >= height) return false;
+    std::copy_n(&rgba[(size_t(height - 1 - y) * width + x) * 4], 4, out);
+    return true;
+}
+
+Picture drawScreen() {
+    auto* director = engine::Director::getInstance();
+    const Size win = director->getWinSize();
+    Painter painter(windowSide(win.width), windowSide(win.height));
+    engine::Scene* scene = director->getRunningScene();
+    if (scene) painter.visit(scene, Affine{});
+    Node* overlay = director->getOverlayLayer();
+    if (overlay && (!scene || overlay->getScene() != scene)) {
+        Node* parent = overlay->getParent();
+        if (!parent || parent->isVisibleInTree())
+            painter.visit(overlay, parent ? parent->getNodeToWorldTransform() : Affine{});
+    }
+    return painter.picture();
+}
+
+Picture drawTree(Node* root, int width, int height) {
+    Painter painter(std::clamp(width, 1, engine::RenderTexture::kMaxSide),
+                    std::clamp(height, 1, engine::RenderTexture::kMaxSide));
+    if (root) {
+        Node* parent = root->getParent();
+        painter.visit(root, parent ? parent->getNodeToWorldTransform() : Affine{});
+    }
+    return painter.picture();
+}
+
+bool savePng(const Picture& picture, const std::string& path) {
+    engine::Image image;
+    if (!image.initWithRawData(picture.rgba.data(), picture.width, picture.height)) {
+        engine::log("snapshot: no picture to write to %s", path.c_str());
+        return false;
+    }
+    return image.saveToFile(path, true);
+}
+
+}  // namespace render
