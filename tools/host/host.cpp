@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/texture.h"
+#include "host/sql.h"
 #include "java/bridge.h"
 #include "java/classes.h"
 #include "java/natives.h"
@@ -268,6 +269,13 @@ bool Host::run(const std::vector<std::string>& cmd) {
         for (size_t i = 4; i < cmd.size(); ++i)
             value += " " + cmd[i];
         java::Bridge::answer(java::resolveClassName(cmd[1]), cmd[2], value);
+        return true;
+    }
+    if (c == "sql") {
+        if (!needArgs(1)) return false;
+        std::string error = runSelect(h.dataDir(), std::vector<std::string>(cmd.begin() + 1, cmd.end()),
+                                      [this](const std::string& row) { say(row); });
+        if (!error.empty()) return fail("sql: " + error);
         return true;
     }
     if (c == "print") {
