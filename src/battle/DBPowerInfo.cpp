@@ -54,7 +54,7 @@ std::vector<std::unique_ptr<DBPowerInfo>> DBPowerInfo::powerListForProduct(int p
     // A part that is no number (an empty list gives one empty part) reads 0, which has the
     // fallback power.
     for (const auto& part : GameApplication::componentSeparatedByString(product->extraElements, ","))
-        powers.push_back(create(getPowerIdFoElementId(battle::partNumber(part, "element list"))));
+        powers.push_back(create(getPowerIdFoElementId(battle::partNumber(part, "list of elements"))));
     return powers;
 }
 

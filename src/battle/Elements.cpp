@@ -119,7 +119,7 @@ double Elements::factorForElement(int elementId, const std::string& extraElement
     const auto parts = GameApplication::componentSeparatedByString(extraElements, ",");
     double sum = factorForElement(elementId);
     for (const auto& part : parts)
-        sum += factorForElement(battle::partNumber(part, "element list"));
+        sum += factorForElement(battle::partNumber(part, "list of elements"));
     return sum / static_cast<double>(parts.size() + 1);
 }
 
