@@ -50,7 +50,8 @@ std::vector<std::unique_ptr<DBPowerInfo>> DBPowerInfo::powerListForProduct(int p
     std::vector<std::unique_ptr<DBPowerInfo>> powers;
     auto product = DBProduct::getProductInfo(productId);
     powers.push_back(create(getPowerIdFoElementId(product->element)));
-    if (product->extraElements == "0") return powers;
+    // A product without a catalogue row has no further elements.
+    if (product->productid == 0 || product->extraElements == "0") return powers;
     // A part that is no number (an empty list gives one empty part) reads 0, which has the
     // fallback power.
     for (const auto& part : GameApplication::componentSeparatedByString(product->extraElements, ","))
