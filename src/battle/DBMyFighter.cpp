@@ -11,6 +11,7 @@
 #include "battle/EntryText.h"
 #include "battle/ScaledValue.h"
 #include "core/GameApplication.h"
+#include "core/SpareTexts.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
@@ -204,22 +205,14 @@ void DBMyFighter::insertOpponentFighter(int fightType, const DBProduct* product,
     for (const auto& power : DBPowerInfo::powerListForProduct(product->productid))
         powers += (powers.empty() ? "" : ";") + std::to_string(power->powerid) + "-1";
     auto row = create();
-    row->my_productid = 0;
+    setTextsToZero(*row);
     row->productid = product->productid;
     row->fighter_name = product->name;
     row->fighter_level = level;
-    row->hp = "0";
-    row->stamina = "0";
     row->powers = powers;
-    row->perks = "0";
     row->ownership = kOpponentOwnership;
-    row->team_info = "0";
     row->battleid = battle->battleid;
     row->fighter_order = std::to_string(fightType) + "," + std::to_string(slot);
-    row->win_loose_count = "0";
-    for (std::string* text : {&row->ext1, &row->ext2, &row->ext3, &row->ext4, &row->ext5, &row->ext6,
-                              &row->ext7, &row->ext8, &row->ext9})
-        *text = "0";
     row->insertIntoDatabase();
 }
 

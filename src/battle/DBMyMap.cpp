@@ -2,19 +2,13 @@
 
 #include "battle/DBBattleInfo.h"
 #include "battle/DBMapInfo.h"
+#include "core/SpareTexts.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 
 namespace {
 
 constexpr char kFreshBattleReward[] = "1,100";
-
-template <class Row>
-void setSpareTexts(Row& row) {
-    for (std::string* text :
-         {&row.ext1, &row.ext2, &row.ext3, &row.ext4, &row.ext5, &row.ext6, &row.ext7, &row.ext8, &row.ext9})
-        *text = "0";
-}
 
 }  // namespace
 
@@ -73,7 +67,7 @@ void DBMyMap::insertMyMapData(const DBMapInfo* map, int unlocked, bool allBattle
     auto row = create();
     row->mapid = map->mapid;
     row->isunlocked = unlocked;
-    setSpareTexts(*row);
+    setTextsToZero(*row);
     row->insertIntoDatabase();
     const auto battles = DBBattleInfo::loadAllBattleForMapId(map->mapid);
     for (size_t i = 0; i < battles.size(); ++i)
@@ -138,7 +132,7 @@ void DBMyBattle::insertMyBattleData(const DBBattleInfo* battle, int mapUnlocked,
     auto row = create();
     row->battleid = battle->battleid;
     row->isunlocked = unlockAll || (mapUnlocked != 0 && battleIndex == 0) ? 1 : 0;
+    setTextsToZero(*row);
     row->reward_value = kFreshBattleReward;
-    setSpareTexts(*row);
     row->insertIntoDatabase();
 }

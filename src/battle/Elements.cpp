@@ -176,7 +176,7 @@ std::vector<int> Elements::getProductList(const DBMapInfo*, const DBBattleInfo* 
         auto dragons = DBProduct::elementaLALLProducts(list[position]->elementid);
         if (dragons.empty()) dragons = DBProduct::elementaLALLProducts(kFallbackElement);
         if (dragons.empty()) {
-            engine::log("Elements: no dragon of element %d or %d; the opponent slot is left out",
+            engine::log("Elements: no dragon of element %d nor of element %d; the opponent slot is left out",
                         list[position]->elementid, kFallbackElement);
             continue;
         }

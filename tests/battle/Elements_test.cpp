@@ -153,7 +153,7 @@ TEST_F(ElementsTest, WithoutADragonOfElementTwoTheSlotIsLeftOut) {
         shorter = shorter || products.size() < 3;
     }
     EXPECT_TRUE(shorter);
-    EXPECT_TRUE(engine::Log::contains("Elements: no dragon of element 2 or 2"));
+    EXPECT_TRUE(engine::Log::contains("Elements: no dragon of element 2 nor of element 2"));
 }
 
 TEST_F(ElementsTest, FactorRowsOfAPairAndAMissingOne) {
