@@ -2,6 +2,11 @@
 // the rows they are stored as, and the progress rows a map starts with.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 #include <set>
 
 #include "BattleFixture.h"
@@ -204,4 +209,57 @@ TEST_F(OpponentsTest, TheBreedableDragonsAreThoseUnlockedUpToThePlayersLevel) {
     for (const auto& row : DBFighterAttributes::loadBreedProduct())
         ids.push_back(row->productid);
     EXPECT_EQ(ids, (std::vector<int>{3001, 3002, 3003}));
+}
+
+namespace {
+
+// Kills the process at the second row stored in the table.
+void killAtSecondRowOf(sqlite3* database, const char* table) {
+    static const char* watched = nullptr;
+    static int seen = 0;
+    watched = table;
+    seen = 0;
+    sqlite3_update_hook(
+        database,
+        [](void*, int operation, const char*, const char* name, sqlite3_int64) {
+            if (operation == SQLITE_INSERT && std::string(name) == watched && ++seen == 2) raise(SIGKILL);
+        },
+        nullptr);
+}
+
+}  // namespace
+
+TEST_F(OpponentsTest, AProcessKilledWhileAMapIsPreparedLeavesNoneOfItsRows) {
+    for (int id : {11, 12, 13})
+        addBattle(id, 1, "3001-2");
+    struct Case {
+        const char* table;
+        std::function<void()> write;
+    } cases[] = {
+        {"my_battle", [] { DBMyMap::insertMyMapData(DBMapInfo::create(1).get(), 1, false); }},
+        {"my_fighter", [] { DBMyFighter::insertCampaignOpponent(DBMapInfo::create(1).get()); }},
+    };
+    for (const auto& c : cases) {
+        pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            sqlite3* own = nullptr;
+            if (sqlite3_open((folder + "/user.sqlite").c_str(), &own) != SQLITE_OK) _exit(2);
+            app->UserDatabase = own;
+            killAtSecondRowOf(own, c.table);
+            c.write();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status)) << c.table;
+        for (const char* table : {"my_map", "my_battle", "my_fighter"})
+            EXPECT_EQ(number(user(), std::string("SELECT count(*) FROM ") + table), 0)
+                << c.table << " " << table;
+    }
+    // Run to its end, the same writes leave every row.
+    DBMyMap::insertMyMapData(DBMapInfo::create(1).get(), 1, false);
+    DBMyFighter::insertCampaignOpponent(DBMapInfo::create(1).get());
+    EXPECT_EQ(number(user(), "SELECT count(*) FROM my_battle"), 3);
+    EXPECT_EQ(number(user(), "SELECT count(*) FROM my_fighter"), 3);
 }
