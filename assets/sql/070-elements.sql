@@ -35,3 +35,35 @@ INSERT INTO elements VALUES (11, 'Crystal', 11, 1.4, '0', '0', '0', '0', '0', '0
 
 -- Legendary element
 INSERT INTO elements VALUES (12, 'Ancient', 12, 1.8, '0', '0', '0', '0', '0', '0', '0', '0', '0');
+
+-- The damage multiplier of one element hitting another; a pair without a row deals plain damage.
+CREATE TABLE element_factor (
+    element_factorid INTEGER PRIMARY KEY,  --  0 key
+    elementid1       INTEGER,              --  1 the hitting element
+    elementid2       INTEGER,              --  2 the element that is hit
+    factor           REAL,                 --  3
+    ext1             TEXT,                 --  4
+    ext2             TEXT,                 --  5
+    ext3             TEXT,                 --  6
+    ext4             TEXT,                 --  7
+    ext5             TEXT,                 --  8
+    ext6             TEXT,                 --  9
+    ext7             TEXT,                 -- 10
+    ext8             TEXT,                 -- 11
+    ext9             TEXT                  -- 12
+);
+
+-- The circle of the base elements: Fire beats Forest, Forest beats Earth, Earth beats Storm,
+-- Storm beats Water, Water beats Fire
+INSERT INTO element_factor VALUES (1, 1, 5, 1.5, '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO element_factor VALUES (2, 5, 2, 1.5, '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO element_factor VALUES (3, 2, 4, 1.5, '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO element_factor VALUES (4, 4, 3, 1.5, '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO element_factor VALUES (5, 3, 1, 1.5, '0', '0', '0', '0', '0', '0', '0', '0', '0');
+
+-- And the other way round
+INSERT INTO element_factor VALUES (6, 5, 1, 0.5, '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO element_factor VALUES (7, 2, 5, 0.5, '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO element_factor VALUES (8, 4, 2, 0.5, '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO element_factor VALUES (9, 3, 4, 0.5, '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO element_factor VALUES (10, 1, 3, 0.5, '0', '0', '0', '0', '0', '0', '0', '0', '0');

@@ -1,5 +1,7 @@
 #include "battle/DBFighterAttributes.h"
 
+#include "core/db/DBProduct.h"
+#include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
 
 namespace {
@@ -15,7 +17,7 @@ std::vector<std::unique_ptr<DBFighterAttributes>>& cache() {
 
 DBFighterAttributes::DBFighterAttributes(int productId) {
     db::readById(*this, db::referenceDatabase(), "SELECT * FROM fighter_attributes WHERE productid=?",
-                 productId, db::Failure::PreparePlain);
+                 productId, db::Failure::PrepareQuoted);
 }
 
 std::unique_ptr<DBFighterAttributes> DBFighterAttributes::create() {
@@ -38,4 +40,36 @@ std::unique_ptr<DBFighterAttributes> DBFighterAttributes::getFighterAttributes(i
     for (const auto& row : getAllFighterAttributes())
         if (row->productid == productId) return std::make_unique<DBFighterAttributes>(*row);
     return create();
+}
+
+std::vector<std::unique_ptr<DBFighterAttributes>> DBFighterAttributes::loadBreedProduct() {
+    std::vector<std::unique_ptr<DBFighterAttributes>> rows;
+    const int playerLevel = DBUserInfo::sharedManager()->levelid;
+    for (int productId : db::loadIds(db::referenceDatabase(), "select productid from fighter_attributes")) {
+        const int unlockLevel = db::leadingInt(DBProduct::getProductInfo(productId)->unlockLevel);
+        if (unlockLevel >= 1 && unlockLevel <= playerLevel) rows.push_back(create(productId));
+    }
+    return rows;
+}
+
+void DBFighterAttributes::insertIntoDatabase() {
+    productid =
+        db::insertRow(*this, db::userDatabase(),
+                      "INSERT INTO fighter_attributes (fighter_name,start_level,attack,defence,elemental,"
+                      "hp,stamina,speed,accuracy,powers,perks,ext1,ext2,ext3,ext4,ext5,ext6,ext7,ext8,"
+                      "ext9) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?);",
+                      db::Failure::PreparePlain, db::Failure::InsertPlain);
+}
+
+void DBFighterAttributes::updateDatabase(int productId) {
+    db::updateRow(*this, db::userDatabase(),
+                  "UPDATE fighter_attributes SET fighter_name=?, start_level=?, attack=?, defence=?, "
+                  "elemental=?, hp=?, stamina=?, speed=?, accuracy=?, powers=?, perks=?, ext1=?, ext2=?, "
+                  "ext3=?, ext4=?, ext5=?, ext6=?, ext7=?, ext8=?, ext9=? WHERE productid=?",
+                  1, productId, db::Failure::PreparePlain, db::Failure::UpdatePlain);
+}
+
+void DBFighterAttributes::deleteDatabase(int productId) {
+    db::runWrite(db::userDatabase(), "DELETE FROM fighter_attributes WHERE productid=?", {productId},
+                 db::Failure::PreparePlainDot, db::Failure::DeleteQuoted);
 }

@@ -21,6 +21,15 @@ class DBFighterAttributes {
     static const std::vector<std::unique_ptr<DBFighterAttributes>>& getAllFighterAttributes();
     // A copy of the first cached row of the product; an empty row (id 0, texts empty) when none.
     static std::unique_ptr<DBFighterAttributes> getFighterAttributes(int productId);
+    // New rows of the dragons the player can breed already: unlock level 1 up to the player level.
+    static std::vector<std::unique_ptr<DBFighterAttributes>> loadBreedProduct();
+
+    // Writes on the player's copy of the table; the cache neither sees nor changes them. The
+    // insert stores every column but the key and gives productid the new row id (0 when it was not
+    // stored).
+    void insertIntoDatabase();
+    void updateDatabase(int productId);
+    static void deleteDatabase(int productId);
 
     int productid = 0;
     std::string fighter_name;

@@ -1,9 +1,22 @@
 // A row of the player's table my_fighter: the fighter of one owned dragon, or an opponent of a
-// prepared battle.
+// prepared battle; with the team lists, the opponents of a battle and the two formulas every fight
+// uses (the level factor and the hit points).
+//
+// Teams are texts of "team,value" entries joined by ";", "0" for none: team_info holds membership
+// (1 a member, 0 taken out; an entry is never removed), fighter_order the slot counted from 1. The
+// team id is the fight type (1 campaign, 1001 and 1002 the challenges, 1101 the tower, 1201 the
+// daily fight). The setters change the row in memory; the caller writes it with updateDatabase().
 #pragma once
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+class DBBattleInfo;
+class DBFighterAttributes;
+class DBMapInfo;
+class DBProduct;
 
 class DBMyFighter {
   public:
@@ -19,6 +32,45 @@ class DBMyFighter {
 
     // Stores the row; my_fighterid takes the new row id, 0 when it was not stored.
     void insertIntoDatabase();
+    // Writes every column but the key to the row of this my_fighterid.
+    void updateDatabase();
+    static void deleteDatabase(int myFighterId);
+
+    // The application root's fighter rows (not copies) that are members of the team, in its order.
+    static std::vector<std::shared_ptr<DBMyFighter>> teamMemberOwned(int teamId);
+    static bool isInteam(const DBMyFighter* fighter, int teamId);
+    static DBMyFighter* addFighterInTeam(DBMyFighter* fighter, int teamId);
+    static DBMyFighter* removeFighterFromTeam(DBMyFighter* fighter, int teamId);
+    static DBMyFighter* setFighterOrder(DBMyFighter* fighter, int teamId, int slot);
+    // The slot of the first entry of the team; 0 without one.
+    static int getFighterOrder(const DBMyFighter* fighter, int teamId);
+    // Sorts the list in place by slot in the team (rows without a slot count as 0).
+    template <class List>
+    static List& setOrderFighterList(List& fighters, int teamId) {
+        for (size_t i = 0; i < fighters.size(); ++i)
+            for (size_t j = i + 1; j < fighters.size(); ++j)
+                if (getFighterOrder(&*fighters[j], teamId) < getFighterOrder(&*fighters[i], teamId))
+                    std::swap(fighters[i], fighters[j]);
+        return fighters;
+    }
+    // New rows of the fighters of that ownership in the battle (ownership 2: its opponents).
+    static std::vector<std::unique_ptr<DBMyFighter>> teamMemberBattleid(int ownership, int battleId);
+
+    // The opponents of every battle of the map, battle by battle, together.
+    static void insertCampaignOpponent(const DBMapInfo* map);
+    // The opponents of one campaign battle: the stage list's products and levels, generated ones
+    // where it names none. An entry after the three generated products that names no known
+    // product makes no opponent.
+    static void insertCampaignOpponent(const DBMapInfo* map, const DBBattleInfo* battle, int battleIndex);
+    static void insertOpponentFighter(int fightType, const DBProduct* product, int level,
+                                      const DBBattleInfo* battle, int slot);
+    // A generated opponent level near the player's best production building (at least 4).
+    static int getOpponentLevel(int battleIndex);
+
+    // 1 + 0.3 x level, in single precision.
+    static float levelFactorForLevel(int level);
+    // The mean of the scaled defence, attack and elemental value, in single precision, truncated.
+    static int hpCalculation(int level, const DBFighterAttributes* attributes);
 
     int my_fighterid = 0;
     int my_productid = 0;  // the owned dragon; 0 for opponents

@@ -22,6 +22,12 @@ class DBPowerInfo {
     // The power of the product's main element, then one per further element, in list order.
     static std::vector<std::unique_ptr<DBPowerInfo>> powerListForProduct(int productId);
 
+    // Writes on the player's copy of the table. The insert stores every column but the key and
+    // gives powerid the new row id (0 when it was not stored).
+    void insertIntoDatabase();
+    void updateDatabase(int powerId);
+    static void deleteDatabase(int powerId);
+
     int powerid = 0;
     std::string power_name;
     int powe_type = 0;

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <utility>
 
+#include "battle/FighterCalAttributes.h"
 #include "bridges/JavaNatives.h"
 #include "bridges/config/Config.h"
 #include "core/db/OwnedLists.h"
@@ -66,6 +67,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     setDeviceScaleFloat();
     // Before the loading scene, so that its tips already see the build variant.
     Config::sharedManager();
+    // Fighter attribute boxes show the level-scaled values of the fight calculation.
+    FighterCalAttributes::installFighterInfoSource();
     engine::log("GameApplication launch %dx%d scale %g variant %d", static_cast<int>(winSize.width),
                 static_cast<int>(winSize.height), static_cast<double>(scaleFactor), appVariant);
 

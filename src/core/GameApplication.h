@@ -183,6 +183,11 @@ class GameApplication : public engine::Application {
     std::string elementFilter;
     bool elementFilterChanged = false;
     std::string battleKey;
+    // The campaign map whose battle list is shown.
+    int selectedMapId = 0;
+    // Set when a battle's results return to the campaign lists without a doubled reward, so they
+    // offer an interstitial.
+    bool interstitialOnReturn = false;
     std::string currentPanelName;
     std::function<void(bool)> completionHandler;
     std::vector<int> selectedObjectIds;

@@ -83,9 +83,10 @@ sqlite3* SampleDatabase::db_ = nullptr;
 
 TEST_F(SampleDatabase, TablesHaveTheColumnCountsTheRowsAreReadBy) {
     const std::map<std::string, size_t> shipped = {
-        {"products", 34},   {"products_level", 24},     {"levels", 15},   {"island_info", 15},
-        {"human_info", 24}, {"categories", 10},         {"elements", 13}, {"power_info", 17},
-        {"orbs", 19},       {"fighter_attributes", 21},
+        {"products", 34},    {"products_level", 24},     {"levels", 15},         {"island_info", 15},
+        {"human_info", 24},  {"categories", 10},         {"elements", 13},       {"power_info", 17},
+        {"orbs", 19},        {"fighter_attributes", 21}, {"element_factor", 13}, {"map_info", 18},
+        {"battle_info", 17},
     };
     for (const auto& [table, count] : shipped)
         EXPECT_EQ(columnNames(table).size(), count) << table;
@@ -303,6 +304,37 @@ TEST_F(SampleDatabase, EveryDragonAndHudFigureHasItsSkeleton) {
             EXPECT_TRUE(
                 std::filesystem::is_regular_file(std::string(VELK_DEFAULT_ASSETS) + "/" + base + extension))
                 << base << extension;
+}
+
+TEST_F(SampleDatabase, BattlesBelongToMapsAndNameRealDragons) {
+    // Three campaign valleys in order, and one map per other battle kind, named by its fight type.
+    EXPECT_EQ(rows("SELECT mapid FROM map_info WHERE map_group=1 ORDER BY map_order"),
+              (std::vector<Row>{{"1"}, {"2"}, {"3"}}));
+    for (const char* map : {"1001", "1002", "1101", "1201"})
+        EXPECT_EQ(number(std::string("SELECT count(*) FROM map_info WHERE map_group>1 AND mapid=") + map), 1)
+            << map;
+    for (const Row& battle : rows("SELECT battleid, mapid, reward_value, stage_products FROM battle_info")) {
+        EXPECT_EQ(number("SELECT count(*) FROM map_info WHERE mapid=" + battle[1]), 1) << battle[0];
+        EXPECT_FALSE(battle[2].empty()) << battle[0];
+        if (battle[3] == "0") continue;
+        for (const std::string& entry : split(battle[3], ';')) {
+            const auto parts = split(entry, '-');
+            ASSERT_EQ(parts.size(), 2u) << battle[0] << " " << entry;
+            EXPECT_EQ(number("SELECT count(*) FROM products WHERE categoryid=3 AND productid=" + parts[0]), 1)
+                << battle[0] << " " << entry;
+        }
+    }
+    // Every map has battles; the daily fight's five come in battle order.
+    EXPECT_EQ(number("SELECT count(*) FROM map_info WHERE mapid NOT IN (SELECT mapid FROM battle_info)"), 0);
+    EXPECT_EQ(rows("SELECT battle_order FROM battle_info WHERE mapid=1201"),
+              (std::vector<Row>{{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}));
+    // Each pair of the circle of base elements has its factor and the reverse.
+    for (const Row& factor : rows("SELECT elementid1, elementid2, factor FROM element_factor")) {
+        EXPECT_EQ(rows("SELECT factor FROM element_factor WHERE elementid1=" + factor[1] +
+                       " AND elementid2=" + factor[0]),
+                  (std::vector<Row>{{factor[2] == "1.5" ? "0.5" : "1.5"}}))
+            << factor[0] << "->" << factor[1];
+    }
 }
 
 TEST_F(SampleDatabase, GoalsAndOrbsPointAtRealThings) {

@@ -153,3 +153,46 @@ TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFailsWithStatusOn
 }
 
 }  // namespace
+
+TEST(Host, SqlShowsANewPlayersFirstFighterAlsoAfterARestart) {
+    const std::string script =
+        (std::filesystem::path(VELK_FIXTURES).parent_path().parent_path() / "tools/host/battle-data.velk")
+            .string();
+    HostRun r = runHost("--quiet --script " + script);
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string fighter = "3001|5|0|0|8001-1\n";
+    const size_t first = r.out.find(fighter);
+    ASSERT_NE(first, std::string::npos) << r.out;
+    const size_t restarted = r.out.find("after closing and opening", first);
+    ASSERT_NE(restarted, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(fighter, restarted), std::string::npos) << r.out;
+    // "ref" reads the copy of the shipped database.
+    EXPECT_NE(r.out.find("1|Green Valley\n2|Ember Valley\n3|Frost Valley\n"), std::string::npos) << r.out;
+}
+
+TEST(Host, SqlRunsOneSelectAndNothingElse) {
+    const std::string data = harness::makeTempDir("velk-host");
+    struct Case {
+        const char* command;
+        const char* error;
+    } cases[] = {
+        {"sql DELETE FROM my_fighter", "error: sql: only a SELECT is run"},
+        {"sql \"SELECT 1; DELETE FROM my_fighter\"", "error: sql: only one statement is run"},
+        {"sql \"SELECT 1; SELECT 2\"", "error: sql: only one statement is run"},
+        {"sql SELECTED FROM my_fighter", "error: sql: only a SELECT is run"},
+        {"sql SELECT * FROM no_such_table", "error: sql: no such table: no_such_table"},
+        {"sql", "error: sql: needs 1 argument(s)"},
+    };
+    for (const auto& c : cases) {
+        HostRun r =
+            runHost(std::string("--quiet -e 'until \"GameNode: player\" 10; ") + c.command + "'", data);
+        EXPECT_NE(r.status, 0) << c.command;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.command << "\n" << r.out;
+    }
+    // Nothing was deleted, and a plain SELECT prints its rows.
+    HostRun r =
+        runHost("--quiet -e 'wait 0.1; sql SELECT count(*) FROM my_fighter; sql SELECT 1, NULL, 2'", data);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "1\n1||2\n");
+    harness::removeTree(data);
+}

@@ -13,6 +13,7 @@
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/texture.h"
+#include "host/sql.h"
 #include "java/bridge.h"
 #include "java/classes.h"
 #include "java/natives.h"
@@ -288,6 +289,13 @@ bool Host::run(const std::vector<std::string>& cmd) {
             path.replace(at, 6, dir);
         if (!h.snapshot(path)) return fail("snapshot: cannot write " + path);
         say("snapshot " + path);
+        return true;
+    }
+    if (c == "sql") {
+        if (!needArgs(1)) return false;
+        std::string error = runSelect(h.dataDir(), std::vector<std::string>(cmd.begin() + 1, cmd.end()),
+                                      [this](const std::string& row) { say(row); });
+        if (!error.empty()) return fail("sql: " + error);
         return true;
     }
     if (c == "print") {

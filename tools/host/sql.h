@@ -1,0 +1,17 @@
+// The host's look into the databases: one SELECT on a read-only connection to the player's
+// database in the writable folder, or with "ref" first to the copy of the shipped one. Anything
+// but a single SELECT is refused, so a script can never change what the game stored.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Runs `words` ("[ref] SELECT ...") against the databases under `dataDir`; each result row goes
+// to `row` with its columns joined by "|" (NULL as nothing). Empty on success, else why not.
+std::string runSelect(const std::string& dataDir, const std::vector<std::string>& words,
+                      const std::function<void(const std::string&)>& row);
+
+}  // namespace host
