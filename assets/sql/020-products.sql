@@ -64,6 +64,13 @@ INSERT INTO products VALUES (3009, 'Iron Dragon', 'Scales like polished armour',
 INSERT INTO products VALUES (3010, 'Prism Dragon', 'Shines in every colour', 1, 1, 3, 2, '1,3', '18', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 2, '0.35;0.48;0.60', '0.5', '3', '4', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (3011, 'Ancient Dragon', 'Older than the islands', 1, 1, 3, 12, '0', '25', '1d', '2d', 500, '2,500', '1,20000', 10, '1m', 0, 0, 10, '0', 0, 1, '0.38;0.50;0.65', '0.5', '1,3', '5', '0', '0', '0', '0', '0', '0', '0', '0');
 
+-- Video dragons (category 301): given with the watch-ads chests, never unlocked by level (99)
+INSERT INTO products VALUES (3501, 'Ruby Dragon', 'Earned with a chest of watched videos', 1, 1, 301, 1, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3502, 'Sapphire Dragon', 'Earned with a chest of watched videos', 1, 1, 301, 3, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3504, 'Emerald Dragon', 'Earned with a chest of watched videos', 1, 1, 301, 5, '2', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.35;0.48;0.60', '0.5', '2', '4', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3506, 'Amber Dragon', 'Earned with a chest of watched videos', 1, 1, 301, 10, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.35;0.47;0.58', '0.5', '2', '4', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3507, 'Diamond Dragon', 'Earned with a chest of watched videos', 1, 1, 301, 11, '3', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.38;0.50;0.65', '0.5', '2', '5', '0', '0', '0', '0', '0', '0', '0', '0');
+
 -- Habitats (category 5): the element they house; price, capacity and dragon slots per level are level rows
 INSERT INTO products VALUES (5001, 'Earth Habitat', 'Home for dragons of its element', 4, 4, 5, 2, '0', '1;1,3,7,12', '1m', '0', 20, '1,250', '1,60', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (5002, 'Fire Habitat', 'Home for dragons of its element', 4, 4, 5, 1, '0', '1;1,5,9,14', '1m', '0', 20, '1,250', '1,60', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <set>
 #include <sstream>
@@ -247,8 +248,10 @@ TEST_F(SampleDatabase, PlayerLevelsRiseFromZero) {
 TEST_F(SampleDatabase, DragonsSpanElementsAndCanFight) {
     std::set<std::string> elements;
     const auto dragons = rows(
-        "SELECT productid, elementid, element_ids, skeleton_scales, rarity FROM products WHERE categoryid=3");
-    ASSERT_FALSE(dragons.empty());
+        "SELECT productid, elementid, element_ids, skeleton_scales, rarity FROM products WHERE categoryid IN "
+        "(SELECT categoryid FROM categories WHERE categoryid=3 OR parent=3)");
+    // The dragon book counts them all.
+    EXPECT_EQ(dragons.size(), 16u);
     for (const Row& dragon : dragons) {
         const std::string& id = dragon[0];
         elements.insert(dragon[1]);
@@ -273,6 +276,33 @@ TEST_F(SampleDatabase, DragonsSpanElementsAndCanFight) {
     EXPECT_GE(elements.size(), 4u);
     // Generated opponents fall back on element 2.
     EXPECT_TRUE(elements.count("2"));
+}
+
+TEST_F(SampleDatabase, TheWatchAdsChestsDragonsAreVideoDragons) {
+    const auto category = rows("SELECT category_name, parent FROM categories WHERE categoryid=301");
+    ASSERT_EQ(category.size(), 1u);
+    EXPECT_EQ(category[0], (Row{"Video Dragons", "3"}));
+    const auto dragons =
+        rows("SELECT productid, store_scale, unlock_levels FROM products WHERE categoryid=301");
+    EXPECT_EQ(dragons, (std::vector<Row>{{"3501", "0.5", "99"},
+                                         {"3502", "0.5", "99"},
+                                         {"3504", "0.5", "99"},
+                                         {"3506", "0.5", "99"},
+                                         {"3507", "0.5", "99"}}));
+}
+
+TEST_F(SampleDatabase, EveryDragonAndHudFigureHasItsSkeleton) {
+    std::vector<std::string> bases = {"Images/OtherAnimation/btn-special-icon",
+                                      "Images/OtherAnimation/btn-store", "Images/OtherAnimation/btn-fight"};
+    for (const Row& dragon : rows("SELECT productid FROM products WHERE categoryid IN "
+                                  "(SELECT categoryid FROM categories WHERE categoryid=3 OR parent=3)"))
+        for (const char* age : {"a", "b", "c"})
+            bases.push_back("Images/Animal/Animation/p" + dragon[0] + age);
+    for (const std::string& base : bases)
+        for (const char* extension : {".json", ".atlas"})
+            EXPECT_TRUE(
+                std::filesystem::is_regular_file(std::string(VELK_DEFAULT_ASSETS) + "/" + base + extension))
+                << base << extension;
 }
 
 TEST_F(SampleDatabase, GoalsAndOrbsPointAtRealThings) {

@@ -8,10 +8,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/files.h"
 #include "engine/image.h"
+#include "engine/ref.h"
+#include "engine/texture.h"
+#include "engine/threading.h"
+#include "skeleton/skeleton.h"
 
 extern char** environ;
 
@@ -54,6 +60,10 @@ class AssetgenTest : public ::testing::Test {
                   "'Frost');\nCOMMIT;\n");
         writeText(source_ / "Plist" / "config.plist",
                   "<plist><dict><key>A</key><string>b</string></dict></plist>\n");
+        writeText(source_ / "skeletons.txt",
+                  "# BASE WIDTH HEIGHT\nImages/Animal/Animation/p3001a 121 "
+                  "140\nImages/OtherAnimation/btn-store 800 "
+                  "600 # a figure\n");
         writeText(source_ / "README.md", "notes for people\n");
         writeText(source_ / "Plist" / "README", "more notes\n");
     }
@@ -134,9 +144,32 @@ TEST_F(AssetgenTest, BuildsThePackageAndDropsStaleFiles) {
         EXPECT_LT(corner[0] + corner[1] + corner[2], inside[0] + inside[1] + inside[2]);
     }
 
+    // Skeletons as the runtime reads them: the box stands on y 0, centred on x, and every
+    // animation the game plays is there.
+    engine::setEngineThread();
+    engine::FileUtils::getInstance()->setSearchPaths({output_.string() + "/"});
+    engine::MissingAssets::clear();
+    auto* dragon = skeleton::SkeletonAnimation::createWithJsonFile("Images/Animal/Animation/p3001a.json",
+                                                                   "Images/Animal/Animation/p3001a.atlas", 2);
+    ASSERT_NE(dragon, nullptr);
+    EXPECT_FALSE(dragon->isMissing());
+    EXPECT_EQ(dragon->getSkeletonBounds(), engine::Rect(-121, 0, 242, 280));
+    EXPECT_EQ(dragon->getAnimationNames(),
+              (std::vector<std::string>{"anim", "attack", "defence", "eat", "idle", "move", "power", "prep",
+                                        "run", "skill", "walk", "work"}));
+    EXPECT_FLOAT_EQ(dragon->getAnimationDuration("walk"), 0.8f);
+    EXPECT_FLOAT_EQ(dragon->getAnimationDuration("idle"), 1.0f);
+    EXPECT_FLOAT_EQ(dragon->getAnimationDuration("defence"), 1.0f);
+    auto* figure = skeleton::SkeletonAnimation::createWithJsonFile(
+        "Images/OtherAnimation/btn-store.json", "Images/OtherAnimation/btn-store.atlas", 1);
+    EXPECT_EQ(figure->getSkeletonBounds(), engine::Rect(-400, 0, 800, 600));
+    EXPECT_TRUE(engine::MissingAssets::list().empty());
+    engine::AutoreleasePool::instance().drain();
+
     EXPECT_EQ(animalNames(output_ / "database.sqlite"), (std::vector<std::string>{"Ember", "Frost"}));
     EXPECT_EQ(readText(output_ / "Plist" / "config.plist"), readText(source_ / "Plist" / "config.plist"));
     EXPECT_FALSE(fs::exists(output_ / "images.txt"));
+    EXPECT_FALSE(fs::exists(output_ / "skeletons.txt"));
     EXPECT_FALSE(fs::exists(output_ / "sql"));
     EXPECT_FALSE(fs::exists(output_ / "README.md"));
     EXPECT_FALSE(fs::exists(output_ / "Plist" / "README"));
@@ -171,10 +204,21 @@ TEST_F(AssetgenTest, ABrokenSourceFailsAndKeepsThePreviousPackage) {
         {"not a picture", source_ / "images.txt", "a.txt 10 10\n", ".png"},
         {"listed twice", source_ / "images.txt", "a.png 1 1\na.png 2 2\n",
          "images.txt:2: 'a.png' is already listed on line 1"},
+        {"skeleton with an extension", source_ / "skeletons.txt", "dragon.json 10 10\n",
+         "skeletons.txt:1: 'dragon.json' must be a file base"},
+        {"skeleton without a height", source_ / "skeletons.txt", "# x\ndragon 10\n", "skeletons.txt:2:"},
+        {"skeleton listed twice", source_ / "skeletons.txt", "dragon 1 1\ndragon 2 2\n",
+         "skeletons.txt:2: 'dragon' is already listed on line 1"},
+        {"skeleton outside the package", source_ / "skeletons.txt", "../dragon 10 10\n",
+         "inside the package"},
+        {"skeleton beside a copied file", source_ / "Images" / "Animal" / "Animation" / "p3001a.atlas", "x",
+         "same package path"},
         {"clash with a copied file", source_ / "Images" / "Test" / "close-60x64.png", "not a picture",
          "same package path"},
     };
-    const std::string images = readText(source_ / "images.txt");
+    const std::map<fs::path, std::string> sources = {
+        {source_ / "images.txt", readText(source_ / "images.txt")},
+        {source_ / "skeletons.txt", readText(source_ / "skeletons.txt")}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool existed = fs::exists(c.file);
@@ -186,7 +230,7 @@ TEST_F(AssetgenTest, ABrokenSourceFailsAndKeepsThePreviousPackage) {
         EXPECT_TRUE(fs::exists(output_ / "Images" / "Test" / "close-60x64.png"));
         EXPECT_FALSE(fs::exists(dir_ / "out.tmp"));
         if (existed)
-            writeText(c.file, images);
+            writeText(c.file, sources.at(c.file));
         else
             fs::remove(c.file);
     }

@@ -3,6 +3,9 @@
 // Turns the sources of the bundled sample asset package (assets/) into the package itself:
 //   - images.txt lists the pictures, one "PATH WIDTH HEIGHT" a line; each becomes a small
 //     generated opaque PNG of exactly that size, so that sprites get their real content sizes;
+//   - skeletons.txt lists the animated figures, one "BASE WIDTH HEIGHT" a line; each becomes
+//     BASE.json (a box of that size standing on y 0, centred on x, and every animation the game
+//     plays: one second each, the walk 0.8 s) and BASE.atlas;
 //   - sql/*.sql run in name order into a fresh database.sqlite;
 //   - every other file is copied as it is, keeping its relative path (README files and hidden
 //     files excepted).
@@ -17,12 +20,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -72,7 +77,7 @@ bool isHidden(const fs::path& p) {
 
 // --- images ---------------------------------------------------------------------------------
 
-struct ImageLine {
+struct SizedLine {
     std::string path;
     long width;
     long height;
@@ -102,10 +107,13 @@ void checkPackagePath(const std::string& path, const std::string& at) {
     }
 }
 
-std::vector<ImageLine> readManifest(const fs::path& manifest) {
-    std::vector<ImageLine> images;
-    if (!fs::exists(manifest)) return images;
-    std::istringstream in(readText(manifest));
+// Lines of "PATH WIDTH HEIGHT" ('#' starts a comment, blank lines are skipped); every PATH is a
+// package path, listed once. `check` refuses a path of the wrong kind.
+std::vector<SizedLine> readSizedLines(
+    const fs::path& file, const std::function<void(const std::string&, const std::string&)>& check) {
+    std::vector<SizedLine> lines;
+    if (!fs::exists(file)) return lines;
+    std::istringstream in(readText(file));
     std::map<std::string, int> seen;
     std::string text;
     for (int number = 1; std::getline(in, text); ++number) {
@@ -117,20 +125,26 @@ std::vector<ImageLine> readManifest(const fs::path& manifest) {
             tokens.push_back(token);
         }
         if (tokens.empty()) continue;
-        const std::string at = where(manifest, number);
+        const std::string at = where(file, number);
         if (tokens.size() != 3) throw BuildError(at + "expected 'PATH WIDTH HEIGHT', got '" + text + "'");
         const std::string& path = tokens[0];
         checkPackagePath(path, at);
+        check(path, at);
+        if (auto it = seen.find(path); it != seen.end())
+            throw BuildError(at + "'" + path + "' is already listed on line " + std::to_string(it->second));
+        seen.emplace(path, number);
+        lines.push_back({path, parseSide(tokens[1], "width", at), parseSide(tokens[2], "height", at)});
+    }
+    return lines;
+}
+
+std::vector<SizedLine> readManifest(const fs::path& manifest) {
+    return readSizedLines(manifest, [](const std::string& path, const std::string& at) {
         const std::string extension = lowercase(fs::path(path).extension().string());
         if (extension != ".png" && extension != ".jpg" && extension != ".jpeg")
             throw BuildError(at + "'" + path + "' must end in .png, .jpg or .jpeg");
         if (path == kDatabaseName) throw BuildError(at + "'" + path + "' is the name of the database");
-        if (auto it = seen.find(path); it != seen.end())
-            throw BuildError(at + "'" + path + "' is already listed on line " + std::to_string(it->second));
-        seen.emplace(path, number);
-        images.push_back({path, parseSide(tokens[1], "width", at), parseSide(tokens[2], "height", at)});
-    }
-    return images;
+    });
 }
 
 uint32_t hashOf(const std::string& text) {
@@ -178,7 +192,7 @@ bool encodePng(FILE* out, const std::vector<unsigned char*>& rows, png_uint_32 w
 // tell pictures apart in a dump, and the same bytes on every build.
 // Pictures named .jpg/.jpeg get PNG bytes too: there is no JPEG encoder here, and the engine
 // tells formats by their signature, not by their extension.
-void writeImage(const ImageLine& image, const fs::path& file) {
+void writeImage(const SizedLine& image, const fs::path& file) {
     const uint32_t h = hashOf(image.path);
     const unsigned char fill[3] = {static_cast<unsigned char>(64 + (h & 0xFF) % 160),
                                    static_cast<unsigned char>(64 + ((h >> 8) & 0xFF) % 160),
@@ -207,6 +221,52 @@ void writeImage(const ImageLine& image, const fs::path& file) {
     const bool closed = std::fclose(out) == 0;
     if (!encoded || !closed)
         throw BuildError("cannot write " + quoted(file) + ": " + (encoded ? "write failed" : message));
+}
+
+// --- skeletons ------------------------------------------------------------------------------
+
+// Every animation the game plays by number, and its length in seconds.
+constexpr std::pair<const char*, const char*> kAnimations[] = {
+    {"idle", "1.0"},  {"walk", "0.8"},   {"move", "1.0"},    {"eat", "1.0"},
+    {"prep", "1.0"},  {"attack", "1.0"}, {"defence", "1.0"}, {"power", "1.0"},
+    {"skill", "1.0"}, {"anim", "1.0"},   {"work", "1.0"},    {"run", "1.0"},
+};
+
+std::vector<SizedLine> readSkeletons(const fs::path& list) {
+    return readSizedLines(list, [](const std::string& base, const std::string& at) {
+        if (fs::path(base).has_extension())
+            throw BuildError(at + "'" + base + "' must be a file base, without an extension");
+    });
+}
+
+void writeText(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+    out.close();
+    if (!out) throw BuildError("cannot write " + quoted(file));
+}
+
+std::string number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+void writeSkeleton(const SizedLine& skeleton, const fs::path& staging) {
+    std::string json = "{\"bounds\": {\"x\": " + number(-double(skeleton.width) / 2) +
+                       ", \"y\": 0, \"width\": " + std::to_string(skeleton.width) +
+                       ", \"height\": " + std::to_string(skeleton.height) + "},\n \"animations\": {";
+    const char* separator = "";
+    for (const auto& [name, seconds] : kAnimations) {
+        json += std::string(separator) + "\"" + name + "\": " + seconds;
+        separator = ", ";
+    }
+    json += "}}\n";
+    writeText(staging / (skeleton.path + ".json"), json);
+    const std::string page = fs::path(skeleton.path).filename().string() + ".png";
+    writeText(staging / (skeleton.path + ".atlas"), page + "\nsize: " + std::to_string(skeleton.width) + "," +
+                                                        std::to_string(skeleton.height) + "\n");
 }
 
 // --- database -------------------------------------------------------------------------------
@@ -288,6 +348,7 @@ bool inside(const fs::path& inner, const fs::path& outer) {
 
 struct Counts {
     size_t images = 0;
+    size_t skeletons = 0;
     size_t sqlFiles = 0;
     size_t copied = 0;
 };
@@ -296,10 +357,17 @@ Counts buildInto(const fs::path& source, const fs::path& staging) {
     Counts counts;
     std::set<std::string> produced;
 
-    for (const ImageLine& image : readManifest(source / "images.txt")) {
+    for (const SizedLine& image : readManifest(source / "images.txt")) {
         writeImage(image, staging / image.path);
         produced.insert(image.path);
         ++counts.images;
+    }
+
+    for (const SizedLine& skeleton : readSkeletons(source / "skeletons.txt")) {
+        writeSkeleton(skeleton, staging);
+        produced.insert(skeleton.path + ".json");
+        produced.insert(skeleton.path + ".atlas");
+        ++counts.skeletons;
     }
 
     const std::vector<fs::path> sql = sqlFiles(source / "sql");
@@ -318,7 +386,8 @@ Counts buildInto(const fs::path& source, const fs::path& staging) {
             if (it->is_directory()) it.disable_recursion_pending();
             continue;
         }
-        if (!it->is_regular_file() || isReadme(relative) || (it.depth() == 0 && relative == "images.txt"))
+        if (!it->is_regular_file() || isReadme(relative) ||
+            (it.depth() == 0 && (relative == "images.txt" || relative == "skeletons.txt")))
             continue;
         const std::string name = relative.generic_string();
         if (produced.count(name))
@@ -378,8 +447,8 @@ int main(int argc, char** argv) {
         fs::create_directories(staging);
         const Counts counts = buildInto(source, staging);
         replaceOutput(staging, output);
-        std::printf("velk-assetgen: %zu images, %zu SQL files, %zu copied files -> %s\n", counts.images,
-                    counts.sqlFiles, counts.copied, output.c_str());
+        std::printf("velk-assetgen: %zu images, %zu skeletons, %zu SQL files, %zu copied files -> %s\n",
+                    counts.images, counts.skeletons, counts.sqlFiles, counts.copied, output.c_str());
         return 0;
     } catch (const std::exception& e) {
         // BuildError carries its own context; filesystem errors name their paths.
