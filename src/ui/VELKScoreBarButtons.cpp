@@ -26,6 +26,7 @@
 #include "rewards/SpinPanel.h"
 #include "store/TodaysOffer.h"
 #include "ui/HudFeatureNode.h"
+#include "ui/SpineObject.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
@@ -470,4 +471,13 @@ void VELKScoreBar::willEnterForeground() {
 }
 
 void VELKScoreBar::attachButtonActor(engine::Node* button, const std::string& name, float actorScale,
-                                     float y) {}
+                                     float y) {
+    if (!button) return;
+    // The button is scaled already; the figure undoes that so that it keeps its own size.
+    SpineObject* actor = SpineObject::create(GlobalConstants::OtherAnimationPath + name, actorScale);
+    actor->setName("spine" + name);
+    actor->setScale(1 / scale());
+    actor->setPosition(button->getContentSize().width * 0.5f - 2.5f, y);
+    button->addChild(actor);
+    actor->startAnimation(10);
+}
