@@ -421,10 +421,19 @@ void VELKScoreBar::updateInAppPack2TimeLeft(float) {
     const int old = inAppPack2TimeLeft;
     inAppPack2TimeLeft = clampToInt(int64_t{old} - 1);
     if (old >= 1) return;
-    // The offer is over: the clock stops at -1 and the small button starts swapping its icon.
-    inAppSmallIconState = 1;
+    // The offer is over: the clock stops and the small button starts swapping its icon, unless
+    // the player has bought already, whose button keeps the plain icon.
     unschedule(kTickKey);
-    unschedule(kSwapKey);
+    if (engine::UserDefault::getInstance()->getBoolForKey("isFirstTimeInAppPurchase")) {
+        unschedule(kSwapKey);
+        inAppSmallIconState = 1;
+        showSmallIcon(smallIcon());
+        return;
+    }
+    // A swap that runs already goes on in its rhythm; restarting it would hold one icon for a
+    // whole second.
+    if (isScheduled(kSwapKey)) return;
+    inAppSmallIconState = 1;
     schedule([this](float dt) { changeInAppSmallImage(dt); }, 0.5f, kSwapKey);
 }
 
