@@ -140,6 +140,7 @@ bool CollectResource::launchIcon(const engine::Vec2& start, float iconScale, flo
         dx = -dx;
         dy = -dy;
     }
+    iconBends[i] = engine::Vec2(dx, dy);
     engine::BezierConfig curve;
     curve.controlPoint_1 = icon->getPosition();
     curve.controlPoint_2 = icon->getPosition() + engine::Vec2(dx, dy);

@@ -58,6 +58,8 @@ class CollectResource : public engine::Node {
     int iconCount = 0;
     int iconsLeft = 0;
     engine::Sprite* icons[kIconCount] = {};
+    // The bend of each icon's curve: its second control point less its start.
+    engine::Vec2 iconBends[kIconCount];
 
   private:
     // Launches icon iconCount, starting at `start` with that scale and flying to `target` (in
