@@ -7,6 +7,8 @@
 #include "engine/sprite.h"
 #include "island/HudFixture.h"
 #include "island/VELKTiledMap.h"
+#include "rewards/PiggyBankManager.h"
+#include "store/TodaysOffer.h"
 
 namespace {
 
@@ -104,6 +106,31 @@ TEST_F(FeatureButtonsTest, TheBottomBarFollowsTheTutorialGoal) {
     const size_t from = mark();
     press("btnMarket");
     EXPECT_EQ(countSince(from, "GameHud: panel"), 0u);
+}
+
+TEST_F(FeatureButtonsTest, ATutorialGoalSwitchesItsButtonOnBeforeItsLevel) {
+    launch();
+    struct Case {
+        int goalType;
+        const char* flag;
+    } cases[] = {{209, "isShowSpecialIslandButton"}, {206, "IsShowSpinButton"}, {210, "isShowInAppButton"}};
+    for (const auto& c : cases) {
+        Goal* goal = startTutorial(c.goalType);
+        EXPECT_FALSE(flag(c.flag)) << c.flag;
+        bar()->showSpecialIslandButton();
+        bar()->showSpinButton();
+        EXPECT_EQ(bar()->isInAppPackButtonShow(), c.goalType == 210);
+        EXPECT_TRUE(flag(c.flag)) << c.flag;
+        goal->removeFromParent();
+        run->advance(0.02);
+    }
+    // Today's offer has its own goal; the piggy bank stays off whatever the level.
+    startTutorial(207);
+    TodaysOffer::sharedManager()->showButton();
+    EXPECT_TRUE(TodaysOffer::sharedManager()->buttonShown);
+    setLevel(30);
+    EXPECT_FALSE(PiggyBankManager::sharedManager()->buttonShown);
+    EXPECT_FALSE(flag("isShowPiggyBankButton"));
 }
 
 TEST_F(FeatureButtonsTest, ThePackClockCountsDownToItsEndAndThenTheIconSwaps) {
