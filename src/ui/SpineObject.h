@@ -42,6 +42,7 @@ class SpineObject : public engine::Node {
     // The age of the owned dragon's level.
     static SpineObject* create(const DBProduct* product, const DBMyProduct* owned);
     static SpineObject* create(const DBProduct* product, const DBMyProduct* owned, float scale);
+    using engine::Node::init;
     bool init(const std::string& fileBase, float scale);
 
     // "Images/Animal/Animation/p" + product id + the age letter.

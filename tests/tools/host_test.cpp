@@ -89,4 +89,33 @@ TEST(Host, ANewPlayerReachesTheIslandAndASecondStartFindsTheSamePlayer) {
     harness::removeTree(data);
 }
 
+TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
+    const std::string data = harness::makeTempDir("velk-host");
+    HostRun first =
+        runHost("-e 'until \"GameNode: player\" 15; reward \"1,500;2,7;0,20\"; reward 3,-100'", data);
+    EXPECT_EQ(first.status, 0) << first.out;
+    EXPECT_NE(first.out.find("\nreward 1,500;2,7;0,20\n"), std::string::npos) << first.out;
+    // Written through at once: the next start finds it.
+    HostRun second = runHost("-e 'until \"GameNode: player\" 15'", data);
+    EXPECT_NE(second.out.find("GameNode: player level 1, experience 20, coins 1500, gems 57, food 400"),
+              std::string::npos)
+        << second.out;
+    harness::removeTree(data);
+
+    struct Case {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"reward 1,500", "error: reward: the player's island is not there yet"},
+        {"until \"GameNode: player\" 15; reward coins", "error: reward: 'coins' holds no reward item"},
+        {"until \"GameNode: player\" 15; reward", "error: reward: needs 1 argument(s)"},
+        {"until \"GameNode: player\" 15; reward 1,5 2,5", "error: reward: one reward text"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
+        EXPECT_NE(r.status, 0) << c.script;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
+    }
+}
+
 }  // namespace

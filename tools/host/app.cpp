@@ -2,12 +2,30 @@
 #include <memory>
 
 #include "core/GameApplication.h"
+#include "core/ResourceString.h"
+#include "core/db/DBResources.h"
+#include "engine/threading.h"
 #include "host/host.h"
 
 namespace host {
 
 void registerApplication() {
     harness::Harness::setDefaultAppFactory([] { return std::make_unique<GameApplication>(); });
+}
+
+bool postReward(const std::string& reward, std::string& why) {
+    GameApplication* app = GameApplication::sharedApplication();
+    // Before the island the player's row and resources may not be loaded yet.
+    if (!app || !app->currentGameNode) {
+        why = "the player's island is not there yet";
+        return false;
+    }
+    if (ResourceString::items(reward).empty()) {
+        why = "'" + reward + "' holds no reward item (TYPE,AMOUNT joined by ';')";
+        return false;
+    }
+    engine::runOnEngineThread([reward] { DBResources::addResource(reward); });
+    return true;
 }
 
 }  // namespace host

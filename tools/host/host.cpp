@@ -270,6 +270,15 @@ bool Host::run(const std::vector<std::string>& cmd) {
         java::Bridge::answer(java::resolveClassName(cmd[1]), cmd[2], value);
         return true;
     }
+    if (c == "reward") {
+        if (!needArgs(1)) return false;
+        if (cmd.size() > 2) return fail("reward: one reward text; quote it when it holds ';'");
+        std::string why;
+        if (!postReward(cmd[1], why)) return fail("reward: " + why);
+        h.frame();
+        if (!quiet_) say("reward " + cmd[1]);
+        return true;
+    }
     if (c == "print") {
         std::string text;
         for (size_t i = 1; i < cmd.size(); ++i)

@@ -35,5 +35,8 @@ class Host {
 
 // Registers the application velk-host launches (the game's own).
 void registerApplication();
+// Credits a reward string to the player on the engine thread, at the next frame. False, with
+// the reason in `why`, when the player's island is not there yet or the text holds no item.
+bool postReward(const std::string& reward, std::string& why);
 
 }  // namespace host
