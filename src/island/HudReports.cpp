@@ -3,6 +3,7 @@
 #include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
+#include "engine/threading.h"
 #include "goals/Goal.h"
 #include "island/GameHud.h"
 #include "rewards/PiggyBankManager.h"
@@ -10,14 +11,22 @@
 
 namespace {
 
+// The HUD and its score bar live on the engine thread; the data load's worker, which also
+// credits and charges, finds neither.
 GameHud* hud() {
+    if (!engine::isEngineThread()) return nullptr;
     GameApplication* app = GameApplication::sharedApplication();
     return app ? app->currentHud : nullptr;
+}
+
+VELKScoreBar* scoreBar() {
+    return engine::isEngineThread() ? VELKScoreBar::sharedManager() : nullptr;
 }
 
 }  // namespace
 
 void HudReports::reloadGoals() {
+    if (!engine::isEngineThread()) return;
     if (Goal* goal = Goal::sharedManager()) {
         goal->findAllGoal();
         goal->loadGoalTutorial();
@@ -43,15 +52,15 @@ void HudReports::restoreAllChallenge() {
 }
 
 void HudReports::updateResource() {
-    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->updateResource();
+    if (VELKScoreBar* bar = scoreBar()) bar->updateResource();
 }
 
 void HudReports::updateExperience() {
-    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->updateExperience();
+    if (VELKScoreBar* bar = scoreBar()) bar->updateExperience();
 }
 
 void HudReports::updateTopBuilder() {
-    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->updateTopBuilder();
+    if (VELKScoreBar* bar = scoreBar()) bar->updateTopBuilder();
 }
 
 void HudReports::inAppPurchaseCallBack(const std::string& cost) {
