@@ -172,5 +172,4 @@ void GameHud::updateUserInfo(std::string panelName) {
 
 void GameHud::alertViewCallBack(int alertTag, int buttonIndex) {
     if (alertTag == kPurchaseAlertTag && buttonIndex == 1) loadStorePanel(2);
-    if (alertTag == kNewLookAlertTag) loadStorePanel(402);
 }

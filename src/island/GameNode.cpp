@@ -70,7 +70,7 @@ void GameNode::gameScenceLoadCompleted() {
             AlertView* alert = AlertView::create(
                 "New Look!!!",
                 "Your game got new look. Your habitat's and " + app->themeWord + " is sent to inventory.",
-                hud);
+                this);
             alert->addButtonWithTitle("Go To Inventory");
             alert->alertTag = GameHud::kNewLookAlertTag;
             alert->show();
@@ -99,4 +99,9 @@ void GameNode::setFocusOnPoint(const engine::Vec2& point, float duration, bool f
     engine::log("GameNode: focus on (%g, %g) over %g s", static_cast<double>(point.x),
                 static_cast<double>(point.y), static_cast<double>(seconds));
     scrollView->setContentOffsetInDuration(target, seconds);
+}
+
+void GameNode::alertViewCallBack(int alertTag, int buttonIndex) {
+    GameApplication* app = GameApplication::sharedApplication();
+    if (alertTag == GameHud::kNewLookAlertTag && app && app->currentHud) app->currentHud->loadStorePanel(402);
 }

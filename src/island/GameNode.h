@@ -5,12 +5,13 @@
 
 #include "engine/scene.h"
 #include "engine/types.h"
+#include "ui/AlertView.h"
 
 namespace engine {
 class ScrollView;
 }
 
-class GameNode : public engine::Layer {
+class GameNode : public engine::Layer, public AlertViewDelegate {
   public:
     ~GameNode() override;
     // The island scene: the layer in its scroll view at depth 1, the HUD at depth 2. The new
@@ -24,6 +25,9 @@ class GameNode : public engine::Layer {
     // than 200 points unless forced. A negative duration takes the distance at 1500 points a
     // second.
     void setFocusOnPoint(const engine::Vec2& point, float duration, bool force);
+
+    // Any answer to the new-look notice opens the inventory.
+    void alertViewCallBack(int alertTag, int buttonIndex) override;
 
     std::string getTypeName() const override { return "GameNode"; }
 

@@ -9,6 +9,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/GameReports.h"
 #include "engine/menu.h"
+#include "engine/scroll_view.h"
 #include "island/HudFixture.h"
 #include "island/StartUpPanel.h"
 #include "java/bridge.h"
@@ -32,8 +33,9 @@ class GameHudTest : public HudTest {
         return count == 1 ? found : nullptr;
     }
     void pressAlertButton(AlertView* a, int index) {
+        // The alert goes with the answer: nothing of it is read afterwards.
         for (engine::Node* child : a->getButtonMenu()->getChildren())
-            if (child->getTag() == index) dynamic_cast<engine::MenuItem*>(child)->activate();
+            if (child->getTag() == index) return dynamic_cast<engine::MenuItem*>(child)->activate();
     }
 };
 
@@ -141,6 +143,26 @@ TEST_F(GameHudTest, AfterTheSwitchTheIslandPaysTheCollectionAndQueuesTheStartUpP
     EXPECT_EQ(a->getMessage(), "Your game got new look. Your habitat's and Dragon is sent to inventory.");
     EXPECT_EQ(a->getButtonTitles(), (std::vector<std::string>{"Go To Inventory"}));
     EXPECT_EQ(a->alertTag, GameHud::kNewLookAlertTag);
+    const size_t answered = mark();
+    pressAlertButton(a, 0);
+    EXPECT_EQ(countSince(answered, "GameHud: panel 402 (InventoryPanel) is not built yet"), 1u);
+}
+
+TEST_F(GameHudTest, TheIslandMovesToAFarPointAtItsOwnSpeedAndIgnoresANearOne) {
+    launch();
+    GameNode* island = app()->currentGameNode;
+    const engine::Vec2 offset = island->scrollView->getContentOffset();
+    // The point now in the middle, moved 3000 points right: 3000 away, 2 s at 1500 a second.
+    const engine::Vec2 middle = island->convertToNodeSpace(engine::Vec2(960, 540));
+    size_t from = mark();
+    island->setFocusOnPoint(middle + engine::Vec2(150, 0), -1, false);
+    EXPECT_EQ(countSince(from, "GameNode: focus"), 0u);
+    island->setFocusOnPoint(middle + engine::Vec2(3000, 0), -1, false);
+    EXPECT_EQ(countSince(from, "over 2 s"), 1u);
+    run->advance(1.0);
+    EXPECT_GT(island->scrollView->getContentOffset().x, offset.x - 3000);
+    run->advance(1.1);
+    EXPECT_NEAR(island->scrollView->getContentOffset().x, offset.x - 3000, 0.5);
 }
 
 TEST_F(GameHudTest, TheStartUpQueueOpensItsPopupsInOrder) {
