@@ -150,7 +150,11 @@ void GameHud::inAppPurchaseCallBack(const std::string& cost, uint32_t draw) {
         return;
     }
     auto row = DBResources::resourceForType(type);
-    const std::string name = row ? row->resource_name : "";
+    if (!row) {
+        engine::log("GameHud: \"%s\" names no currency the player can buy", cost.c_str());
+        return;
+    }
+    const std::string& name = row->resource_name;
     AlertView* alert = AlertView::create(
         "Can't Purchase!",
         "You don't have " + std::to_string(amount) + " " + name + ". Do you want to buy some " + name + "?",

@@ -1,6 +1,7 @@
 // The score bar's top row: layout, counters and refreshes.
 #include "ui/VELKScoreBar.h"
 
+#include <initializer_list>
 #include <string>
 
 #include "bridges/MoreAppsManager.h"
@@ -79,15 +80,16 @@ bool VELKScoreBar::init() {
     layoutCursor = engine::Vec2::ZERO;
 
     loadSideButtons();
-    addChild(TodaysOffer::sharedManager(), 0);
-    addChild(LuckyGiftManager::sharedManager(), 0);
-    addChild(PiggyBankManager::sharedManager(), 0);
-    addChild(MahjongManager::sharedManager(), 0);
-    addChild(MoreAppsManager::sharedManager(), 0);
-    addChild(FreeRewardsManager::sharedManager(), 0);
-    addChild(DailyTaskManager::sharedManager(), 0);
-    addChild(JigsawManager::sharedManager(), 0);
-    addChild(MargeManager::sharedManager(), 0);
+    for (engine::Node* feature : std::initializer_list<engine::Node*>{
+             TodaysOffer::sharedManager(), LuckyGiftManager::sharedManager(),
+             PiggyBankManager::sharedManager(), MahjongManager::sharedManager(),
+             MoreAppsManager::sharedManager(), FreeRewardsManager::sharedManager(),
+             DailyTaskManager::sharedManager(), JigsawManager::sharedManager(),
+             MargeManager::sharedManager()}) {
+        // The feature nodes outlive a bar; one that an old bar still holds moves to this one.
+        if (feature->getParent()) feature->removeFromParentAndCleanup(false);
+        addChild(feature, 0);
+    }
 
     layoutCursor = engine::Vec2(safe.origin.x + 15 * s, rowY());
     loadScoreBar();

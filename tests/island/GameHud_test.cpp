@@ -66,6 +66,11 @@ TEST_F(GameHudTest, GemsOfferTheVideoFourTimesInFive) {
     hud()->inAppPurchaseCallBack("2,60,1,5", 5);
     ASSERT_NE(onlyAlert(), nullptr);
     EXPECT_EQ(onlyAlert()->getMessage(), "You don't have 60 bucks. Do you want to buy some bucks?");
+    // A cost that names no currency asks nothing.
+    onlyAlert()->removeFromParent();
+    for (const char* cost : {"", "9,5", "abc"})
+        hud()->inAppPurchaseCallBack(cost, 5);
+    EXPECT_EQ(onlyAlert(), nullptr);
 }
 
 TEST_F(GameHudTest, UpdateUserInfoPassesThePlayToTheJavaSide) {

@@ -10,6 +10,8 @@
 #include "core/db/DBResources.h"
 #include "engine/call_record.h"
 #include "island/HudFixture.h"
+#include "minigames/MargeManager.h"
+#include "store/TodaysOffer.h"
 #include "ui/HudFeatureNode.h"
 
 namespace {
@@ -162,6 +164,20 @@ TEST_F(ScoreBarTest, TheHudGoesWithItsScene) {
     EXPECT_EQ(bar(), nullptr);
     EXPECT_EQ(app()->currentHud, nullptr);
     EXPECT_EQ(engine::Director::getInstance()->getOverlayLayer(), nullptr);
+}
+
+TEST_F(ScoreBarTest, ANewIslandSceneTakesTheFeatureNodesOver) {
+    launch();
+    VELKScoreBar* first = bar();
+    engine::Scene* scene = GameNode::createScene();
+    VELKScoreBar* second = bar();
+    ASSERT_NE(second, first);
+    engine::Director::getInstance()->replaceScene(scene);
+    run->advance(0.1);
+    EXPECT_EQ(bar(), second);
+    EXPECT_EQ(TodaysOffer::sharedManager()->getParent(), second);
+    EXPECT_EQ(MargeManager::sharedManager()->getParent(), second);
+    EXPECT_EQ(engine::Director::getInstance()->getOverlayLayer(), hud());
 }
 
 }  // namespace
