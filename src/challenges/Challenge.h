@@ -16,6 +16,7 @@ class DBChallenge {
 class Challenge : public HudFeatureNode {
   public:
     static Challenge* create(int challengeType);
+    using engine::Node::init;
     bool init(int challengeType);
 
     // Types 3 and 4 sit next to the spin button, the others on the left column.

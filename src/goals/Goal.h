@@ -15,6 +15,7 @@ class Goal : public engine::Node {
     ~Goal() override;
     // A goal manager with these tutorial goals; it becomes the running one.
     static Goal* create(std::vector<std::shared_ptr<DBGoals>> tutorial);
+    using engine::Node::init;
     bool init(std::vector<std::shared_ptr<DBGoals>> tutorial);
     // The running goal manager, or null.
     static Goal* sharedManager();

@@ -34,6 +34,7 @@ class CollectResource : public engine::Node {
     static CollectResource* create(const DBChallenge* challenge, const DBChallengeResources* resource,
                                    const engine::Vec2& from);
 
+    using engine::Node::init;
     virtual bool init(int type, const engine::Vec2& from);
     virtual bool init(const DBChallenge* challenge, const DBChallengeResources* resource,
                       const engine::Vec2& from);
