@@ -40,18 +40,18 @@ VELKScoreBar*& current() {
 // The counters, left to right.
 constexpr int kCounterTypes[3] = {2, 1, 3};
 
-float rowY() {
+}  // namespace
+
+float VELKScoreBar::rowY() {
     return UiMetrics::winSize().height - 25 * UiMetrics::scale();
 }
 
-engine::Menu* menuOf(engine::MenuItemSprite* button) {
+engine::Menu* VELKScoreBar::menuOf(engine::MenuItemSprite* button) {
     auto* menu = engine::Menu::create();
     menu->addChild(button);
     menu->alignItemsHorizontallyWithPadding(0);
     return menu;
 }
-
-}  // namespace
 
 VELKScoreBar::~VELKScoreBar() {
     if (current() == this) current() = nullptr;

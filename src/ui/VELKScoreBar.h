@@ -118,6 +118,10 @@ class VELKScoreBar : public engine::Node {
     engine::Menu* settingsMenu = nullptr;
 
   private:
+    // A button alone in a menu of its own, at the menu's origin.
+    static engine::Menu* menuOf(engine::MenuItemSprite* button);
+    // The top row's height: window height - 25 x s.
+    static float rowY();
     void loadScoreBar();
     void loadUserExperience();
     void loadDragonBookHud();

@@ -64,9 +64,6 @@ float safeRight() {
     const engine::Rect safe = UiMetrics::safeArea();
     return safe.origin.x + safe.size.width;
 }
-float rowY() {
-    return winHeight() - 25 * scale();
-}
 
 int clampToInt(int64_t v) {
     return static_cast<int>(
@@ -93,13 +90,6 @@ GameHud* hud() {
 
 void openPanel(int id) {
     if (GameHud* h = hud()) h->loadStorePanel(id);
-}
-
-engine::Menu* menuOf(engine::MenuItemSprite* button) {
-    auto* menu = engine::Menu::create();
-    menu->addChild(button);
-    menu->alignItemsHorizontallyWithPadding(0);
-    return menu;
 }
 
 }  // namespace
