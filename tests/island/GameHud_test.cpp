@@ -92,6 +92,14 @@ TEST_F(GameHudTest, ThePanelRouterOpensRegisteredPanelsAndNamesTheOthers) {
     EXPECT_EQ(countSince(from, "GameHud: panel 602 (InAppCollection) is not built yet"), 1u);
     EXPECT_EQ(countSince(from, "GameHud: panel"), 1u);
 
+    // The rate prompt is counted before it opens.
+    java::Bridge::clearCalls();
+    hud()->loadStorePanel(114);
+    bool counted = false;
+    for (const auto& call : java::Bridge::calls())
+        counted = counted || (!call.args.empty() && call.args.front() == "RateUsPanel");
+    EXPECT_TRUE(counted);
+
     int opened = 0;
     GameHud::registerPanel(402, [&](GameHud* h) {
         EXPECT_EQ(h, hud());
