@@ -53,7 +53,7 @@ TEST_F(GameHudTest, AShortCurrencyAsksWhetherToBuySomeAndYesOpensTheStore) {
     EXPECT_EQ(a->alertTag, GameHud::kPurchaseAlertTag);
     const size_t from = mark();
     pressAlertButton(a, 1);
-    EXPECT_EQ(countSince(from, "GameHud: panel 2 (StoreShell, currency tab) is not built yet"), 1u);
+    EXPECT_EQ(countSince(from, "GameHud: panel 2 (MainStorePanel, currency tab) is not built yet"), 1u);
     EXPECT_EQ(onlyAlert(), nullptr);
 }
 
