@@ -112,6 +112,30 @@ sqlite3* openExisting(const std::string& path, int flags, const char* what) {
     return nullptr;
 }
 
+// The list fill only reads, so it holds a deferred transaction: one snapshot and one lock for all
+// its statements, and no write lock unless a new orb kind's row is written.
+class ReadTransaction {
+  public:
+    explicit ReadTransaction(sqlite3* database) : database_(database) {
+        if (!database_ || !sqlite3_get_autocommit(database_)) return;
+        owns_ = sqlite3_exec(database_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ReadTransaction() {
+        // SQLite may have ended it already after a failed write.
+        if (!owns_ || sqlite3_get_autocommit(database_)) return;
+        if (sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+        engine::log("load: the list fill's writes could not be committed (%s); rolled back",
+                    sqlite3_errmsg(database_));
+        sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    ReadTransaction(const ReadTransaction&) = delete;
+    ReadTransaction& operator=(const ReadTransaction&) = delete;
+
+  private:
+    sqlite3* database_;
+    bool owns_ = false;
+};
+
 bool pathIsTaken(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
@@ -312,6 +336,9 @@ void GameApplication::runSchemaStatement(const std::string& sql) {
 
 void GameApplication::updateDBSchema() {
     engine::log("load: schema update");
+    // The drops, the special buildings and the table definitions commit together: a start killed
+    // half way leaves the schema as it was, and the next start runs the whole step again.
+    db::Transaction transaction(UserDatabase);
     if (previousVersionCode <= kOrbTablesDroppedTo) {
         runSchemaStatement("DROP TABLE IF EXISTS my_orb");
         runSchemaStatement("DROP TABLE IF EXISTS orders");
@@ -342,19 +369,19 @@ void GameApplication::initVariable() {
     elementFilter = "1,2";
 
     emptyLists();
-    // A few statements per owned row: one read transaction on each database keeps them from taking
-    // and dropping the file locks for every statement.
-    sqlite3_exec(ReferenceDatabase, "BEGIN", nullptr, nullptr, nullptr);
-    db::Transaction reads(UserDatabase);
-    reloadAllResources();
-    reloadAllChallengeResources();
-    reloadObjects();
-    reloadActiveBreed();
-    reloadHumans();
-    reloadIsLandUnlock();
-    reloadOrbs();
-    reads.commit();
-    sqlite3_exec(ReferenceDatabase, "COMMIT", nullptr, nullptr, nullptr);
+    {
+        // A few statements per owned row: one read transaction on each database keeps them from
+        // taking and dropping the file locks for every statement. Both end before the hand-off.
+        ReadTransaction reference(ReferenceDatabase);
+        ReadTransaction player(UserDatabase);
+        reloadAllResources();
+        reloadAllChallengeResources();
+        reloadObjects();
+        reloadActiveBreed();
+        reloadHumans();
+        reloadIsLandUnlock();
+        reloadOrbs();
+    }
     engine::log(
         "load: lists filled: %zu resources, %zu dragons, %zu eggs, %zu obstacles, %zu islands, %zu orbs",
         resourceList.size(), dragonProducts.size(), eggProducts.size(), obstacleProducts.size(),
