@@ -16,6 +16,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
@@ -67,6 +68,10 @@ void GameApplication::reloadAllChallengeResources() {
 
 void GameApplication::reloadObjects() {
     removeProductFromArray();
+    // Several statements per owned row, run after every buy, place and sell: one snapshot of each
+    // database for all of them.
+    db::ReadTransaction reference(ReferenceDatabase);
+    db::ReadTransaction player(UserDatabase);
     for (int id : db::loadIds(UserDatabase, "SELECT my_productid FROM my_product"))
         addProductInArray(DBMyProduct::create(id));
 }
@@ -139,6 +144,8 @@ void GameApplication::reloadActiveBreed() {
 
 void GameApplication::reloadHumans() {
     removeHumanFromArray();
+    db::ReadTransaction reference(ReferenceDatabase);
+    db::ReadTransaction player(UserDatabase);
     for (int id : db::loadIds(UserDatabase, "SELECT my_humanid FROM my_human"))
         addHumanInArray(DBMyHuman::create(id));
 }
@@ -163,6 +170,8 @@ void GameApplication::reloadIsLandUnlock() {
     lockedIslandInfos.clear();
     islands.clear();
     islandInfos.clear();
+    db::ReadTransaction reference(ReferenceDatabase);
+    db::ReadTransaction player(UserDatabase);
     for (int id : db::loadIds(UserDatabase, "SELECT my_islandid FROM my_island")) {
         std::shared_ptr<DBMyIsland> island = DBMyIsland::create(id);
         std::shared_ptr<DBIslandInfo> info = DBIslandInfo::create(island->islandid);

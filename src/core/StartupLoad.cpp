@@ -21,6 +21,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/OwnedLists.h"
+#include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
@@ -111,30 +112,6 @@ sqlite3* openExisting(const std::string& path, int flags, const char* what) {
     sqlite3_close_v2(database);
     return nullptr;
 }
-
-// The list fill only reads, so it holds a deferred transaction: one snapshot and one lock for all
-// its statements, and no write lock unless a new orb kind's row is written.
-class ReadTransaction {
-  public:
-    explicit ReadTransaction(sqlite3* database) : database_(database) {
-        if (!database_ || !sqlite3_get_autocommit(database_)) return;
-        owns_ = sqlite3_exec(database_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~ReadTransaction() {
-        // SQLite may have ended it already after a failed write.
-        if (!owns_ || sqlite3_get_autocommit(database_)) return;
-        if (sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
-        engine::log("load: the list fill's writes could not be committed (%s); rolled back",
-                    sqlite3_errmsg(database_));
-        sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    ReadTransaction(const ReadTransaction&) = delete;
-    ReadTransaction& operator=(const ReadTransaction&) = delete;
-
-  private:
-    sqlite3* database_;
-    bool owns_ = false;
-};
 
 bool pathIsTaken(const std::string& path) {
     std::error_code ignored;
@@ -372,8 +349,8 @@ void GameApplication::initVariable() {
     {
         // A few statements per owned row: one read transaction on each database keeps them from
         // taking and dropping the file locks for every statement. Both end before the hand-off.
-        ReadTransaction reference(ReferenceDatabase);
-        ReadTransaction player(UserDatabase);
+        db::ReadTransaction reference(ReferenceDatabase);
+        db::ReadTransaction player(UserDatabase);
         reloadAllResources();
         reloadAllChallengeResources();
         reloadObjects();
