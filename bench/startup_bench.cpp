@@ -12,6 +12,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -19,6 +21,7 @@
 
 #include "core/GameApplication.h"
 #include "core/db/Statement.h"
+#include "engine/files.h"
 #include "engine/threading.h"
 #include "testing/harness.h"
 
@@ -271,11 +274,14 @@ struct FirstStartWrites {
     }
 };
 
-// The floor of a first start: the same two copies of the shipped file and the same rows written in
-// one transaction.
+// The floor of a first start: the same two copies of the shipped file, read and written as the game
+// does, and the same rows written in one transaction.
 void StartupLoadNewPlayerFloor(benchmark::State& state) {
     PlayerFolder folder(0);
     const FirstStartWrites writes(folder.path());
+    std::ifstream in(writes.asset, std::ios::binary);
+    const std::vector<unsigned char> shipped((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
     size_t rows = 0;
     for (const auto& table : writes.tables)
         rows += table.rows.size();
@@ -283,10 +289,11 @@ void StartupLoadNewPlayerFloor(benchmark::State& state) {
         state.PauseTiming();
         folder.forgetPlayer();
         state.ResumeTiming();
-        fs::create_directories(folder.path() + "BinaryDatabase");
-        fs::copy_file(writes.asset, folder.path() + "BinaryDatabase/database.sqlite",
-                      fs::copy_options::overwrite_existing);
-        fs::copy_file(folder.path() + "BinaryDatabase/database.sqlite", folder.path() + "database.sqlite");
+        // Through the file layer the game writes with, so the copies are as durable as its own.
+        auto* files = engine::FileUtils::getInstance();
+        files->createDirectory(folder.path() + "BinaryDatabase/");
+        files->writeDataToFile(shipped, folder.path() + "BinaryDatabase/database.sqlite");
+        files->writeDataToFile(shipped, folder.path() + "database.sqlite");
         sqlite3* player = nullptr;
         sqlite3_open_v2((folder.path() + "database.sqlite").c_str(), &player, SQLITE_OPEN_READWRITE, nullptr);
         writes.write(player);
