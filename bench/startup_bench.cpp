@@ -1,9 +1,9 @@
 // The whole start-up data load, from launch to the completion handler on the worker thread, for a
 // new player and for players who own 1 000 and 5 000 products, and the rebuild of the owned
 // product lists that follows every buy, place, sell and hatch; each beside its floor:
-// - a player who has played: the same tables read with one plain SELECT apiece;
+// - a player who has played: the same tables read with one plain SELECT each;
 // - a new player: the same two file copies and the same rows written in one transaction;
-// - the rebuild: the tables it reads, one plain SELECT apiece, on the game's open connections.
+// - the rebuild: the tables it reads, one plain SELECT each, on the game's open connections.
 // The load runs on a worker thread, so every figure is wall-clock time. "compiled" counts the
 // statements the game compiled per run. The ratios are printed at the end, from the medians when
 // the runs are repeated.

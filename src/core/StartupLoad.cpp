@@ -314,7 +314,7 @@ void GameApplication::runSchemaStatement(const std::string& sql) {
 void GameApplication::updateDBSchema() {
     engine::log("load: schema update");
     // The drops, the special buildings and the table definitions commit together: a start killed
-    // half way leaves the schema as it was, and the next start runs the whole step again.
+    // half way leaves the schema as it was, and the next start runs the step again.
     db::Transaction transaction(UserDatabase);
     if (previousVersionCode <= kOrbTablesDroppedTo) {
         runSchemaStatement("DROP TABLE IF EXISTS my_orb");
