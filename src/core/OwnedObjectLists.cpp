@@ -18,6 +18,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "island/Objects.h"
@@ -68,12 +69,20 @@ void GameApplication::reloadAllChallengeResources() {
 
 void GameApplication::reloadObjects() {
     removeProductFromArray();
-    // Several statements per owned row, run after every buy, place and sell: one snapshot of each
-    // database for all of them.
+    // Run after every buy, place and sell, with a few statements per owned row: one snapshot of
+    // each database for all of them.
     db::ReadTransaction reference(ReferenceDatabase);
     db::ReadTransaction player(UserDatabase);
-    for (int id : db::loadIds(UserDatabase, "SELECT my_productid FROM my_product"))
-        addProductInArray(DBMyProduct::create(id));
+    // The rows themselves in one pass, in the order the key list "SELECT my_productid FROM
+    // my_product" gives (both walk the table by its key), where a read by key per row would cost
+    // twice as much. Like the key list, a statement that cannot be prepared leaves the lists empty
+    // and prints nothing.
+    db::Statement rows(UserDatabase, "SELECT * FROM my_product");
+    while (rows.stepRow()) {
+        auto row = std::make_shared<DBMyProduct>();
+        db::readRow(*row, rows);
+        addProductInArray(std::move(row));
+    }
 }
 
 void GameApplication::addProductInArray(std::shared_ptr<DBMyProduct> row) {
