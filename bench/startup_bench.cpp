@@ -274,14 +274,19 @@ struct FirstStartWrites {
     }
 };
 
-// The floor of a first start: the same two copies of the shipped file, read and written as the game
-// does, and the same rows written in one transaction.
+std::vector<unsigned char> bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The floor of a first start: what it leaves, written once and as durably as the game writes: the
+// two copies of the shipped file, the settings file as the start leaves it, and the same rows in
+// one transaction.
 void StartupLoadNewPlayerFloor(benchmark::State& state) {
     PlayerFolder folder(0);
     const FirstStartWrites writes(folder.path());
-    std::ifstream in(writes.asset, std::ios::binary);
-    const std::vector<unsigned char> shipped((std::istreambuf_iterator<char>(in)),
-                                             std::istreambuf_iterator<char>());
+    const std::vector<unsigned char> shipped = bytesOf(writes.asset);
+    const std::vector<unsigned char> settings = bytesOf(folder.path() + "UserDefault.xml");
     size_t rows = 0;
     for (const auto& table : writes.tables)
         rows += table.rows.size();
@@ -294,6 +299,7 @@ void StartupLoadNewPlayerFloor(benchmark::State& state) {
         files->createDirectory(folder.path() + "BinaryDatabase/");
         files->writeDataToFile(shipped, folder.path() + "BinaryDatabase/database.sqlite");
         files->writeDataToFile(shipped, folder.path() + "database.sqlite");
+        files->writeDataToFile(settings, folder.path() + "UserDefault.xml");
         sqlite3* player = nullptr;
         sqlite3_open_v2((folder.path() + "database.sqlite").c_str(), &player, SQLITE_OPEN_READWRITE, nullptr);
         writes.write(player);
