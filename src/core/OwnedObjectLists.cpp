@@ -1,6 +1,7 @@
 // The in-memory lists of what the player owns, which the island, its panels and most features walk
 // instead of querying the player's tables.
 #include <memory>
+#include <unordered_map>
 
 #include "battle/DBFighterAttributes.h"
 #include "battle/DBMyFighter.h"
@@ -56,6 +57,41 @@ void fileInto(RowList<DBMyProduct>& owned, RowList<DBProduct>& infos, std::share
     infos.push_back(std::move(info));
 }
 
+// The main category of each catalogue category met while the owned lists are rebuilt: the shipped
+// category rows do not change meanwhile, and each owned row would otherwise read one or two of
+// them. Only categories that were found are kept, so a read that fails still prints at every row.
+class MainCategories {
+  public:
+    int of(int categoryId) {
+        auto it = known_.find(categoryId);
+        if (it != known_.end()) return it->second;
+        const int main = DBCategories::getMainCategory(categoryId);
+        if (main != 0) known_.emplace(categoryId, main);
+        return main;
+    }
+
+  private:
+    std::unordered_map<int, int> known_;
+};
+
+// Set while reloadObjects runs on this thread.
+thread_local MainCategories* rebuildCategories = nullptr;
+
+class RebuildScope {
+  public:
+    RebuildScope() { rebuildCategories = &categories_; }
+    ~RebuildScope() { rebuildCategories = nullptr; }
+    RebuildScope(const RebuildScope&) = delete;
+    RebuildScope& operator=(const RebuildScope&) = delete;
+
+  private:
+    MainCategories categories_;
+};
+
+int mainCategoryOf(int categoryId) {
+    return rebuildCategories ? rebuildCategories->of(categoryId) : DBCategories::getMainCategory(categoryId);
+}
+
 }  // namespace
 
 void GameApplication::reloadAllResources() {
@@ -78,6 +114,7 @@ void GameApplication::reloadObjects() {
     // twice as much. Like the key list, a statement that cannot be prepared leaves the lists empty
     // and prints nothing.
     db::Statement rows(UserDatabase, "SELECT * FROM my_product");
+    RebuildScope rebuild;
     while (rows.stepRow()) {
         auto row = std::make_shared<DBMyProduct>();
         db::readRow(*row, rows);
@@ -98,7 +135,7 @@ void GameApplication::addProductInArray(std::shared_ptr<DBMyProduct> row) {
         inventoryProductInfos.push_back(std::move(info));
         return;
     }
-    switch (DBCategories::getMainCategory(info->categoryid)) {
+    switch (mainCategoryOf(info->categoryid)) {
         case kFarm:
             return fileInto(farmProducts, farmProductInfos, std::move(row), std::move(info));
         case kProduction:
