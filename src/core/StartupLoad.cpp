@@ -140,6 +140,9 @@ bool GameApplication::loadPlayerData() {
         engine::log("load: stopped before any change, a database does not open");
         return false;
     }
+    // The shipped copy is only read: one snapshot of it for the whole load, instead of a file lock
+    // taken and dropped for each of its statements. It ends with this function, before the hand-off.
+    db::ReadTransaction shipped(ReferenceDatabase);
     initUserDefaults();
     Config::sharedManager();
     DBUserInfo* user = DBUserInfo::sharedManager();
