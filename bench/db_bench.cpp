@@ -1,5 +1,8 @@
 // The row layer's paths whose cost grows with the catalogue, and the cost of one currency change,
-// each beside the floor: the same rows read by one plain SELECT.
+// each beside its floor: the catalogue fill beside one plain SELECT of the same rows, a catalogue
+// look-up beside copying the row found by its index, a currency change beside the one UPDATE and
+// SELECT it needs. The currency change is measured with the disk sync the game has and without
+// it, since the sync alone would hide the statements around it.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -18,6 +21,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/GameReports.h"
 #include "core/db/OwnedLists.h"
+#include "core/db/ReadTransaction.h"
 #include "engine/registry.h"
 
 namespace {
@@ -64,13 +68,14 @@ void run(sqlite3* db, const std::string& sql) {
 // A catalogue of `products` rows and the three currency rows, in a temporary folder.
 class World {
   public:
-    explicit World(int products) {
+    explicit World(int products, bool sync = true) {
         std::string pattern = (std::filesystem::temp_directory_path() / "velk-dbbench-XXXXXX").string();
         folder_ = mkdtemp(pattern.data()) ? pattern : std::string();
         app_ = std::make_unique<GameApplication>();
         sqlite3_open((folder_ + "/reference.sqlite").c_str(), &app_->ReferenceDatabase);
         sqlite3_open((folder_ + "/user.sqlite").c_str(), &app_->UserDatabase);
         app_->viewMode = 1;
+        if (!sync) run(user(), "PRAGMA synchronous=OFF");
         std::string columns = "productid INTEGER PRIMARY KEY";
         for (int c = 1; c < 34; ++c)
             columns += ", c" + std::to_string(c) + (c == 5 || c == 6 ? " INTEGER" : " TEXT");
@@ -121,6 +126,8 @@ void CatalogueFill(benchmark::State& state) {
         state.PauseTiming();
         engine::Registry::resetAll();
         state.ResumeTiming();
+        // As the load fills it: inside its read transaction.
+        db::ReadTransaction reads(world.ref());
         benchmark::DoNotOptimize(DBProduct::getAllProductInfo().size());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -156,30 +163,20 @@ void GetProductInfo(benchmark::State& state) {
     }
 }
 
-// The floor: the one row read from the table by its key.
+// The floor: copying the row found by its index, the least an in-memory look-up can do.
 void GetProductInfoFloor(benchmark::State& state) {
     const int products = static_cast<int>(state.range(0));
     World world(products);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(world.ref(), "SELECT * FROM products WHERE productid=?", -1, &s, nullptr);
+    const auto& rows = DBProduct::getAllProductInfo();
     int id = 0;
     for (auto _ : state) {
         id = id * 7 % products + 1;
-        sqlite3_reset(s);
-        sqlite3_bind_int(s, 1, id);
-        std::vector<std::string> texts;
-        if (sqlite3_step(s) == SQLITE_ROW)
-            for (int c = 0; c < 34; ++c) {
-                const unsigned char* t = sqlite3_column_text(s, c);
-                texts.emplace_back(t ? reinterpret_cast<const char*>(t) : "");
-            }
-        benchmark::DoNotOptimize(texts.size());
+        benchmark::DoNotOptimize(std::make_unique<DBProduct>(*rows[static_cast<size_t>(id) - 1])->productid);
     }
-    sqlite3_finalize(s);
 }
 
 void AddResource(benchmark::State& state) {
-    World world(1);
+    World world(1, state.range(0) != 0);
     QuietStdout quiet;
     int sign = 1;
     for (auto _ : state) {
@@ -190,20 +187,27 @@ void AddResource(benchmark::State& state) {
 
 // The floor: the one UPDATE it writes and one SELECT of the three rows it reads back.
 void AddResourceFloor(benchmark::State& state) {
-    World world(1);
+    World world(1, state.range(0) != 0);
+    // Compiled once, as the game keeps its compiled statements.
+    sqlite3_stmt* update = nullptr;
+    sqlite3_stmt* read = nullptr;
+    sqlite3_prepare_v2(world.user(), "UPDATE resources SET amount=amount+? WHERE resourceid=1", -1, &update,
+                       nullptr);
+    sqlite3_prepare_v2(world.user(), "SELECT * FROM resources", -1, &read, nullptr);
     int sign = 1;
     for (auto _ : state) {
-        run(world.user(),
-            "UPDATE resources SET amount=amount+" + std::to_string(sign * 5) + " WHERE resourceid=1");
+        sqlite3_bind_int(update, 1, sign * 5);
+        sqlite3_step(update);
+        sqlite3_reset(update);
         sign = -sign;
-        sqlite3_stmt* s = nullptr;
-        sqlite3_prepare_v2(world.user(), "SELECT * FROM resources", -1, &s, nullptr);
         int rows = 0;
-        while (sqlite3_step(s) == SQLITE_ROW)
+        while (sqlite3_step(read) == SQLITE_ROW)
             ++rows;
-        sqlite3_finalize(s);
+        sqlite3_reset(read);
         benchmark::DoNotOptimize(rows);
     }
+    sqlite3_finalize(update);
+    sqlite3_finalize(read);
 }
 
 }  // namespace
@@ -212,7 +216,7 @@ BENCHMARK(CatalogueFill)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMilli
 BENCHMARK(CatalogueFillFloor)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(GetProductInfo)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(GetProductInfoFloor)->Arg(200)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AddResource)->Unit(benchmark::kMicrosecond);
-BENCHMARK(AddResourceFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AddResource)->ArgName("sync")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(AddResourceFloor)->ArgName("sync")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 BENCHMARK_MAIN();

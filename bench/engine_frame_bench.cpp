@@ -1,5 +1,7 @@
 // One frame of the engine stand-in with a busy scene: 5 000 nodes, 500 of them running an
 // endless action, as an island with its buildings, bars and tutorial arrows would have.
+// The stand-in's frame runs the scheduler and the actions and draws nothing, so it never visits
+// the 5 000 nodes: the figure is the cost of 500 running actions, whatever the size of the tree.
 
 #include <benchmark/benchmark.h>
 
@@ -35,7 +37,7 @@ Action* animation(int i) {
     }
 }
 
-void BM_EngineFrame(benchmark::State& state) {
+void EngineFrameActionsOnly(benchmark::State& state) {
     Director* director = Director::getInstance();
     director->reset();
     Scene* scene = Scene::create();
@@ -61,7 +63,7 @@ void BM_EngineFrame(benchmark::State& state) {
         static_cast<double>(director->getActionManager()->getNumberOfRunningActions());
     director->reset();
 }
-BENCHMARK(BM_EngineFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(EngineFrameActionsOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

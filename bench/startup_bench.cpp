@@ -1,17 +1,27 @@
 // The whole start-up data load, from launch to the completion handler on the worker thread, for a
-// new player and for players who own 1 000 and 5 000 products; each beside the floor of reading
-// the same tables with one plain SELECT apiece. The ratio of the two is printed at the end.
+// new player and for players who own 1 000 and 5 000 products, and the rebuild of the owned
+// product lists that follows every buy, place, sell and hatch; each beside its floor:
+// - a player who has played: the same tables read with one plain SELECT each;
+// - a new player: the same two file copies and the same rows written in one transaction;
+// - the rebuild: the tables it reads, one plain SELECT each, on the game's open connections.
+// The load runs on a worker thread, so every figure is wall-clock time. "compiled" counts the
+// statements the game compiled per run. The ratios are printed at the end, from the medians when
+// the runs are repeated.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "core/GameApplication.h"
+#include "core/db/Statement.h"
+#include "engine/files.h"
 #include "engine/threading.h"
 #include "testing/harness.h"
 
@@ -19,19 +29,48 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The game launched on a folder and loaded, as the loading scene does it.
+class LoadedGame {
+  public:
+    explicit LoadedGame(const std::string& folder) {
+        harness::Options options;
+        options.data = folder;
+        options.keepData = true;
+        run_ =
+            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        if (!run_->launch()) return;
+        game_ = static_cast<GameApplication*>(run_->app());
+        game_->setCompletionHandler([this](bool ok) { loaded_ = ok; });
+        GameApplication* game = game_;
+        engine::startBackgroundThread([game] { game->loadAllData(); });
+        engine::waitForBackgroundThreads();
+    }
+    bool loaded() const { return loaded_; }
+    GameApplication* game() const { return game_; }
+
+  private:
+    std::unique_ptr<harness::Harness> run_;
+    GameApplication* game_ = nullptr;
+    bool loaded_ = false;
+};
+
 bool runLoad(const std::string& folder) {
-    harness::Options options;
-    options.data = folder;
-    options.keepData = true;
-    harness::Harness run(options, [] { return std::make_unique<GameApplication>(); });
-    if (!run.launch()) return false;
-    auto* game = static_cast<GameApplication*>(run.app());
-    bool loaded = false;
-    game->setCompletionHandler([&loaded](bool ok) { loaded = ok; });
-    engine::startBackgroundThread([game] { game->loadAllData(); });
-    engine::waitForBackgroundThreads();
-    return loaded;
+    return LoadedGame(folder).loaded();
 }
+
+// Counts the statements compiled in the timed loop, per iteration.
+class CompiledCounter {
+  public:
+    explicit CompiledCounter(benchmark::State& state) : state_(state), start_(db::statementsCompiled()) {}
+    ~CompiledCounter() {
+        state_.counters["compiled"] = benchmark::Counter(
+            static_cast<double>(db::statementsCompiled() - start_), benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    benchmark::State& state_;
+    int64_t start_;
+};
 
 void exec(sqlite3* db, const std::string& sql) {
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
@@ -102,6 +141,7 @@ class PlayerFolder {
 
 void StartupLoadNewPlayer(benchmark::State& state) {
     PlayerFolder folder(0);
+    CompiledCounter compiled(state);
     for (auto _ : state) {
         state.PauseTiming();
         folder.forgetPlayer();
@@ -112,6 +152,7 @@ void StartupLoadNewPlayer(benchmark::State& state) {
 
 void StartupLoad(benchmark::State& state) {
     PlayerFolder folder(static_cast<int>(state.range(0)));
+    CompiledCounter compiled(state);
     for (auto _ : state)
         if (!runLoad(folder.path())) state.SkipWithError("the load failed");
 }
@@ -130,7 +171,8 @@ size_t readTable(sqlite3* db, const char* table) {
     return texts.size();
 }
 
-// The floor: the tables the load reads, each with one SELECT, on connections opened for it.
+// The floor of a player who has played: the tables the load reads, each with one SELECT, on
+// connections opened for it.
 void StartupLoadFloor(benchmark::State& state) {
     PlayerFolder folder(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -152,38 +194,201 @@ void StartupLoadFloor(benchmark::State& state) {
     }
 }
 
-// Prints the table as usual and keeps each run's time for the ratios.
+// What a first start writes into the player's database: the tables it creates and the rows it
+// adds, read from a finished first start against the shipped copy.
+struct FirstStartWrites {
+    struct Table {
+        std::string create;  // empty when the shipped copy has the table already
+        std::string insert;
+        std::vector<std::vector<std::pair<int, std::string>>> rows;  // column type, value as text
+    };
+    std::vector<Table> tables;
+    std::string asset;
+
+    explicit FirstStartWrites(const std::string& folder) {
+        asset = harness::Harness::defaultAssets() + "/database.sqlite";
+        sqlite3* db = nullptr;
+        sqlite3_open_v2((folder + "database.sqlite").c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        exec(db, "ATTACH '" + asset + "' AS shipped");
+        std::vector<std::pair<std::string, std::string>> names;
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT name, sql, name IN (SELECT name FROM shipped.sqlite_master) FROM "
+                           "main.sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'",
+                           -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            const bool shipped = sqlite3_column_int(s, 2) != 0;
+            names.emplace_back(name, shipped ? "" : reinterpret_cast<const char*>(sqlite3_column_text(s, 1)));
+        }
+        sqlite3_finalize(s);
+        for (const auto& [name, create] : names) {
+            Table table;
+            table.create = create;
+            const std::string rows =
+                create.empty() ? "SELECT * FROM main." + name + " EXCEPT SELECT * FROM shipped." + name
+                               : "SELECT * FROM main." + name;
+            sqlite3_prepare_v2(db, rows.c_str(), -1, &s, nullptr);
+            while (sqlite3_step(s) == SQLITE_ROW) {
+                std::vector<std::pair<int, std::string>> row;
+                for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                    const unsigned char* t = sqlite3_column_text(s, c);
+                    row.emplace_back(sqlite3_column_type(s, c), t ? reinterpret_cast<const char*>(t) : "");
+                }
+                table.rows.push_back(std::move(row));
+            }
+            const int columns = sqlite3_column_count(s);
+            sqlite3_finalize(s);
+            table.insert = "INSERT INTO " + name + " VALUES (";
+            for (int c = 0; c < columns; ++c)
+                table.insert += c ? ",?" : "?";
+            table.insert += ")";
+            if (!table.create.empty() || !table.rows.empty()) tables.push_back(std::move(table));
+        }
+        sqlite3_close(db);
+    }
+
+    void write(sqlite3* db) const {
+        exec(db, "BEGIN IMMEDIATE");
+        for (const Table& table : tables) {
+            if (!table.create.empty()) exec(db, table.create);
+            sqlite3_stmt* s = nullptr;
+            sqlite3_prepare_v2(db, table.insert.c_str(), -1, &s, nullptr);
+            for (const auto& row : table.rows) {
+                for (size_t c = 0; c < row.size(); ++c) {
+                    const int parameter = static_cast<int>(c) + 1;
+                    const auto& [type, value] = row[c];
+                    if (type == SQLITE_INTEGER)
+                        sqlite3_bind_int64(s, parameter, std::stoll(value));
+                    else if (type == SQLITE_NULL)
+                        sqlite3_bind_null(s, parameter);
+                    else
+                        sqlite3_bind_text(s, parameter, value.c_str(), -1, SQLITE_STATIC);
+                }
+                sqlite3_step(s);
+                sqlite3_reset(s);
+            }
+            sqlite3_finalize(s);
+        }
+        exec(db, "COMMIT");
+    }
+};
+
+std::vector<unsigned char> bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The floor of a first start: what it leaves, written once and as durably as the game writes: the
+// two copies of the shipped file, the settings file as the start leaves it, and the same rows in
+// one transaction.
+void StartupLoadNewPlayerFloor(benchmark::State& state) {
+    PlayerFolder folder(0);
+    const FirstStartWrites writes(folder.path());
+    const std::vector<unsigned char> shipped = bytesOf(writes.asset);
+    const std::vector<unsigned char> settings = bytesOf(folder.path() + "UserDefault.xml");
+    size_t rows = 0;
+    for (const auto& table : writes.tables)
+        rows += table.rows.size();
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder.forgetPlayer();
+        state.ResumeTiming();
+        // Through the file layer the game writes with, so the copies are as durable as its own.
+        auto* files = engine::FileUtils::getInstance();
+        files->createDirectory(folder.path() + "BinaryDatabase/");
+        files->writeDataToFile(shipped, folder.path() + "BinaryDatabase/database.sqlite");
+        files->writeDataToFile(shipped, folder.path() + "database.sqlite");
+        files->writeDataToFile(settings, folder.path() + "UserDefault.xml");
+        sqlite3* player = nullptr;
+        sqlite3_open_v2((folder.path() + "database.sqlite").c_str(), &player, SQLITE_OPEN_READWRITE, nullptr);
+        writes.write(player);
+        sqlite3_close(player);
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+// The rebuild of the owned product lists, on the engine thread after the load.
+void ReloadObjects(benchmark::State& state) {
+    PlayerFolder folder(static_cast<int>(state.range(0)));
+    LoadedGame loaded(folder.path());
+    if (!loaded.loaded()) {
+        state.SkipWithError("the load failed");
+        return;
+    }
+    CompiledCounter compiled(state);
+    for (auto _ : state)
+        loaded.game()->reloadObjects();
+}
+
+// Its floor: the tables it reads, each with one SELECT, on the game's open connections (the
+// catalogue is in memory already).
+void ReloadObjectsFloor(benchmark::State& state) {
+    PlayerFolder folder(static_cast<int>(state.range(0)));
+    LoadedGame loaded(folder.path());
+    if (!loaded.loaded()) {
+        state.SkipWithError("the load failed");
+        return;
+    }
+    sqlite3* player = loaded.game()->UserDatabase;
+    sqlite3* reference = loaded.game()->ReferenceDatabase;
+    for (auto _ : state) {
+        size_t values = readTable(player, "my_product") + readTable(player, "my_fighter") +
+                        readTable(reference, "categories") + readTable(reference, "fighter_attributes");
+        benchmark::DoNotOptimize(values);
+    }
+}
+
+// Prints the table as usual and keeps each benchmark's time for the ratios: the median of the
+// repetitions when there are several, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const Run& run : runs) {
+            // Without the "/real_time" and repetition parts of the reported name.
+            const std::string name =
+                run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times[name] = run.GetAdjustedRealTime();
+                fromMedian[name] = true;
+            } else if (run.run_type == Run::RT_Iteration && !fromMedian[name]) {
+                times[name] = run.GetAdjustedRealTime();
+            }
+        }
     }
     std::map<std::string, double> times;
+    std::map<std::string, bool> fromMedian;
 };
 
 }  // namespace
 
-BENCHMARK(StartupLoadNewPlayer)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartupLoadFloor)->Arg(0)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
-BENCHMARK(StartupLoad)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(StartupLoadNewPlayer)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StartupLoadNewPlayerFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StartupLoadFloor)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StartupLoad)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReloadObjectsFloor)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ReloadObjects)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"StartupLoadNewPlayer", "StartupLoadFloor/0"},
+        {"StartupLoadNewPlayer", "StartupLoadNewPlayerFloor"},
         {"StartupLoad/1000", "StartupLoadFloor/1000"},
         {"StartupLoad/5000", "StartupLoadFloor/5000"},
+        {"StartupLoad/5000", "StartupLoad/1000"},
+        {"ReloadObjects/1000", "ReloadObjectsFloor/1000"},
+        {"ReloadObjects/5000", "ReloadObjectsFloor/5000"},
     };
-    std::printf("\n%-22s %12s %12s %8s\n", "start-up load", "load ms", "floor ms", "ratio");
-    for (const auto& [load, floor] : pairs) {
-        auto l = reporter.times.find(load);
-        auto f = reporter.times.find(floor);
-        if (l == reporter.times.end() || f == reporter.times.end() || f->second <= 0) continue;
-        std::printf("%-22s %12.2f %12.3f %8.1f\n", load.c_str(), l->second, f->second, l->second / f->second);
+    std::printf("\n%-22s %-26s %10s %10s %7s\n", "path", "against", "ms", "against ms", "ratio");
+    for (const auto& [path, against] : pairs) {
+        auto p = reporter.times.find(path);
+        auto a = reporter.times.find(against);
+        if (p == reporter.times.end() || a == reporter.times.end() || a->second <= 0) continue;
+        std::printf("%-22s %-26s %10.2f %10.3f %7.1f\n", path.c_str(), against.c_str(), p->second, a->second,
+                    p->second / a->second);
     }
     benchmark::Shutdown();
     return 0;

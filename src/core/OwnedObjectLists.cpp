@@ -1,6 +1,7 @@
 // The in-memory lists of what the player owns, which the island, its panels and most features walk
 // instead of querying the player's tables.
 #include <memory>
+#include <unordered_map>
 
 #include "battle/DBFighterAttributes.h"
 #include "battle/DBMyFighter.h"
@@ -16,7 +17,9 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "island/Objects.h"
@@ -54,6 +57,41 @@ void fileInto(RowList<DBMyProduct>& owned, RowList<DBProduct>& infos, std::share
     infos.push_back(std::move(info));
 }
 
+// The main category of each catalogue category met while the owned lists are rebuilt: the shipped
+// category rows do not change meanwhile, and each owned row would otherwise read one or two of
+// them. Only categories that were found are kept, so a read that fails still prints at every row.
+class MainCategories {
+  public:
+    int of(int categoryId) {
+        auto it = known_.find(categoryId);
+        if (it != known_.end()) return it->second;
+        const int main = DBCategories::getMainCategory(categoryId);
+        if (main != 0) known_.emplace(categoryId, main);
+        return main;
+    }
+
+  private:
+    std::unordered_map<int, int> known_;
+};
+
+// Set while reloadObjects runs on this thread.
+thread_local MainCategories* rebuildCategories = nullptr;
+
+class RebuildScope {
+  public:
+    RebuildScope() { rebuildCategories = &categories_; }
+    ~RebuildScope() { rebuildCategories = nullptr; }
+    RebuildScope(const RebuildScope&) = delete;
+    RebuildScope& operator=(const RebuildScope&) = delete;
+
+  private:
+    MainCategories categories_;
+};
+
+int mainCategoryOf(int categoryId) {
+    return rebuildCategories ? rebuildCategories->of(categoryId) : DBCategories::getMainCategory(categoryId);
+}
+
 }  // namespace
 
 void GameApplication::reloadAllResources() {
@@ -67,9 +105,22 @@ void GameApplication::reloadAllChallengeResources() {
 
 void GameApplication::reloadObjects() {
     removeProductFromArray();
-    for (int id :
-         db::loadIds(UserDatabase, "SELECT my_productid FROM my_product", {}, db::Failure::MessageLine))
-        addProductInArray(DBMyProduct::create(id));
+    // Run after every buy, place and sell, with a few statements per owned row: one snapshot of
+    // each database for all of them.
+    db::ReadTransaction reference(ReferenceDatabase);
+    db::ReadTransaction player(UserDatabase);
+    // The rows themselves in one pass, in the order the key list "SELECT my_productid FROM
+    // my_product" gives (both walk the table by its key), where a read by key per row would cost
+    // twice as much. Like the key list, a statement that cannot be prepared leaves the lists empty
+    // and prints the database's text on a line of its own.
+    db::Statement rows(UserDatabase, "SELECT * FROM my_product");
+    if (!rows.prepared()) db::printFailure(db::Failure::MessageLine, UserDatabase);
+    RebuildScope rebuild;
+    while (rows.stepRow()) {
+        auto row = std::make_shared<DBMyProduct>();
+        db::readRow(*row, rows);
+        addProductInArray(std::move(row));
+    }
 }
 
 void GameApplication::addProductInArray(std::shared_ptr<DBMyProduct> row) {
@@ -85,7 +136,7 @@ void GameApplication::addProductInArray(std::shared_ptr<DBMyProduct> row) {
         inventoryProductInfos.push_back(std::move(info));
         return;
     }
-    switch (DBCategories::getMainCategory(info->categoryid)) {
+    switch (mainCategoryOf(info->categoryid)) {
         case kFarm:
             return fileInto(farmProducts, farmProductInfos, std::move(row), std::move(info));
         case kProduction:
@@ -141,6 +192,8 @@ void GameApplication::reloadActiveBreed() {
 
 void GameApplication::reloadHumans() {
     removeHumanFromArray();
+    db::ReadTransaction reference(ReferenceDatabase);
+    db::ReadTransaction player(UserDatabase);
     for (int id : db::loadIds(UserDatabase, "SELECT my_humanid FROM my_human", {}, db::Failure::MessageLine))
         addHumanInArray(DBMyHuman::create(id));
 }
@@ -165,6 +218,8 @@ void GameApplication::reloadIsLandUnlock() {
     lockedIslandInfos.clear();
     islands.clear();
     islandInfos.clear();
+    db::ReadTransaction reference(ReferenceDatabase);
+    db::ReadTransaction player(UserDatabase);
     for (int id :
          db::loadIds(UserDatabase, "SELECT my_islandid FROM my_island", {}, db::Failure::MessageLine)) {
         std::shared_ptr<DBMyIsland> island = DBMyIsland::create(id);

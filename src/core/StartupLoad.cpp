@@ -26,6 +26,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/OwnedLists.h"
+#include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
@@ -222,6 +223,9 @@ bool GameApplication::loadPlayerData() {
         engine::log("load: stopped before any change, a database does not open");
         return false;
     }
+    // The shipped copy is only read: one snapshot of it for the whole load, instead of a file lock
+    // taken and dropped for each of its statements. It ends with this function, before the hand-off.
+    db::ReadTransaction shipped(ReferenceDatabase);
     initUserDefaults();
     Config::sharedManager();
     DBUserInfo* user = DBUserInfo::sharedManager();
@@ -443,6 +447,9 @@ void GameApplication::runSchemaStatement(const std::string& sql) {
 
 void GameApplication::updateDBSchema() {
     engine::log("load: schema update");
+    // The drops, the special buildings and the table definitions commit together: a start killed
+    // half way leaves the schema as it was, and the next start runs the step again.
+    db::Transaction transaction(UserDatabase);
     if (previousVersionCode <= kOrbTablesDroppedTo) {
         runSchemaStatement("DROP TABLE IF EXISTS my_orb");
         runSchemaStatement("DROP TABLE IF EXISTS orders");
@@ -473,19 +480,19 @@ void GameApplication::initVariable() {
     elementFilter = "1,2";
 
     emptyLists();
-    // A few statements per owned row: one read transaction on each database keeps them from taking
-    // and dropping the file locks for every statement.
-    sqlite3_exec(ReferenceDatabase, "BEGIN", nullptr, nullptr, nullptr);
-    db::Transaction reads(UserDatabase);
-    reloadAllResources();
-    reloadAllChallengeResources();
-    reloadObjects();
-    reloadActiveBreed();
-    reloadHumans();
-    reloadIsLandUnlock();
-    reloadOrbs();
-    reads.commit();
-    sqlite3_exec(ReferenceDatabase, "COMMIT", nullptr, nullptr, nullptr);
+    {
+        // A few statements per owned row: one read transaction on each database keeps them from
+        // taking and dropping the file locks for every statement. Both end before the hand-off.
+        db::ReadTransaction reference(ReferenceDatabase);
+        db::ReadTransaction player(UserDatabase);
+        reloadAllResources();
+        reloadAllChallengeResources();
+        reloadObjects();
+        reloadActiveBreed();
+        reloadHumans();
+        reloadIsLandUnlock();
+        reloadOrbs();
+    }
     engine::log(
         "load: lists filled: %zu resources, %zu dragons, %zu eggs, %zu obstacles, %zu islands, %zu orbs",
         resourceList.size(), dragonProducts.size(), eggProducts.size(), obstacleProducts.size(),

@@ -1,6 +1,7 @@
 #include "core/db/DBProduct.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "core/GameApplication.h"
 #include "core/db/DBCategories.h"
@@ -13,11 +14,32 @@ namespace {
 const char* const kSelectProduct = "SELECT * FROM products WHERE productid=?";
 constexpr int kBuilderHutCategory = 403;
 
+// Where each product id first stands in the catalogue, for the look-up that every owned row of
+// every list rebuild makes; made when the catalogue is filled and emptied with it.
+std::unordered_map<int, size_t>& catalogueIndex() {
+    static std::unordered_map<int, size_t> firstIndex;
+    return firstIndex;
+}
+
 std::vector<std::shared_ptr<DBProduct>>& catalogue() {
     static std::vector<std::shared_ptr<DBProduct>> rows;
     static bool armed = false;
-    db::clearAtRestart(armed, "DBProduct catalogue", [] { rows.clear(); });
+    db::clearAtRestart(armed, "DBProduct catalogue", [] {
+        rows.clear();
+        catalogueIndex().clear();
+    });
     return rows;
+}
+
+const DBProduct* findInCatalogue(const std::vector<std::shared_ptr<DBProduct>>& rows, int productId) {
+    const auto& index = catalogueIndex();
+    auto it = index.find(productId);
+    if (it != index.end() && it->second < rows.size() && rows[it->second]->productid == productId)
+        return rows[it->second].get();
+    // A row changed through the shared cache since: the plain walk finds what it holds now.
+    for (const auto& row : rows)
+        if (row->productid == productId) return row.get();
+    return nullptr;
 }
 
 std::vector<std::unique_ptr<DBProduct>> copiesWhere(const std::vector<std::shared_ptr<DBProduct>>& rows,
@@ -74,12 +96,16 @@ const std::vector<std::shared_ptr<DBProduct>>& DBProduct::getAllProductInfo() {
             db::setMissingRow(*row);
         rows.push_back(std::move(row));
     }
+    auto& index = catalogueIndex();
+    index.clear();
+    for (size_t i = 0; i < rows.size(); ++i)
+        index.try_emplace(rows[i]->productid, i);
     return rows;
 }
 
 std::unique_ptr<DBProduct> DBProduct::getProductInfo(int productId) {
-    for (const auto& row : getAllProductInfo())
-        if (row->productid == productId) return std::make_unique<DBProduct>(*row);
+    if (const DBProduct* row = findInCatalogue(getAllProductInfo(), productId))
+        return std::make_unique<DBProduct>(*row);
     return create();
 }
 

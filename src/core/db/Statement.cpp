@@ -1,6 +1,12 @@
 #include "core/db/Statement.h"
 
+#include <atomic>
 #include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/GameApplication.h"
 
@@ -46,18 +52,171 @@ void printFailure(Failure failure, sqlite3* database) {
     fflush(stdout);
 }
 
+namespace {
+
+// A compiled statement waiting in its connection's cache.
+struct FreeStatement {
+    std::string sql;
+    size_t hash;
+    sqlite3_stmt* stmt;
+    uint64_t generation;
+};
+
+struct ConnectionCache {
+    uint64_t generation = 0;          // moves on at every schema change of the connection
+    std::vector<FreeStatement> free;  // the most recently returned last
+};
+
+// Enough for every text the lists and the start-up run; the cache of one connection stays a few
+// hundred kilobytes.
+constexpr size_t kCachedPerConnection = 48;
+
+std::mutex cacheMutex;
+std::atomic<int64_t> compiledCount{0};
+
+// Keyed by connection. No SQLite call is made while the mutex is held (SQLite may be inside its
+// own connection mutex when it calls the hooks below, which take this one).
+std::unordered_map<sqlite3*, ConnectionCache>& caches() {
+    static auto* map = new std::unordered_map<sqlite3*, ConnectionCache>();
+    return *map;
+}
+
+void finalizeAll(const std::vector<sqlite3_stmt*>& stmts) {
+    for (sqlite3_stmt* stmt : stmts)
+        sqlite3_finalize(stmt);
+}
+
+// Called by SQLite when the connection closes, before it looks for statements still open.
+int onTrace(unsigned type, void*, void* connection, void*) {
+    if (type != SQLITE_TRACE_CLOSE) return 0;
+    std::vector<sqlite3_stmt*> doomed;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        auto it = caches().find(static_cast<sqlite3*>(connection));
+        if (it == caches().end()) return 0;
+        for (const FreeStatement& entry : it->second.free)
+            doomed.push_back(entry.stmt);
+        caches().erase(it);
+    }
+    finalizeAll(doomed);
+    return 0;
+}
+
+void schemaChanged(sqlite3* database) {
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    auto it = caches().find(database);
+    if (it != caches().end()) ++it->second.generation;
+}
+
+// Called by SQLite while it compiles any statement of the connection, ours or not. It may not
+// touch the connection, so it only marks the cached statements as out of date.
+int onAuthorize(void* connection, int action, const char*, const char*, const char*, const char*) {
+    switch (action) {
+        case SQLITE_CREATE_INDEX:
+        case SQLITE_CREATE_TABLE:
+        case SQLITE_CREATE_TEMP_INDEX:
+        case SQLITE_CREATE_TEMP_TABLE:
+        case SQLITE_CREATE_TEMP_TRIGGER:
+        case SQLITE_CREATE_TEMP_VIEW:
+        case SQLITE_CREATE_TRIGGER:
+        case SQLITE_CREATE_VIEW:
+        case SQLITE_DROP_INDEX:
+        case SQLITE_DROP_TABLE:
+        case SQLITE_DROP_TEMP_INDEX:
+        case SQLITE_DROP_TEMP_TABLE:
+        case SQLITE_DROP_TEMP_TRIGGER:
+        case SQLITE_DROP_TEMP_VIEW:
+        case SQLITE_DROP_TRIGGER:
+        case SQLITE_DROP_VIEW:
+        case SQLITE_ATTACH:
+        case SQLITE_DETACH:
+        case SQLITE_ALTER_TABLE:
+        case SQLITE_CREATE_VTABLE:
+        case SQLITE_DROP_VTABLE:
+            schemaChanged(static_cast<sqlite3*>(connection));
+            break;
+        default:
+            break;
+    }
+    return SQLITE_OK;
+}
+
+}  // namespace
+
+int64_t statementsCompiled() {
+    return compiledCount.load(std::memory_order_relaxed);
+}
+
 Statement::Statement(sqlite3* database, const char* sql) : database_(database) {
-    if (!database_) return;
+    if (!database_ || !sql) return;
+    const std::string_view text(sql);
+    hash_ = std::hash<std::string_view>{}(text);
+    bool firstUse = false;
+    std::vector<sqlite3_stmt*> outdated;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        auto [it, inserted] = caches().try_emplace(database_);
+        firstUse = inserted;
+        ConnectionCache& cache = it->second;
+        generation_ = cache.generation;
+        auto& free = cache.free;
+        for (size_t i = free.size(); i-- > 0;) {
+            if (free[i].generation != cache.generation) {
+                outdated.push_back(free[i].stmt);
+                free.erase(free.begin() + static_cast<std::ptrdiff_t>(i));
+            } else if (!stmt_ && free[i].hash == hash_ && free[i].sql == text) {
+                stmt_ = free[i].stmt;
+                sql_ = std::move(free[i].sql);
+                free.erase(free.begin() + static_cast<std::ptrdiff_t>(i));
+            }
+        }
+    }
+    finalizeAll(outdated);
+    if (firstUse) {
+        sqlite3_trace_v2(database_, SQLITE_TRACE_CLOSE, onTrace, nullptr);
+        sqlite3_set_authorizer(database_, onAuthorize, database_);
+    }
+    if (stmt_) return;
     if (sqlite3_prepare_v2(database_, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
+        return;
     }
+    compiledCount.fetch_add(1, std::memory_order_relaxed);
+    sql_ = text;
+    // A statement that changes the schema moved the generation while it compiled; it is run once
+    // and never kept, and its end moves the generation again, past everything compiled meanwhile.
+    std::lock_guard<std::mutex> lock(cacheMutex);
+    auto it = caches().find(database_);
+    changesSchema_ = it == caches().end() || it->second.generation != generation_;
 }
 
 Statement::~Statement() {
     if (!stmt_) return;
     sqlite3_reset(stmt_);
-    sqlite3_finalize(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    if (changesSchema_) {
+        sqlite3_finalize(stmt_);
+        schemaChanged(database_);
+        return;
+    }
+    std::vector<sqlite3_stmt*> doomed;
+    {
+        std::lock_guard<std::mutex> lock(cacheMutex);
+        auto it = caches().find(database_);
+        // No cache: the connection is closing and waits only for this statement.
+        if (it == caches().end() || it->second.generation != generation_) {
+            doomed.push_back(stmt_);
+        } else {
+            auto& free = it->second.free;
+            free.push_back(FreeStatement{std::move(sql_), hash_, stmt_, generation_});
+            if (free.size() > kCachedPerConnection) {
+                doomed.push_back(free.front().stmt);
+                free.erase(free.begin());
+            }
+        }
+    }
+    finalizeAll(doomed);
 }
 
 void Statement::bind(int index, int value) {
@@ -83,6 +242,10 @@ bool Statement::stepRow() {
 
 bool Statement::stepDone() {
     return stmt_ && sqlite3_step(stmt_) == SQLITE_DONE;
+}
+
+int Statement::columnCount() const {
+    return stmt_ ? sqlite3_column_count(stmt_) : 0;
 }
 
 int Statement::columnInt(int column) const {

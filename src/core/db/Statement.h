@@ -1,9 +1,22 @@
-// One SQL statement on one of the two databases, released on every path. Statements are
-// prepared for each call and never cached: the row layer reads the database afresh each time.
+// One SQL statement on one of the two databases, released on every path.
+//
+// Compiling a statement costs several times more than running it, and the lists are rebuilt with
+// the same few texts over and over, so compiled statements are kept per connection and reused:
+// - A Statement takes a free compiled statement of its (connection, text) or compiles one. One in
+//   use is never handed out twice: a nested read of the same text compiles its own.
+// - When a Statement ends its statement is reset, its bindings cleared, and it goes back to the
+//   connection's cache (a few dozen at most; the least recently used is finalised first).
+// - A change of the connection's schema (a table created, dropped or altered, even through
+//   sqlite3_exec) finalises the cached statements, so a statement on a table that is gone fails to
+//   compile and prints its family's text, exactly as a fresh one would.
+// - Closing the connection, by any close call, finalises its cached statements first.
+// A text that does not compile is never kept: it is compiled, and fails, at each call.
+// Rows are still read afresh each time; only the compiled form is kept.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -48,6 +61,7 @@ class Statement {
     // One step of a write: true when the statement ran to its end.
     bool stepDone();
 
+    int columnCount() const;
     int columnInt(int column) const;
     int64_t columnInt64(int column) const;
     double columnDouble(int column) const;
@@ -59,6 +73,14 @@ class Statement {
   private:
     sqlite3* database_;
     sqlite3_stmt* stmt_ = nullptr;
+    std::string sql_;
+    size_t hash_ = 0;
+    uint64_t generation_ = 0;  // the connection's schema generation the statement was compiled in
+    bool changesSchema_ = false;
 };
+
+// Statements compiled so far in this process (a reused one is not counted again); the benchmarks
+// and the cache's own tests read it.
+int64_t statementsCompiled();
 
 }  // namespace db

@@ -2,6 +2,7 @@
 // the orb rows given to catalogue orbs that have none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/OwnedLists.h"
+#include "core/db/RowAccess.h"
 #include "orbs/DBMyOrb.h"
 #include "orbs/DBOrbs.h"
 
@@ -198,6 +200,32 @@ TEST_F(ListsTest, RebuildsFollowTheTables) {
     EXPECT_TRUE(a->dragonProducts.empty());
     EXPECT_TRUE(a->dragonFighters.empty());
     EXPECT_TRUE(a->inventoryProducts.empty());
+}
+
+TEST_F(ListsTest, ARebuildFilesTheRowsAKeyedReadGivesInTheOrderOfTheKeyList) {
+    GameApplication* a = app();
+    // Gaps and a reused key, so the table order is not the order of insertion.
+    exec("DELETE FROM my_product WHERE my_productid IN (3, 7, " + std::to_string(unknown) + ")");
+    insert(5002, 8, "0");
+    exec("UPDATE my_product SET my_product_id=NULL, ext2='kept' WHERE my_productid=" + std::to_string(grown));
+    a->reloadObjects();
+    const std::vector<int> keys = db::loadIds(a->UserDatabase, "SELECT my_productid FROM my_product");
+    auto position = [&](int id) { return std::find(keys.begin(), keys.end(), id) - keys.begin(); };
+    std::vector<const RowList<DBMyProduct>*> lists = islandLists();
+    lists.push_back(&a->inventoryProducts);
+    size_t filed = 0;
+    for (const RowList<DBMyProduct>* list : lists) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const DBMyProduct& row = *(*list)[i];
+            EXPECT_EQ(DBMyProduct::stringFromObject(&row),
+                      DBMyProduct::stringFromObject(DBMyProduct::create(row.my_productid).get()));
+            if (i > 0) {
+                EXPECT_LT(position((*list)[i - 1]->my_productid), position(row.my_productid));
+            }
+        }
+        filed += list->size();
+    }
+    EXPECT_EQ(filed, keys.size());
 }
 
 TEST_F(ListsTest, PowersFollowTheDragonsElements) {
