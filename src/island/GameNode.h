@@ -26,10 +26,20 @@ class GameNode : public engine::Layer, public AlertViewDelegate {
     // second.
     void setFocusOnPoint(const engine::Vec2& point, float duration, bool force);
 
+    // Grants. A jigsaw dragon goes free, as an egg, into the first nursery with a free slot;
+    // the caller has set the island state to 10, put the dragon's catalogue row first in the
+    // pending-placement list and made sure a nursery has a free slot.
+    void createObjectFromJigsaw(int index);
+    void createNurseryOption();
+    // Ends a placing: the island back to normal play, and the grant that started it settled once.
+    void resetMove();
+
     // Any answer to the new-look notice opens the inventory.
     void alertViewCallBack(int alertTag, int buttonIndex) override;
 
     std::string getTypeName() const override { return "GameNode"; }
 
     engine::ScrollView* scrollView = nullptr;
+    bool jigsawPending = false;
+    int jigsawId = -1;
 };
