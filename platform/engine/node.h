@@ -72,7 +72,9 @@ class Node : public Ref {
     void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& s);
-    const Size& getContentSize() const { return contentSize_; }
+    // Virtual so that a node whose content is another node's (a scroll view's container) answers
+    // the same whichever type the caller holds.
+    virtual const Size& getContentSize() const { return contentSize_; }
     virtual void setScale(float s) { scaleX_ = scaleY_ = s; }
     void setScale(float sx, float sy) {
         scaleX_ = sx;

@@ -20,6 +20,7 @@
 #include "engine/ref.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
 #include "engine/settings.h"
 #include "engine/text_field.h"
 #include "engine/texture.h"
@@ -320,8 +321,17 @@ std::vector<engine::Node*> Harness::findAll(const std::string& name) const {
     return out;
 }
 
+namespace {
+// What a node covers on screen in its own space: a scroll view's content is larger than the view
+// a finger can touch.
+engine::Size ownSize(const engine::Node* n) {
+    if (auto* v = dynamic_cast<const engine::ScrollView*>(n)) return v->getViewSize();
+    return n->getContentSize();
+}
+}  // namespace
+
 engine::Vec2 Harness::centreOf(const engine::Node* n) {
-    engine::Size s = n->getContentSize();
+    engine::Size s = ownSize(n);
     return n->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
 }
 
@@ -347,7 +357,8 @@ std::string Harness::describeNode(const engine::Node* n) {
     if (!n->getName().empty()) o << " name=" << n->getName();
     if (n->getTag() != -1) o << " tag=" << n->getTag();
     o << " pos=(" << num(n->getPositionX()) << "," << num(n->getPositionY()) << ")";
-    o << " size=(" << num(n->getContentSize().width) << "," << num(n->getContentSize().height) << ")";
+    engine::Size size = ownSize(n);
+    o << " size=(" << num(size.width) << "," << num(size.height) << ")";
     o << " z=" << n->getLocalZOrder();
     if (n->getScaleX() != 1 || n->getScaleY() != 1)
         o << " scale=(" << num(n->getScaleX()) << "," << num(n->getScaleY()) << ")";
