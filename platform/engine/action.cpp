@@ -77,19 +77,23 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         order_.push_back(e);
         target->retain();  // a node with running actions stays alive until they end
     }
+    // Added while a frame runs: the frame steps only what its target had when it began.
+    if (frameOpen_ && e->readyFrame != frame_) {
+        e->readyFrame = frame_;
+        e->ready = e->actions.size();
+    }
     action->retain();
     e->actions.push_back(action);
     action->startWithTarget(target);
 }
 
-namespace {
-void stopAndRelease(Action*& slot) {
+void ActionManager::stopAndRelease(Action*& slot) {
     Action* x = slot;
     slot = nullptr;
+    ++holes_;
     x->stop();
     x->release();
 }
-}  // namespace
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
@@ -166,26 +170,25 @@ void ActionManager::removeAllActions() {
         auto targets = std::move(targets_);
         targets_.clear();
         order_.clear();
+        holes_ = 0;
         for (auto& [node, e] : targets)
             e->node->release();
     }
 }
 
 void ActionManager::beginFrame() {
+    ++frame_;
     readyTargets_ = order_.size();
-    for (Entry* e : order_)
-        e->ready = e->actions.size();
     frameOpen_ = true;
 }
 
 void ActionManager::update(float dt) {
     if (!frameOpen_) beginFrame();
-    frameOpen_ = false;
     updating_ = true;
     // Actions and targets added during this frame start next frame.
     for (size_t k = 0; k < readyTargets_; ++k) {
         Entry* e = order_[k];
-        for (size_t i = 0; i < e->ready && !e->paused; ++i) {
+        for (size_t i = 0; !e->paused && i < (e->readyFrame == frame_ ? e->ready : e->actions.size()); ++i) {
             Action* a = e->actions[i];
             if (!a) continue;
             a->retain();
@@ -194,8 +197,12 @@ void ActionManager::update(float dt) {
             a->release();
         }
     }
+    frameOpen_ = false;
     updating_ = false;
-    // Drop finished actions and targets without actions.
+    // Drop finished actions and targets without actions; a frame where nothing ended leaves
+    // the lists as they are.
+    if (holes_ == 0) return;
+    holes_ = 0;
     std::vector<Node*> drop;
     size_t kept = 0;
     for (Entry* e : order_) {

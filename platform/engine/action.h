@@ -103,7 +103,9 @@ class ActionManager {
         Node* node = nullptr;          // retained while it has an entry
         std::vector<Action*> actions;  // retained; null where one was removed during a frame
         bool paused = false;
-        size_t ready = 0;  // actions that the frame's update steps
+        // Set when actions are added while a frame runs: the frame steps the first `ready`.
+        uint64_t readyFrame = 0;
+        size_t ready = 0;
     };
     void removeByTag(int tag, Node* target, bool all);
     Entry* find(const Node* target) const;
@@ -111,8 +113,11 @@ class ActionManager {
     std::unordered_map<const Node*, std::unique_ptr<Entry>> targets_;
     // Order in which targets got their first action, so that frames are deterministic.
     std::vector<Entry*> order_;
+    void stopAndRelease(Action*& slot);
     size_t readyTargets_ = 0;
+    uint64_t frame_ = 0;
     bool frameOpen_ = false;
+    size_t holes_ = 0;  // actions removed since the lists were last compacted
     bool updating_ = false;
 };
 

@@ -233,7 +233,9 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
     Touch* touch = touchFor(id, false);
     if (!touch) return;
     touch->setTouchInfo(id, location);
-    auto ordered = inDispatchOrder(claimedBy(id), false);
+    // Listeners outside the running scene cannot receive, so keeping them costs nothing and
+    // spares a walk when one listener holds the touch.
+    auto ordered = inDispatchOrder(claimedBy(id), true);
     retainAll(ordered);
     for (auto* t : ordered) {
         if (std::find(t->claimed_.begin(), t->claimed_.end(), id) == t->claimed_.end()) continue;
