@@ -62,7 +62,10 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
             engine::Rect(num("x") * scale, num("y") * scale, num("width") * scale, num("height") * scale);
     }
     if (doc.HasMember("animations") && doc["animations"].IsObject()) {
-        for (auto it = doc["animations"].MemberBegin(); it != doc["animations"].MemberEnd(); ++it) {
+        const auto& animations = doc["animations"];
+        // By index: the reader's iterators compare ambiguously under C++20's rewritten operators.
+        for (rapidjson::SizeType k = 0; k < animations.MemberCount(); ++k) {
+            auto it = animations.MemberBegin() + k;
             // A length the frames cannot step through (not a number, endless, or shorter than a
             // millisecond, which a loop would complete thousands of times a frame) is a bad file.
             float d = it->value.IsNumber() ? static_cast<float>(it->value.GetDouble()) : -1;
