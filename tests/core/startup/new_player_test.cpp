@@ -2,6 +2,8 @@
 // the obstacle fields the island is laid out with.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <set>
 #include <string>
@@ -157,6 +159,9 @@ struct VariantCase {
     Rows specials;
     int obstacles;
 };
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    *os << "variant " << c.variant;
+}
 
 class NewPlayerVariantTest : public StartupTest, public ::testing::WithParamInterface<VariantCase> {};
 
@@ -216,6 +221,9 @@ struct FieldCase {
     int minX, maxX, minY, maxY;
     std::map<int, int> counts;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << "variant " << c.variant;
+}
 
 class ObstacleFieldTest : public ::testing::TestWithParam<FieldCase> {};
 
