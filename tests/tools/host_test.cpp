@@ -261,10 +261,10 @@ TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"reward 1,500", "error: reward: the player's island is not there yet"},
-        {"until \"GameNode: player\" 15; reward coins", "error: reward: 'coins' holds no reward item"},
-        {"until \"GameNode: player\" 15; reward", "error: reward: needs 1 argument(s)"},
-        {"until \"GameNode: player\" 15; reward 1,5 2,5", "error: reward: one reward text"},
+        {"reward 1,500", "error: line 1: reward: the player's island is not there yet"},
+        {"until \"GameNode: player\" 15; reward coins", "error: line 1: reward: 'coins' holds no reward item"},
+        {"until \"GameNode: player\" 15; reward", "error: line 1: reward: needs 1 argument(s)"},
+        {"until \"GameNode: player\" 15; reward 1,5 2,5", "error: line 1: reward: one reward text"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -290,9 +290,9 @@ TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFailsWithStatusOn
         const char* script;
         const char* error;
     } cases[] = {
-        {"snapshot", "error: snapshot: needs 1 argument(s)"},
+        {"snapshot", "error: line 1: snapshot: needs 1 argument(s)"},
         {"snapshot /nonexistent-velk-folder/shot.png",
-         "error: snapshot: cannot write /nonexistent-velk-folder/shot.png"},
+         "error: line 1: snapshot: cannot write /nonexistent-velk-folder/shot.png"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -327,12 +327,12 @@ TEST(Host, SqlRunsOneSelectAndNothingElse) {
         const char* command;
         const char* error;
     } cases[] = {
-        {"sql DELETE FROM my_fighter", "error: sql: only a SELECT is run"},
-        {"sql \"SELECT 1; DELETE FROM my_fighter\"", "error: sql: only one statement is run"},
-        {"sql \"SELECT 1; SELECT 2\"", "error: sql: only one statement is run"},
-        {"sql SELECTED FROM my_fighter", "error: sql: only a SELECT is run"},
-        {"sql SELECT * FROM no_such_table", "error: sql: no such table: no_such_table"},
-        {"sql", "error: sql: needs 1 argument(s)"},
+        {"sql DELETE FROM my_fighter", "error: line 1: sql: only a SELECT is run"},
+        {"sql \"SELECT 1; DELETE FROM my_fighter\"", "error: line 1: sql: only one statement is run"},
+        {"sql \"SELECT 1; SELECT 2\"", "error: line 1: sql: only one statement is run"},
+        {"sql SELECTED FROM my_fighter", "error: line 1: sql: only a SELECT is run"},
+        {"sql SELECT * FROM no_such_table", "error: line 1: sql: no such table: no_such_table"},
+        {"sql", "error: line 1: sql: needs 1 argument(s)"},
     };
     for (const auto& c : cases) {
         HostRun r =
