@@ -262,7 +262,8 @@ TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
         const char* error;
     } cases[] = {
         {"reward 1,500", "error: line 1: reward: the player's island is not there yet"},
-        {"until \"GameNode: player\" 15; reward coins", "error: line 1: reward: 'coins' holds no reward item"},
+        {"until \"GameNode: player\" 15; reward coins",
+         "error: line 1: reward: 'coins' holds no reward item"},
         {"until \"GameNode: player\" 15; reward", "error: line 1: reward: needs 1 argument(s)"},
         {"until \"GameNode: player\" 15; reward 1,5 2,5", "error: line 1: reward: one reward text"},
     };
