@@ -8,6 +8,9 @@
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
+#include "goals/Goal.h"
+#include "island/GameHud.h"
+#include "island/StartUpPanel.h"
 #include "skeleton/skeleton.h"
 #include "ui/ScrollableButton.h"
 #include "ui/SpineObject.h"
@@ -42,6 +45,7 @@ bool AdsPackChest::init() {
     loadScrollCrossButton();
     if (scrollCrossButton)
         scrollCrossButton->setPosition(background->getPosition() + engine::Vec2(320 * s, 175 * s));
+    Goal::checkGoalCompletion(210, "0", 1);
     return true;
 }
 
@@ -199,12 +203,15 @@ void AdsPackChest::buttonClicked(engine::Ref* sender) {
     std::string reward = unit->rewardString;
     if (unit->productId != 0) reward += ";-1," + std::to_string(unit->productId);
     const std::string key = unit->unitId;
+    GameHud* hud = application ? application->currentHud : nullptr;
+    StartUpPanel::sharedManager()->clearStartUp();
     removeFromParentAndCleanup(true);
     auto* settings = engine::UserDefault::getInstance();
     settings->setStringForKey("InAppCollection", reward);
     settings->flush();
     settings->setIntegerForKey(key, 0);
     settings->flush();
+    if (hud) hud->loadStorePanel(602);
 }
 
 void AdsPackChest::provideContentForViewAdd(std::string) {
@@ -224,4 +231,5 @@ void AdsPackChest::removeFromParentAndCleanup(bool cleanup) {
     // The panel may be freed by its removal; nothing of it is touched after that.
     if (!getParent()) return;
     StorePanel::removeFromParentAndCleanup(cleanup);
+    StartUpPanel::sharedManager()->startUpCallBack();
 }

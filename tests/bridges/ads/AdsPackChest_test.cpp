@@ -3,11 +3,16 @@
 // goes while its video plays.
 #include "bridges/ads/AdsPackChest.h"
 
+#include <deque>
+
+#include "bridges/AppTrackingManager.h"
 #include "bridges/IslandFixture.h"
 #include "bridges/ads/AdsPackChestUnit.h"
 #include "engine/label.h"
 #include "engine/scene.h"
 #include "engine/sprite.h"
+#include "island/GameHud.h"
+#include "island/StartUpPanel.h"
 #include "skeleton/skeleton.h"
 #include "ui/ScrollableButton.h"
 #include "ui/SpineObject.h"
@@ -27,13 +32,15 @@ ScrollableButton* chestButton(engine::TableViewCell* cell) {
 
 class ChestTest : public IslandTest {
   protected:
+    // As the pack button and the start-up queue open it: panel 601 of the HUD.
     AdsPackChest* open() {
-        AdsPackChest* panel = AdsPackChest::create();
-        EXPECT_NE(panel, nullptr);
-        if (panel) run->scene()->addChild(panel, 1);
+        app()->currentHud->loadStorePanel(601);
         run->frame();
+        auto* panel = dynamic_cast<AdsPackChest*>(run->find("AdsPackChest"));
+        EXPECT_NE(panel, nullptr);
         return panel;
     }
+    static std::deque<int>& startUpQueue() { return StartUpPanel::sharedManager()->queue; }
     engine::TableViewCell* cell(AdsPackChest* panel, int index) {
         panel->tableView->scrollToCell(index, false);
         return panel->tableView->cellAtIndex(index);
@@ -199,14 +206,16 @@ TEST_F(ChestTest, OnlyAVideoWatchedToItsEndCountsAndForTheChestTappedLast) {
     EXPECT_EQ(countText(panel->tableView->cellAtIndex(1)), "1/75");
 }
 
-TEST_F(ChestTest, AReadyChestStoresItsRewardAndStartsAgainFromZero) {
+TEST_F(ChestTest, AReadyChestKeepsItsRewardForTheRewardPanelAndStartsAgainFromZero) {
     for (int count : {50, 60}) {
         SCOPED_TRACE(count);
         launch();
         settings()->setIntegerForKey("adspacks.50", count);
         AdsPackChest* panel = open();
         EXPECT_EQ(countText(panel->tableView->cellAtIndex(0)), "Free");
+        startUpQueue().push_back(1);
         java::Bridge::clearCalls();
+        engine::Log::clear();
         const int flushes = settings()->flushCount();
         tapChest(panel, 0);
         EXPECT_TRUE(events().empty());
@@ -214,7 +223,61 @@ TEST_F(ChestTest, AReadyChestStoresItsRewardAndStartsAgainFromZero) {
         EXPECT_EQ(settings()->getIntegerForKey("adspacks.50", -1), 0);
         EXPECT_GE(settings()->flushCount() - flushes, 2);
         EXPECT_EQ(run->find("AdsPackChest"), nullptr);
+        // The queue is emptied, not continued, and the reward panel is asked for.
+        EXPECT_TRUE(startUpQueue().empty());
+        EXPECT_EQ(logCount("StartUpPanel: popup 1"), 0u);
+        EXPECT_EQ(logCount("GameHud: panel 602 (InAppCollection) is not built yet"), 1u);
     }
+    // Until that panel pays it, the reward waits and the next start asks again.
+    engine::Log::clear();
+    ASSERT_TRUE(run->restart());
+    ASSERT_TRUE(run->waitForLog("GameNode: player", 15));
+    EXPECT_EQ(logCount("GameHud: panel 602 (InAppCollection) is not built yet"), 1u);
+    EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "2,95;1,27500;3,1500;-1,3501");
+}
+
+TEST_F(ChestTest, EachOpeningReportsToTheGoalsAndAClosingShowsTheNextStartUpPopup) {
+    launch();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        engine::Log::clear();
+        AdsPackChest* panel = open();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getParent(), app()->currentHud);
+        EXPECT_EQ(panel->getLocalZOrder(), 1);
+        EXPECT_EQ(logCount("Goal: report 210 \"0\" 1"), 1u);
+
+        startUpQueue().assign({1, 2});
+        run->tap({100, 100});
+        EXPECT_EQ(run->find("AdsPackChest"), nullptr);
+        EXPECT_EQ(logCount("StartUpPanel: popup 1 is not built yet"), 1u);
+        EXPECT_EQ(startUpQueue(), std::deque<int>{2});
+    }
+    // A tap inside the window keeps it open.
+    AdsPackChest* panel = open();
+    run->tap(panel->background->getPosition() + engine::Vec2(0, 180));
+    EXPECT_NE(run->find("AdsPackChest"), nullptr);
+}
+
+TEST_F(ChestTest, TheIslandStartsTheAdsAndPutsTheTrackingQuestionOnceAFifthOfASecondLater) {
+    launch();
+    ASSERT_NE(VideoAdsManager::currentManager(), nullptr);
+    EXPECT_EQ(java::Bridge::callsOf(java::kApplovinMaxAdsManager, "initApplovinMax").size(), 1u);
+    // This platform never asks.
+    run->advance(0.5);
+    EXPECT_EQ(settings()->typeForKey("isShownAppTrackingPopPup_1"), "");
+
+    ASSERT_TRUE(run->restart());
+    ASSERT_TRUE(run->waitForLog("GameNode: player", 15));
+    AppTrackingManager::setAsIfNotDeterminedForTesting(true);
+    java::Bridge::clearCalls();
+    run->advance(0.1);
+    EXPECT_TRUE(events().empty());
+    run->advance(0.15);
+    EXPECT_EQ(events(), std::vector<std::string>{"gaeAppTrackingDirectShow"});
+    EXPECT_TRUE(settings()->getBoolForKey("isShownAppTrackingPopPup_1"));
+    run->advance(1);
+    EXPECT_EQ(events().size(), 1u);
 }
 
 TEST_F(ChestTest, APanelClosedWhileItsVideoPlaysIsNeverPaid) {
