@@ -247,8 +247,10 @@ TEST_F(ChestTest, EachOpeningReportsToTheGoalsAndAClosingShowsTheNextStartUpPopu
         EXPECT_EQ(panel->getLocalZOrder(), 1);
         EXPECT_EQ(logCount("Goal: report 210 \"0\" 1"), 1u);
 
+        // Closed by a tap outside the window, then by its close button.
         startUpQueue().assign({1, 2});
-        run->tap({100, 100});
+        run->tap(i == 0 ? engine::Vec2(100, 100)
+                        : harness::Harness::centreOf(panel->scrollCrossButton->getSprite()));
         EXPECT_EQ(run->find("AdsPackChest"), nullptr);
         EXPECT_EQ(logCount("StartUpPanel: popup 1 is not built yet"), 1u);
         EXPECT_EQ(startUpQueue(), std::deque<int>{2});
