@@ -38,17 +38,19 @@ void GameNode::createNurseryOption() {
     egg->productid = product->productid;
     egg->my_level = 0;
     egg->time_stamp = GameApplication::getTime();
-    egg->my_product_id = std::to_string(home->my_productid) + "," + std::to_string(Nursery::freeSlotIndex(nursery));
-    for (std::string* text : {&egg->ext1, &egg->ext2, &egg->ext3, &egg->ext4, &egg->ext5, &egg->ext6, &egg->ext7,
-                              &egg->ext8, &egg->ext9})
+    egg->my_product_id =
+        std::to_string(home->my_productid) + "," + std::to_string(Nursery::freeSlotIndex(nursery));
+    for (std::string* text : {&egg->ext1, &egg->ext2, &egg->ext3, &egg->ext4, &egg->ext5, &egg->ext6,
+                              &egg->ext7, &egg->ext8, &egg->ext9})
         *text = "0";
     egg->insertIntoDatabase();
     if (egg->my_productid == 0) {
-        engine::log("GameNode: the egg of product %d could not be stored; the grant waits", product->productid);
+        engine::log("GameNode: the egg of product %d could not be stored; the grant waits",
+                    product->productid);
         jigsawPending = false;
     } else {
-        engine::log("GameNode: egg of product %d placed in nursery %d (%s)", product->productid, home->my_productid,
-                    egg->my_product_id.c_str());
+        engine::log("GameNode: egg of product %d placed in nursery %d (%s)", product->productid,
+                    home->my_productid, egg->my_product_id.c_str());
         app->reloadObjects();
     }
     resetMove();

@@ -83,28 +83,19 @@ void JigsawData::loadData() {
 }
 
 bool JigsawData::readStateText(const std::string& text) {
-    const std::string key = getUserDefaultKey();
-    bool sound = true;
-    if (text.empty()) {
-        engine::log("JigsawData: %s is empty; read as no piece revealed", key.c_str());
-        return false;
-    }
+    // What had to be mended, said in one line at the end.
+    std::vector<std::string> mends;
     std::vector<std::string> parts = split(text, ';');
-    std::string pieces = parts[0];
-    std::string statusText;
-    if (parts.size() == 1) {
-        engine::log("JigsawData: %s has no status; it is worked out from the pieces", key.c_str());
-        sound = false;
-    } else {
-        statusText = parts[1];
-        if (parts.size() > 2) {
-            engine::log("JigsawData: %s has %zu parts; those after the status are dropped", key.c_str(),
-                        parts.size());
-            sound = false;
-        }
-    }
+    const std::string& pieces = parts[0];
+    const std::string statusText = parts.size() > 1 ? parts[1] : "";
+    if (text.empty())
+        mends.push_back("it is empty");
+    else if (parts.size() == 1)
+        mends.push_back("it has no status");
+    else if (parts.size() > 2)
+        mends.push_back("the parts after the status are dropped");
 
-    if (pieces != "-1") {
+    if (!pieces.empty() && pieces != "-1") {
         size_t dropped = 0;
         for (const std::string& part : split(pieces, '-')) {
             const int piece = pieceNumber(part);
@@ -115,11 +106,9 @@ bool JigsawData::readStateText(const std::string& text) {
             pieceFlags[piece] = 1;
             revealOrder.push_back(piece);
         }
-        if (dropped > 0) {
-            engine::log("JigsawData: %s drops %zu parts that are not new pieces of its %d", key.c_str(), dropped,
-                        static_cast<int>(pieceFlags.size()));
-            sound = false;
-        }
+        if (dropped > 0)
+            mends.push_back(std::to_string(dropped) + " parts that are not new pieces of its " +
+                            std::to_string(pieceFlags.size()) + " are dropped");
     }
     piecesText = "-1";
     for (size_t i = 0; i < revealOrder.size(); ++i)
@@ -131,13 +120,16 @@ bool JigsawData::readStateText(const std::string& text) {
     if (stored == kCompleted || (parts.size() > 1 && stored == fitting)) {
         status = stored;
     } else {
-        if (parts.size() > 1)
-            engine::log("JigsawData: %s has the status '%s'; it becomes %d", key.c_str(),
-                        statusText.substr(0, 8).c_str(), fitting);
+        if (parts.size() > 1 && !text.empty()) mends.push_back("its status does not fit the pieces");
         status = fitting;
-        sound = false;
     }
-    return sound;
+    if (mends.empty()) return true;
+    std::string why;
+    for (const std::string& mend : mends)
+        why += (why.empty() ? "" : ", ") + mend;
+    engine::log("JigsawData: %s is read as \"%s\": %s", getUserDefaultKey().c_str(), stateText().c_str(),
+                why.c_str());
+    return false;
 }
 
 bool JigsawData::isAllRevealed() const {

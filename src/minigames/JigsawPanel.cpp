@@ -124,7 +124,8 @@ bool JigsawPanel::init() {
 
 void JigsawPanel::loadBoard() {
     const std::string productId = std::to_string(puzzle->product ? puzzle->product->productid : 0);
-    auto* picture = engine::Sprite::create(GlobalConstants::MiniGameJigsawProductsPath + "jigsaw-" + productId + ".jpg");
+    auto* picture =
+        engine::Sprite::create(GlobalConstants::MiniGameJigsawProductsPath + "jigsaw-" + productId + ".jpg");
     picture->setName("jigsawPicture");
     const engine::Size size = picture->getContentSize();
     picture->setScale(JigsawData::kBoardWidth / size.width, JigsawData::kBoardHeight / size.height);
@@ -155,7 +156,8 @@ void JigsawPanel::loadBoard() {
             const int z = columns + rows * (b + 1) - k;
             const float sx = w / kShapeWidth;
             const float sy = h / kShapeHeight;
-            const engine::Vec2 topLeft(static_cast<float>(k) * w + left, static_cast<float>(b + 1) * h + bottom);
+            const engine::Vec2 topLeft(static_cast<float>(k) * w + left,
+                                       static_cast<float>(b + 1) * h + bottom);
             const std::string number = std::to_string(shape) + ".png";
 
             auto* shadow = engine::Sprite::create(jigsawImage("jigsaw-piece-shadow-" + number), part);
@@ -168,7 +170,8 @@ void JigsawPanel::loadBoard() {
             auto* cover = engine::LayerColor::create(engine::Color4B::BLACK, w, h);
             cover->setName("jigsawCover-" + std::to_string(p));
             cover->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-            cover->setPosition(static_cast<float>(k) * w + w / 2 + left, static_cast<float>(b) * h + h / 2 + bottom);
+            cover->setPosition(static_cast<float>(k) * w + w / 2 + left,
+                               static_cast<float>(b) * h + h / 2 + bottom);
             board->addChild(cover, z);
             auto* button = engine::MenuItemSprite::create(
                 engine::Sprite::create(jigsawImage("jigsaw-piece-" + number), part),
@@ -227,8 +230,7 @@ void JigsawPanel::loadKeys() {
 engine::Vec2 JigsawPanel::getKeysPosition(int slot) const {
     if (!keysBar) return engine::Vec2::ZERO;
     const float s = UiMetrics::scale();
-    const float slotWidth =
-        enabledSlots[0] ? scaledSize(enabledSlots[0]).width : 0;
+    const float slotWidth = enabledSlots[0] ? scaledSize(enabledSlots[0]).width : 0;
     return keysBar->getPosition() + engine::Vec2(static_cast<float>(slot - 1) * (slotWidth + 30 * s), 0);
 }
 
@@ -363,17 +365,17 @@ void JigsawPanel::itemsClaimCallBack(engine::Ref* sender) {
     engine::Sprite* key = keySprites[keys > 3 ? 2 : keys - 1];
     engine::LayerColor* cover = covers[static_cast<size_t>(piece)];
     const engine::Size size = cover->getContentSize();
-    const engine::Vec2 target =
-        keysNode->convertToNodeSpace(cover->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    const engine::Vec2 target = keysNode->convertToNodeSpace(
+        cover->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     const engine::Vec2 from = key->getPosition();
     // The key rises and drops on the piece.
     engine::BezierConfig curve;
     curve.controlPoint_1 = engine::Vec2(from.x, from.y + 200 * s);
     curve.controlPoint_2 = engine::Vec2(target.x, target.y + 200 * s);
     curve.endPosition = target;
-    key->runAction(engine::Sequence::create(
-        {engine::BezierTo::create(0.75f, curve), engine::DelayTime::create(0.2f),
-         engine::CallFunc::create([this] { loadUnlockPiece(); })}));
+    key->runAction(
+        engine::Sequence::create({engine::BezierTo::create(0.75f, curve), engine::DelayTime::create(0.2f),
+                                  engine::CallFunc::create([this] { loadUnlockPiece(); })}));
 }
 
 void JigsawPanel::loadUnlockPiece() {
@@ -440,10 +442,12 @@ void JigsawPanel::getBucksCallBack(engine::Ref*) {
     updateKeys();
 }
 
-bool JigsawPanel::isVideoAvailable() const {
-    return false;
+bool JigsawPanel::isVideoAvailable() {
+    return VideoAdsManager::sharedManager()->isVideoAdsAvailable();
 }
 
 void JigsawPanel::showVideo() {
-    engine::log("JigsawPanel: video %s asked for; rewarded videos are not built yet", kVideoPlacement);
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
+    ads->placementTag = kVideoPlacement;
+    ads->showVideoAds(this);
 }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bridges/ads/VideoAdsManager.h"
 #include "engine/table_view.h"
 #include "ui/AlertView.h"
 #include "ui/StorePanel.h"
@@ -33,6 +34,7 @@ class Sprite;
 class JigsawData;
 
 class JigsawPanel : public StorePanel,
+                    public VideoAdsDelegate,
                     public engine::TableViewDataSource,
                     public engine::TableViewDelegate,
                     public AlertViewDelegate {
@@ -43,7 +45,7 @@ class JigsawPanel : public StorePanel,
     bool init() override;
 
     // A rewarded video was watched to its end.
-    void provideContentForViewAdd(std::string text);
+    void provideContentForViewAdd(std::string text) override;
 
     // The dragon list.
     engine::Size tableCellSizeForIndex(engine::TableView* table, ssize_t idx) override;
@@ -113,8 +115,6 @@ class JigsawPanel : public StorePanel,
     engine::TableView* tableView = nullptr;
 
   private:
-    // Rewarded videos, until the ads manager is part of the game: none is ever loaded, and a
-    // request is only logged.
-    bool isVideoAvailable() const;
+    static bool isVideoAvailable();
     void showVideo();
 };

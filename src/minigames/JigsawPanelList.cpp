@@ -13,8 +13,8 @@
 #include "minigames/JigsawData.h"
 #include "minigames/JigsawManager.h"
 #include "minigames/JigsawPanel.h"
-#include "ui/ScrollableButton.h"
 #include "skeleton/skeleton.h"
+#include "ui/ScrollableButton.h"
 #include "ui/SpineObject.h"
 #include "ui/UiMetrics.h"
 
@@ -87,8 +87,9 @@ void JigsawPanel::loadProductInfo() {
     for (int i = 0; i < 4; ++i) {
         engine::Node* value = loadFighterInfo(values[i].icon, values[i].value, values[i].title);
         const engine::Size cell = value->getContentSize();
-        value->setPosition(own.width / 2 - 12.5f - cell.width + static_cast<float>(i % 2) * (cell.width + 10 * s),
-                           own.height / 2 - 10 - static_cast<float>(i / 2) * (cell.height + 10 * s));
+        value->setPosition(
+            own.width / 2 - 12.5f - cell.width + static_cast<float>(i % 2) * (cell.width + 10 * s),
+            own.height / 2 - 10 - static_cast<float>(i / 2) * (cell.height + 10 * s));
         productInfoBox->addChild(value, 10);
     }
 
