@@ -7,6 +7,8 @@
 #include "engine/layer_color.h"
 #include "engine/sprite.h"
 #include "island/StartUpPanel.h"
+#include "java/bridge.h"
+#include "java/classes.h"
 #include "java/fake_java.h"
 #include "minigames/JigsawFixture.h"
 
@@ -180,6 +182,17 @@ TEST_F(JigsawTest, WithoutKeysTheSmallWindowOffersGemsAndAPieceTapOffersAVideo) 
     EXPECT_EQ(keys(), 2);
     EXPECT_TRUE(open->keysNode->isVisible());
     EXPECT_EQ(state(0), "-1;0");
+
+    // With the gems the claim is reported and sets three keys.
+    DBResources::addResource(2, 20);
+    java::Bridge::clearCalls();
+    open->getBucksCallBack(nullptr);
+    EXPECT_EQ(keys(), 3);
+    EXPECT_EQ(DBResources::amountOfResource(2), 5);
+    bool reported = false;
+    for (const auto& call : java::Bridge::callsOf(java::kFirebaseManager, "logAnalyticEvent"))
+        reported = reported || (!call.args.empty() && call.args[0] == "gaeJigsaw_BucksClaim");
+    EXPECT_TRUE(reported);
 }
 
 TEST_F(JigsawTest, TheLastPieceShowsTheBannerAndReopensOnTheNextPuzzle) {
@@ -201,6 +214,11 @@ TEST_F(JigsawTest, TheLastPieceShowsTheBannerAndReopensOnTheNextPuzzle) {
     EXPECT_FALSE(next->smallForm);
     EXPECT_EQ(next->puzzle, manager()->puzzle(1));
     EXPECT_EQ(manager()->currentIndex, 1);
+    // The finished dragon waits in the list with its place button.
+    next->tableView->scrollToCell(0, false);
+    run->frame();
+    ASSERT_NE(next->tableView->cellAtIndex(0), nullptr);
+    EXPECT_NE(next->tableView->cellAtIndex(0)->getChildByName("imgJigsawPlace"), nullptr);
 }
 
 TEST_F(JigsawTest, TheHudButtonShowsFromLevelSixAndWaitsForTheTutorial) {
