@@ -6,6 +6,7 @@
 
 #include "core/GlobalConstants.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/OwnedLists.h"
 #include "engine/settings.h"
 #include "minigames/MahjongManager.h"
 #include "minigames/MahjongPanel.h"
@@ -31,6 +32,7 @@ void MahjongTest::SetUp() {
     exec("INSERT INTO resources VALUES (1, 'coins', 100, 1000000, '0','0','0','0','0','0','0','0','0')");
     exec("INSERT INTO resources VALUES (2, 'gems', 10, 1000000, '0','0','0','0','0','0','0','0','0')");
     app->UserDatabase = db;
+    OwnedLists::shared().reloadAllResources();
 }
 
 void MahjongTest::TearDown() {
