@@ -162,7 +162,7 @@ void MahjongSelectLevel::playCallBack(engine::Ref* sender) {
     manager->selectedLevel = id;
     if (hud) {
         if (MahjongPanel* board = MahjongPanel::sharedManager()) hud->addChild(board, 3);
-        engine::log("Mahjong: level %d", id);
+        engine::log("MahjongSelectLevel: start level %d", id);
     }
     release();
 }

@@ -180,6 +180,19 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!h.tapNode(cmd[1])) return fail("tapnode: no visible node named '" + cmd[1] + "'");
         return true;
     }
+    if (c == "tapcell") {
+        // The cells of a list or a page are the children of one node, in draw order.
+        double index;
+        if (!needArgs(2)) return false;
+        if (!toDouble(cmd[2], index) || index < 0) return fail("tapcell: bad cell index '" + cmd[2] + "'");
+        const engine::Node* list = h.find(cmd[1]);
+        if (!list) return fail("tapcell: no visible node named '" + cmd[1] + "'");
+        const std::vector<engine::Node*>& cells = list->getChildren();
+        if (static_cast<size_t>(index) >= cells.size())
+            return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(cells.size()) + " cells");
+        h.tap(harness::Harness::centreOf(cells[static_cast<size_t>(index)]));
+        return true;
+    }
     if (c == "key") {
         if (!needArgs(1)) return false;
         if (cmd[1] != "back") return fail("key: only 'back' is a key here");
