@@ -23,6 +23,7 @@ class MahjongTile : public engine::Node {
   public:
     static MahjongTile* create(SingleTileData* tile, SingleSlapData* slap, int columnTileCount,
                                MahjongPanel* board, MahjongSlap* layerNode);
+    using engine::Node::init;
     virtual bool init(SingleTileData* tile, SingleSlapData* slap, int columnTileCount, MahjongPanel* board,
                       MahjongSlap* layerNode);
 
@@ -60,6 +61,7 @@ class MahjongTile : public engine::Node {
 class MahjongSlap : public engine::Node {
   public:
     static MahjongSlap* create(SingleSlapData* slap, MahjongPanel* board);
+    using engine::Node::init;
     virtual bool init(SingleSlapData* slap, MahjongPanel* board);
 
     void loadTileData();
