@@ -5,7 +5,6 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/SpareTexts.h"
-#include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -13,9 +12,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
-#include "engine/registry.h"
 #include "engine/settings.h"
-#include "minigames/MahjongSeams.h"
 #include "minigames/MahjongSelectLevel.h"
 #include "ui/StorePanel.h"
 #include "ui/UiHooks.h"
@@ -27,12 +24,6 @@ const char* const kLevelKey = "KeyMahjongLevel";
 const char* const kShowButtonKey = "isShowMahjongButton";
 const char* const kLevelFile = "mahjong-data.json";
 
-// The singleton node, kept alive while score bars come and go and released at a restart.
-MahjongManager*& slot() {
-    static MahjongManager* manager = nullptr;
-    return manager;
-}
-
 engine::UserDefault* settings() {
     return engine::UserDefault::getInstance();
 }
@@ -41,22 +32,21 @@ engine::UserDefault* settings() {
 
 MahjongManager::CallFrom MahjongManager::classCallFrom = MahjongManager::CallFromHud;
 
+namespace {
+
+HudFeatureSlot<MahjongManager>& slot() {
+    static HudFeatureSlot<MahjongManager> s("MahjongManager");
+    return s;
+}
+
+}  // namespace
+
 MahjongManager* MahjongManager::sharedManager() {
-    MahjongManager*& manager = slot();
-    if (!manager) {
-        manager = create();
-        if (!manager) return nullptr;
-        manager->retain();
-        engine::Registry::add("MahjongManager", [] {
-            if (slot()) slot()->release();
-            slot() = nullptr;
-        });
-    }
-    return manager;
+    return slot().get();
 }
 
 MahjongManager* MahjongManager::peekManager() {
-    return slot();
+    return slot().peek();
 }
 
 MahjongManager* MahjongManager::create() {
@@ -157,11 +147,8 @@ void MahjongManager::loadHudButton() {
 }
 
 void MahjongManager::showButton() {
-    if (!settings()->getBoolForKey(kShowButtonKey, false)) {
-        DBUserInfo* user = DBUserInfo::sharedManager();
-        if (!user || user->levelid < 6) return;
-        settings()->setBoolForKey(kShowButtonKey, true);
-    }
+    if (!switchOnFromLevelSix(kShowButtonKey)) return;
+    buttonShown = true;
     if (!hudMenu || hudMenu->getParent() != this) return;
     const float s = UiMetrics::scale();
     const float width = hudButton->getContentSize().width * hudButton->getScale();
@@ -170,6 +157,7 @@ void MahjongManager::showButton() {
 }
 
 void MahjongManager::hideButton() {
+    buttonShown = false;
     if (!hudMenu || hudMenu->getParent() != this) return;
     const float s = UiMetrics::scale();
     const float width = hudButton->getContentSize().width * hudButton->getScale();
@@ -177,7 +165,7 @@ void MahjongManager::hideButton() {
 }
 
 void MahjongManager::mahjongCallBack(engine::Ref*) {
-    if (MahjongSeams::tutorialGoalPending()) {
+    if (firstTutorialGoal()) {
         engine::log("Mahjong: a tutorial goal is pending, the button waits");
         return;
     }

@@ -9,15 +9,15 @@
 
 #include <string>
 
-#include "engine/node.h"
 #include "minigames/MahjongData.h"
+#include "ui/HudFeatureNode.h"
 
 namespace engine {
 class Menu;
 class MenuItemSprite;
 }  // namespace engine
 
-class MahjongManager : public engine::Node {
+class MahjongManager : public HudFeatureNode {
   public:
     // What opened the picker last; nothing reads it.
     enum CallFrom { CallFromHud = 0, CallFromMap = 1, CallFromBoard = 3 };

@@ -10,7 +10,6 @@ namespace MahjongSeams {
 namespace {
 
 struct Sources {
-    TutorialSource tutorial;
     VideoSource video;
     bool registered = false;
 };
@@ -25,15 +24,6 @@ Sources& sources() {
 }
 
 }  // namespace
-
-void setTutorialSource(TutorialSource source) {
-    sources().tutorial = std::move(source);
-}
-
-bool tutorialGoalPending() {
-    const auto& source = sources().tutorial;
-    return source && source();
-}
 
 void setVideoSource(VideoSource source) {
     sources().video = std::move(source);

@@ -1,7 +1,5 @@
-// What mahjong asks of features that are built beside it: whether the tutorial still has a goal
-// pending (the HUD button then does nothing) and the rewarded videos (one more hint, doubled
-// gems). Each is a source the owner of that feature sets; without one there is no pending goal and
-// no video is ever available. Both are dropped at a restart.
+// The rewarded videos mahjong offers (one more hint, doubled gems), as a source that the owner of
+// the videos sets; without one no video is ever available. Dropped at a restart.
 #pragma once
 
 #include <functional>
@@ -12,10 +10,6 @@ class Node;
 }
 
 namespace MahjongSeams {
-
-using TutorialSource = std::function<bool()>;
-void setTutorialSource(TutorialSource source);
-bool tutorialGoalPending();
 
 struct VideoSource {
     std::function<bool()> available;

@@ -4,8 +4,8 @@
 #include "MahjongFixture.h"
 #include "engine/menu.h"
 #include "engine/settings.h"
+#include "goals/Goal.h"
 #include "minigames/MahjongManager.h"
-#include "minigames/MahjongSeams.h"
 #include "minigames/MahjongSelectLevel.h"
 
 TEST(MahjongClock, MinutesAndSecondsWithTwoDigitsAndNoHourField) {
@@ -41,7 +41,9 @@ TEST_F(MahjongTest, TheButtonShowsFromLevelSixAndThenAtAnyLevel) {
     EXPECT_FLOAT_EQ(m->hudMenu->getPositionX(), 40 + width / 2 + 5 * kScale);
     EXPECT_FLOAT_EQ(m->hudMenu->getPositionY(), kHeight - 256 * kScale);
     EXPECT_TRUE(engine::UserDefault::getInstance()->getBoolForKey("isShowMahjongButton"));
+    EXPECT_TRUE(m->buttonShown);
     m->hideButton();
+    EXPECT_FALSE(m->buttonShown);
     EXPECT_FLOAT_EQ(m->hudMenu->getPositionX(), -width - 100 * kScale);
     EXPECT_FLOAT_EQ(m->hudMenu->getPositionY(), kHeight - 256 * kScale);
 
@@ -55,11 +57,11 @@ TEST_F(MahjongTest, TheButtonOpensThePickerUnlessATutorialGoalIsPending) {
     setPlayerLevel(6);
     hud->addChild(manager());
     manager()->showButton();
-    bool pending = true;
-    MahjongSeams::setTutorialSource([&] { return pending; });
+    Goal* goal = Goal::create({std::make_shared<DBGoals>()});
+    hud->addChild(goal);
     tapName("btnMahjong");
     EXPECT_EQ(hud->getChildByName("MahjongSelectLevel"), nullptr);
-    pending = false;
+    goal->tutorialGoals.clear();
     tapName("btnMahjong");
     ASSERT_NE(hud->getChildByName("MahjongSelectLevel"), nullptr);
     EXPECT_EQ(hud->getChildByName("MahjongSelectLevel")->getLocalZOrder(), 1);
