@@ -13,7 +13,6 @@
 #include "minigames/MahjongData.h"
 #include "minigames/MahjongManager.h"
 #include "minigames/MahjongPanel.h"
-#include "minigames/MahjongSeams.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -196,15 +195,16 @@ void MahjongGameOver::gameOverCallBack(engine::Ref* sender) {
 
 void MahjongGameOver::adsCallBack(engine::Ref*) {
     if (claimed_) return;
-    if (!MahjongSeams::isVideoAdsAvailable()) {
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
+    if (!ads->isVideoAdsAvailable()) {
         MahjongManager::showVideoNotAvailable(this);
         return;
     }
-    MahjongSeams::showVideoAds("Mahjong_Game_Over", this,
-                               [this] { provideContentForViewAdd("rewarded Add"); });
+    ads->placementTag = "Mahjong_Game_Over";
+    ads->showVideoAds(this);
 }
 
-void MahjongGameOver::provideContentForViewAdd(const std::string&) {
+void MahjongGameOver::provideContentForViewAdd(std::string) {
     if (claimed_) return;
     rewardMultiplier = 2;
     crossCallBack(nullptr);

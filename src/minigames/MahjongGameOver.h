@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "bridges/ads/VideoAdsManager.h"
 #include "ui/StorePanel.h"
 
 namespace engine {
@@ -19,7 +20,7 @@ class Sprite;
 
 class MahjongData;
 
-class MahjongGameOver : public StorePanel {
+class MahjongGameOver : public StorePanel, public VideoAdsDelegate {
   public:
     // Reads the open board's level, time, stars and pairs.
     static MahjongGameOver* create();
@@ -31,7 +32,7 @@ class MahjongGameOver : public StorePanel {
     void crossCallBack(engine::Ref* sender);
     void gameOverCallBack(engine::Ref* sender);
     void adsCallBack(engine::Ref* sender);
-    void provideContentForViewAdd(const std::string& text);
+    void provideContentForViewAdd(std::string text) override;
     // Writes a finished game into the level's results row and unlocks the next level on the
     // level's first stars.
     static void upMahjongData(MahjongData& level, int stars, int seconds, int pairs);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "bridges/ads/VideoAdsManager.h"
 #include "engine/node.h"
 #include "engine/types.h"
 #include "ui/AlertView.h"
@@ -32,7 +33,7 @@ class MahjongTile;
 
 using MahjongTilePair = std::pair<MahjongTile*, MahjongTile*>;
 
-class MahjongPanel : public StorePanel, public AlertViewDelegate {
+class MahjongPanel : public StorePanel, public AlertViewDelegate, public VideoAdsDelegate {
   public:
     // The open board, made when there is none.
     static MahjongPanel* sharedManager();
@@ -73,7 +74,7 @@ class MahjongPanel : public StorePanel, public AlertViewDelegate {
     static bool isSameTilePair(const MahjongTilePair& a, const MahjongTilePair& b);
     bool isTilePairAlreadyAdded(const std::vector<MahjongTilePair>& list, MahjongTile* a, MahjongTile* b);
     void alertViewCallBack(int alertTag, int buttonIndex) override;
-    void provideContentForViewAdd(const std::string& text);
+    void provideContentForViewAdd(std::string text) override;
 
     // Tile size on screen for this level.
     float tileWidth() const { return tileWidth_; }

@@ -14,7 +14,6 @@
 #include "minigames/MahjongData.h"
 #include "minigames/MahjongManager.h"
 #include "minigames/MahjongPanel.h"
-#include "minigames/MahjongSeams.h"
 #include "minigames/MahjongTile.h"
 #include "ui/UiMetrics.h"
 
@@ -235,14 +234,15 @@ bool MahjongPanel::isTilePairAlreadyAdded(const std::vector<MahjongTilePair>& li
 
 void MahjongPanel::alertViewCallBack(int alertTag, int buttonIndex) {
     if (alertTag != 1 || buttonIndex != 1) return;
-    if (!MahjongSeams::isVideoAdsAvailable()) {
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
+    if (!ads->isVideoAdsAvailable()) {
         MahjongManager::showVideoNotAvailable(this);
         return;
     }
-    MahjongSeams::showVideoAds("MahjonPanel_Hints", this,
-                               [this] { provideContentForViewAdd("rewarded Add"); });
+    ads->placementTag = "MahjonPanel_Hints";
+    ads->showVideoAds(this);
 }
 
-void MahjongPanel::provideContentForViewAdd(const std::string&) {
+void MahjongPanel::provideContentForViewAdd(std::string) {
     addHintsAmount(1);
 }

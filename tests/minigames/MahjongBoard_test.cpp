@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "MahjongFixture.h"
+#include "bridges/ads/VideoAdsManager.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/progress_timer.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
+#include "java/bridge.h"
+#include "java/classes.h"
 #include "minigames/MahjongManager.h"
 #include "minigames/MahjongPanel.h"
-#include "minigames/MahjongSeams.h"
 #include "minigames/MahjongTile.h"
 #include "ui/AlertView.h"
 
@@ -193,15 +195,6 @@ TEST_F(MahjongTest, StarsFollowTheElapsedTimeAndTheBarEmptiesAtTheOneStarLimit) 
 }
 
 TEST_F(MahjongTest, TheFirstHintIsFreeThenAVideoEarnsTheNext) {
-    bool videoLoaded = false;
-    int shown = 0;
-    std::string placement;
-    MahjongSeams::setVideoSource({[&] { return videoLoaded; },
-                                  [&](const std::string& p, std::function<void()> watched) {
-                                      ++shown;
-                                      placement = p;
-                                      watched();
-                                  }});
     MahjongPanel* board = openLevel(2);
     EXPECT_EQ(MahjongPanel::getHintsAmount(), 1);
     tapName("btnHints");
@@ -221,14 +214,19 @@ TEST_F(MahjongTest, TheFirstHintIsFreeThenAVideoEarnsTheNext) {
     EXPECT_EQ(alert->alertTag, 1);
     EXPECT_EQ(board->hintFirst, nullptr);
 
+    auto shows = [] { return java::Bridge::callsOf(java::kApplovinMaxAdsManager, "showRewardedAd").size(); };
+    setVideoLoaded(false);
     board->alertViewCallBack(1, 1);
-    EXPECT_EQ(shown, 0);
+    EXPECT_EQ(shows(), 0u);
     EXPECT_NE(board->getChildByName("lblVideoNotAvailable"), nullptr);
     board->alertViewCallBack(1, 0);
-    videoLoaded = true;
+    EXPECT_EQ(shows(), 0u);
+    setVideoLoaded(true);
     board->alertViewCallBack(1, 1);
-    EXPECT_EQ(shown, 1);
-    EXPECT_EQ(placement, "MahjonPanel_Hints");
+    EXPECT_EQ(shows(), 1u);
+    EXPECT_EQ(VideoAdsManager::sharedManager()->placementTag, "MahjonPanel_Hints");
+    EXPECT_EQ(MahjongPanel::getHintsAmount(), 0);
+    watchVideo();
     EXPECT_EQ(MahjongPanel::getHintsAmount(), 1);
     MahjongPanel::addHintsAmount(-5);
     EXPECT_EQ(MahjongPanel::getHintsAmount(), 0);

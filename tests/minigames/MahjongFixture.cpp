@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include "bridges/ads/VideoAdsManager.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/OwnedLists.h"
 #include "engine/settings.h"
+#include "java/bridge.h"
+#include "java/classes.h"
 #include "minigames/MahjongManager.h"
 #include "minigames/MahjongPanel.h"
 #include "minigames/MahjongTile.h"
@@ -37,6 +40,7 @@ void MahjongTest::SetUp() {
 
 void MahjongTest::TearDown() {
     UiTest::TearDown();
+    java::Bridge::resetAll();
     sqlite3_close(db);
     harness::removeTree(folder);
 }
@@ -126,4 +130,14 @@ bool MahjongTest::logHas(const std::string& fragment) {
     for (const std::string& line : engine::Log::lines())
         if (line.find(fragment) != std::string::npos) return true;
     return false;
+}
+
+void MahjongTest::setVideoLoaded(bool loaded) {
+    java::Bridge::answer(java::kApplovinMaxAdsManager, "isRewardedAdLoaded", loaded ? "true" : "false");
+}
+
+void MahjongTest::watchVideo() {
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
+    ads->videoAdsShowCompleted();
+    ads->loadRewardAdsComplete();
 }

@@ -35,6 +35,10 @@ class MahjongTest : public UiTest {
     // Runs frames of 1/60 s.
     void advance(double seconds);
     static bool logHas(const std::string& fragment);
+    // The Java side has a rewarded video loaded, or none.
+    static void setVideoLoaded(bool loaded);
+    // The Java side reports the video played to its end, then closed.
+    static void watchVideo();
 
     std::string folder;
     sqlite3* db = nullptr;

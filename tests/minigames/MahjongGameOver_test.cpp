@@ -5,6 +5,7 @@
 #include <string>
 
 #include "MahjongFixture.h"
+#include "bridges/ads/VideoAdsManager.h"
 #include "core/db/DBResources.h"
 #include "core/db/OwnedLists.h"
 #include "engine/label.h"
@@ -13,7 +14,6 @@
 #include "minigames/MahjongGameOver.h"
 #include "minigames/MahjongManager.h"
 #include "minigames/MahjongPanel.h"
-#include "minigames/MahjongSeams.h"
 #include "minigames/MahjongTile.h"
 
 namespace {
@@ -72,11 +72,7 @@ TEST_F(MahjongGameOverTest, NewStarsPayGemsAndTheFirstStarsUnlockTheNextLevel) {
         storeResult(c.storedStar, c.storedBest);
         exec("UPDATE resources SET amount=10 WHERE resourceid=2");
         OwnedLists::shared().reloadAllResources();
-        MahjongSeams::setVideoSource({[] { return true; },
-                                      [](const std::string& placement, auto watched) {
-                                          EXPECT_EQ(placement, "Mahjong_Game_Over");
-                                          watched();
-                                      }});
+        setVideoLoaded(true);
 
         MahjongGameOver* popup = finishLevelOne(c.seconds);
         ASSERT_NE(popup, nullptr);
@@ -85,9 +81,11 @@ TEST_F(MahjongGameOverTest, NewStarsPayGemsAndTheFirstStarsUnlockTheNextLevel) {
             EXPECT_NE(popup->actionButton->getNormalImage()->describe().find("btn-completed.png"),
                       std::string::npos);
         }
-        if (c.video)
+        if (c.video) {
             popup->adsCallBack(nullptr);
-        else
+            EXPECT_EQ(VideoAdsManager::sharedManager()->placementTag, "Mahjong_Game_Over");
+            watchVideo();
+        } else
             tapName("btnGameOver");
         EXPECT_EQ(row(), c.row);
         EXPECT_EQ(gems(), 10 + c.gems);
@@ -137,16 +135,13 @@ TEST_F(MahjongGameOverTest, WithoutAVideoTheRewardIsStillClaimedOnceByTheCloseBu
 }
 
 TEST_F(MahjongGameOverTest, AVideoThatEndsAfterThePopupClosedPaysNothing) {
-    std::function<void()> later;
-    MahjongSeams::setVideoSource(
-        {[] { return true; }, [&](const std::string&, auto watched) { later = watched; }});
+    setVideoLoaded(true);
     MahjongGameOver* popup = finishLevelOne(10);
     ASSERT_NE(popup, nullptr);
     popup->adsCallBack(nullptr);
     tapName("btnGameOver");
     advance(2.6);
-    ASSERT_TRUE(later);
-    later();
+    watchVideo();
     EXPECT_EQ(gems(), 13);
     EXPECT_EQ(row(), "3|2|10|1");
 }
