@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/settings.h"
+#include "minigames/MahjongPanel.h"
 #include "minigames/MahjongSelectLevel.h"
 #include "ui/StorePanel.h"
 #include "ui/UiHooks.h"
@@ -184,6 +185,24 @@ void MahjongManager::loadMahjongManager(CallFrom from) {
 void MahjongManager::loadMahjongMap() {
     callFrom = classCallFrom;
     openPicker();
+}
+
+void MahjongManager::playLevelAt(engine::Ref* sender, engine::Node* screen) {
+    auto* button = dynamic_cast<engine::Node*>(sender);
+    if (!button || !screen) return;
+    const int index = button->getTag();
+    if (index < 0 || static_cast<size_t>(index) >= levels.size()) return;
+    const int id = levels[static_cast<size_t>(index)]->level;
+    if (id > mahjongLevel) return;
+    engine::Node* hud = UiHooks::hudNodeOrScene("MahjongManager");
+    screen->retain();
+    screen->removeFromParentAndCleanup(true);
+    selectedLevel = id;
+    if (hud) {
+        if (MahjongPanel* board = MahjongPanel::sharedManager()) hud->addChild(board, 3);
+        engine::log("MahjongManager: start level %d", id);
+    }
+    screen->release();
 }
 
 void MahjongManager::openPicker() {

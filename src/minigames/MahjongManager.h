@@ -54,6 +54,10 @@ class MahjongManager : public HudFeatureNode {
     // Records the code and opens the picker on the HUD.
     static void loadMahjongManager(CallFrom from);
     void loadMahjongMap();
+    // A tap on a level of the picker or the map, the level's position in the list being the
+    // button's tag: nothing for a locked level; otherwise `screen` closes and the level's board
+    // opens on the HUD.
+    void playLevelAt(engine::Ref* button, engine::Node* screen);
 
     // The floating "Video is not available right now." over a screen.
     static void showVideoNotAvailable(engine::Node* screen);

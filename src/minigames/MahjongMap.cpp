@@ -8,10 +8,8 @@
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "minigames/MahjongManager.h"
-#include "minigames/MahjongPanel.h"
 #include "ui/ScrollableButton.h"
 #include "ui/TouchHandlers.h"
-#include "ui/UiHooks.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -160,21 +158,7 @@ engine::Vec2 MahjongMap::centredOffset(int level) const {
 }
 
 void MahjongMap::playCallBack(engine::Ref* sender) {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    MahjongManager* manager = MahjongManager::sharedManager();
-    if (!button || !manager) return;
-    const int index = button->getTag();
-    if (index < 0 || static_cast<size_t>(index) >= manager->levels.size()) return;
-    const int id = manager->levels[static_cast<size_t>(index)]->level;
-    if (id > manager->getMahjongLevel()) return;
-    engine::Node* hud = UiHooks::hudNodeOrScene("MahjongMap");
-    retain();
-    removeFromParentAndCleanup(true);
-    manager->selectedLevel = id;
-    if (hud) {
-        if (MahjongPanel* board = MahjongPanel::sharedManager()) hud->addChild(board, 3);
-    }
-    release();
+    if (MahjongManager* manager = MahjongManager::sharedManager()) manager->playLevelAt(sender, this);
 }
 
 void MahjongMap::crossCallBack(engine::Ref*) {

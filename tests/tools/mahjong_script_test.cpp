@@ -39,7 +39,7 @@ TEST(MahjongScript, LevelOnePlayedByTapsKeepsItsThreeStarsAndUnlocksLevelTwo) {
     int status = -1;
     const std::string out = runScript(scriptPath(), status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_NE(out.find("MahjongSelectLevel: start level 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("MahjongManager: start level 1"), std::string::npos) << out;
     EXPECT_NE(out.find("MahjongGameOver: level 1, 3 stars, 3 gems"), std::string::npos) << out;
     const std::string afterRestart = "== after closing and opening the game again";
     const size_t restart = out.find(afterRestart);
