@@ -56,6 +56,8 @@ TEST(MahjongScript, LevelOnePlayedByTapsKeepsItsThreeStarsAndUnlocksLevelTwo) {
     const std::string level = "settings KeyMahjongLevel = 2";
     EXPECT_NE(first.find(level), std::string::npos) << out;
     EXPECT_NE(second.find(level), std::string::npos) << out;
+    // The map's play marker stands at the unlocked level, the second.
+    EXPECT_NE(out.find("found ScrollableButton name=btnMahjongMapPlay tag=1"), std::string::npos) << out;
     EXPECT_NE(out.find("missing=0"), std::string::npos) << out;
 }
 

@@ -293,6 +293,12 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!quiet_) say("reward " + cmd[1]);
         return true;
     }
+    if (c == "mahjongmap") {
+        std::string why;
+        if (!postMahjongMap(why)) return fail("mahjongmap: " + why);
+        h.frame();
+        return true;
+    }
     if (c == "snapshot") {
         // "{data}" stands for the writable folder, which a script does not know in advance.
         if (!needArgs(1)) return false;
