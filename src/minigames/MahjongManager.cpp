@@ -4,7 +4,6 @@
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
-#include "core/SpareTexts.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -29,18 +28,14 @@ engine::UserDefault* settings() {
     return engine::UserDefault::getInstance();
 }
 
-}  // namespace
-
-MahjongManager::CallFrom MahjongManager::classCallFrom = MahjongManager::CallFromHud;
-
-namespace {
-
 HudFeatureSlot<MahjongManager>& slot() {
     static HudFeatureSlot<MahjongManager> s("MahjongManager");
     return s;
 }
 
 }  // namespace
+
+MahjongManager::CallFrom MahjongManager::classCallFrom = MahjongManager::CallFromHud;
 
 MahjongManager* MahjongManager::sharedManager() {
     return slot().get();
