@@ -56,6 +56,9 @@ TEST(MahjongScript, LevelOnePlayedByTapsKeepsItsThreeStarsAndUnlocksLevelTwo) {
     const std::string level = "settings KeyMahjongLevel = 2";
     EXPECT_NE(first.find(level), std::string::npos) << out;
     EXPECT_NE(second.find(level), std::string::npos) << out;
+    const size_t killed = out.find("== the unlocked level, written without a flush, survives a killed game");
+    ASSERT_NE(killed, std::string::npos) << out;
+    EXPECT_NE(out.find(level, killed), std::string::npos) << out;
     // The map's play marker stands at the unlocked level, the second.
     EXPECT_NE(out.find("found ScrollableButton name=btnMahjongMapPlay tag=1"), std::string::npos) << out;
     EXPECT_NE(out.find("missing=0"), std::string::npos) << out;
