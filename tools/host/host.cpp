@@ -237,6 +237,19 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!h.tapNode(cmd[1])) return fail("tapnode: no visible node named '" + cmd[1] + "'");
         return true;
     }
+    if (c == "tapcell") {
+        // The cells of a list or a page are the children of one node, in draw order.
+        double index;
+        if (!needArgs(2)) return false;
+        if (!toDouble(cmd[2], index) || index < 0) return fail("tapcell: bad cell index '" + cmd[2] + "'");
+        const engine::Node* list = h.find(cmd[1]);
+        if (!list) return fail("tapcell: no visible node named '" + cmd[1] + "'");
+        const std::vector<engine::Node*>& cells = list->getChildren();
+        if (static_cast<size_t>(index) >= cells.size())
+            return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(cells.size()) + " cells");
+        h.tap(harness::Harness::centreOf(cells[static_cast<size_t>(index)]));
+        return true;
+    }
     if (c == "key") {
         if (!needArgs(1)) return false;
         if (cmd[1] != "back") return fail("key: only 'back' is a key here");
@@ -335,6 +348,12 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!postReward(cmd[1], why)) return fail("reward: " + why);
         h.frame();
         if (!quiet_) say("reward " + cmd[1]);
+        return true;
+    }
+    if (c == "mahjongmap") {
+        std::string why;
+        if (!postMahjongMap(why)) return fail("mahjongmap: " + why);
+        h.frame();
         return true;
     }
     if (c == "snapshot") {

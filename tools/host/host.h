@@ -51,5 +51,8 @@ void registerApplication();
 // Credits a reward string to the player on the engine thread, at the next frame. False, with
 // the reason in `why`, when the player's island is not there yet or the text holds no item.
 bool postReward(const std::string& reward, std::string& why);
+// Opens the mahjong level map on the HUD at the next frame (nothing in the game opens it). False,
+// with the reason in `why`, before the island's HUD is there.
+bool postMahjongMap(std::string& why);
 
 }  // namespace host
