@@ -197,7 +197,7 @@ bool MargeProductList::buyLevel(int level) {
         AlertView* alert = AlertView::create(
             "Can't Buy???", kind == LevelClass::Locked ? lockedText(theme()) : notYetText(theme()), this);
         alert->addButtonWithTitle("OK");
-        alert->setTag(1);
+        alert->alertTag = 1;
         alert->show();
         return false;
     }
