@@ -265,7 +265,7 @@ TEST_F(MargeBoardTest, ADraggedDragonIgnoresTinyStepsAndAFingerSlidingOverABoxDo
     EXPECT_TRUE(item(1)->isOpen());
     EXPECT_EQ(item(1)->boxImage, nullptr);
     // The dragon stands where the box's lower-left corner was.
-    const engine::Size box = engine::Size(90 * s, 90 * s);
+    const engine::Size box = engine::Size(100 * s, 100 * s);
     EXPECT_EQ(item(1)->getPosition(), b - engine::Vec2(box.width / 2, box.height / 2));
 }
 
