@@ -39,11 +39,24 @@ void MargeProductData::reloadeMargeProductData() {
     MargeManager* manager = MargeManager::sharedManager();
     manager->pageList.clear();
     const int first = manager->currentPage * MargeManager::kLevelsPerPage;
-    for (int id : db::loadIds(db::userDatabase(),
-                              "select my_marge_products_id from my_marge_products where product_index>=? and "
-                              "product_index<?",
-                              {first, first + MargeManager::kLevelsPerPage}, db::Failure::PreparePlain))
-        addMargeProductData(id);
+    // The rows come whole with the range query instead of one read by key each; the order is the
+    // same.
+    sqlite3* database = db::userDatabase();
+    db::Statement select(database,
+                         "select * from my_marge_products where product_index>=? and product_index<?");
+    if (!select.prepared()) {
+        db::printFailure(db::Failure::PreparePlain, database);
+        return;
+    }
+    select.bind(1, first);
+    select.bind(2, first + MargeManager::kLevelsPerPage);
+    while (select.stepRow()) {
+        auto data = std::make_unique<MargeProductData>();
+        data->row = DBMyMargeProducts::create();
+        db::readRow(*data->row, select);
+        data->product = manager->getDBProductForIndex(data->row->product_index);
+        manager->pageList.push_back(std::move(data));
+    }
 }
 
 void MargeProductData::addMargeProductData(int rowId) {
