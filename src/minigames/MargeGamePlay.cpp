@@ -350,10 +350,12 @@ void MargeGamePlay::setCollidWithOthers(MargeProduct* item) {
     engine::log("Marge: merge level %d into %d", level, newLevel);
     // Both removals, the new row and a first-reached level's open state are stored together.
     db::Transaction transaction(db::userDatabase());
+    item->retain();
     other->retain();
     item->removeMargeProduct();
     other->removeMargeProduct();
     other->release();
+    item->release();
     newItem(newLevel, at);
 }
 

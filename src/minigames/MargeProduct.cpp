@@ -270,6 +270,8 @@ bool MargeProduct::isCollidWithOthers(MargeProduct* other) {
 void MargeProduct::removeMargeProduct() {
     MargeProductData* entry = data();
     if (!entry) return;
+    // The board may hold the last reference; the node goes only when this call ends.
+    retain();
     DBMyMargeProducts::deleteDatabase(entry->row->my_marge_products_id);
     auto& list = MargeManager::sharedManager()->pageList;
     list.erase(list.begin() + index);
@@ -283,6 +285,7 @@ void MargeProduct::removeMargeProduct() {
         }
     }
     removeFromParentAndCleanup(true);
+    release();
 }
 
 void MargeProduct::removeMargeProductFromPlay() {
