@@ -29,35 +29,35 @@ std::map<int, GameHud::PanelOpener>& openers() {
 const char* panelName(int panelId) {
     switch (panelId) {
         case 1:
-            return "StoreShell";
+            return "MainStorePanel";
         case 2:
-            return "StoreShell, currency tab";
+            return "MainStorePanel, currency tab";
         case 103:
-            return "CampaignMapList";
+            return "MapList_2";
         case 110:
             return "SettingsPanel";
         case 111:
-            return "LevelUpPanel";
+            return "LevelUpdatePanel";
         case 114:
-            return "RatePanel";
+            return "RateUsPanel";
         case 402:
             return "InventoryPanel";
         case 601:
-            return "WatchAdsChests";
+            return "AdsPackChest";
         case 602:
             return "InAppCollection";
         case 603:
             return "InAppSmallPanel";
         case 604:
-            return "InAppPack2Panel";
+            return "InAppPack2";
         case 701:
-            return "DragonBook";
+            return "DragonBookPanel";
         case 901:
             return "MoreAppsPanel";
         case 902:
             return "PlayerProfile";
         case 903:
-            return "AvatarPanel";
+            return "SelectAvatar";
         default:
             return nullptr;
     }

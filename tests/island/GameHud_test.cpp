@@ -53,7 +53,7 @@ TEST_F(GameHudTest, AShortCurrencyAsksWhetherToBuySomeAndYesOpensTheStore) {
     EXPECT_EQ(a->alertTag, GameHud::kPurchaseAlertTag);
     const size_t from = mark();
     pressAlertButton(a, 1);
-    EXPECT_EQ(countSince(from, "GameHud: panel 2 (StoreShell, currency tab) is not built yet"), 1u);
+    EXPECT_EQ(countSince(from, "GameHud: panel 2 (MainStorePanel, currency tab) is not built yet"), 1u);
     EXPECT_EQ(onlyAlert(), nullptr);
 }
 
@@ -91,6 +91,14 @@ TEST_F(GameHudTest, ThePanelRouterOpensRegisteredPanelsAndNamesTheOthers) {
     hud()->loadStorePanel(12345);
     EXPECT_EQ(countSince(from, "GameHud: panel 602 (InAppCollection) is not built yet"), 1u);
     EXPECT_EQ(countSince(from, "GameHud: panel"), 1u);
+
+    // The rate prompt is counted before it opens.
+    java::Bridge::clearCalls();
+    hud()->loadStorePanel(114);
+    bool counted = false;
+    for (const auto& call : java::Bridge::calls())
+        counted = counted || (!call.args.empty() && call.args.front() == "RateUsPanel");
+    EXPECT_TRUE(counted);
 
     int opened = 0;
     GameHud::registerPanel(402, [&](GameHud* h) {

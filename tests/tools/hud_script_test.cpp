@@ -53,7 +53,7 @@ TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) 
         << out;
 
     const std::string levelUp = "== 1390 experience: level 6";
-    EXPECT_TRUE(follows(out, levelUp, "GameHud: panel 111 (LevelUpPanel) is not built yet")) << out;
+    EXPECT_TRUE(follows(out, levelUp, "GameHud: panel 111 (LevelUpdatePanel) is not built yet")) << out;
     EXPECT_TRUE(follows(out, levelUp, "name=lblLevel pos=(27.5,25) size=(50,55) z=0 visible=1 text=\"6\""))
         << out;
     EXPECT_TRUE(follows(out, levelUp, "text=\"1390/2290\"")) << out;
@@ -77,7 +77,7 @@ TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) 
     EXPECT_NE(firstLine, secondLine);
     for (const std::string& line : {firstLine, secondLine})
         EXPECT_TRUE(line.find(small) != std::string::npos || line.find(small2x) != std::string::npos) << line;
-    EXPECT_TRUE(follows(out, dayLater, "GameHud: panel 601 (WatchAdsChests) is not built yet")) << out;
+    EXPECT_TRUE(follows(out, dayLater, "GameHud: panel 601 (AdsPackChest) is not built yet")) << out;
     EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
 }
 

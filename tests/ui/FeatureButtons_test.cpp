@@ -167,9 +167,15 @@ TEST_F(FeatureButtonsTest, ThePackClockCountsDownToItsEndAndThenTheIconSwaps) {
 TEST_F(FeatureButtonsTest, ADayLaterThePackOpensTheChestsAndTheSmallIconAlternates) {
     launch();
     EXPECT_EQ(smallIconFile(), kPackHud);
+    // The start is stored once, flushed, and kept by every later start.
+    auto* settings = engine::UserDefault::getInstance();
+    const int start = settings->getIntegerForKey("InAppPack2TimeKey");
+    EXPECT_EQ(settings->typeForKey("InAppPack2TimeKey"), "int");
+    EXPECT_GE(settings->flushCount(), 1);
     run->moveClock(86401);
     restart();
-    EXPECT_LT(bar()->inAppPack2TimeLeft, 0);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("InAppPack2TimeKey"), start);
+    EXPECT_EQ(bar()->inAppPack2TimeLeft, start + 86400 - GameApplication::getTime());
     size_t from = mark();
     press("btnInAppPack");
     press("btnInAppSmall");
