@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "bridges/AppTrackingManager.h"
+#include "bridges/ads/AdsPackChest.h"
+#include "bridges/ads/VideoAdsManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/db/DBResources.h"
@@ -48,6 +51,12 @@ engine::Scene* GameNode::createScene() {
     GameHud* hud = GameHud::create();
     scene->addChild(hud, 2);
     if (app) app->currentHud = hud;
+    VideoAdsManager::sharedManager();
+    GameHud::registerPanel(601, [](GameHud* owner) {
+        if (AdsPackChest* chests = AdsPackChest::create()) owner->addChild(chests, 1);
+    });
+    hud->scheduleOnce([](float) { AppTrackingManager::sharedManager()->decideToShowPopUp(); }, 0.2f,
+                      "decideToShowPopUp");
     engine::log("GameNode: the island world is not built yet; this scene stands in for it");
     return scene;
 }

@@ -18,7 +18,12 @@
 
 class IslandTest : public ::testing::Test {
   protected:
-    void TearDown() override { run.reset(); }
+    void TearDown() override {
+        run.reset();
+        // The scripted side's doings would answer for the plain bridge tests of this program.
+        java::FakeJava::uninstall();
+        java::FakeJava::resetAll();
+    }
 
     // appId picks the build variant ("org.velk.islands.one" is variant 2).
     void launch(const std::string& appId = "") {
