@@ -250,6 +250,18 @@ bool Host::run(const std::vector<std::string>& cmd) {
         h.tap(harness::Harness::centreOf(cells[static_cast<size_t>(index)]));
         return true;
     }
+    if (c == "dragnode") {
+        // A finger from the centre of one node to the centre of another, where the nodes move
+        // between runs.
+        if (!needArgs(2)) return false;
+        engine::Node* from = h.find(cmd[1]);
+        engine::Node* to = h.find(cmd[2]);
+        if (!from || !to) return fail("dragnode: no visible node named '" + cmd[from ? 2 : 1] + "'");
+        double s = 0.25;
+        if (cmd.size() > 3 && (!toDouble(cmd[3], s) || s < 0)) return fail("dragnode: bad duration");
+        h.drag(harness::Harness::centreOf(from), harness::Harness::centreOf(to), s);
+        return true;
+    }
     if (c == "key") {
         if (!needArgs(1)) return false;
         if (cmd[1] != "back") return fail("key: only 'back' is a key here");
