@@ -2,6 +2,8 @@
 
 #include "core/GameApplication.h"
 #include "core/db/DBResources.h"
+#include "core/db/GameReports.h"
+#include "core/db/OwnedLists.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -82,6 +84,7 @@ void InAppController::onPurchaseSuccess(const std::string& productId, const std:
     }
 
     creditingKey_ = purchaseKey;
+    creditingProduct_ = pending;
     if (delegate) {
         // Held for the call: the delegate may start another purchase from its crediting.
         InAppDelegateRef holder = delegate;
@@ -94,13 +97,25 @@ void InAppController::onPurchaseSuccess(const std::string& productId, const std:
     stopLoading();
 }
 
-void InAppController::creditPurchase(const std::function<void()>& credits) {
+bool InAppController::creditPurchase(const std::function<void()>& credits) {
+    bool stored = true;
     {
         db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
         credits();
         transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        // Nothing of the credits was kept: the resource list forgets them too, and the purchase
+        // stays pending for the store's next report.
+        OwnedLists::shared().reloadAllResources();
+        GameReports::shared().updateResource();
+        if (!creditingKey_.empty()) notCredited(creditingProduct_, "the credits were not stored");
+        creditingKey_.clear();
+        return false;
     }
     markCredited();
+    return true;
 }
 
 void InAppController::markCredited() {
@@ -109,7 +124,9 @@ void InAppController::markCredited() {
     list += (list.empty() ? "" : ";") + creditingKey_;
     creditingKey_.clear();
     settings()->setStringForKey(kCreditedKey, list);
-    settings()->setStringForKey(kPendingKey, kNoPurchase);
+    // A purchase started meanwhile (by the crediting itself) stays pending.
+    if (settings()->getStringForKey(kPendingKey, kNoPurchase) == creditingProduct_)
+        settings()->setStringForKey(kPendingKey, kNoPurchase);
     settings()->flush();
 }
 
@@ -122,11 +139,11 @@ void InAppController::provideContent(const std::string& productId) {
         return;
     }
     const bool bonus = !settings()->getBoolForKey(kBonusPaidKey);
-    creditPurchase([&] {
+    const bool stored = creditPurchase([&] {
         DBResources::addResource(unit->reward);
         if (bonus) DBResources::addResource(unit->reward);
     });
-    if (bonus) {
+    if (stored && bonus) {
         settings()->setBoolForKey(kBonusPaidKey, true);
         settings()->flush();
     }

@@ -66,8 +66,9 @@ class InAppController {
     void onProductRequestSuccess(const std::vector<LocalisedInappValues>& list);
 
     // Runs a crediting's writes in one transaction; once they are committed, the purchase being
-    // credited is marked paid and flushed.
-    void creditPurchase(const std::function<void()>& credits);
+    // credited is marked paid and flushed. False when the database kept none of them: the
+    // purchase then stays pending.
+    bool creditPurchase(const std::function<void()>& credits);
     // Whether a purchase's once-key has been credited on this installation.
     static bool isCredited(const std::string& purchaseKey);
 
@@ -81,4 +82,5 @@ class InAppController {
 
     // The once-key of the report being credited, until it is recorded.
     std::string creditingKey_;
+    std::string creditingProduct_;
 };

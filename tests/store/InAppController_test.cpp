@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "StoreFixture.h"
+#include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
 #include "engine/node.h"
 
@@ -15,15 +16,24 @@ namespace {
 constexpr char kGems199[] = "org.velk.islands.gems.1.99";
 constexpr char kGems499[] = "org.velk.islands.gems.4.99";
 
-// A selling panel: credits twice what it is told, through the controller.
+// A selling panel: credits 7 coins and, when asked, a free product of a long name.
 class Seller : public engine::Node, public InAppDelegate {
   public:
     static Seller* create() { return engine::createWith<Seller>(); }
     void provideContent(const std::string& productId) override {
         credited.push_back(productId);
-        InAppController::sharedManager()->creditPurchase([&] { DBResources::addResource("1,7"); });
+        stored.push_back(InAppController::sharedManager()->creditPurchase([&] {
+            DBResources::addResource("1,7");
+            if (!withProduct) return;
+            DBMyProduct product;
+            product.productid = 3626;
+            product.ext9 = std::string(20000, 'x');
+            product.insertIntoDatabase();
+        }));
     }
     std::vector<std::string> credited;
+    std::vector<bool> stored;
+    bool withProduct = false;
 };
 
 class Flow : public StoreFixture {
@@ -142,4 +152,30 @@ TEST_F(Flow, AProcessKilledInsideACreditingLeavesNoneOfItAndTheReportPaysOnceLat
     success(kGems199, "t1");
     success(kGems199, "t1");
     EXPECT_EQ(stored(2), 100);
+}
+
+TEST_F(Flow, CreditsTheDatabaseCouldNotKeepLeaveThePurchasePendingForTheNextReport) {
+    Seller* seller = Seller::create();
+    seller->withProduct = true;
+    controller()->delegate = seller;
+    start(kGems199);
+    exec(user(), "PRAGMA max_page_count=" + std::to_string(number(user(), "PRAGMA page_count")));
+    testing::internal::CaptureStdout();
+    success(kGems199, "t1");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(seller->stored, std::vector<bool>{false});
+    EXPECT_EQ(stored(1), 0);
+    EXPECT_EQ(pending(), kGems199);
+    EXPECT_FALSE(InAppController::isCredited("t1"));
+    EXPECT_EQ(
+        logCount("InApp: purchase org.velk.islands.gems.1.99 not credited (the credits were not stored)"),
+        1u);
+
+    exec(user(), "PRAGMA max_page_count=100000");
+    success(kGems199, "t1");
+    success(kGems199, "t1");
+    EXPECT_EQ(seller->stored, (std::vector<bool>{false, true}));
+    EXPECT_EQ(stored(1), 7);
+    EXPECT_EQ(number(user(), "SELECT count(*) FROM my_product WHERE productid=3626"), 1);
+    EXPECT_EQ(pending(), "pack2");
 }
