@@ -15,7 +15,6 @@ struct RunState {
     bool videoShowing = false;
     bool interstitialLoaded = false;
     std::string pendingPurchase;
-    int orders = 0;
 };
 
 struct FakeState {
@@ -24,6 +23,9 @@ struct FakeState {
     FakeJava::PurchaseAnswer purchaseAnswer = FakeJava::PurchaseAnswer::Wait;
     bool bannerAvailable = false;
     bool billingAvailable = true;
+    // The store numbers its orders across runs: a purchase after a restart never repeats an
+    // earlier order id.
+    int orders = 0;
     RunState run;
 };
 
@@ -81,7 +83,7 @@ bool answerPurchase(FakeJava::PurchaseAnswer answer, int code, const std::string
     int order = 0;
     locked([&](FakeState& s) {
         product = s.run.pendingPurchase;
-        if (!product.empty()) order = ++s.run.orders;
+        if (!product.empty()) order = ++s.orders;
     });
     if (product.empty()) {
         engine::log("Fake Java: no purchase is waiting for an answer");
@@ -326,6 +328,7 @@ void FakeJava::resetAll() {
         s.purchaseAnswer = PurchaseAnswer::Wait;
         s.bannerAvailable = false;
         s.billingAvailable = true;
+        s.orders = 0;
         s.run = RunState();
     });
 }

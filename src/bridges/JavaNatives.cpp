@@ -3,9 +3,11 @@
 #include "bridges/LocalNotificationManager.h"
 #include "bridges/VELKFirebaseManager.h"
 #include "bridges/ads/ApplovinMaxAdsManager.h"
+#include "store/InAppManager.h"
 
 void registerJavaNatives() {
     VELKFirebaseManager::registerNatives();
     LocalNotificationManager::registerNatives();
     ApplovinMaxAdsManager::registerNatives();
+    InAppManager::registerNatives();
 }

@@ -1,0 +1,86 @@
+// The purchase flow: one real-money purchase from the tap on a store button to its credit.
+//
+// A seller sets itself as `delegate` just before `startPurchase`; the pending product id is kept
+// under "strInAppIdentifier" ("pack2" when none) across restarts. The Java side sends only
+// verified purchases, as (product id, order id or purchase token, signature). A report credits
+// only when its product id is the pending one and its once-key (the second text) was never
+// credited before; anything else credits nothing and says why in one log line. So a purchase
+// reported twice, late, or again after a restart is paid once.
+//
+// The credits of a purchase run in one transaction; right after its commit the once-key joins
+// "InAppCreditedTokens" and the pending id goes back to "pack2", flushed, before any panel or
+// settings work of the crediting. Sellers credit through `creditPurchase` for that reason; one
+// that does not still has its purchase marked once its `provideContent` returns.
+//
+// The delegate is kept alive while it is the delegate, so a panel closed while its purchase is
+// pending still credits it; it must not assume it is on screen. A billing error only ends the
+// loading overlay.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/ref.h"
+#include "store/InAppDelegate.h"
+#include "store/InAppManager.h"
+#include "ui/LoadingLayer.h"
+
+// The controller's hold on its delegate: a node delegate is retained until replaced.
+class InAppDelegateRef {
+  public:
+    InAppDelegateRef& operator=(InAppDelegate* delegate) {
+        keep_ = dynamic_cast<engine::Ref*>(delegate);
+        delegate_ = delegate;
+        return *this;
+    }
+    InAppDelegate* get() const { return delegate_; }
+    InAppDelegate* operator->() const { return delegate_; }
+    explicit operator bool() const { return delegate_ != nullptr; }
+
+  private:
+    InAppDelegate* delegate_ = nullptr;
+    engine::RefPtr<engine::Ref> keep_;
+};
+
+class InAppController {
+  public:
+    InAppController() = default;
+    virtual ~InAppController() = default;
+
+    static InAppController* sharedManager();
+    // A further instance; the caller owns it. Nothing calls it.
+    static InAppController* create();
+    virtual bool init();
+
+    void startPurchase(const std::string& productId);
+    void onPurchaseSuccess(const std::string& productId, const std::string& purchaseKey,
+                           const std::string& signature);
+    void onPurchaseFailed(int errorCode, const std::string& message);
+    // The crediting used when no seller set itself as the delegate: the unit's reward, twice
+    // while the first-purchase bonus is open.
+    void provideContent(const std::string& productId);
+    void stopLoading();
+    void startLoading();
+    void loadPurcheases();
+    void onProductRequestSuccess(const std::vector<LocalisedInappValues>& list);
+
+    // Runs a crediting's writes in one transaction; once they are committed, the purchase being
+    // credited is marked paid and flushed. False when the database kept none of them: the
+    // purchase then stays pending.
+    bool creditPurchase(const std::function<void()>& credits);
+    // Whether a purchase's once-key has been credited on this installation.
+    static bool isCredited(const std::string& purchaseKey);
+
+    static constexpr char kNoPurchase[] = "pack2";
+
+    InAppDelegateRef delegate;
+    engine::RefPtr<LoadingLayer> loadingLayer;
+
+  private:
+    void markCredited();
+
+    // The once-key of the report being credited, until it is recorded.
+    std::string creditingKey_;
+    std::string creditingProduct_;
+};

@@ -1,0 +1,181 @@
+// The purchase flow: a purchase started by a seller and paid once when the verified report of
+// that very purchase comes back, however often, from wherever and whenever it comes.
+#include "store/InAppController.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "StoreFixture.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBResources.h"
+#include "engine/node.h"
+
+namespace {
+
+constexpr char kGems199[] = "org.velk.islands.gems.1.99";
+constexpr char kGems499[] = "org.velk.islands.gems.4.99";
+
+// A selling panel: credits 7 coins and, when asked, a free product of a long name.
+class Seller : public engine::Node, public InAppDelegate {
+  public:
+    static Seller* create() { return engine::createWith<Seller>(); }
+    void provideContent(const std::string& productId) override {
+        credited.push_back(productId);
+        stored.push_back(InAppController::sharedManager()->creditPurchase([&] {
+            DBResources::addResource("1,7");
+            if (!withProduct) return;
+            DBMyProduct product;
+            product.productid = 3626;
+            product.ext9 = std::string(20000, 'x');
+            product.insertIntoDatabase();
+        }));
+    }
+    std::vector<std::string> credited;
+    std::vector<bool> stored;
+    bool withProduct = false;
+};
+
+class Flow : public StoreFixture {
+  protected:
+    static InAppController* controller() { return InAppController::sharedManager(); }
+    static void start(const std::string& id) { controller()->startPurchase(id); }
+    static void success(const std::string& id, const std::string& key) {
+        controller()->onPurchaseSuccess(id, key, "signature");
+    }
+    static std::string pending() { return settings()->getStringForKey("strInAppIdentifier", "pack2"); }
+};
+
+}  // namespace
+
+TEST_F(Flow, APurchaseIsCreditedOnceForItsOwnReportOnly) {
+    // The default crediting of 50 gems, doubled while the first-purchase bonus is open.
+    const struct {
+        const char* step;
+        std::function<void(Flow&)> act;
+        int gems;  // after the step
+    } story[] = {
+        {"a report before any purchase", [](Flow&) { success(kGems199, "t0"); }, 0},
+        {"the report of the started purchase", [](Flow&) { start(kGems199), success(kGems199, "t1"); }, 100},
+        {"the same report again", [](Flow&) { success(kGems199, "t1"); }, 100},
+        {"the same report after a restart", [](Flow& f) { f.restart(), success(kGems199, "t1"); }, 100},
+        {"another product's report while one is pending",
+         [](Flow&) { start(kGems199), success(kGems499, "t2"); }, 100},
+        {"a report without a once-key", [](Flow&) { success(kGems199, ""); }, 100},
+        {"a report after a billing error",
+         [](Flow&) { controller()->onPurchaseFailed(1, "cancelled"), success(kGems199, "t3"); }, 150},
+        {"a new purchase with an old key", [](Flow&) { start(kGems199), success(kGems199, "t1"); }, 150},
+        {"a new purchase with its own key", [](Flow&) { success(kGems199, "t5"); }, 200},
+    };
+    for (const auto& s : story) {
+        SCOPED_TRACE(s.step);
+        s.act(*this);
+        EXPECT_EQ(stored(2), s.gems);
+    }
+    EXPECT_TRUE(settings()->getBoolForKey("isFirstTimeInAppPurchase"));
+    EXPECT_EQ(settings()->getStringForKey("InAppCreditedTokens"), "t1;t3;t5");
+    EXPECT_EQ(pending(), "pack2");
+    EXPECT_EQ(logCount("InApp: purchase org.velk.islands.gems.1.99 not credited (no purchase pending)"), 1u);
+    EXPECT_EQ(logCount("InApp: purchase org.velk.islands.gems.1.99 not credited (already credited)"), 3u);
+    EXPECT_EQ(logCount("InApp: purchase org.velk.islands.gems.4.99 not credited (the pending purchase is "
+                       "org.velk.islands.gems.1.99)"),
+              1u);
+    EXPECT_EQ(logCount("InApp: purchase org.velk.islands.gems.1.99 not credited (no purchase key)"), 1u);
+}
+
+TEST_F(Flow, TheLaterStartWinsAndItsDelegateCreditsEvenWhenItsPanelIsGone) {
+    Seller* first = Seller::create();
+    first->retain();
+    Seller* second = Seller::create();
+    controller()->delegate = first;
+    start(kGems199);
+    controller()->delegate = second;
+    start(kGems499);
+    EXPECT_EQ(pending(), kGems499);
+    // The second panel closes: only the controller holds it now.
+    engine::AutoreleasePool::instance().drain();
+    success(kGems499, "t4");
+    EXPECT_TRUE(first->credited.empty());
+    ASSERT_EQ(second->credited, std::vector<std::string>{kGems499});
+    EXPECT_EQ(stored(1), 7);
+    EXPECT_EQ(stored(2), 0);
+    EXPECT_EQ(pending(), "pack2");
+    EXPECT_TRUE(InAppController::isCredited("t4"));
+    first->release();
+}
+
+TEST_F(Flow, StartingSavesThePendingIdAndAsksTheStore) {
+    const int flushes = settings()->flushCount();
+    start(kGems199);
+    EXPECT_EQ(pending(), kGems199);
+    EXPECT_GT(settings()->flushCount(), flushes);
+    EXPECT_NE(controller()->loadingLayer.get(), nullptr);
+    EXPECT_EQ(controller()->loadingLayer->getParent(), nullptr);
+    EXPECT_TRUE(engine::Log::contains("InAppController::startLoading"));
+    EXPECT_TRUE(engine::Log::contains("InApp::purchase org.velk.islands.gems.1.99"));
+    // An id that no unit carries pays nothing and stays pending.
+    start("org.velk.islands.gems.0.99");
+    success("org.velk.islands.gems.0.99", "t9");
+    EXPECT_EQ(stored(2), 0);
+    EXPECT_FALSE(InAppController::isCredited("t9"));
+    EXPECT_FALSE(settings()->getBoolForKey("isFirstTimeInAppPurchase"));
+}
+
+TEST_F(Flow, AProcessKilledInsideACreditingLeavesNoneOfItAndTheReportPaysOnceLater) {
+    start(kGems199);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        sqlite3* own = nullptr;
+        if (sqlite3_open((folder + "/user.sqlite").c_str(), &own) != SQLITE_OK) _exit(2);
+        app->UserDatabase = own;
+        // Killed at the second credit of the doubled reward.
+        static int updates = 0;
+        sqlite3_update_hook(
+            own,
+            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
+                if (operation == SQLITE_UPDATE && std::string(table) == "resources" && ++updates == 2)
+                    raise(SIGKILL);
+            },
+            nullptr);
+        success(kGems199, "t1");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    restart();
+    EXPECT_EQ(stored(2), 0);
+    EXPECT_EQ(pending(), kGems199);
+    EXPECT_FALSE(InAppController::isCredited("t1"));
+    success(kGems199, "t1");
+    success(kGems199, "t1");
+    EXPECT_EQ(stored(2), 100);
+}
+
+TEST_F(Flow, CreditsTheDatabaseCouldNotKeepLeaveThePurchasePendingForTheNextReport) {
+    Seller* seller = Seller::create();
+    seller->withProduct = true;
+    controller()->delegate = seller;
+    start(kGems199);
+    exec(user(), "PRAGMA max_page_count=" + std::to_string(number(user(), "PRAGMA page_count")));
+    testing::internal::CaptureStdout();
+    success(kGems199, "t1");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(seller->stored, std::vector<bool>{false});
+    EXPECT_EQ(stored(1), 0);
+    EXPECT_EQ(pending(), kGems199);
+    EXPECT_FALSE(InAppController::isCredited("t1"));
+    EXPECT_EQ(
+        logCount("InApp: purchase org.velk.islands.gems.1.99 not credited (the credits were not stored)"),
+        1u);
+
+    exec(user(), "PRAGMA max_page_count=100000");
+    success(kGems199, "t1");
+    success(kGems199, "t1");
+    EXPECT_EQ(seller->stored, (std::vector<bool>{false, true}));
+    EXPECT_EQ(stored(1), 7);
+    EXPECT_EQ(number(user(), "SELECT count(*) FROM my_product WHERE productid=3626"), 1);
+    EXPECT_EQ(pending(), "pack2");
+}
