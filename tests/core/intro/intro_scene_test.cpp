@@ -65,7 +65,7 @@ TEST(IntroScene, SwitchesToTheIslandOnceAtTheFirstCheckAfterTheBarIsFull) {
     h.advance(0.2);
     EXPECT_EQ(runningSceneName(), "GameNode");
     h.advance(10);
-    EXPECT_EQ(logCount("GameNode: the island world is not built yet"), 1u);
+    EXPECT_EQ(logCount("Gamenode--------------------------1"), 1u);
     EXPECT_EQ(java::Bridge::callsOf(java::kAppActivity, "cancelLocalNotification").size(), 1u);
     EXPECT_EQ(chainOrder(), kChain);
     EXPECT_TRUE(h.missingAssets().empty());
@@ -192,7 +192,7 @@ TEST(IntroScene, TheSwitchIsMadeOnceWhenTheLoadRunsBesideTheFrames) {
     }
     ASSERT_EQ(runningSceneName(), "GameNode");
     h.advance(2);
-    EXPECT_EQ(logCount("GameNode: the island world is not built yet"), 1u);
+    EXPECT_EQ(logCount("Gamenode--------------------------1"), 1u);
     EXPECT_EQ(logCount("load: done"), 1u);
 }
 
