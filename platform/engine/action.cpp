@@ -33,12 +33,10 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 void ActionInterval::step(float dt) {
-    if (firstTick_) {
-        firstTick_ = false;
-        elapsed_ = 0;
-    } else {
-        elapsed_ += dt;
-    }
+    // The first step comes one frame after the start, with that frame's time already passed.
+    if (firstTick_) elapsed_ = 0;
+    firstTick_ = false;
+    elapsed_ += dt;
     double t = duration_ <= 0 ? 1.0 : elapsed_ / duration_;
     if (duration_ > 0 && elapsed_ + kTimeEpsilon >= duration_) t = 1.0;
     update(static_cast<float>(std::clamp(t, 0.0, 1.0)));
@@ -62,43 +60,58 @@ ActionManager::~ActionManager() {
     removeAllActions();
 }
 
+ActionManager::Entry* ActionManager::find(const Node* target) const {
+    auto it = targets_.find(target);
+    return it == targets_.end() ? nullptr : it->second.get();
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
-    auto it = targets_.find(target);
-    if (it == targets_.end()) {
-        it = targets_.emplace(target, Entry{}).first;
-        it->second.paused = paused;
-        order_.push_back(target);
+    Entry* e = find(target);
+    if (!e) {
+        auto made = std::make_unique<Entry>();
+        e = made.get();
+        e->node = target;
+        e->paused = paused;
+        targets_.emplace(target, std::move(made));
+        order_.push_back(e);
         target->retain();  // a node with running actions stays alive until they end
     }
+    // Added while a frame runs: the frame steps only what its target had when it began.
+    if (frameOpen_ && e->readyFrame != frame_) {
+        e->readyFrame = frame_;
+        e->ready = e->actions.size();
+    }
     action->retain();
-    it->second.actions.push_back(action);
+    e->actions.push_back(action);
     action->startWithTarget(target);
+}
+
+void ActionManager::stopAndRelease(Action*& slot) {
+    Action* x = slot;
+    slot = nullptr;
+    ++holes_;
+    x->stop();
+    x->release();
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
-    for (auto& [node, e] : targets_) {
-        auto it = std::find(e.actions.begin(), e.actions.end(), action);
-        if (it != e.actions.end()) {
-            *it = nullptr;
-            action->stop();
-            action->release();
-            return;
-        }
+    if (Entry* e = find(action->getOriginalTarget())) {
+        auto it = std::find(e->actions.begin(), e->actions.end(), action);
+        if (it != e->actions.end()) return stopAndRelease(*it);
+    }
+    for (Entry* e : order_) {
+        auto it = std::find(e->actions.begin(), e->actions.end(), action);
+        if (it != e->actions.end()) return stopAndRelease(*it);
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
-    for (auto*& a : it->second.actions) {
-        if (!a) continue;
-        Action* x = a;
-        a = nullptr;
-        x->stop();
-        x->release();
-    }
+    Entry* e = find(target);
+    if (!e) return;
+    for (auto*& a : e->actions)
+        if (a) stopAndRelease(a);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -110,112 +123,99 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeByTag(int tag, Node* target, bool all) {
-    auto it = targets_.find(target);
-    if (it == targets_.end()) return;
-    for (auto*& a : it->second.actions) {
+    Entry* e = find(target);
+    if (!e) return;
+    for (auto*& a : e->actions) {
         if (a && a->getTag() == tag) {
-            Action* x = a;
-            a = nullptr;
-            x->stop();
-            x->release();
+            stopAndRelease(a);
             if (!all) return;
         }
     }
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    auto it = targets_.find(const_cast<Node*>(target));
-    if (it == targets_.end()) return nullptr;
-    for (auto* a : it->second.actions)
+    Entry* e = find(target);
+    if (!e) return nullptr;
+    for (auto* a : e->actions)
         if (a && a->getTag() == tag) return a;
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    auto it = targets_.find(const_cast<Node*>(target));
-    if (it == targets_.end()) return 0;
-    return std::count_if(it->second.actions.begin(), it->second.actions.end(), [](Action* a) { return a; });
+    Entry* e = find(target);
+    if (!e) return 0;
+    return std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; });
 }
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t n = 0;
-    for (auto& [node, e] : targets_)
-        n += std::count_if(e.actions.begin(), e.actions.end(), [](Action* a) { return a; });
+    for (Entry* e : order_)
+        n += std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; });
     return n;
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = true;
+    if (Entry* e = find(target)) e->paused = true;
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    auto it = targets_.find(target);
-    if (it != targets_.end()) it->second.paused = false;
+    if (Entry* e = find(target)) e->paused = false;
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& [node, e] : targets_) {
-        for (auto*& a : e.actions) {
-            if (!a) continue;
-            Action* x = a;
-            a = nullptr;
-            x->stop();
-            x->release();
-        }
-    }
+    for (Entry* e : order_)
+        for (auto*& a : e->actions)
+            if (a) stopAndRelease(a);
     if (!updating_) {
         auto targets = std::move(targets_);
         targets_.clear();
         order_.clear();
+        holes_ = 0;
         for (auto& [node, e] : targets)
-            node->release();
+            e->node->release();
     }
 }
 
+void ActionManager::beginFrame() {
+    ++frame_;
+    readyTargets_ = order_.size();
+    frameOpen_ = true;
+}
+
 void ActionManager::update(float dt) {
+    if (!frameOpen_) beginFrame();
     updating_ = true;
-    // Targets that get their first action during this frame start stepping next frame.
-    std::vector<Node*> order = order_;
-    for (Node* node : order) {
-        auto it = targets_.find(node);
-        if (it == targets_.end() || it->second.paused) continue;
-        // Actions added during this frame start next frame.
-        size_t count = it->second.actions.size();
-        for (size_t i = 0; i < count; ++i) {
-            auto eit = targets_.find(node);
-            if (eit == targets_.end() || eit->second.paused) break;
-            Action* a = eit->second.actions[i];
+    // Actions and targets added during this frame start next frame.
+    for (size_t k = 0; k < readyTargets_; ++k) {
+        Entry* e = order_[k];
+        for (size_t i = 0; !e->paused && i < (e->readyFrame == frame_ ? e->ready : e->actions.size()); ++i) {
+            Action* a = e->actions[i];
             if (!a) continue;
             a->retain();
             a->step(dt);
-            eit = targets_.find(node);
-            if (eit != targets_.end() && i < eit->second.actions.size() && eit->second.actions[i] == a &&
-                a->isDone()) {
-                eit->second.actions[i] = nullptr;
-                a->stop();
-                a->release();
-            }
+            if (e->actions[i] == a && a->isDone()) stopAndRelease(e->actions[i]);
             a->release();
         }
     }
+    frameOpen_ = false;
     updating_ = false;
-    // Drop finished actions and targets without actions.
-    std::vector<Node*> keep;
+    // Drop finished actions and targets without actions; a frame where nothing ended leaves
+    // the lists as they are.
+    if (holes_ == 0) return;
+    holes_ = 0;
     std::vector<Node*> drop;
-    for (Node* node : order_) {
-        auto it = targets_.find(node);
-        if (it == targets_.end()) continue;
-        auto& v = it->second.actions;
+    size_t kept = 0;
+    for (Entry* e : order_) {
+        auto& v = e->actions;
         v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
         if (v.empty()) {
-            targets_.erase(it);
-            drop.push_back(node);
+            drop.push_back(e->node);
+            targets_.erase(e->node);
         } else {
-            keep.push_back(node);
+            order_[kept++] = e;
         }
     }
-    order_ = std::move(keep);
+    order_.resize(kept);
     for (Node* node : drop)
         node->release();
 }

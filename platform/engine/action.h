@@ -1,14 +1,17 @@
 // Action base classes and the action manager. The concrete actions are in actions.h.
 //
 // Rules:
-// - an action started on a node is stepped from the next frame on; its first step runs at
-//   progress 0 and every later step adds the frame's time;
+// - an action started at time t (the time of the frame it is started in, or of the last frame
+//   when started between frames, from a touch handler say) ends at the first frame at or after
+//   t + its duration, wherever it was started, as a timer of the same length does: it is stepped
+//   from the next frame on, and every step, the first included, adds the frame's time;
 // - an interval action ends exactly on its end value when its time is up (update(1) runs last);
 // - instant actions complete in the step that reaches them.
 #pragma once
 
 #include <cstddef>
-#include <map>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ref.h"
@@ -74,7 +77,8 @@ class ActionInstant : public FiniteTimeAction {
     bool done_ = false;
 };
 
-// Runs the actions of every node, once per frame after the timers.
+// Runs the actions of every node, once per frame after the timers. A frame's step costs the
+// running actions and nothing more: each target's entry is found once per frame.
 class ActionManager {
   public:
     ~ActionManager();
@@ -89,17 +93,31 @@ class ActionManager {
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
     void removeAllActions();
+    // Opens a frame: the actions running now are the ones its update steps; those started later
+    // in the frame (by a timer or a posted task) wait for the next one.
+    void beginFrame();
     void update(float dt);
 
   private:
     struct Entry {
-        std::vector<Action*> actions;  // retained
+        Node* node = nullptr;          // retained while it has an entry
+        std::vector<Action*> actions;  // retained; null where one was removed during a frame
         bool paused = false;
+        // Set when actions are added while a frame runs: the frame steps the first `ready`.
+        uint64_t readyFrame = 0;
+        size_t ready = 0;
     };
     void removeByTag(int tag, Node* target, bool all);
-    std::map<Node*, Entry> targets_;
+    Entry* find(const Node* target) const;
+    // Entries stay where they are while a frame runs, however many targets are added.
+    std::unordered_map<const Node*, std::unique_ptr<Entry>> targets_;
     // Order in which targets got their first action, so that frames are deterministic.
-    std::vector<Node*> order_;
+    std::vector<Entry*> order_;
+    void stopAndRelease(Action*& slot);
+    size_t readyTargets_ = 0;
+    uint64_t frame_ = 0;
+    bool frameOpen_ = false;
+    size_t holes_ = 0;  // actions removed since the lists were last compacted
     bool updating_ = false;
 };
 

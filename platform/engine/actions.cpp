@@ -847,11 +847,8 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
-    if (firstTick_) {
-        firstTick_ = false;
-    } else {
-        total_ += dt;
-    }
+    firstTick_ = false;
+    total_ += dt;
     double d = inner_->getDuration();
     if (d <= 0) {
         // Nothing to spread over time: one loop per frame, never an endless loop inside one.

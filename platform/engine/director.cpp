@@ -80,6 +80,10 @@ void Director::runFrame(double seconds) {
     ticks_ += step;
     DeviceClock::advanceTicks(step);
     ++frames_;
+    // One clock for the whole frame: a timer scheduled by the scene switch or a posted task
+    // counts from this frame's time, like one scheduled by a timer of the frame.
+    scheduler_->beginFrame(ticks_);
+    actions_->beginFrame();
     if (next_) setNextScene();
     drainEngineThreadQueue();
     scheduler_->update(ticks_, step);

@@ -1,7 +1,9 @@
 // The director: the window, the running scene and the virtual frame loop.
 //
-// A frame of the animation interval runs, in order: the hand-offs posted to the engine thread,
-// the timers (and per-frame updates), the actions, then the autorelease pool drains. The
+// A frame of the animation interval runs, in order: the clock moves to the frame's time (one
+// time for everything the frame runs), a pending scene switch, the hand-offs posted to the
+// engine thread, the timers (and per-frame updates), the actions, then the autorelease pool
+// drains. The
 // device clock moves with the frames; while the loop is stopped (the game in the background),
 // time still passes on the device clock but no frame runs.
 #pragma once

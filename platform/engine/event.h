@@ -1,7 +1,11 @@
 // Touch and key input. One-by-one touch listeners are offered a touch in reverse draw order
 // (the node drawn on top first), then fixed-priority listeners in ascending priority. A listener
 // that claims a touch in began gets its moves and end; a swallowing one stops the touch there.
-// Listeners of nodes that are hidden (in the tree), paused or not running receive nothing.
+// Listeners of nodes that are hidden (in the tree), paused or not running receive nothing; one
+// that claimed a touch and can no longer receive when the touch ends (hidden, paused, disabled,
+// its node taken out of the scene) gets a cancel in place of the end, so it never waits for an
+// end that would not come. The order is worked out with one walk of the running scene per
+// event; a move or end that only one listener holds needs no walk at all.
 #pragma once
 
 #include <functional>
@@ -53,6 +57,7 @@ class EventListener : public Ref {
 
   protected:
     friend class EventDispatcher;
+    bool touch_ = false;  // a one-by-one touch listener
     bool enabled_ = true;
     bool paused_ = false;
     bool registered_ = false;
@@ -64,6 +69,7 @@ class EventListener : public Ref {
 class EventListenerTouchOneByOne : public EventListener {
   public:
     static EventListenerTouchOneByOne* create();
+    EventListenerTouchOneByOne() { touch_ = true; }
     bool init() { return true; }
     void setSwallowTouches(bool s) { swallow_ = s; }
     bool isSwallowTouches() const { return swallow_; }
@@ -103,6 +109,9 @@ class EventDispatcher {
     size_t listenerCount() const;
     std::vector<EventListener*> listenersForNode(const Node* node) const;
 
+    // Whether a touch of that id is down (began and not yet ended or cancelled).
+    bool isTouchDown(int id) const;
+
     // Input, in window space. Returns whether some listener claimed the touch (began).
     bool touchBegan(int id, Vec2 location);
     void touchMoved(int id, Vec2 location);
@@ -112,11 +121,18 @@ class EventDispatcher {
     void keyReleased(KeyCode key);
 
   private:
-    std::vector<EventListener*> orderedTouchListeners() const;
+    using TouchListeners = std::vector<EventListenerTouchOneByOne*>;
+    // Negative fixed priorities first, then the scene graph in reverse draw order (the node drawn
+    // on top first; several listeners of one node: the later registered first), then positive
+    // ones. Listeners of nodes outside the running scene are dropped, or put last when kept.
+    TouchListeners inDispatchOrder(TouchListeners listeners, bool keepOutside);
+    static void numberInDrawOrder(Node* node, uint64_t walk, uint32_t& index);
+    TouchListeners claimedBy(int id) const;
     void finishTouch(int id, Vec2 location, bool cancelled);
-    std::vector<EventListener*> listeners_;  // retained
+    std::vector<EventListener*> listeners_;  // retained, in order of registration
     std::vector<std::unique_ptr<Touch>> touches_;
     uint64_t seq_ = 0;
+    uint64_t walk_ = 0;
     Touch* touchFor(int id, bool create);
 };
 

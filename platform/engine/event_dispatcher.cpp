@@ -54,6 +54,7 @@ void EventDispatcher::removeEventListener(EventListener* l) {
     if (it == listeners_.end()) return;
     listeners_.erase(it);
     l->registered_ = false;
+    if (l->touch_) static_cast<EventListenerTouchOneByOne*>(l)->claimed_.clear();
     l->node_ = nullptr;
     // A listener may be removed from inside its own handler: release at the end of the frame.
     l->autorelease();
@@ -107,32 +108,64 @@ std::vector<EventListener*> EventDispatcher::listenersForNode(const Node* node) 
     return out;
 }
 
-std::vector<EventListener*> EventDispatcher::orderedTouchListeners() const {
-    // Negative fixed priorities first, then the scene graph in reverse draw order (the node drawn
-    // on top first; several listeners of one node: the later registered first), then positive.
-    std::vector<EventListener*> out;
-    std::vector<EventListener*> fixed;
-    for (auto* l : listeners_)
-        if (!l->node_ && dynamic_cast<EventListenerTouchOneByOne*>(l)) fixed.push_back(l);
-    std::stable_sort(fixed.begin(), fixed.end(), [](EventListener* a, EventListener* b) {
-        return a->fixedPriority_ < b->fixedPriority_;
-    });
-    for (auto* l : fixed)
-        if (l->fixedPriority_ < 0) out.push_back(l);
-    if (Scene* scene = Director::getInstance()->getRunningScene()) {
-        std::vector<Node*> order;
-        scene->visitInDrawOrder([&](Node* n) { order.push_back(n); });
-        for (auto it = order.rbegin(); it != order.rend(); ++it) {
-            std::vector<EventListener*> mine;
-            for (auto* l : listeners_)
-                if (l->node_ == *it && dynamic_cast<EventListenerTouchOneByOne*>(l)) mine.push_back(l);
-            for (auto lit = mine.rbegin(); lit != mine.rend(); ++lit)
-                out.push_back(*lit);
-        }
+void EventDispatcher::numberInDrawOrder(Node* node, uint64_t walk, uint32_t& index) {
+    const auto& kids = node->getChildren();
+    size_t i = 0;
+    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+        numberInDrawOrder(kids[i], walk, index);
+    node->dispatchWalk_ = walk;
+    node->drawIndex_ = index++;
+    for (; i < kids.size(); ++i)
+        numberInDrawOrder(kids[i], walk, index);
+}
+
+EventDispatcher::TouchListeners EventDispatcher::inDispatchOrder(TouchListeners listeners, bool keepOutside) {
+    if (keepOutside && listeners.size() <= 1) return listeners;
+    uint64_t walk = 0;
+    Scene* scene = Director::getInstance()->getRunningScene();
+    bool anyNode = std::any_of(listeners.begin(), listeners.end(), [](EventListener* l) { return l->node_; });
+    if (scene && anyNode) {
+        walk = ++walk_;
+        uint32_t index = 0;
+        numberInDrawOrder(scene, walk, index);
     }
-    for (auto* l : fixed)
-        if (l->fixedPriority_ > 0) out.push_back(l);
+    TouchListeners before, graph, after, outside;
+    for (auto* l : listeners) {
+        if (!l->node_)
+            (l->fixedPriority_ < 0 ? before : after).push_back(l);
+        else if (walk && l->node_->dispatchWalk_ == walk)
+            graph.push_back(l);
+        else if (keepOutside)
+            outside.push_back(l);
+    }
+    auto byPriority = [](EventListener* a, EventListener* b) {
+        return a->fixedPriority_ < b->fixedPriority_;
+    };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+    std::sort(graph.begin(), graph.end(), [](EventListener* a, EventListener* b) {
+        if (a->node_->drawIndex_ != b->node_->drawIndex_) return a->node_->drawIndex_ > b->node_->drawIndex_;
+        return a->seq_ > b->seq_;
+    });
+    TouchListeners out = std::move(before);
+    out.insert(out.end(), graph.begin(), graph.end());
+    out.insert(out.end(), after.begin(), after.end());
+    out.insert(out.end(), outside.begin(), outside.end());
     return out;
+}
+
+EventDispatcher::TouchListeners EventDispatcher::claimedBy(int id) const {
+    TouchListeners out;
+    for (auto* l : listeners_)
+        if (l->touch_) {
+            auto* t = static_cast<EventListenerTouchOneByOne*>(l);
+            if (std::find(t->claimed_.begin(), t->claimed_.end(), id) != t->claimed_.end()) out.push_back(t);
+        }
+    return out;
+}
+
+bool EventDispatcher::isTouchDown(int id) const {
+    return std::any_of(touches_.begin(), touches_.end(), [id](const auto& t) { return t->getId() == id; });
 }
 
 Touch* EventDispatcher::touchFor(int id, bool create) {
@@ -149,6 +182,17 @@ bool canReceive(EventListener* l) {
     if (Node* n = l->getNode()) return n->isRunning() && n->isVisibleInTree();
     return true;
 }
+
+template <class List>
+void retainAll(const List& ls) {
+    for (auto* l : ls)
+        l->retain();
+}
+template <class List>
+void releaseAll(const List& ls) {
+    for (auto* l : ls)
+        l->release();
+}
 }  // namespace
 
 bool EventDispatcher::touchBegan(int id, Vec2 location) {
@@ -158,17 +202,19 @@ bool EventDispatcher::touchBegan(int id, Vec2 location) {
             touches_.erase(it);
             break;
         }
+    TouchListeners all;
     for (auto* l : listeners_)
-        if (auto* t = dynamic_cast<EventListenerTouchOneByOne*>(l))
+        if (l->touch_) {
+            auto* t = static_cast<EventListenerTouchOneByOne*>(l);
             t->claimed_.erase(std::remove(t->claimed_.begin(), t->claimed_.end(), id), t->claimed_.end());
+            all.push_back(t);
+        }
     Touch* touch = touchFor(id, true);
     touch->setTouchInfo(id, location);
     bool claimedAny = false;
-    auto ordered = orderedTouchListeners();
-    for (auto* l : ordered)
-        l->retain();
-    for (auto* l : ordered) {
-        auto* t = static_cast<EventListenerTouchOneByOne*>(l);
+    auto ordered = inDispatchOrder(std::move(all), false);
+    retainAll(ordered);
+    for (auto* t : ordered) {
         if (!canReceive(t) || !t->onTouchBegan) continue;
         Event ev;
         bool claimed = t->onTouchBegan(touch, &ev);
@@ -179,8 +225,7 @@ bool EventDispatcher::touchBegan(int id, Vec2 location) {
         }
         if (ev.isStopped()) break;
     }
-    for (auto* l : ordered)
-        l->release();
+    releaseAll(ordered);
     return claimedAny;
 }
 
@@ -188,19 +233,18 @@ void EventDispatcher::touchMoved(int id, Vec2 location) {
     Touch* touch = touchFor(id, false);
     if (!touch) return;
     touch->setTouchInfo(id, location);
-    auto ordered = orderedTouchListeners();
-    for (auto* l : ordered)
-        l->retain();
-    for (auto* l : ordered) {
-        auto* t = static_cast<EventListenerTouchOneByOne*>(l);
+    // Listeners outside the running scene cannot receive, so keeping them costs nothing and
+    // spares a walk when one listener holds the touch.
+    auto ordered = inDispatchOrder(claimedBy(id), true);
+    retainAll(ordered);
+    for (auto* t : ordered) {
         if (std::find(t->claimed_.begin(), t->claimed_.end(), id) == t->claimed_.end()) continue;
         if (!canReceive(t)) continue;
         Event ev;
         if (t->onTouchMoved) t->onTouchMoved(touch, &ev);
         if (t->swallow_ || ev.isStopped()) break;
     }
-    for (auto* l : ordered)
-        l->release();
+    releaseAll(ordered);
 }
 
 void EventDispatcher::touchEnded(int id, Vec2 location) {
@@ -215,23 +259,26 @@ void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     Touch* touch = touchFor(id, false);
     if (!touch) return;
     touch->setTouchInfo(id, location);
-    auto ordered = orderedTouchListeners();
-    for (auto* l : ordered)
-        l->retain();
-    for (auto* l : ordered) {
-        auto* t = static_cast<EventListenerTouchOneByOne*>(l);
+    auto ordered = inDispatchOrder(claimedBy(id), true);
+    retainAll(ordered);
+    bool stopped = false;
+    for (auto* t : ordered) {
         auto it = std::find(t->claimed_.begin(), t->claimed_.end(), id);
         if (it == t->claimed_.end()) continue;
         t->claimed_.erase(it);
-        if (!canReceive(t)) continue;
         Event ev;
+        if (!canReceive(t)) {
+            // It can no longer hear the end: let it drop what it holds for this touch.
+            if (t->isRegistered() && t->onTouchCancelled) t->onTouchCancelled(touch, &ev);
+            continue;
+        }
+        if (stopped) continue;
         auto& handler = cancelled ? t->onTouchCancelled : t->onTouchEnded;
         if (handler) handler(touch, &ev);
         // A cancel reaches every listener that holds the touch; an end stops at a swallower.
-        if (!cancelled && (t->swallow_ || ev.isStopped())) break;
+        if (!cancelled && (t->swallow_ || ev.isStopped())) stopped = true;
     }
-    for (auto* l : ordered)
-        l->release();
+    releaseAll(ordered);
     for (auto it = touches_.begin(); it != touches_.end(); ++it)
         if ((*it)->getId() == id) {
             touches_.erase(it);

@@ -263,7 +263,11 @@ bool FileUtils::writeStringToFile(const std::string& text, const std::string& fu
     return writeAtomically(text.data(), text.size(), fullPath);
 }
 
-bool FileUtils::writeAtomically(const char* data, size_t size, const std::string& fullPath) {
+bool FileUtils::writeStringToFileUnsynced(const std::string& text, const std::string& fullPath) {
+    return writeAtomically(text.data(), text.size(), fullPath, false);
+}
+
+bool FileUtils::writeAtomically(const char* data, size_t size, const std::string& fullPath, bool sync) {
     fs::path target(fullPath);
     if (!isFullPathFor("write", fullPath)) return false;
     if (!target.has_filename()) {
@@ -282,7 +286,7 @@ bool FileUtils::writeAtomically(const char* data, size_t size, const std::string
     const char* failedStep = nullptr;
     if (!writeAll(fd, data, size))
         failedStep = "write";
-    else if (::fsync(fd) != 0)
+    else if (sync && ::fsync(fd) != 0)
         failedStep = "sync";
     int err = errno;
     if (::close(fd) != 0 && !failedStep) {
@@ -298,7 +302,7 @@ bool FileUtils::writeAtomically(const char* data, size_t size, const std::string
         log("FileUtils: cannot write %s (%s): %s", fullPath.c_str(), failedStep, errnoText(err).c_str());
         return false;
     }
-    syncDirectory(dir);
+    if (sync) syncDirectory(dir);
     return true;
 }
 

@@ -50,6 +50,9 @@ class FileUtils {
     // one, never half of either.
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath);
     bool writeStringToFile(const std::string& text, const std::string& fullPath);
+    // The same, but without waiting for the disk: the rename still makes the new file replace the
+    // old one whole, and a killed process keeps it; only a power cut may lose it.
+    bool writeStringToFileUnsynced(const std::string& text, const std::string& fullPath);
 
   private:
     friend class Singleton<FileUtils>;
@@ -57,7 +60,7 @@ class FileUtils {
 
     // Resolves a name for reading; logs and gives "" when there is no such file.
     std::string pathForReading(const std::string& filename, const char* caller) const;
-    bool writeAtomically(const char* data, size_t size, const std::string& fullPath);
+    bool writeAtomically(const char* data, size_t size, const std::string& fullPath, bool sync = true);
 
     mutable std::mutex mutex_;  // the data load reads files from its worker thread
     std::vector<std::string> searchPaths_;

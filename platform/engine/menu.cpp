@@ -1,5 +1,7 @@
 #include "engine/menu.h"
 
+#include <cmath>
+
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/sprite.h"
@@ -288,12 +290,17 @@ MenuItem* Menu::getItemForTouch(const Vec2& world) const {
 }
 
 bool Menu::onTouchBegan(Touch* touch) {
+    // A pressed item whose touch is no longer down is stale (its end went elsewhere): drop it.
+    if (selectedItem_ &&
+        (touch->getId() == touchId_ || !Director::getInstance()->getEventDispatcher()->isTouchDown(touchId_)))
+        dropSelection();
     // One finger at a time; a disabled or hidden menu claims nothing.
     if (selectedItem_ || !enabled_ || !isVisibleInTree()) return false;
     MenuItem* item = getItemForTouch(touch->getLocation());
     if (!item) return false;
     item->retain();
     selectedItem_ = item;
+    touchId_ = touch->getId();
     item->selected();
     return true;
 }
@@ -328,12 +335,13 @@ void Menu::onTouchCancelled(Touch*) {
 void Menu::alignItemsHorizontallyWithPadding(float padding) {
     const auto& kids = getChildren();
     float width = -padding;
+    // A mirrored item (negative scale) takes as much room as an upright one.
     for (Node* c : kids)
-        width += c->getContentSize().width * c->getScaleX() + padding;
+        width += c->getContentSize().width * std::fabs(c->getScaleX()) + padding;
     // The row is centred on the menu's position.
     float x = -width / 2;
     for (Node* c : kids) {
-        float w = c->getContentSize().width * c->getScaleX();
+        float w = c->getContentSize().width * std::fabs(c->getScaleX());
         c->setPosition(Vec2(x + w / 2, 0));
         x += w + padding;
     }
@@ -343,11 +351,11 @@ void Menu::alignItemsVerticallyWithPadding(float padding) {
     const auto& kids = getChildren();
     float height = -padding;
     for (Node* c : kids)
-        height += c->getContentSize().height * c->getScaleY() + padding;
+        height += c->getContentSize().height * std::fabs(c->getScaleY()) + padding;
     // Top to bottom, the column centred on the menu's position.
     float y = height / 2;
     for (Node* c : kids) {
-        float h = c->getContentSize().height * c->getScaleY();
+        float h = c->getContentSize().height * std::fabs(c->getScaleY());
         c->setPosition(Vec2(0, y - h / 2));
         y -= h + padding;
     }

@@ -129,7 +129,8 @@ class Menu : public Layer {
     bool isEnabled() const { return enabled_; }
 
     // Rows and columns centred on the menu's origin, in the order of the children (z, then
-    // order of addition). Sizes are content sizes times scales.
+    // order of addition). Sizes are content sizes times scales (a mirrored item counts its
+    // real width).
     void alignItemsHorizontally() { alignItemsHorizontallyWithPadding(kDefaultPadding); }
     void alignItemsHorizontallyWithPadding(float padding);
     void alignItemsVertically() { alignItemsVerticallyWithPadding(kDefaultPadding); }
@@ -156,6 +157,7 @@ class Menu : public Layer {
     bool enabled_ = true;
     EventListenerTouchOneByOne* listener_ = nullptr;  // retained
     MenuItem* selectedItem_ = nullptr;                // retained while a touch holds it
+    int touchId_ = 0;                                 // the touch that holds it
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // in z order, then in order of addition (equal z: the later one on top).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,7 +72,9 @@ class Node : public Ref {
     void setIgnoreAnchorPointForPosition(bool ignore) { ignoreAnchor_ = ignore; }
     bool isIgnoreAnchorPointForPosition() const { return ignoreAnchor_; }
     virtual void setContentSize(const Size& s);
-    const Size& getContentSize() const { return contentSize_; }
+    // Virtual so that a node whose content is another node's (a scroll view's container) answers
+    // the same whichever type the caller holds.
+    virtual const Size& getContentSize() const { return contentSize_; }
     virtual void setScale(float s) { scaleX_ = scaleY_ = s; }
     void setScale(float sx, float sy) {
         scaleX_ = sx;
@@ -186,6 +189,13 @@ class Node : public Ref {
     int tag_ = -1;
     void* userData_ = nullptr;
     bool paused_ = false;
+
+  private:
+    friend class EventDispatcher;
+    // Touch dispatch numbers the nodes of the running scene in draw order once per event: the
+    // walk that saw the node last, and the node's place in it.
+    uint64_t dispatchWalk_ = 0;
+    uint32_t drawIndex_ = 0;
 };
 
 // Creates T with T::init() as the game's create() functions do.

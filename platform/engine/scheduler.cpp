@@ -91,9 +91,15 @@ bool Scheduler::isTargetPaused(const void* target) const {
     return tit != targets_.end() && tit->second.paused;
 }
 
-void Scheduler::update(int64_t now, int64_t frameTicks) {
+void Scheduler::beginFrame(int64_t now) {
     ++frameIndex_;
     now_ = now;
+    frameOpen_ = true;
+}
+
+void Scheduler::update(int64_t now, int64_t frameTicks) {
+    if (!frameOpen_ || now_ != now) beginFrame(now);
+    frameOpen_ = false;
     // A paused target's timers do not advance: shift them by the frame so they resume where
     // they stopped.
     std::vector<std::shared_ptr<Timer>> due;

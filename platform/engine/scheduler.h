@@ -42,7 +42,12 @@ class Scheduler {
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
 
-    // Runs one frame of `ticks` ending at virtual time `now` (both in ticks).
+    // Opens a frame ending at virtual time `now` (in ticks): from here on everything scheduled
+    // counts from `now` and waits for the next frame. The director calls it before anything of
+    // the frame runs (scene switch, posted tasks), so one frame has one clock.
+    void beginFrame(int64_t now);
+    // Fires the timers of the frame of `frameTicks` opened by beginFrame(now) (opened here when
+    // it was not).
     void update(int64_t now, int64_t frameTicks);
     // Virtual time of the scheduler, in ticks.
     int64_t now() const { return now_; }
@@ -70,6 +75,7 @@ class Scheduler {
     std::map<const void*, TargetEntry> targets_;
     int64_t now_ = 0;
     int64_t frameIndex_ = 0;
+    bool frameOpen_ = false;
     uint64_t seq_ = 0;
 };
 

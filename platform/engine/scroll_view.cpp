@@ -125,8 +125,16 @@ void ScrollView::setContentSize(const Size& size) {
     applyOffset(getContentOffset());
 }
 
-Size ScrollView::getContentSize() const {
+const Size& ScrollView::getContentSize() const {
     return container_ ? container_->getContentSize() : Size::ZERO;
+}
+
+void ScrollView::setDragEnabled(bool enabled) {
+    if (dragEnabled_ == enabled) return;
+    dragEnabled_ = enabled;
+    // A drag in progress stops where it is and the touches stay with the view; turned back on,
+    // the fingers go on from where they are then.
+    if (enabled && tracked_.size() == 2) startPinch();
 }
 
 void ScrollView::setTouchEnabled(bool enabled) {
@@ -305,6 +313,10 @@ void ScrollView::onTouchMoved(Touch* touch) {
     Tracked* t = findTracked(touch->getId());
     if (!t) return;
     Vec2 p = touch->getLocation();
+    if (!dragEnabled_) {
+        t->last = p;
+        return;
+    }
     if (!t->moved) {
         if (p.distance(t->start) <= kMoveTolerance) return;
         t->moved = true;
@@ -358,6 +370,7 @@ std::string ScrollView::describe() const {
     std::string d = buf;
     if (clipping_) d += " clip";
     if (!touchEnabled_) d += " touch=off";
+    if (!dragEnabled_) d += " drag=off";
     return d;
 }
 

@@ -59,9 +59,10 @@ class ScrollView : public Layer {
     // The container and its size. A new container replaces the old one (which is removed).
     void setContainer(Node* container);
     Node* getContainer() const { return container_; }
-    // The content size is the container's, unscaled.
+    // The content size is the container's, unscaled, through a ScrollView or a Node alike (the
+    // view's own size is getViewSize()).
     void setContentSize(const Size& size) override;
-    Size getContentSize() const;
+    const Size& getContentSize() const override;
 
     virtual void setDirection(Direction d) { direction_ = d; }
     Direction getDirection() const { return direction_; }
@@ -70,9 +71,13 @@ class ScrollView : public Layer {
 
     // Touch off drops the touches being tracked: a drag in progress stops moving the content
     // (the game pauses scrolling this way while the player drags an object). While off the view
-    // takes no touch at all, so it swallows nothing either.
+    // takes no touch at all, so it swallows nothing either. Drag off keeps the view taking (and,
+    // when it swallows, swallowing) the touches on it, but they no longer move or zoom the
+    // content: a view that cannot drag and still keeps touches from what lies below.
     void setTouchEnabled(bool enabled);
     bool isTouchEnabled() const { return touchEnabled_; }
+    void setDragEnabled(bool enabled);
+    bool isDragEnabled() const { return dragEnabled_; }
     void setSwallowTouches(bool swallow);
     bool isSwallowTouches() const { return swallow_; }
     // Stored only: the stand-in never bounces (see above).
@@ -154,6 +159,7 @@ class ScrollView : public Layer {
     Direction direction_ = Direction::Both;
     ScrollViewDelegate* delegate_ = nullptr;
     bool touchEnabled_ = true;
+    bool dragEnabled_ = true;
     bool swallow_ = true;
     bool bounceable_ = false;
     bool clipping_ = true;

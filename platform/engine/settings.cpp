@@ -198,9 +198,11 @@ std::string UserDefault::serialize() const {
     return out.str();
 }
 
-bool UserDefault::persist() {
+bool UserDefault::persist(bool toDisk) {
     if (memoryOnly_) return false;
-    bool ok = FileUtils::getInstance()->writeStringToFile(serialize(), filePath_);
+    auto* fu = FileUtils::getInstance();
+    bool ok = toDisk ? fu->writeStringToFile(serialize(), filePath_)
+                     : fu->writeStringToFileUnsynced(serialize(), filePath_);
     lastWriteFailed_ = !ok;
     return ok;
 }
@@ -291,7 +293,7 @@ void UserDefault::flush() {
     std::lock_guard lock(mutex_);
     ensureLoaded();
     ++flushCount_;
-    persist();
+    persist(true);
 }
 
 std::vector<std::string> UserDefault::keys() {

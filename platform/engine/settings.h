@@ -1,9 +1,10 @@
 // The settings store: small typed values kept by key in one file of the writable folder.
 //
-// Like the phone's own store, every set is durable at once: the whole store is written to a
-// temporary file and renamed over "UserDefault.xml" before the set returns. The game sets many
-// values without a flush and expects them back after the player kills the game, so a flush adds
-// nothing but a write and a count, which tests read.
+// Like the phone's own store, every set survives a killed process at once: the whole store is
+// written to a temporary file and renamed over "UserDefault.xml" before the set returns. The game
+// sets many values without a flush and expects them back after the player kills the game. Only a
+// flush waits for the disk itself (a sync), which a set need not pay for; it is also counted,
+// which tests read.
 #pragma once
 
 #include <cstdint>
@@ -74,7 +75,8 @@ class UserDefault {
     void setAsideCorruptFile();
     std::optional<Entry> lookup(const std::string& key);
     void set(const std::string& key, Kind kind, Value value);
-    bool persist();
+    // Writes the store; a flush also waits for the disk.
+    bool persist(bool toDisk = false);
     std::string serialize() const;
 
     mutable std::mutex mutex_;  // the data load may read settings from its worker thread

@@ -163,10 +163,21 @@ bool argsMatch(const std::vector<Arg>& args, const std::vector<std::string>& par
     return true;
 }
 
+std::string typeInWords(const std::string& type) {
+    if (type == "V") return "nothing";
+    if (type == "Z") return "a boolean (true or false)";
+    if (type == "I" || type == "J") return "a whole number";
+    if (type == "F" || type == "D") return "a number";
+    if (type == "Ljava/lang/String;") return "a text";
+    if (type == "[Ljava/lang/Object;") return "a list of objects";
+    return type;
+}
+
 std::string argTypes(const std::vector<Arg>& args) {
+    if (args.empty()) return "nothing";
     std::string out;
     for (const auto& a : args)
-        out += a.typeDescriptor();
+        out += (out.empty() ? "" : ", ") + typeInWords(a.typeDescriptor());
     return out;
 }
 

@@ -78,7 +78,11 @@ std::optional<Signature> parseDescriptor(const std::string& descriptor);
 
 // Whether `args` can be passed to parameters `params` (same count, same kind one by one).
 bool argsMatch(const std::vector<Arg>& args, const std::vector<std::string>& params);
-// "Ljava/lang/String;I" style summary of what was passed, for log lines.
+// What a value of the JNI type `type` is, in words for log lines: "a whole number" for I and J,
+// "a number" for F and D, "a boolean (true or false)", "a text", "a list of objects",
+// "nothing" for V; a type it does not know, as written.
+std::string typeInWords(const std::string& type);
+// The types of what was passed, in words ("a whole number, a text"; "nothing"), for log lines.
 std::string argTypes(const std::vector<Arg>& args);
 
 // Reads text as a value of the JNI type `type`: "true"/"1" and "false"/"0" for Z, decimal

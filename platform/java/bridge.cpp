@@ -46,17 +46,6 @@ void ensureRegistered() {
     hook.arm();
 }
 
-const char* resultName(const std::string& type) {
-    if (type == "V") return "void";
-    if (type == "Z") return "boolean";
-    if (type == "I") return "int";
-    if (type == "F") return "float";
-    if (type == "D") return "double";
-    if (type == "J") return "long";
-    if (type == kStringType) return "string";
-    return type.c_str();
-}
-
 bool classMissing(const BridgeState& s, const std::string& cls) {
     return !isKnownClass(cls) || s.missingClasses.count(cls) > 0;
 }
@@ -146,7 +135,7 @@ Arg callStaticMethod(const std::string& result, const std::string& cls, const st
         call.outcome = Call::Outcome::BadDescriptor;
     } else if (sig->result != result) {
         engine::log("Java call %s.%s%s: the method does not return %s", cls.c_str(), method.c_str(),
-                    descriptor.c_str(), resultName(result));
+                    descriptor.c_str(), typeInWords(result).c_str());
         call.outcome = Call::Outcome::BadDescriptor;
     } else if (!argsMatch(args, sig->params)) {
         engine::log("Java call %s.%s%s: arguments (%s) do not match the descriptor", cls.c_str(),
@@ -191,8 +180,8 @@ Arg callStaticMethod(const std::string& result, const std::string& cls, const st
     }
     // Logged outside the lock: the host's log sink may well read the record.
     if (badAnswer)
-        engine::log("Java answer \"%s\" of %s.%s is not a %s", text->c_str(), cls.c_str(), method.c_str(),
-                    resultName(result));
+        engine::log("Java answer \"%s\" of %s.%s is not %s", text->c_str(), cls.c_str(), method.c_str(),
+                    typeInWords(result).c_str());
     if (listener) listener(call);
     return answer;
 }

@@ -174,8 +174,8 @@ bool Natives::deliverFromText(const std::string& clsName, const std::string& met
     for (size_t i = 0; i < fixed; ++i) {
         auto arg = argFromText(params[i], texts[i]);
         if (!arg) {
-            engine::log("Java native %s.%s: \"%s\" is not a %s", cls.c_str(), method.c_str(),
-                        texts[i].c_str(), params[i].c_str());
+            engine::log("Java native %s.%s: \"%s\" is not %s", cls.c_str(), method.c_str(), texts[i].c_str(),
+                        typeInWords(params[i]).c_str());
             return false;
         }
         args.push_back(std::move(*arg));

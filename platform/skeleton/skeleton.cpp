@@ -62,9 +62,19 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
             engine::Rect(num("x") * scale, num("y") * scale, num("width") * scale, num("height") * scale);
     }
     if (doc.HasMember("animations") && doc["animations"].IsObject()) {
-        for (auto it = doc["animations"].MemberBegin(); it != doc["animations"].MemberEnd(); ++it) {
-            if (!it->value.IsNumber() || it->value.GetDouble() < 0) continue;
-            animations_[it->name.GetString()] = static_cast<float>(it->value.GetDouble());
+        const auto& animations = doc["animations"];
+        // By index: the reader's iterators compare ambiguously under C++20's rewritten operators.
+        for (rapidjson::SizeType k = 0; k < animations.MemberCount(); ++k) {
+            auto it = animations.MemberBegin() + k;
+            // A length the frames cannot step through (not a number, endless, or shorter than a
+            // millisecond, which a loop would complete thousands of times a frame) is a bad file.
+            float d = it->value.IsNumber() ? static_cast<float>(it->value.GetDouble()) : -1;
+            if (!std::isfinite(d) || d < kMinDuration) {
+                engine::log("skeleton: %s: animation '%s' has no usable duration; it is left out",
+                            jsonFile.c_str(), it->name.GetString());
+                continue;
+            }
+            animations_[it->name.GetString()] = d;
         }
     }
     return true;
@@ -168,10 +178,11 @@ void SkeletonAnimation::update(float dt) {
         float before = e->trackTime;
         e->trackTime += step;
         if (e->duration > 0 && e->loop) {
-            // Once for every loop boundary passed in this step.
-            long loopsBefore = static_cast<long>(std::floor(before / e->duration + 1e-6));
-            long loopsAfter = static_cast<long>(std::floor(e->trackTime / e->duration + 1e-6));
-            for (long n = loopsBefore; n < loopsAfter && e; ++n) {
+            // Once when the step passes one loop boundary or more: a slow frame over a short loop
+            // does not call the listener many times over.
+            double loopsBefore = std::floor(before / e->duration + 1e-6);
+            double loopsAfter = std::floor(e->trackTime / e->duration + 1e-6);
+            if (loopsAfter > loopsBefore) {
                 if (complete_) complete_(e);
                 e = currentIf(i, serial);
             }
@@ -217,6 +228,13 @@ void SkeletonAnimation::onEnter() {
 
 void SkeletonAnimation::onExit() {
     engine::Node::onExit();
+}
+
+void SkeletonAnimation::cleanup() {
+    // The listeners hold the game's objects; a skeleton cleaned up never calls them again.
+    complete_ = nullptr;
+    start_ = nullptr;
+    engine::Node::cleanup();
 }
 
 std::string SkeletonAnimation::describe() const {

@@ -6,7 +6,9 @@
 //    "animations": {"idle": 1.0, "walk": 0.8}}
 // (durations in seconds; bounds in skeleton space, multiplied by the load scale). No pose is
 // computed. A missing json or atlas is recorded as a missing asset and gives a skeleton with no
-// animations and a zero box.
+// animations and a zero box. An animation whose duration is not a finite number of at least
+// kMinDuration is left out with a log line. A frame calls the completion listener of a track
+// at most once; cleanup drops the listeners.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +39,7 @@ struct TrackEntry {
 
 class SkeletonAnimation : public engine::Node {
   public:
+    static constexpr float kMinDuration = 0.001f;
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                  float scale = 1);
     bool init(const std::string& jsonFile, const std::string& atlasFile, float scale);
@@ -59,7 +62,7 @@ class SkeletonAnimation : public engine::Node {
     float getTimeScale() const { return timeScale_; }
 
     // One listener per skeleton: a later one replaces the earlier. Called with the entry each
-    // time an animation completes (every loop of a looping one).
+    // time an animation completes (every loop of a looping one, at most once a frame).
     using Listener = std::function<void(TrackEntry*)>;
     void setCompleteListener(Listener l) { complete_ = std::move(l); }
     void setStartListener(Listener l) { start_ = std::move(l); }
@@ -78,6 +81,7 @@ class SkeletonAnimation : public engine::Node {
 
     void onEnter() override;
     void onExit() override;
+    void cleanup() override;
     std::string getTypeName() const override { return "Skeleton"; }
     std::string describe() const override;
 

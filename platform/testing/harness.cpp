@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <tuple>
 #include <typeinfo>
+#include <utility>
 
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -20,6 +22,7 @@
 #include "engine/ref.h"
 #include "engine/registry.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
 #include "engine/settings.h"
 #include "engine/text_field.h"
 #include "engine/texture.h"
@@ -69,13 +72,17 @@ Harness::Harness(Options options, AppFactory factory)
     engine::MissingAssets::clear();
     // A new run starts with a Java side of its own: no answers or device left by an earlier one.
     java::FakeJava::resetAll();
-    if (options_.clock != 0) engine::DeviceClock::set(options_.clock);
+    if (options_.clock) engine::DeviceClock::set(*options_.clock);
     engine::seedRandom(options_.seed);
 }
 
 Harness::~Harness() {
     shutdown(true);
     setEventSink(nullptr);
+    engine::MissingAssets::setListener(nullptr);
+    auto* d = engine::Director::getInstance();
+    d->setFrameObserver(nullptr);
+    d->setOverlayObserver(nullptr);
     if (ownsData_) removeTree(options_.data);
 }
 
@@ -127,35 +134,36 @@ std::string Harness::eventName(const engine::Node* n) {
 
 void Harness::setEventSink(std::function<void(const std::string&)> sink) {
     eventSink_ = std::move(sink);
-    if (eventSink_)
-        engine::MissingAssets::setListener(
-            [this](const std::string& path) { eventSink_("missing " + path); });
-    else
-        engine::MissingAssets::setListener(nullptr);
     watchEvents();
+}
+
+std::vector<std::string> Harness::eventLines() const {
+    return std::vector<std::string>(events_.begin() + static_cast<std::ptrdiff_t>(runEventStart_),
+                                    events_.end());
+}
+
+void Harness::emit(const std::string& line) {
+    events_.push_back(line);
+    if (eventSink_) eventSink_(line);
 }
 
 void Harness::watchEvents() {
     auto* d = engine::Director::getInstance();
-    if (!eventSink_) {
-        d->setFrameObserver(nullptr);
-        d->setOverlayObserver(nullptr);
-        return;
-    }
+    engine::MissingAssets::setListener([this](const std::string& path) { emit("missing " + path); });
     // Called after every frame and when the first scene runs.
     d->setFrameObserver([this] {
         engine::Scene* s = scene();
         if (!s || s == lastScene_) return;
         lastScene_ = s;
-        eventSink_("scene " + eventName(s));
+        emit("scene " + eventName(s));
     });
     d->setOverlayObserver([this](engine::Node* child, bool added) {
-        eventSink_(std::string(added ? "open " : "close ") + eventName(child));
+        emit(std::string(added ? "open " : "close ") + eventName(child));
     });
     // A scene already running (the sink came after the launch) is reported now.
     if (engine::Scene* s = scene(); s && s != lastScene_) {
         lastScene_ = s;
-        eventSink_("scene " + eventName(s));
+        emit("scene " + eventName(s));
     }
 }
 
@@ -176,6 +184,7 @@ void Harness::teardownWorld() {
 bool Harness::launch() {
     if (app_) shutdown(true);
     runLogStart_ = engine::Log::size();
+    runEventStart_ = events_.size();
     prepareWorld();
     if (!factory_) return false;
     app_ = factory_();
@@ -224,6 +233,16 @@ bool Harness::runUntil(const std::function<bool()>& pred, double maxSeconds) {
 
 bool Harness::waitForLog(const std::string& text, double maxSeconds) {
     return runUntil([&] { return engine::Log::containsSince(runLogStart_, text); }, maxSeconds);
+}
+
+bool Harness::waitForText(const std::string& text, double maxSeconds) {
+    size_t checked = runEventStart_;
+    auto seen = [&] {
+        for (; checked < events_.size(); ++checked)
+            if (events_[checked].find(text) != std::string::npos) return true;
+        return engine::Log::containsSince(runLogStart_, text);
+    };
+    return runUntil(seen, maxSeconds);
 }
 
 void Harness::moveClock(int64_t seconds) {
@@ -275,6 +294,29 @@ void Harness::drag(engine::Vec2 a, engine::Vec2 b, double seconds) {
     frame();
 }
 
+void Harness::pinch(engine::Vec2 centre, float fromDistance, float toDistance, double seconds) {
+    auto* d = engine::Director::getInstance();
+    double step = d->getAnimationInterval();
+    int steps = std::max(1, static_cast<int>(std::lround(seconds / step)));
+    auto fingers = [&](float distance) {
+        engine::Vec2 half(distance / 2, 0);
+        return std::pair{centre - half, centre + half};
+    };
+    auto [a, b] = fingers(fromDistance);
+    press(a, 1);
+    press(b, 2);
+    for (int i = 1; i <= steps; ++i) {
+        frame();
+        float t = static_cast<float>(i) / steps;
+        std::tie(a, b) = fingers(fromDistance + (toDistance - fromDistance) * t);
+        move(a, 1);
+        move(b, 2);
+    }
+    release(a, 1);
+    release(b, 2);
+    frame();
+}
+
 void Harness::keyBack() {
     auto* disp = engine::Director::getInstance()->getEventDispatcher();
     disp->keyPressed(engine::KeyCode::Back);
@@ -321,8 +363,17 @@ std::vector<engine::Node*> Harness::findAll(const std::string& name) const {
     return out;
 }
 
+namespace {
+// What a node covers on screen in its own space: a scroll view's content is larger than the view
+// a finger can touch.
+engine::Size ownSize(const engine::Node* n) {
+    if (auto* v = dynamic_cast<const engine::ScrollView*>(n)) return v->getViewSize();
+    return n->getContentSize();
+}
+}  // namespace
+
 engine::Vec2 Harness::centreOf(const engine::Node* n) {
-    engine::Size s = n->getContentSize();
+    engine::Size s = ownSize(n);
     return n->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
 }
 
@@ -348,7 +399,8 @@ std::string Harness::describeNode(const engine::Node* n) {
     if (!n->getName().empty()) o << " name=" << n->getName();
     if (n->getTag() != -1) o << " tag=" << n->getTag();
     o << " pos=(" << num(n->getPositionX()) << "," << num(n->getPositionY()) << ")";
-    o << " size=(" << num(n->getContentSize().width) << "," << num(n->getContentSize().height) << ")";
+    engine::Size size = ownSize(n);
+    o << " size=(" << num(size.width) << "," << num(size.height) << ")";
     o << " z=" << n->getLocalZOrder();
     if (n->getScaleX() != 1 || n->getScaleY() != 1)
         o << " scale=(" << num(n->getScaleX()) << "," << num(n->getScaleY()) << ")";

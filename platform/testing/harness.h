@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,8 @@ struct Options {
     // The writable folder; a new temporary folder when empty (removed at the end unless kept).
     std::string data;
     bool keepData = false;
-    // Device clock at launch (epoch seconds); 0 keeps the clock where it is.
-    int64_t clock = 0;
+    // Device clock at launch (epoch seconds, 0 included); none keeps the clock where it is.
+    std::optional<int64_t> clock;
     uint64_t seed = 1;
     std::string appId;
     std::string language = "en";
@@ -68,6 +69,8 @@ class Harness {
     bool runUntil(const std::function<bool()>& pred, double maxSeconds);
     // Waits for a log line of the current run (since the last launch or restart).
     bool waitForLog(const std::string& text, double maxSeconds);
+    // Waits for a log line or an event line (see setEventSink) of the current run.
+    bool waitForText(const std::string& text, double maxSeconds);
     void moveClock(int64_t seconds);
     void setClock(int64_t epochSeconds);
     void background();
@@ -82,6 +85,9 @@ class Harness {
     bool tap(engine::Vec2 p);
     // Press at a, move in steps over `seconds`, release at b.
     void drag(engine::Vec2 a, engine::Vec2 b, double seconds = 0.25);
+    // Two fingers (touch ids 1 and 2) on a level line through `centre`, `fromDistance` apart;
+    // both move every frame over `seconds` until they are `toDistance` apart, then lift.
+    void pinch(engine::Vec2 centre, float fromDistance, float toDistance, double seconds = 0.25);
     void keyBack();
     // Taps the centre of the first visible node of that name (the one drawn on top first).
     bool tapNode(const std::string& name);
@@ -96,8 +102,9 @@ class Harness {
     //   "close NAME"   a node was removed from it;
     //   "missing PATH" an asset was missing for the first time.
     // NAME is the node's name, or its class name when it has none. Kept for every later launch;
-    // null stops them.
+    // null stops them. The lines of the current run are kept with or without a sink.
     void setEventSink(std::function<void(const std::string&)> sink);
+    std::vector<std::string> eventLines() const;
     // The class of a node as the game names it ("StorePanel"), without its namespace.
     static std::string className(const engine::Node* n);
 
@@ -125,6 +132,7 @@ class Harness {
     void prepareWorld();
     void teardownWorld();
     void watchEvents();
+    void emit(const std::string& line);
     static std::string eventName(const engine::Node* n);
 
     Options options_;
@@ -132,6 +140,8 @@ class Harness {
     std::unique_ptr<engine::Application> app_;
     bool ownsData_ = false;
     size_t runLogStart_ = 0;
+    std::vector<std::string> events_;
+    size_t runEventStart_ = 0;
     std::function<void(const std::string&)> eventSink_;
     const void* lastScene_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "bridges/ApplicationWrapper.h"
 
 #include "core/SharedManager.h"
+#include "engine/log.h"
 #include "java/bridge.h"
 #include "java/classes.h"
 
@@ -65,4 +66,12 @@ void ApplicationWrapper::setUserName(const std::string& name) {
 
 void ApplicationWrapper::inAppReview() {
     java::callStaticVoidMethod(java::kApplicationManager, "inAppReview", "()V");
+}
+
+void ApplicationWrapper::requestTrackingAuthorization() {
+    engine::log("ApplicationWrapper: tracking permission requested");
+}
+
+void ApplicationWrapper::showNativeAlert(const std::string& title, const std::string& message) {
+    engine::log("ApplicationWrapper: native alert \"%s\": %s", title.c_str(), message.c_str());
 }

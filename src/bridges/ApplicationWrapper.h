@@ -31,8 +31,9 @@ class ApplicationWrapper {
     // Nothing to do on this platform.
     void showPopUpRate() {}
     void openUrl(const std::string& url) {}
-    void requestTrackingAuthorization() {}
-    void showNativeAlert(const std::string& title, const std::string& message) {}
+    // Nothing is asked on this platform; each writes a trace line.
+    void requestTrackingAuthorization();
+    void showNativeAlert(const std::string& title, const std::string& message);
     void didTrackingAuthorized(bool authorized) {}
     // Tracking is never asked for here: it counts as authorised, and the consent question is
     // never put because nothing is undetermined.

@@ -2,8 +2,10 @@
 
 #include "bridges/LocalNotificationManager.h"
 #include "bridges/VELKFirebaseManager.h"
+#include "bridges/ads/ApplovinMaxAdsManager.h"
 
 void registerJavaNatives() {
     VELKFirebaseManager::registerNatives();
     LocalNotificationManager::registerNatives();
+    ApplovinMaxAdsManager::registerNatives();
 }

@@ -222,7 +222,7 @@ void VELKFirebaseManager::registerNatives() {
         {"onFireAdMobInterstitialRewarded", &VELKFirebaseManager::onFireAdMobInterstitialRewarded},
     };
     for (const auto& [method, handler] : rewards) {
-        Natives::registerHandler(cls, method, [handler](const std::vector<Arg>& args) {
+        Natives::registerHandler(cls, method, [handler = handler](const std::vector<Arg>& args) {
             (sharedManager()->*handler)(textArg(args, 0), textArg(args, 1), doubleArg(args, 2));
         });
     }
@@ -245,7 +245,7 @@ void VELKFirebaseManager::registerNatives() {
          &VELKFirebaseManager::onFireAdmobInterstitialAdLeftApplication},
     };
     for (const auto& [method, handler] : texts) {
-        Natives::registerHandler(cls, method, [handler](const std::vector<Arg>& args) {
+        Natives::registerHandler(cls, method, [handler = handler](const std::vector<Arg>& args) {
             (sharedManager()->*handler)(textArg(args, 0));
         });
     }

@@ -265,6 +265,7 @@ void GameApplication::executeQuery(const std::vector<std::string>& statements) {
 void GameApplication::cacheImages(const std::string& path, std::function<void(bool)> done) {
     if (!engine::FileUtils::getInstance()->isFileExist(path)) {
         engine::log("Does not exist imagePath: %s", path.c_str());
+        engine::MissingAssets::record(path);
         if (done) done(true);
         return;
     }

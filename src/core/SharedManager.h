@@ -15,6 +15,8 @@ class SharedManager {
         if (made) manager->init();
         return manager;
     }
+    // The manager when it exists; never makes one.
+    T* peek() const { return slot_.peek(); }
 
   private:
     engine::Singleton<T> slot_;

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <ctime>
 
+#include "bridges/AppTrackingManager.h"
 #include "bridges/LocalNotificationManager.h"
+#include "bridges/ads/AdsPackChest.h"
+#include "bridges/ads/VideoAdsManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/db/DBResources.h"
@@ -56,7 +59,7 @@ bool GameNode::init() {
     if (!engine::Layer::init()) return false;
     setName("GameNode");
     engine::log("Gamenode--------------------------1");
-    // The rewarded-video manager is made here once it is in the game.
+    VideoAdsManager::sharedManager();
     engine::log("Gamenode--------------------------2");
     engine::AudioEngine::getInstance()->playBackgroundMusic("Sound/background-music-1.wav", true);
     breedPending = todaysOfferPending = todaysOfferFreePending = campaignOfferPending = false;
@@ -191,6 +194,11 @@ engine::Scene* GameNode::createScene() {
     GameHud* hud = GameHud::create();
     if (a) a->currentHud = hud;
     scene->addChild(hud, 2);
+    GameHud::registerPanel(601, [](GameHud* owner) {
+        if (AdsPackChest* chests = AdsPackChest::create()) owner->addChild(chests, 1);
+    });
+    hud->scheduleOnce([](float) { AppTrackingManager::sharedManager()->decideToShowPopUp(); }, 0.2f,
+                      "decideToShowPopUp");
     return scene;
 }
 

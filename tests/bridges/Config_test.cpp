@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 
 #include "BridgeFixture.h"
 #include "bridges/config/BuildSettings.h"
@@ -15,6 +16,12 @@ struct VariantCase {
     std::string themeWord;
     int teamSize;
 };
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    if (c.applicationId.size() > 40)
+        *os << "'" << c.applicationId.substr(0, 20) << "...' (" << c.applicationId.size() << " characters)";
+    else
+        *os << "'" << c.applicationId << "'";
+}
 
 // Whether text has the given length and every character passes the test.
 bool hasForm(const std::string& text, size_t length, int (*isOfForm)(int)) {

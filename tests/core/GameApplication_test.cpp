@@ -1,8 +1,10 @@
 #include "core/GameApplication.h"
 
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <ostream>
 
 #include <fstream>
 #include <memory>
@@ -47,6 +49,9 @@ constexpr int64_t kMarch7Noon = 1772884800;
 struct ScaleCase {
     float width, height, scale;
 };
+void PrintTo(const ScaleCase& c, std::ostream* os) {
+    *os << c.width << "x" << c.height;
+}
 
 class ScaleTableTest : public ::testing::TestWithParam<ScaleCase> {};
 
@@ -141,6 +146,9 @@ struct SplitCase {
     std::string text, separator;
     Strings parts;
 };
+void PrintTo(const SplitCase& c, std::ostream* os) {
+    *os << "'" << c.text << "' by '" << c.separator << "'";
+}
 
 class SplitTest : public ::testing::TestWithParam<SplitCase> {};
 

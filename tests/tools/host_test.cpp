@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/image.h"
@@ -47,16 +48,166 @@ TEST(Host, FailingAndUnknownCommandsStopWithAnError) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"bogus", "error: unknown command 'bogus'"},
-        {"wait x", "error: wait: bad number of seconds 'x'"},
-        {"until \"never there\" 2", "error: until: no log line containing 'never there' within 2.00 s"},
-        {"tapnode nothing", "error: tapnode: no visible node named 'nothing'"},
+        {"bogus", "error: line 1: unknown command 'bogus'"},
+        {"wait 0.1\nwait 0.1\n\n# a comment\nfrobnicate", "error: line 5: unknown command 'frobnicate'"},
+        {"wait x", "error: line 1: wait: bad number of seconds 'x'"},
+        {"wait 1 2", "error: line 1: wait: takes at most 1 argument(s), got 2"},
+        {"missing now", "error: line 1: missing: takes at most 0 argument(s), got 1"},
+        {"until \"never there\" 2",
+         "error: line 1: until: no log line containing 'never there' within 2.00 s"},
+        {"until player 1 at level 1",
+         "error: line 1: until: takes at most 2 argument(s), got 5 (quote a text"},
+        {"until player -1", "error: line 1: until: the time limit '-1' is not a number of seconds"},
+        {"until player soon", "error: line 1: until: the time limit 'soon' is not a number of seconds"},
+        {"tapnode nothing", "error: line 1: tapnode: no visible node named 'nothing'"},
+        {"pinch 10 10 0 100", "error: line 1: pinch: the distances must be numbers above 0"},
+        {"pinch 10 10 50", "error: line 1: pinch: needs 4 argument(s)"},
     };
+    const std::string dir = harness::makeTempDir("velk-script");
     for (const auto& c : cases) {
-        HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
+        std::ofstream(dir + "case.velk") << c.script << "\n";
+        HostRun r = runHost("--quiet --script " + dir + "case.velk");
         EXPECT_NE(r.status, 0) << c.script;
         EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
     }
+    harness::removeTree(dir);
+}
+
+TEST(Host, UntilSeesTheHostsOwnEventLines) {
+    HostRun r = runHost("--quiet -e 'until \"scene GameNode\" 15; print there'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("there"), std::string::npos) << r.out;
+}
+
+TEST(Host, PinchRunsItsFramesAndGoesOn) {
+    HostRun r = runHost("-e 'wait 0.5; pinch 960 540 100 300 0.5; pinch 960 540 300 100'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    // 30 frames of waiting, then 30 + 1 and 15 + 1 for the pinches.
+    EXPECT_NE(r.out.find("end frames=77 "), std::string::npos) << r.out;
+}
+
+TEST(Host, CommentsInlineOnlyAtTheStartOfACommand) {
+    HostRun r = runHost("--quiet -e '# a note; print a#b; print \"c # d\"'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "a#b\nc # d\n");
+}
+
+TEST(Host, HelpListsTheOptionsAndEveryCommand) {
+    HostRun r = runHost("--help");
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const char* word : {"--assets",
+                             "--data",
+                             "--keep-data",
+                             "--window WxH",
+                             "(1920x1080)",
+                             "--seed N",
+                             "(1)",
+                             "--clock",
+                             "--script",
+                             "-e",
+                             "--quiet",
+                             "wait SECONDS",
+                             "until TEXT",
+                             "tap X Y",
+                             "drag X1",
+                             "pinch X Y FROM TO",
+                             "tapnode",
+                             "key back",
+                             "clock +SECONDS",
+                             "restart",
+                             "tree",
+                             "find",
+                             "settings",
+                             "calls",
+                             "missing",
+                             "java",
+                             "answer",
+                             "print"})
+        EXPECT_NE(r.out.find(word), std::string::npos) << word;
+}
+
+// Runs velk-host as given, with no folder of the test's own.
+HostRun runBare(const std::string& args) {
+    HostRun r;
+    FILE* p = popen((std::string(VELK_HOST_BIN) + " " + args + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        r.out.append(buf.data(), n);
+    r.status = pclose(p);
+    return r;
+}
+
+TEST(Host, OptionsAreCheckedBeforeTheLaunch) {
+    const std::string dir = harness::makeTempDir("velk-opts");
+    std::ofstream(dir + "plain-file") << "x";
+    std::ofstream(dir + "script.velk") << "print from the script\n";
+    std::filesystem::create_directories(dir + "no-database");
+    std::filesystem::create_directories(dir + "a-folder.velk");
+    struct Case {
+        std::string args;
+        const char* error;
+    } cases[] = {
+        {"--assets " + dir + "no-database", "has no database.sqlite"},
+        {"--assets " + dir + "nowhere", "is not a folder"},
+        {"--script " + dir + "a-folder.velk", "is a folder"},
+        {"--script " + dir + "not-there.velk", "cannot read the script"},
+        {"--data " + dir + "plain-file/data", "cannot make the data folder"},
+        {"--seed 99999999999999999999", "--seed takes a whole number"},
+        {"--seed -1", "--seed takes a whole number"},
+        {"--clock -5", "--clock takes epoch seconds"},
+        {"--clock", "--clock needs a value"},
+        {"--frobnicate", "unknown option --frobnicate"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = runBare("--quiet -e 'print launched' " + c.args);
+        EXPECT_EQ(WEXITSTATUS(r.status), 2) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(std::string("error: ")), std::string::npos) << c.args;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("launched"), std::string::npos) << c.args;
+    }
+    // A good script and the first moment of the epoch are fine.
+    HostRun ok = runHost("--quiet --clock 0 --script " + dir + "script.velk");
+    EXPECT_EQ(ok.status, 0) << ok.out;
+    EXPECT_EQ(ok.out, "from the script\n");
+    harness::removeTree(dir);
+}
+
+TEST(Host, ItsOwnTemporaryDataFolderGoesAtExitUnlessKept) {
+    auto folderOf = [](const std::string& out) {
+        auto at = out.find("data ");
+        return at == std::string::npos ? std::string() : out.substr(at + 5, out.find('\n', at) - at - 5);
+    };
+    HostRun r = runBare("-e 'wait 0.1'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    std::string folder = folderOf(r.out);
+    ASSERT_FALSE(folder.empty()) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
+
+    HostRun kept = runBare("--keep-data -e 'wait 0.1'");
+    std::string keptFolder = folderOf(kept.out);
+    ASSERT_FALSE(keptFolder.empty()) << kept.out;
+    EXPECT_TRUE(std::filesystem::exists(keptFolder + "UserDefault.xml")) << kept.out;
+    harness::removeTree(keptFolder);
+
+    // A folder given with --data stays, whatever happens.
+    const std::string given = harness::makeTempDir("velk-given");
+    HostRun mine = runHost("-e 'wait 0.1; bogus'", given);
+    EXPECT_NE(mine.status, 0);
+    EXPECT_TRUE(std::filesystem::exists(given + "UserDefault.xml")) << mine.out;
+    harness::removeTree(given);
+}
+
+TEST(Host, MissingCountsAPreloadedPictureThatIsNotThere) {
+    const std::string assets = harness::makeTempDir("velk-assets");
+    std::filesystem::copy(harness::Harness::defaultAssets(), assets,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets + "Images/Stage/stage-island-3.png");
+    HostRun r = runHost("--quiet --assets " + assets + " -e 'until \"GameNode: player\" 15; missing'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "missing Images/Stage/stage-island-3.png\nmissing: 1\n");
+    harness::removeTree(assets);
 }
 
 TEST(Host, QuietPrintsOnlyWhatTheScriptAsksFor) {
@@ -110,10 +261,11 @@ TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"reward 1,500", "error: reward: the player's island is not there yet"},
-        {"until \"GameNode: player\" 15; reward coins", "error: reward: 'coins' holds no reward item"},
-        {"until \"GameNode: player\" 15; reward", "error: reward: needs 1 argument(s)"},
-        {"until \"GameNode: player\" 15; reward 1,5 2,5", "error: reward: one reward text"},
+        {"reward 1,500", "error: line 1: reward: the player's island is not there yet"},
+        {"until \"GameNode: player\" 15; reward coins",
+         "error: line 1: reward: 'coins' holds no reward item"},
+        {"until \"GameNode: player\" 15; reward", "error: line 1: reward: needs 1 argument(s)"},
+        {"until \"GameNode: player\" 15; reward 1,5 2,5", "error: line 1: reward: one reward text"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -139,9 +291,9 @@ TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFailsWithStatusOn
         const char* script;
         const char* error;
     } cases[] = {
-        {"snapshot", "error: snapshot: needs 1 argument(s)"},
+        {"snapshot", "error: line 1: snapshot: needs 1 argument(s)"},
         {"snapshot /nonexistent-velk-folder/shot.png",
-         "error: snapshot: cannot write /nonexistent-velk-folder/shot.png"},
+         "error: line 1: snapshot: cannot write /nonexistent-velk-folder/shot.png"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -176,12 +328,12 @@ TEST(Host, SqlRunsOneSelectAndNothingElse) {
         const char* command;
         const char* error;
     } cases[] = {
-        {"sql DELETE FROM my_fighter", "error: sql: only a SELECT is run"},
-        {"sql \"SELECT 1; DELETE FROM my_fighter\"", "error: sql: only one statement is run"},
-        {"sql \"SELECT 1; SELECT 2\"", "error: sql: only one statement is run"},
-        {"sql SELECTED FROM my_fighter", "error: sql: only a SELECT is run"},
-        {"sql SELECT * FROM no_such_table", "error: sql: no such table: no_such_table"},
-        {"sql", "error: sql: needs 1 argument(s)"},
+        {"sql DELETE FROM my_fighter", "error: line 1: sql: only a SELECT is run"},
+        {"sql \"SELECT 1; DELETE FROM my_fighter\"", "error: line 1: sql: only one statement is run"},
+        {"sql \"SELECT 1; SELECT 2\"", "error: line 1: sql: only one statement is run"},
+        {"sql SELECTED FROM my_fighter", "error: line 1: sql: only a SELECT is run"},
+        {"sql SELECT * FROM no_such_table", "error: line 1: sql: no such table: no_such_table"},
+        {"sql", "error: line 1: sql: needs 1 argument(s)"},
     };
     for (const auto& c : cases) {
         HostRun r =

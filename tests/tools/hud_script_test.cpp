@@ -77,7 +77,7 @@ TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) 
     EXPECT_NE(firstLine, secondLine);
     for (const std::string& line : {firstLine, secondLine})
         EXPECT_TRUE(line.find(small) != std::string::npos || line.find(small2x) != std::string::npos) << line;
-    EXPECT_TRUE(follows(out, dayLater, "GameHud: panel 601 (AdsPackChest) is not built yet")) << out;
+    EXPECT_TRUE(follows(out, dayLater, "open AdsPackChest")) << out;
     EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
 }
 

@@ -1,6 +1,8 @@
 // Element flags, tabs and rarity stars of a dragon, and the two nodes built on them.
 #include <gtest/gtest.h>
+
 #include <sqlite3.h>
+#include <ostream>
 
 #include <filesystem>
 #include <string>
@@ -65,6 +67,9 @@ struct FlagCase {
     bool withStar;
     float width;
 };
+void PrintTo(const FlagCase& c, std::ostream* os) {
+    *os << "main " << c.main << " list '" << c.list << "' rarity '" << c.rarity << "'";
+}
 
 class HabitatFlagRows : public ElementFlagsTest, public ::testing::WithParamInterface<FlagCase> {};
 

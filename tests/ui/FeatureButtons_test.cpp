@@ -179,7 +179,7 @@ TEST_F(FeatureButtonsTest, ADayLaterThePackOpensTheChestsAndTheSmallIconAlternat
     size_t from = mark();
     press("btnInAppPack");
     press("btnInAppSmall");
-    EXPECT_EQ(countSince(from, panelLine(601)), 1u);
+    EXPECT_EQ(run->findAll("AdsPackChest").size(), 1u);
     EXPECT_EQ(countSince(from, panelLine(603)), 1u);
     EXPECT_EQ(smallIconFile(), kSmall2x);
     // Sampled between the swaps, through the clock's one-second tick.

@@ -2,6 +2,8 @@
 // read back into seconds.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 
 #include "ui/StorePanel.h"
@@ -15,6 +17,9 @@ struct TimeCase {
     const char* clock;
     const char* clockSmall;
 };
+void PrintTo(const TimeCase& c, std::ostream* os) {
+    *os << c.seconds << " s";
+}
 
 class TimeFormats : public ::testing::TestWithParam<TimeCase> {};
 
@@ -49,6 +54,9 @@ struct ValueCase {
     long long value;
     const char* text;
 };
+void PrintTo(const ValueCase& c, std::ostream* os) {
+    *os << c.value;
+}
 
 class ShortAmounts : public ::testing::TestWithParam<ValueCase> {};
 
@@ -69,6 +77,9 @@ struct DurationCase {
     const char* text;
     int seconds;
 };
+void PrintTo(const DurationCase& c, std::ostream* os) {
+    *os << "'" << c.text << "'";
+}
 
 class DurationTexts : public ::testing::TestWithParam<DurationCase> {};
 

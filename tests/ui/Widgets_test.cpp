@@ -2,6 +2,8 @@
 // the resource and reward displays.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +88,10 @@ struct FontCase {
     const char* file;
     bool bold;
 };
+// The case as test names and failures show it.
+void PrintTo(const FontCase& c, std::ostream* os) {
+    *os << "kind " << c.fontKind << " " << c.file << (c.bold ? " bold" : "");
+}
 
 class CaptionFonts : public WidgetsTest, public ::testing::WithParamInterface<FontCase> {};
 

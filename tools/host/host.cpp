@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <iomanip>
 #include <iostream>
+#include <map>
 #include <sstream>
 
 #include "engine/call_record.h"
@@ -58,32 +59,66 @@ std::string fmtSeconds(double s) {
 
 }  // namespace
 
-std::vector<std::vector<std::string>> parseScript(const std::string& text) {
-    std::vector<std::vector<std::string>> cmds;
-    std::string line;
+std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere) {
+    std::vector<Command> cmds;
+    std::string command;
+    int line = 1, commandLine = 1;
     auto flush = [&] {
-        auto words = splitWords(line);
-        if (!words.empty()) cmds.push_back(words);
-        line.clear();
+        auto words = splitWords(command);
+        if (!words.empty()) cmds.push_back({commandLine, words});
+        command.clear();
     };
     bool quoted = false;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
+        if (command.find_first_not_of(" \t\r") == std::string::npos) commandLine = line;
         if (c == '"') quoted = !quoted;
-        if (!quoted && c == '#') {
-            while (i < text.size() && text[i] != '\n')
+        bool atStart = command.find_first_not_of(" \t\r") == std::string::npos;
+        if (!quoted && c == '#' && (commentsAnywhere || atStart)) {
+            // To the end of the line; in a one-line text (-e) to the end of the command.
+            while (i + 1 < text.size() && text[i + 1] != '\n' && (commentsAnywhere || text[i + 1] != ';'))
                 ++i;
+            continue;
+        }
+        if (c == '\n') {
+            quoted = false;  // a quote never runs over the end of its line
+            flush();
+            ++line;
+            continue;
+        }
+        if (!quoted && c == ';') {
             flush();
             continue;
         }
-        if (!quoted && (c == '\n' || c == ';')) {
-            flush();
-            continue;
-        }
-        line += c;
+        command += c;
     }
     flush();
     return cmds;
+}
+
+const char* commandHelp() {
+    return "script commands (one a line or separated by ';'; \"double quotes\" keep blanks in a word; '#' "
+           "starts a comment):\n"
+           "  wait SECONDS                         run virtual time\n"
+           "  until TEXT [SECONDS]                 run until a log or event line contains TEXT (one word or "
+           "\"quoted\"; limit 60 s)\n"
+           "  tap X Y                              press and lift one finger (window points, y up)\n"
+           "  drag X1 Y1 X2 Y2 [SECONDS]           press, move over SECONDS (0.25), lift\n"
+           "  pinch X Y FROM TO [SECONDS]          two fingers around X Y go from FROM to TO apart (0.25 s)\n"
+           "  tapnode NAME                         tap the centre of the visible node of that name drawn on "
+           "top\n"
+           "  key back                             press the back key\n"
+           "  clock +SECONDS | -SECONDS            move the device clock alone\n"
+           "  restart | kill                       close cleanly (or kill) and launch again on the same "
+           "data\n"
+           "  tree [NAME]                          print the scene tree (or the subtree of NAME)\n"
+           "  find NAME                            print every node of that name with its world centre\n"
+           "  settings KEY                         print a value of the settings store\n"
+           "  calls [CLASS]                        print the calls that left the game (of one class)\n"
+           "  missing                              print the assets the game asked for and did not find\n"
+           "  java CLASS METHOD [ARGS...]          deliver a call from the Java side\n"
+           "  answer CLASS METHOD VALUE...         set what the Java side answers to a method\n"
+           "  print TEXT...                        print a line\n";
 }
 
 Host::Host(harness::Options options, bool quiet, std::ostream& out)
@@ -99,7 +134,9 @@ void Host::say(const std::string& line) {
 }
 
 bool Host::fail(const std::string& why) {
-    out_ << "error: " << why << "\n" << std::flush;
+    out_ << "error: ";
+    if (line_ > 0) out_ << "line " << line_ << ": ";
+    out_ << why << "\n" << std::flush;
     return false;
 }
 
@@ -115,9 +152,13 @@ bool Host::start() {
     return true;
 }
 
-bool Host::runScript(const std::string& text) {
-    for (auto& cmd : parseScript(text))
-        if (!run(cmd)) return false;
+bool Host::runScript(const std::string& text, bool commentsAnywhere) {
+    for (auto& cmd : parseScript(text, commentsAnywhere)) {
+        line_ = cmd.line;
+        bool ok = run(cmd.words);
+        line_ = 0;
+        if (!ok) return false;
+    }
     return true;
 }
 
@@ -129,6 +170,15 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (cmd.size() < n + 1) return fail(c + ": needs " + std::to_string(n) + " argument(s)");
         return true;
     };
+    // The most arguments each command takes; one with more is a mistake in the script.
+    static const std::map<std::string, size_t> kMaxArgs = {
+        {"wait", 1},    {"until", 2}, {"tap", 2},      {"drag", 5},    {"pinch", 5},
+        {"tapnode", 1}, {"key", 1},   {"clock", 1},    {"restart", 0}, {"kill", 0},
+        {"tree", 1},    {"find", 1},  {"settings", 1}, {"calls", 1},   {"missing", 0},
+    };
+    if (auto m = kMaxArgs.find(c); m != kMaxArgs.end() && cmd.size() - 1 > m->second)
+        return fail(c + ": takes at most " + std::to_string(m->second) + " argument(s), got " +
+                    std::to_string(cmd.size() - 1) + " (quote a text that has blanks)");
     auto point = [&](size_t i, engine::Vec2& p) {
         double x, y;
         if (!toDouble(cmd[i], x) || !toDouble(cmd[i + 1], y)) return fail(c + ": bad coordinates");
@@ -145,16 +195,13 @@ bool Host::run(const std::vector<std::string>& cmd) {
     if (c == "until") {
         if (!needArgs(1)) return false;
         double max = 60;
-        std::string text = cmd[1];
-        for (size_t i = 2; i < cmd.size(); ++i) {
-            double v;
-            if (i == cmd.size() - 1 && toDouble(cmd[i], v))
-                max = v;
-            else
-                text += " " + cmd[i];
-        }
+        const std::string& text = cmd[1];
+        if (cmd.size() > 2 && (!toDouble(cmd[2], max) || max < 0))
+            return fail(
+                "until: the time limit '" + cmd[2] +
+                "' is not a number of seconds (0 or more); write a text with blanks in \"double quotes\"");
         double start = engine::Director::getInstance()->getTime();
-        if (!h.waitForLog(text, max))
+        if (!h.waitForText(text, max))
             return fail("until: no log line containing '" + text + "' within " + fmtSeconds(max) + " s");
         if (!quiet_)
             say("until: found '" + text + "' after " +
@@ -173,6 +220,16 @@ bool Host::run(const std::vector<std::string>& cmd) {
         double s = 0.25;
         if (cmd.size() > 5 && (!toDouble(cmd[5], s) || s < 0)) return fail("drag: bad duration");
         h.drag(a, b, s);
+        return true;
+    }
+    if (c == "pinch") {
+        engine::Vec2 centre;
+        double from, to, s = 0.25;
+        if (!needArgs(4) || !point(1, centre)) return false;
+        if (!toDouble(cmd[3], from) || !toDouble(cmd[4], to) || from <= 0 || to <= 0)
+            return fail("pinch: the distances must be numbers above 0");
+        if (cmd.size() > 5 && (!toDouble(cmd[5], s) || s < 0)) return fail("pinch: bad duration");
+        h.pinch(centre, static_cast<float>(from), static_cast<float>(to), s);
         return true;
     }
     if (c == "tapnode") {

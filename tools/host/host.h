@@ -9,8 +9,20 @@
 
 namespace host {
 
-// Splits a script into commands: one a line, ';' also separates, '#' starts a comment.
-std::vector<std::vector<std::string>> parseScript(const std::string& text);
+// One command of a script and the line it was written on (1 for the first).
+struct Command {
+    int line = 0;
+    std::vector<std::string> words;
+};
+
+// Splits a script into commands: one a line, ';' also separates, "double quotes" keep blanks
+// and separators inside a word. '#' starts a comment that runs to the end of the line; with
+// `commentsAnywhere` false (the text of -e) only at the start of a command, and it runs to the
+// end of that command, so that '#' may stand in a word.
+std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere = true);
+
+// The script commands, one line each, for --help.
+const char* commandHelp();
 
 class Host {
   public:
@@ -19,7 +31,7 @@ class Host {
     bool start();
     // Runs one command; false after printing "error: ..." for a failed or unknown command.
     bool run(const std::vector<std::string>& cmd);
-    bool runScript(const std::string& text);
+    bool runScript(const std::string& text, bool commentsAnywhere = true);
     void finish();
     harness::Harness& harness() { return *harness_; }
 
@@ -31,6 +43,7 @@ class Host {
     bool quiet_;
     std::ostream& out_;
     std::unique_ptr<harness::Harness> harness_;
+    int line_ = 0;  // of the command that runs, for error lines
 };
 
 // Registers the application velk-host launches (the game's own).

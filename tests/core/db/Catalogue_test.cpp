@@ -2,6 +2,8 @@
 // product with the unlock level and number of its next copy.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "DbFixture.h"
 #include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
@@ -35,6 +37,9 @@ struct CopiesCase {
     int owned;
     std::string answer;
 };
+void PrintTo(const CopiesCase& c, std::ostream* os) {
+    *os << "'" << c.unlock << "' category " << c.category << " owned " << c.owned;
+}
 
 class NextCopy : public Catalogue, public ::testing::WithParamInterface<CopiesCase> {};
 

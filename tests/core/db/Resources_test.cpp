@@ -1,6 +1,8 @@
 // The currencies and the reward and cost strings every gain and price goes through.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "DbFixture.h"
 #include "core/ResourceString.h"
 #include "core/db/DBLevel.h"
@@ -195,6 +197,9 @@ struct BrokenText {
     int gemsAfterCharge;
     bool affordable;
 };
+void PrintTo(const BrokenText& c, std::ostream* os) {
+    *os << "'" << c.text << "'";
+}
 
 class MalformedTexts : public Resources, public ::testing::WithParamInterface<BrokenText> {};
 

@@ -2,6 +2,8 @@
 // updates that go by the argument, and the exact lines printed when SQLite refuses a statement.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 
 #include "DbFixture.h"
@@ -284,6 +286,9 @@ struct FailureCase {
     std::function<void()> action;
     const char* printed;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FailureTexts : public DbFixture, public ::testing::WithParamInterface<FailureCase> {};
 

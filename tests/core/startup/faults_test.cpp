@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -23,6 +24,11 @@
 namespace fs = std::filesystem;
 
 enum class Fault { Directory, RandomBytes, NoShippedDatabase };
+void PrintTo(Fault f, std::ostream* os) {
+    *os << (f == Fault::Directory     ? "Directory"
+            : f == Fault::RandomBytes ? "RandomBytes"
+                                      : "NoShippedDatabase");
+}
 
 class UnopenableDatabaseTest : public StartupTest, public ::testing::WithParamInterface<Fault> {};
 

@@ -2,6 +2,8 @@
 // and a second start on the same data.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ struct VersionCase {
     const char* version;
     int code;
 };
+void PrintTo(const VersionCase& c, std::ostream* os) {
+    *os << "'" << c.version << "'";
+}
 
 class VersionCodeTest : public ::testing::TestWithParam<VersionCase> {};
 
@@ -47,6 +52,9 @@ struct MigrationCase {
     bool migrationB;
     bool orbTablesDropped;
 };
+void PrintTo(const MigrationCase& c, std::ostream* os) {
+    *os << "stored " << c.stored;
+}
 
 class MigrationTest : public StartupTest, public ::testing::WithParamInterface<MigrationCase> {
   protected:

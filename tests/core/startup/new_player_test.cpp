@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
+
 #include <map>
 #include <set>
 #include <sstream>
@@ -178,6 +180,9 @@ struct VariantCase {
     Rows specials;
     int obstacles;
 };
+void PrintTo(const VariantCase& c, std::ostream* os) {
+    *os << "variant " << c.variant;
+}
 
 class NewPlayerVariantTest : public StartupTest, public ::testing::WithParamInterface<VariantCase> {};
 
@@ -235,6 +240,9 @@ struct FieldCase {
     int minX, maxX, minY, maxY;
     std::map<int, int> counts;
 };
+void PrintTo(const FieldCase& c, std::ostream* os) {
+    *os << "variant " << c.variant;
+}
 
 class ObstacleFieldTest : public ::testing::TestWithParam<FieldCase> {};
 

@@ -28,10 +28,10 @@ namespace {
 
 constexpr double kFrame = 1.0 / 60;
 
-// The frame in which an action of `seconds` ends: its first step runs at progress 0 in the first
-// frame after runAction, then each frame adds 1/60 s.
+// The frame in which an action of `seconds` ends: the first frame at or after its start plus its
+// length (each frame adds 1/60 s, the first one included).
 int lastFrameOf(double seconds) {
-    return 1 + static_cast<int>(std::ceil(seconds * 60 - 1e-3));
+    return std::max(1, static_cast<int>(std::ceil(seconds * 60 - 1e-3)));
 }
 
 struct Look {
@@ -159,9 +159,8 @@ TEST_F(ActionsTest, IntervalActionsStartAtProgressZeroAndEndExactlyOnTime) {
         Look before = Look::of(n);
         int last = lastFrameOf(c.duration);
         if (last > 1) {
-            frames(1);
-            EXPECT_TRUE(Look::of(n) == before) << "the first step runs at progress 0";
-            frames(last - 2);
+            EXPECT_TRUE(Look::of(n) == before) << "nothing moves before the first frame";
+            frames(last - 1);
             EXPECT_EQ(n->getNumberOfRunningActions(), 1u) << "not done a frame early";
         }
         frames(1);
@@ -182,8 +181,8 @@ TEST_F(ActionsTest, CallbackAfterMoveRunsOnlyOnceTheMoveHasEnded) {
                                           positionThen = node_->getPosition();
                                       })));
     int startFrame = static_cast<int>(Director::getInstance()->getTotalFrames());
-    // 0.5 s of action time ends 30 frames after the first step.
-    Director::getInstance()->advance(0.5);
+    // 0.5 s of action time ends 30 frames after the start.
+    frames(lastFrameOf(0.5) - 1);
     EXPECT_EQ(firedAt, -1);
     frames(1);
     EXPECT_EQ(firedAt, startFrame + lastFrameOf(0.5));
@@ -217,7 +216,7 @@ TEST_F(ActionsTest, CompositesHandLeftoverTimeOn) {
         n->runAction(c.make());
         for (int frame = 1; frame <= 60; ++frame) {
             frames(1);
-            double elapsed = (frame - 1) * kFrame;
+            double elapsed = frame * kFrame;
             ASSERT_NEAR(n->getPositionX(), 13.7 + 100 * elapsed, 1e-3) << "frame " << frame;
         }
     }
@@ -285,7 +284,7 @@ TEST_F(ActionsTest, EndlessSpinKeepsItsPhaseOverALongRun) {
     node_->runAction(
         RepeatForever::create(Sequence::create(RotateTo::create(0.35f, 180), RotateTo::create(0.35f, 360))));
     Director::getInstance()->advance(100);
-    double elapsed = (100 * 60 - 1) * kFrame;
+    double elapsed = 100 * 60 * kFrame;
     double expected = std::fmod(elapsed, 0.7) / 0.7 * 360;
     double off = std::fmod(node_->getRotation() - expected + 540.0, 360.0) - 180;
     // A frame turns the node by more than 8 degrees; a drift of a frame would show.
@@ -377,7 +376,7 @@ TEST_F(ActionsTest, ActionsByTag) {
     float x = node_->getPositionX();
     frames(10);
     EXPECT_EQ(node_->getPositionX(), x);
-    EXPECT_NEAR(node_->getRotation(), 10.3f + 20, 1e-3) << "the untagged action goes on";
+    EXPECT_NEAR(node_->getRotation(), 10.3f + 21, 1e-3) << "the untagged action goes on";
 }
 
 TEST_F(ActionsTest, SpeedScalesTime) {
@@ -394,7 +393,7 @@ TEST_F(ActionsTest, SpeedScalesTime) {
     frames(1);
     slow->setSpeed(0.5f);
     frames(60);
-    EXPECT_NEAR(node_->getPositionX(), 60 + 30, 1e-3);
+    EXPECT_NEAR(node_->getPositionX(), 60 + 1 + 30, 1e-3);
 }
 
 TEST_F(ActionsTest, ReversedSequenceReturnsToTheStart) {
@@ -423,13 +422,13 @@ TEST_F(ActionsTest, ProgressActionsEndExactlyOnTheirTarget) {
     bar->setPercentage(3.3f);
     bar->runAction(ProgressTo::create(1.5f, 15));
     frames(1);
-    EXPECT_EQ(bar->getPercentage(), 3.3f) << "from the bar's own value";
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 3.3f + 11.7f / 90) << "from the bar's own value";
     frames(lastFrameOf(1.5) - 1);
     EXPECT_EQ(bar->getPercentage(), 15);
 
     bar->runAction(ProgressFromTo::create(0.25f, 20, 100));
     frames(1);
-    EXPECT_EQ(bar->getPercentage(), 20);
+    EXPECT_FLOAT_EQ(bar->getPercentage(), 20 + 80.0f / 15);
     frames(lastFrameOf(0.25) - 1);
     EXPECT_EQ(bar->getPercentage(), 100);
 

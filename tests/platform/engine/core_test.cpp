@@ -131,6 +131,78 @@ TEST_F(EngineCore, NodeRemovingItselfInItsTimerStaysUsableUntilTheCallbackReturn
     EXPECT_EQ(scene->getChildrenCount(), 0u);
 }
 
+// A frame has one clock: whatever runs in it (a posted task, the onEnter of a scene a tap
+// switched to, a timer) schedules from the frame's time.
+class TimedScene : public Scene {
+  public:
+    static TimedScene* create(uint64_t* firedAt) {
+        auto* s = createWith<TimedScene>();
+        s->firedAt_ = firedAt;
+        return s;
+    }
+    void onEnter() override {
+        Scene::onEnter();
+        scheduleOnce([this](float) { *firedAt_ = Director::getInstance()->getTotalFrames(); }, 1.55f, "tip");
+    }
+
+  private:
+    uint64_t* firedAt_ = nullptr;
+};
+
+TEST_F(EngineCore, TimersFromAPostedTaskOrASwitchedSceneCountFromTheirFrame) {
+    auto* n = addNode();
+    uint64_t fromTask = 0, nextFrame = 0, fromScene = 0;
+    d->advance(1);
+    const uint64_t start = d->getTotalFrames();
+    runOnEngineThread([&] {
+        n->scheduleOnce([&](float) { fromTask = d->getTotalFrames(); }, 1.55f, "task");
+        n->scheduleOnce([&](float) { nextFrame = d->getTotalFrames(); }, 0, "next");
+    });
+    d->advance(3);
+    EXPECT_EQ(nextFrame, start + 2) << "a next-frame timer from a task waits for the next frame";
+    EXPECT_EQ(fromTask, start + 1 + 93) << "1.55 s after the frame that ran the task";
+
+    // A tap between frames switches the scene; it enters at the next frame.
+    const uint64_t tapped = d->getTotalFrames();
+    d->replaceScene(TimedScene::create(&fromScene));
+    d->advance(3);
+    EXPECT_EQ(fromScene, tapped + 1 + 93) << "1.55 s after the frame the scene entered in";
+}
+
+TEST_F(EngineCore, AnActionAndATimerOfOneLengthStartedFromATouchEndTogether) {
+    auto* n = addNode();
+    uint64_t actionAt = 0, timerAt = 0;
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](Touch*, Event*) {
+        n->runAction(Sequence::create(DelayTime::create(2),
+                                      CallFunc::create([&] { actionAt = d->getTotalFrames(); })));
+        n->scheduleOnce([&](float) { timerAt = d->getTotalFrames(); }, 2, "timer");
+        return true;
+    };
+    d->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    d->advance(0.5);
+    const uint64_t start = d->getTotalFrames();
+    d->getEventDispatcher()->touchBegan(0, Vec2(1, 1));
+    d->advance(3);
+    EXPECT_EQ(timerAt, start + 120);
+    EXPECT_EQ(actionAt, timerAt);
+
+    // Started inside a frame (from a timer), the same holds.
+    actionAt = timerAt = 0;
+    uint64_t from = 0;
+    n->scheduleOnce(
+        [&](float) {
+            from = d->getTotalFrames();
+            n->runAction(Sequence::create(DelayTime::create(2),
+                                          CallFunc::create([&] { actionAt = d->getTotalFrames(); })));
+            n->scheduleOnce([&](float) { timerAt = d->getTotalFrames(); }, 2, "timer");
+        },
+        0.1f, "start");
+    d->advance(3);
+    EXPECT_EQ(timerAt, from + 120);
+    EXPECT_EQ(actionAt, timerAt);
+}
+
 TEST_F(EngineCore, BackgroundStopsFramesWhileTheDeviceClockGoesOn) {
     auto* n = addNode();
     int fired = 0;
@@ -316,13 +388,13 @@ TEST_F(EngineCore, APausedNodeHoldsItsTimersActionsAndListenersUntilResumed) {
     d->getEventDispatcher()->touchBegan(0, Vec2(1, 1));
     d->getEventDispatcher()->touchEnded(0, Vec2(1, 1));
     EXPECT_EQ(ticks, 0);
-    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(steps, 1);  // the first loop ended with the half second before the pause
     EXPECT_TRUE(r.log.empty());
 
     n->resume();
-    d->advance(0.5);      // the timer had half its interval left, the loop a little more
+    d->advance(0.5);      // the timer had half its interval left, the loop all of its second
     EXPECT_EQ(ticks, 2);  // the once-timer, then "tick"
-    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(steps, 2);
     d->getEventDispatcher()->touchBegan(0, Vec2(1, 1));
     EXPECT_EQ(r.log, (std::vector<std::string>{"late:began", "before:began"}));
 }

@@ -1,4 +1,5 @@
 // Touch dispatch as menus and panels rely on it: reverse draw order, swallowing, hidden nodes.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,49 @@ TEST_F(DispatchTest, AListenerThatRefusesBeganHearsNoMore) {
     release(Vec2(20, 20));
     EXPECT_EQ(calls,
               (std::vector<std::string>{"refuses:began", "below:began", "below:moved", "below:ended"}));
+}
+
+TEST_F(DispatchTest, EveryListenerHearsABeganInReverseDrawOrderThenByPriority) {
+    // A tree with children below and above their parents, reordered after the listeners came,
+    // two listeners on one node, and fixed priorities on both sides of the scene graph.
+    auto* disp = engine::Director::getInstance()->getEventDispatcher();
+    auto note = [&](const std::string& name) {
+        auto* l = engine::EventListenerTouchOneByOne::create();
+        l->onTouchBegan = [this, name](engine::Touch*, engine::Event*) {
+            calls.push_back(name);
+            return false;
+        };
+        return l;
+    };
+    std::vector<engine::Node*> nodes;
+    for (int i = 0; i < 12; ++i) {
+        auto* n = engine::Node::create();
+        engine::Node* parent = i < 3 ? scene_ : nodes[static_cast<size_t>(i % 3)];
+        parent->addChild(n, (i * 7) % 5 - 2);
+        nodes.push_back(n);
+        disp->addEventListenerWithSceneGraphPriority(note("n" + std::to_string(i)), n);
+    }
+    disp->addEventListenerWithSceneGraphPriority(note("n4 again"), nodes[4]);
+    disp->addEventListenerWithFixedPriority(note("fixed +2"), 2);
+    disp->addEventListenerWithFixedPriority(note("fixed -1"), -1);
+    disp->addEventListenerWithFixedPriority(note("fixed +1"), 1);
+    nodes[7]->setLocalZOrder(9);
+    nodes[0]->getParent()->reorderChild(nodes[0], -5);
+
+    std::vector<std::string> expected = {"fixed -1"};
+    std::vector<engine::Node*> drawn;
+    scene_->visitInDrawOrder([&](engine::Node* n) { drawn.push_back(n); });
+    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
+        auto at = std::find(nodes.begin(), nodes.end(), *it);
+        if (at == nodes.end()) continue;
+        int i = static_cast<int>(at - nodes.begin());
+        if (i == 4) expected.push_back("n4 again");
+        expected.push_back("n" + std::to_string(i));
+    }
+    expected.push_back("fixed +1");
+    expected.push_back("fixed +2");
+    press(Vec2(10, 10));
+    EXPECT_EQ(calls, expected);
 }
 
 }  // namespace

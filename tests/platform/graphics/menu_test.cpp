@@ -178,6 +178,62 @@ TEST_F(MenuTest, DisabledOrHiddenItemsAndMenusClaimNothing) {
     EXPECT_EQ(fired, std::vector<std::string>{"go"});
 }
 
+// A menu hidden, paused or taken out while a finger is down never hears that finger lift; it
+// must not keep the pressed item and refuse every later touch.
+TEST_F(MenuTest, MenuLeftByAFingerDownTakesTheNextTap) {
+    struct Case {
+        const char* what;
+        void (*away)(Menu*, engine::Node* scene);
+        void (*back)(Menu*, engine::Node* scene);
+    } cases[] = {
+        {"hidden", [](Menu* m, engine::Node*) { m->setVisible(false); },
+         [](Menu* m, engine::Node*) { m->setVisible(true); }},
+        {"paused", [](Menu* m, engine::Node*) { m->pause(); }, [](Menu* m, engine::Node*) { m->resume(); }},
+        {"taken out",
+         [](Menu* m, engine::Node*) {
+             m->retain();
+             m->removeFromParentAndCleanup(false);
+         },
+         [](Menu* m, engine::Node* scene) {
+             scene->addChild(m);
+             m->release();
+         }},
+    };
+    for (const auto& c : cases) {
+        fired.clear();
+        auto* item = button("go");
+        Menu* menu = Menu::create(item);
+        scene_->addChild(menu);
+        Vec2 centre(512, 384);
+        input()->touchBegan(1, centre);
+        EXPECT_TRUE(item->isSelected()) << c.what;
+        c.away(menu, scene_);
+        input()->touchEnded(1, centre);
+        EXPECT_FALSE(item->isSelected()) << c.what;
+        c.back(menu, scene_);
+        tap(centre);
+        EXPECT_EQ(fired, std::vector<std::string>{"go"}) << c.what;
+        menu->removeFromParent();
+    }
+}
+
+TEST_F(MenuTest, APressedItemWhoseTouchEndedElsewhereIsDroppedByTheNextTouch) {
+    auto* item = button("go");
+    Menu* menu = Menu::create(item);
+    scene_->addChild(menu);
+    Vec2 centre(512, 384);
+    input()->touchBegan(1, centre);
+    // A listener drops the touch without the menu hearing it: the touch is gone all the same.
+    menu->setVisible(false);
+    input()->touchCancelled(1, centre);
+    menu->setVisible(true);
+    // A second finger while the first is still down is refused; once it is up, a tap fires.
+    input()->touchBegan(2, centre);
+    EXPECT_FALSE(input()->touchBegan(3, centre));
+    input()->touchEnded(2, centre);
+    EXPECT_EQ(fired, std::vector<std::string>{"go"});
+}
+
 TEST_F(MenuTest, TopmostItemWinsWhereItemsOverlap) {
     auto* low = button("low");
     auto* high = button("high");
@@ -240,6 +296,20 @@ TEST_F(MenuTest, AlignsRowsAndColumnsCentredOnTheMenu) {
 
     menu->alignItemsHorizontally();  // the default padding of 5
     EXPECT_EQ(a->getPosition(), Vec2(-70, 0));
+}
+
+TEST_F(MenuTest, AMirroredItemTakesItsRealWidthInARow) {
+    auto* a = button("a");
+    auto* b = button("b", "wide.png");
+    b->setScaleX(-1);  // drawn facing the other way, still 100 wide
+    Menu* menu = Menu::create(a, b);
+    menu->alignItemsHorizontallyWithPadding(10);
+    EXPECT_EQ(a->getPosition(), Vec2(-55, 0));
+    EXPECT_EQ(b->getPosition(), Vec2(35, 0));
+    b->setScale(1, -0.5f);
+    menu->alignItemsVerticallyWithPadding(0);  // 64 + 20 high
+    EXPECT_EQ(a->getPosition(), Vec2(0, 10));
+    EXPECT_EQ(b->getPosition(), Vec2(0, -32));
 }
 
 TEST_F(MenuTest, ImageItemShowsOneImageAtATimeAndCarriesItsTint) {

@@ -115,9 +115,9 @@ TEST_F(NativesTest, TextArgumentsConvertByTheNativesParameterTypes) {
         std::vector<std::string> texts;
         const char* logged;
     } bad[] = {
-        {"AppActivity", "onNotificationClicked", {"abc"}, "\"abc\" is not a I"},
+        {"AppActivity", "onNotificationClicked", {"abc"}, "\"abc\" is not a whole number"},
         {"AppActivity", "onNotificationClicked", {}, "takes 1 arguments, not 0"},
-        {"FirebaseManager", "onRemoteFetchComplete", {"maybe"}, "\"maybe\" is not a Z"},
+        {"FirebaseManager", "onRemoteFetchComplete", {"maybe"}, "\"maybe\" is not a boolean (true or false)"},
         {"AppActivity",
          "onSomethingElse",
          {},

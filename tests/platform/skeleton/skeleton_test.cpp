@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "engine/director.h"
 #include "engine/files.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "engine/threading.h"
@@ -136,6 +138,45 @@ TEST_F(Skeletons, MissingFilesAreRecordedAndGiveAnEmptySkeleton) {
     EXPECT_EQ(s->getSkeletonBounds(), Rect::ZERO);
     EXPECT_EQ(s->setAnimation(0, "idle", true), nullptr);
     EXPECT_EQ(MissingAssets::list(), (std::vector<std::string>{"nope.json", "nope.atlas"}));
+}
+
+TEST_F(Skeletons, DurationsAFrameCannotStepThroughAreRefusedAsABadFile) {
+    // 1e39 is a number to the json reader and endless as a float.
+    std::ofstream(dir + "odd.json") << R"({"animations": {"idle": 1.0, "zero": 0, "tiny": 1e-12,
+        "tinier": 1e-30, "endless": 1e39, "below": 0.0009, "word": "long", "negative": -1, "least": 0.001}})";
+    std::ofstream(dir + "odd.atlas") << "odd.png\n";
+    auto* s = SkeletonAnimation::createWithJsonFile("odd.json", "odd.atlas", 1);
+    scene->addChild(s);
+    EXPECT_EQ(s->getAnimationNames(), (std::vector<std::string>{"idle", "least"}));
+    for (const char* bad : {"zero", "tiny", "tinier", "endless", "below"}) {
+        EXPECT_EQ(s->setAnimation(0, bad, true), nullptr) << bad;
+        EXPECT_TRUE(Log::contains(std::string("animation '") + bad + "' has no usable duration")) << bad;
+    }
+    // The shortest loop there is still completes at most once a frame.
+    int completions = 0;
+    s->setCompleteListener([&](skeleton::TrackEntry*) { ++completions; });
+    ASSERT_NE(s->setAnimation(0, "least", true), nullptr);
+    d->advance(0.5);
+    EXPECT_EQ(completions, 30);
+    s->update(10);  // one long stall
+    EXPECT_EQ(completions, 31);
+}
+
+TEST_F(Skeletons, CleanupDropsTheListeners) {
+    auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    scene->addChild(s);
+    auto owner = std::make_shared<int>(0);
+    s->setCompleteListener([owner](skeleton::TrackEntry*) { ++*owner; });
+    s->setStartListener([owner](skeleton::TrackEntry*) { ++*owner; });
+    s->setAnimation(0, "walk", true);
+    EXPECT_EQ(owner.use_count(), 3);
+    s->retain();
+    s->removeFromParentAndCleanup(true);
+    EXPECT_EQ(owner.use_count(), 1) << "what the listeners held is let go";
+    s->update(1);
+    s->setAnimation(0, "idle", true);
+    EXPECT_EQ(*owner, 1);  // the one start before the cleanup
+    s->release();
 }
 
 }  // namespace

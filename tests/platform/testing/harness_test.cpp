@@ -10,6 +10,7 @@
 
 #include "engine/director.h"
 #include "engine/scene.h"
+#include "engine/scroll_view.h"
 #include "engine/sprite.h"
 #include "engine/text_field.h"
 
@@ -61,6 +62,43 @@ TEST(HarnessEvents, ScenesOverlayChildrenAndMissingAssetsEachGiveOneLine) {
     EXPECT_EQ(lines, (std::vector<std::string>{"scene IslandScene", "open StorePanel", "open alertView",
                                                "close StorePanel", "missing Images/not-there.png",
                                                "scene LoadingScene", "scene IslandScene"}));
+}
+
+TEST(HarnessEvents, TheLinesOfARunAreKeptWithoutASinkAndWaitedFor) {
+    harness::Harness h({}, overlayApp());
+    ASSERT_TRUE(h.launch());
+    auto* hud = static_cast<OverlayApp*>(h.app())->hud;
+    EXPECT_FALSE(h.waitForText("open alertView", 0.1));
+    auto* alert = engine::Node::create();
+    alert->setName("alertView");
+    hud->addChild(alert);
+    EXPECT_TRUE(h.waitForText("open alertView", 0));
+    EXPECT_EQ(h.eventLines(), (std::vector<std::string>{"scene IslandScene", "open alertView"}));
+    h.restart();
+    EXPECT_EQ(h.eventLines(), std::vector<std::string>{"scene IslandScene"}) << "a new run starts afresh";
+}
+
+TEST(HarnessInput, PinchMovesBothFingersEveryFrame) {
+    harness::Harness h({}, overlayApp());
+    ASSERT_TRUE(h.launch());
+    auto* view = engine::ScrollView::create(engine::Size(800, 600));
+    view->setContentSize(engine::Size(3000, 3000));
+    view->setMinScale(0.5f);
+    view->setMaxScale(3);
+    h.scene()->addChild(view);
+    std::vector<float> zooms;
+    view->schedule([&](float) { zooms.push_back(view->getZoomScale()); }, "watch");
+    const uint64_t start = engine::Director::getInstance()->getTotalFrames();
+    h.pinch(engine::Vec2(400, 300), 100, 200, 0.5);
+    EXPECT_EQ(engine::Director::getInstance()->getTotalFrames() - start, 31u);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 2);
+    EXPECT_EQ(view->getTrackedTouchCount(), 0u) << "both fingers lifted";
+    // The zoom grew a little every frame, not in one jump at the end.
+    ASSERT_GE(zooms.size(), 30u);
+    EXPECT_GT(zooms[10], 1.2f);
+    EXPECT_LT(zooms[10], 1.5f);
+    h.pinch(engine::Vec2(400, 300), 300, 100);
+    EXPECT_FLOAT_EQ(view->getZoomScale(), 2.0f / 3);
 }
 
 TEST(HarnessEvents, ClassNamesComeWithoutTheirNamespace) {

@@ -193,6 +193,49 @@ TEST_F(ScrollViewTest, SwallowingKeepsTheTouchFromNodesBelow) {
     EXPECT_EQ(heard, 2);
 }
 
+TEST_F(ScrollViewTest, DragOffStillSwallowsButMovesNothing) {
+    auto* below = Node::create();
+    scene_->addChild(below, -1);
+    int heard = 0;
+    auto* l = engine::EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [&](engine::Touch*, engine::Event*) {
+        ++heard;
+        return true;
+    };
+    d_->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, below);
+    ScrollView* v = makeView(Size(1000, 800));
+    v->setContentOffset(Vec2(-100, -100));
+    v->setDragEnabled(false);
+    press(Vec2(200, 200));
+    move(Vec2(150, 200));
+    EXPECT_EQ(v->getContentOffset(), Vec2(-100, -100));
+    // Turned back on mid-drag, the finger goes on from where it is.
+    v->setDragEnabled(true);
+    move(Vec2(140, 200));
+    EXPECT_EQ(v->getContentOffset(), Vec2(-110, -100));
+    release(Vec2(140, 200));
+    EXPECT_EQ(heard, 0);
+    v->setDragEnabled(false);
+    press(Vec2(200, 200), 1);
+    press(Vec2(300, 200), 2);
+    move(Vec2(400, 200), 2);
+    EXPECT_EQ(v->getZoomScale(), 1) << "no pinch either";
+    release(Vec2(400, 200), 2);
+    release(Vec2(200, 200), 1);
+    EXPECT_EQ(heard, 0);
+    EXPECT_NE(v->describe().find("drag=off"), std::string::npos);
+}
+
+TEST_F(ScrollViewTest, ContentSizeIsTheContainersWhicheverTypeTheCallerHolds) {
+    ScrollView* v = makeView(Size(1000, 800));
+    const Node* asNode = v;
+    EXPECT_EQ(v->getContentSize(), Size(1000, 800));
+    EXPECT_EQ(asNode->getContentSize(), Size(1000, 800));
+    EXPECT_EQ(v->getViewSize(), Size(300, 200));
+    // The view's rectangle in its parent stays the view's.
+    EXPECT_EQ(v->getBoundingBox(), engine::Rect(100, 100, 300, 200));
+}
+
 TEST_F(ScrollViewTest, TwoFingersPinchTheZoomWithinItsLimits) {
     ScrollView* v = makeView(Size(1000, 800));
     v->setMinScale(0.5f);
