@@ -72,7 +72,8 @@ TEST_F(TiledMapTest, FootprintsMarkTheirRingAndFreeToTheBaseValue) {
     VELKTiledMap* map = freshMap(1, 1);
     map->setGameTileGIDRedObject(t(120, 120), engine::Size(3, 2));
     for (int x = 120; x < 123; ++x)
-        for (int y = 120; y < 122; ++y) EXPECT_EQ(map->tileGIDAt(t(x, y)), 3);
+        for (int y = 120; y < 122; ++y)
+            EXPECT_EQ(map->tileGIDAt(t(x, y)), 3);
     map->setGameTileGIDRedObject(t(130, 130), engine::Size(3, 3));
     EXPECT_EQ(map->tileGIDAt(t(131, 131)), 2);
     EXPECT_EQ(map->tileGIDAt(t(130, 131)), 3);
@@ -82,7 +83,8 @@ TEST_F(TiledMapTest, FootprintsMarkTheirRingAndFreeToTheBaseValue) {
     map->setGameTileGID(2, t(114, 139), engine::Size(4, 4));
     map->setGameTileGID(1, t(114, 139), engine::Size(4, 4));
     for (int x = 114; x < 118; ++x)
-        for (int y = 139; y < 143; ++y) EXPECT_EQ(map->tileGIDAt(t(x, y)), map->baseGIDAt(t(x, y)));
+        for (int y = 139; y < 143; ++y)
+            EXPECT_EQ(map->tileGIDAt(t(x, y)), map->baseGIDAt(t(x, y)));
     EXPECT_EQ(map->tileGIDAt(t(111, 139)), 2);
 }
 
