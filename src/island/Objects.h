@@ -25,7 +25,7 @@
 
 class DBMyProduct;
 class DBProduct;
-class DBProductsLevel;
+#include "core/db/DBProductsLevel.h"
 
 namespace engine {
 class Label;
