@@ -127,6 +127,16 @@ void Objects::callSubClassFunction(int type, int index, int code) {
     if (Objects* object = (*list)[static_cast<size_t>(index)]) object->subClassFunction(code);
 }
 
+void Objects::removeFromObjectList() {
+    std::vector<Objects*>* list = objectListForType(objectType);
+    if (!list || objectIndex < 0 || static_cast<size_t>(objectIndex) >= list->size() ||
+        (*list)[static_cast<size_t>(objectIndex)] != this)
+        return;
+    list->erase(list->begin() + objectIndex);
+    for (size_t i = static_cast<size_t>(objectIndex); i < list->size(); ++i)
+        if ((*list)[i]) (*list)[i]->updateObjectAtIndex(static_cast<int>(i));
+}
+
 void Objects::callFunctionSelf(int code) {
     if (code == 2) removeSharedPanel();
     callSubClassFunction(objectType, objectIndex, code);

@@ -77,6 +77,9 @@ class Objects : public engine::Node {
     bool isSelectObjectSelf() const;
     void setGoalTutorial();
     void updateObjectAtIndex(int index) { objectIndex = index; }
+    // Takes the object out of its type's live list; every later object moves down one index.
+    // The subclass erases its record and catalogue row at the same index.
+    void removeFromObjectList();
     // Subclasses tell the tutorial hook whether they are a goal's product.
     virtual bool isGoalProductFound() { return false; }
     virtual bool isGoalListProductFound() { return false; }
