@@ -79,6 +79,37 @@ TEST(Host, UntilSeesTheHostsOwnEventLines) {
     EXPECT_NE(r.out.find("there"), std::string::npos) << r.out;
 }
 
+TEST(Host, TheIslandCommandsReportThePlayerAimAtTilesAndPauseTheGame) {
+    HostRun r = runHost(
+        "-e 'until \"GameNode: player\" 15; player; look 133 131; taptile 133 131; "
+        "dragtile 133 131 135 132 0.5; key back; key back; pause 60; player'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string summary =
+        "player level 1, experience 0, coins 1000, gems 50, food 500, objects owned 125";
+    const size_t first = r.out.find(summary);
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(summary, first + 1), std::string::npos) << r.out;
+    const size_t open = r.out.find("open AlertView");
+    ASSERT_NE(open, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("close AlertView", open), std::string::npos) << r.out;
+
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"player", "error: line 1: player: the player's island is not there yet"},
+        {"until \"GameNode: player\" 15; taptile 1 1", "is off screen"},
+        {"until \"GameNode: player\" 15; look 400 2", "look: tile 400 2 is not on the island's map"},
+        {"until \"GameNode: player\" 15; dragtile 133 131 135", "dragtile: takes 4 or 5 argument(s)"},
+        {"pause soon", "pause: bad number of seconds 'soon'"},
+    };
+    for (const auto& c : cases) {
+        HostRun bad = runHost(std::string("--quiet -e '") + c.script + "'");
+        EXPECT_NE(bad.status, 0) << c.script;
+        EXPECT_NE(bad.out.find(c.error), std::string::npos) << c.script << "\n" << bad.out;
+    }
+}
+
 TEST(Host, PinchRunsItsFramesAndGoesOn) {
     HostRun r = runHost("-e 'wait 0.5; pinch 960 540 100 300 0.5; pinch 960 540 300 100'");
     EXPECT_EQ(r.status, 0) << r.out;
@@ -122,6 +153,11 @@ TEST(Host, HelpListsTheOptionsAndEveryCommand) {
                              "missing",
                              "java",
                              "answer",
+                             "player",
+                             "look X Y",
+                             "taptile X Y",
+                             "dragtile X1",
+                             "pause SECONDS",
                              "print"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
