@@ -566,7 +566,7 @@ void Objects::setProgressBar(int start, int duration, int slotIndex, bool showBa
     if (slotIndex < 0 || slotIndex >= kSlots) return;
     TimerSlot& slot = slots[static_cast<size_t>(slotIndex)];
     slot.totalSeconds = duration;
-    slot.secondsLeft = static_cast<int>(start + duration - GameApplication::getTime());
+    slot.secondsLeft = static_cast<int>(static_cast<int64_t>(start) + duration - GameApplication::getTime());
     if (slot.secondsLeft < 0) {
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.02f),
