@@ -51,3 +51,10 @@ INSERT INTO fighter_attributes VALUES (3502, 'Brook', 1, 56, 44, 30, 170, 68, 10
 INSERT INTO fighter_attributes VALUES (3504, 'Thicket', 1, 60, 46, 32, 175, 70, 10, 88, '8006-1;8001-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO fighter_attributes VALUES (3506, 'Dawn', 1, 64, 48, 36, 185, 72, 10, 88, '8008-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO fighter_attributes VALUES (3507, 'Facet', 1, 70, 50, 38, 195, 74, 10, 88, '8011-1;8005-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+
+-- Jigsaw dragons
+INSERT INTO fighter_attributes VALUES (3551, 'Patch', 1, 30, 10, 20, 90, 60, 20, 84, '8001-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3552, 'Shard', 1, 48, 34, 24, 150, 62, 10, 85, '8003-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3553, 'Clue', 1, 52, 38, 26, 160, 64, 10, 86, '8005-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3554, 'Facet', 1, 56, 42, 30, 170, 66, 10, 87, '8002-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3555, 'Riddle', 1, 62, 46, 34, 180, 70, 10, 88, '8001-1;8005-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');

@@ -64,6 +64,14 @@ class GameNode : public engine::Layer, public engine::ScrollViewDelegate, public
     void didEnterBackground();
     void willEnterForeground();
 
+    // Grants. A jigsaw dragon goes free, as an egg, into the first nursery with a free slot;
+    // the caller has set the island state to 10, put the dragon's catalogue row first in the
+    // pending-placement list and made sure a nursery has a free slot.
+    void createObjectFromJigsaw(int index);
+    void createNurseryOption();
+    // Ends a placing: the island back to normal play, and the grant that started it settled once.
+    void resetMove();
+
     // 1 and 6 open the inventory; 3 is the quit question ("YES" ends the game).
     void alertViewCallBack(int alertTag, int buttonIndex) override;
 
@@ -88,6 +96,7 @@ class GameNode : public engine::Layer, public engine::ScrollViewDelegate, public
     bool challengePending = false;
 
     engine::ScrollView* scrollView = nullptr;
+    int jigsawId = -1;
 
   private:
     int64_t backgroundTime_ = 0;

@@ -1,6 +1,7 @@
 #include "island/StartUpPanel.h"
 
 #include "engine/log.h"
+#include "minigames/JigsawManager.h"
 #include "rewards/SpinPanel.h"
 #include "ui/HudFeatureNode.h"
 #include "ui/VELKScoreBar.h"
@@ -17,6 +18,7 @@ StartUpPanel* StartUpPanel::sharedManager() {
 bool StartUpPanel::init() {
     if (!Node::init()) return false;
     setName("StartUpPanel");
+    if (JigsawManager::sharedManager()->isStartUpEnable()) queue.push_back(8);
     return true;
 }
 
@@ -34,6 +36,9 @@ void StartUpPanel::startUpCallBack() {
             break;
         case 7:
             if (bar) bar->inAppSmallCallBack(nullptr);
+            break;
+        case 8:
+            JigsawManager::sharedManager()->loadStartUpPanel();
             break;
         default:
             engine::log("StartUpPanel: popup %d is not built yet", tag);
