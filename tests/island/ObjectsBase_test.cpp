@@ -1,10 +1,13 @@
 // The object base as a player meets it: selection, list indexes, moving an object tile by tile,
 // and the pixel hit test.
+#include "challenges/Challenge.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/files.h"
 #include "engine/image.h"
+#include "goals/GoalPanel.h"
 #include "island/ObjectsFixture.h"
+#include "panels/FarmProductList.h"
 
 namespace {
 
@@ -41,6 +44,48 @@ TEST_F(ObjectBaseTest, SelectingDeselectsThePreviousOneEvenWhenItIsTheSame) {
     Objects::callSubClassFunction(4, 0, 1);
     Objects::callSubClassFunction(0, -1, 1);
     EXPECT_EQ(b->codes, (std::vector<int>{1}));
+}
+
+TEST_F(ObjectBaseTest, SelectingClosesTheSharedPanelsAndTheGuidanceArrow) {
+    launch();
+    hud()->addChild(GoalPanel::create());
+    hud()->addChild(FarmProductList::create());
+    Goal* goal = Goal::create({});
+    hud()->addChild(goal);
+    goal->assistArrowShown = true;
+    const size_t from = mark();
+    TestObject::make(0)->setObjectSelected();
+    EXPECT_EQ(GoalPanel::sharedManager(), nullptr);
+    EXPECT_EQ(FarmProductList::sharedManager(), nullptr);
+    EXPECT_FALSE(goal->assistArrowShown);
+    EXPECT_EQ(countSince(from, "GoalAssistAnimation: arrow hidden"), 1u);
+}
+
+TEST_F(ObjectBaseTest, ATapSendsThePendingActionOrSelectsAndEveryLiftFreesTheTouch) {
+    launch();
+    TestObject* o = TestObject::make(0);
+    engine::Touch touch;
+    touch.setTouchInfo(1, {10, 10});
+    o->addAction(9);
+    app()->objectTouchTaken = true;
+    o->onTouchEnded(&touch, nullptr);
+    EXPECT_EQ(o->codes, (std::vector<int>{10}));
+    EXPECT_FALSE(app()->objectTouchTaken);
+    o->removeAction();
+    o->onTouchEnded(&touch, nullptr);
+    EXPECT_EQ(o->codes, (std::vector<int>{10, 1}));
+    // A farm that is already selected stays as it is.
+    TestObject* farm = TestObject::make(1, {140, 130});
+    farm->setObjectSelected();
+    farm->onTouchEnded(&touch, nullptr);
+    EXPECT_EQ(farm->codes, (std::vector<int>{1}));
+    // The challenge object answers through its own handler: code 2 ends the selection.
+    Challenge* challenge = Challenge::create(1);
+    hud()->addChild(challenge);
+    app()->challengeObjects.push_back(challenge);
+    Objects::callSubClassFunction(2003, 0, 2);
+    EXPECT_TRUE(app()->selectedObjectIds.empty());
+    app()->challengeObjects.clear();
 }
 
 TEST_F(ObjectBaseTest, RemovingAnObjectMovesTheLaterOnesDownOneIndex) {
