@@ -45,7 +45,7 @@ class Island {
         run_ = std::make_unique<harness::Harness>(harness::Options{},
                                                   [] { return std::make_unique<GameApplication>(); });
         run_->launch();
-        run_->waitForLog("GameNode: player", 30);
+        run_->waitForText("scene GameNode", 30);
     }
     ~Island() { run_->shutdown(true); }
     // n objects spread over the first island's rows, footprints 1 x 1 to 6 x 6.

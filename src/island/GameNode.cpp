@@ -9,9 +9,7 @@
 #include "bridges/ads/VideoAdsManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
-#include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
-#include "core/db/Statement.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/files.h"
@@ -226,15 +224,6 @@ void GameNode::gameScenceLoadCompleted() {
             alert->show();
         }
     }
-
-    int owned = 0;
-    if (a && a->UserDatabase) {
-        db::Statement count(a->UserDatabase, "SELECT COUNT(*) FROM my_product");
-        if (count.stepRow()) owned = count.columnInt(0);
-    }
-    engine::log("GameNode: player level %d, experience %d, coins %d, gems %d, food %d, objects owned %d",
-                level, user ? user->experience : 0, DBResources::amountOfResource(1),
-                DBResources::amountOfResource(2), DBResources::amountOfResource(3), owned);
 }
 
 void GameNode::updateProgressBar(float) {

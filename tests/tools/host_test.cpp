@@ -81,7 +81,7 @@ TEST(Host, UntilSeesTheHostsOwnEventLines) {
 
 TEST(Host, TheIslandCommandsReportThePlayerAimAtTilesAndPauseTheGame) {
     HostRun r = runHost(
-        "-e 'until \"GameNode: player\" 15; player; look 133 131; taptile 133 131; "
+        "-e 'until \"scene GameNode\" 15; player; look 133 131; taptile 133 131; "
         "dragtile 133 131 135 132 0.5; key back; key back; pause 60; player'");
     EXPECT_EQ(r.status, 0) << r.out;
     const std::string summary =
@@ -98,9 +98,9 @@ TEST(Host, TheIslandCommandsReportThePlayerAimAtTilesAndPauseTheGame) {
         const char* error;
     } cases[] = {
         {"player", "error: line 1: player: the player's island is not there yet"},
-        {"until \"GameNode: player\" 15; taptile 1 1", "is off screen"},
-        {"until \"GameNode: player\" 15; look 400 2", "look: tile 400 2 is not on the island's map"},
-        {"until \"GameNode: player\" 15; dragtile 133 131 135", "dragtile: takes 4 or 5 argument(s)"},
+        {"until \"scene GameNode\" 15; taptile 1 1", "is off screen"},
+        {"until \"scene GameNode\" 15; look 400 2", "look: tile 400 2 is not on the island's map"},
+        {"until \"scene GameNode\" 15; dragtile 133 131 135", "dragtile: takes 4 or 5 argument(s)"},
         {"pause soon", "pause: bad number of seconds 'soon'"},
     };
     for (const auto& c : cases) {
@@ -240,7 +240,7 @@ TEST(Host, MissingCountsAPreloadedPictureThatIsNotThere) {
     std::filesystem::copy(harness::Harness::defaultAssets(), assets,
                           std::filesystem::copy_options::recursive);
     std::filesystem::remove(assets + "Images/Stage/stage-island-3.png");
-    HostRun r = runHost("--quiet --assets " + assets + " -e 'until \"GameNode: player\" 15; missing'");
+    HostRun r = runHost("--quiet --assets " + assets + " -e 'until \"scene GameNode\" 15; missing'");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "missing Images/Stage/stage-island-3.png\nmissing: 1\n");
     harness::removeTree(assets);
@@ -264,13 +264,13 @@ TEST(Host, RestartLaunchesAgainOnTheSameDataFolder) {
 
 TEST(Host, ANewPlayerReachesTheIslandAndASecondStartFindsTheSamePlayer) {
     const std::string data = harness::makeTempDir("velk-host");
-    const std::string script = "-e 'until \"GameNode: player\" 10; missing'";
+    const std::string script = "-e 'until \"scene GameNode\" 10; missing; player'";
     HostRun first = runHost(script, data);
     EXPECT_EQ(first.status, 0) << first.out;
     EXPECT_NE(first.out.find("load: new player"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("scene GameNode"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("missing: 0"), std::string::npos) << first.out;
-    const std::string summary = "GameNode: player level 1, experience 0, coins 1000, gems 50, food 500";
+    const std::string summary = "player level 1, experience 0, coins 1000, gems 50, food 500";
     EXPECT_NE(first.out.find(summary), std::string::npos) << first.out;
 
     HostRun second = runHost(script, data);
@@ -283,12 +283,12 @@ TEST(Host, ANewPlayerReachesTheIslandAndASecondStartFindsTheSamePlayer) {
 TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
     const std::string data = harness::makeTempDir("velk-host");
     HostRun first =
-        runHost("-e 'until \"GameNode: player\" 15; reward \"1,500;2,7;0,20\"; reward 3,-100'", data);
+        runHost("-e 'until \"scene GameNode\" 15; reward \"1,500;2,7;0,20\"; reward 3,-100'", data);
     EXPECT_EQ(first.status, 0) << first.out;
     EXPECT_NE(first.out.find("\nreward 1,500;2,7;0,20\n"), std::string::npos) << first.out;
     // Written through at once: the next start finds it.
-    HostRun second = runHost("-e 'until \"GameNode: player\" 15'", data);
-    EXPECT_NE(second.out.find("GameNode: player level 1, experience 20, coins 1500, gems 57, food 400"),
+    HostRun second = runHost("-e 'until \"scene GameNode\" 15; player'", data);
+    EXPECT_NE(second.out.find("player level 1, experience 20, coins 1500, gems 57, food 400"),
               std::string::npos)
         << second.out;
     harness::removeTree(data);
@@ -298,10 +298,9 @@ TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
         const char* error;
     } cases[] = {
         {"reward 1,500", "error: line 1: reward: the player's island is not there yet"},
-        {"until \"GameNode: player\" 15; reward coins",
-         "error: line 1: reward: 'coins' holds no reward item"},
-        {"until \"GameNode: player\" 15; reward", "error: line 1: reward: needs 1 argument(s)"},
-        {"until \"GameNode: player\" 15; reward 1,5 2,5", "error: line 1: reward: one reward text"},
+        {"until \"scene GameNode\" 15; reward coins", "error: line 1: reward: 'coins' holds no reward item"},
+        {"until \"scene GameNode\" 15; reward", "error: line 1: reward: needs 1 argument(s)"},
+        {"until \"scene GameNode\" 15; reward 1,5 2,5", "error: line 1: reward: one reward text"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -372,8 +371,7 @@ TEST(Host, SqlRunsOneSelectAndNothingElse) {
         {"sql", "error: line 1: sql: needs 1 argument(s)"},
     };
     for (const auto& c : cases) {
-        HostRun r =
-            runHost(std::string("--quiet -e 'until \"GameNode: player\" 10; ") + c.command + "'", data);
+        HostRun r = runHost(std::string("--quiet -e 'until \"scene GameNode\" 10; ") + c.command + "'", data);
         EXPECT_NE(r.status, 0) << c.command;
         EXPECT_NE(r.out.find(c.error), std::string::npos) << c.command << "\n" << r.out;
     }
