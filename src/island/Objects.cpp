@@ -710,6 +710,21 @@ void Objects::loadProgressBarMenuItemInfo(int buttonIndex, int slotIndex, bool s
     slot.menuShown = true;
 }
 
+void Objects::videoCutInstantSlot(int64_t& start, int duration, const std::function<void()>& save) {
+    if (instantSlot < 0 || instantSlot >= kSlots) return;
+    TimerSlot& slot = slots[static_cast<size_t>(instantSlot)];
+    if (slot.secondsLeft > 600) {
+        start = start > 600 ? start - 600 : 0;
+        slot.secondsLeft -= 600;
+        if (save) save();
+        updateProgressBar();
+        return;
+    }
+    start = GameApplication::getTime() - duration - 5;
+    if (save) save();
+    instantProgressBarAnimation(instantSlot);
+}
+
 void Objects::addAction(int kind) {
     if (objectType == 3) {
         if (kind == 11 && (actionKind == 8 || actionKind == 9)) return;

@@ -16,6 +16,8 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -135,6 +137,10 @@ class Objects : public engine::Node {
     void progressBarTimeFinish(int slot);
     void instantProgressBarAnimation(int slot);
     void loadProgressBarMenuItemInfo(int buttonIndex, int slot, bool showPrice);
+    // One watched video takes 600 s off the instant slot: `start` is that timer's stored start,
+    // which moves 600 s earlier (or to now - duration - 5 when 600 s or less were left, which
+    // finishes the timer); `save` writes the record before the slot moves on.
+    void videoCutInstantSlot(int64_t& start, int duration, const std::function<void()>& save);
     int getInstantTimeLeft() const { return slots[static_cast<size_t>(instantSlot)].secondsLeft; }
     int getInstantTotalTime() const { return slots[static_cast<size_t>(instantSlot)].totalSeconds; }
     float getInstantProgressBarScaleFactor() const {

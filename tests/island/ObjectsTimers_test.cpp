@@ -91,6 +91,26 @@ TEST_F(ObjectTimersTest, TheBarButtonShowsThePriceOfTheTimeLeft) {
     EXPECT_EQ(o->slots[0].menuTimeLabel->getString(), "00:02:59");
 }
 
+TEST_F(ObjectTimersTest, AVideoTakesTenMinutesOffOrFinishesTheTimer) {
+    launch();
+    TestObject* o = TestObject::make(0);
+    int64_t start = now();
+    int saves = 0;
+    o->setProgressBar(static_cast<int>(start), 3600, 0, true);
+    o->videoCutInstantSlot(start, 3600, [&] { ++saves; });
+    EXPECT_EQ(start, now() - 600);
+    EXPECT_EQ(o->slots[0].secondsLeft, 2999);  // the cut, then one step of the bar
+    EXPECT_EQ(saves, 1);
+    o->slots[0].secondsLeft = 600;
+    o->videoCutInstantSlot(start, 3600, [&] { ++saves; });
+    EXPECT_EQ(start, now() - 3605);
+    EXPECT_EQ(saves, 2);
+    EXPECT_TRUE(o->slots[0].running);  // until the bar has filled
+    run->advance(0.3);
+    EXPECT_FALSE(o->slots[0].running);
+    EXPECT_EQ(countOf(o->codes, 9), 1);
+}
+
 TEST_F(ObjectTimersTest, OnlySomeActionKindsDrawAnIconAndHabitatsKeepTheirPriority) {
     launch();
     TestObject* o = TestObject::make(0);
