@@ -164,6 +164,11 @@ TEST_F(GameNodeTest, BackAsksToQuitAndASecondBackClosesTheQuestion) {
     EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(layer->quitAlert, nullptr);
     first->release();
+    // "NO" only closes it; "YES" ends the game.
+    layer->alertViewCallBack(GameNode::kQuitAlertTag, 1);
+    EXPECT_FALSE(engine::Director::getInstance()->isEndRequested());
+    layer->alertViewCallBack(GameNode::kQuitAlertTag, 0);
+    EXPECT_TRUE(engine::Director::getInstance()->isEndRequested());
 }
 
 }  // namespace
