@@ -147,10 +147,9 @@ const std::vector<std::string> TableDefinitions = {
     "CREATE TABLE IF NOT EXISTS my_collection (my_collectionid INTEGER PRIMARY KEY, collectionid INTEGER, "
     "is_claim INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 "
     "TEXT, ext9 TEXT)",
-    "CREATE TABLE IF NOT EXISTS my_mahjong (my_mahjong_id INTEGER NOT NULL, levelid INTEGER, star INTEGER, "
-    "score INTEGER, best_time INTEGER, count_try INTEGER, count_completed INTEGER, ext1 TEXT, ext2 TEXT, "
-    "ext3 TEXT, ext4 TEXT, ext5 TEXT, ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT, PRIMARY "
-    "KEY(my_mahjong_id))",
+    "CREATE TABLE IF NOT EXISTS my_mahjong (my_mahjong_id INTEGER NOT NULL,levelid INTEGER,star INTEGER,"
+    "score INTEGER,best_time INTEGER,count_try INTEGER,count_completed INTEGER,ext1 TEXT,ext2 TEXT,ext3 "
+    "TEXT,ext4 TEXT,ext5 TEXT,ext6 TEXT,ext7 TEXT,ext8 TEXT,ext9 TEXT,PRIMARY KEY(my_mahjong_id))",
     "CREATE TABLE IF NOT EXISTS my_daily_task (my_daily_task_id INTEGER NOT NULL, daily_task_id INTEGER, "
     "time_stamp INTEGER, status INTEGER, c1 TEXT, c2 TEXT, c3 TEXT, c4 TEXT, c5 TEXT, c6 TEXT, c7 TEXT, c8 "
     "TEXT, c9 TEXT, PRIMARY KEY(my_daily_task_id))",

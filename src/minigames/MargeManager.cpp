@@ -1,24 +1,163 @@
 #include "minigames/MargeManager.h"
 
-MargeManager* MargeManager::create() {
-    return engine::createWith<MargeManager>();
+#include "core/GameApplication.h"
+#include "core/GlobalConstants.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/settings.h"
+#include "island/GameHud.h"
+#include "minigames/MargeGamePlay.h"
+#include "ui/StorePanel.h"
+#include "ui/UiHooks.h"
+#include "ui/UiMetrics.h"
+
+namespace {
+
+const char* const kMaxUnlockKey = "KeyMaxUnlockProductIndex";
+const char* const kLastTimePlayKey = "MargeLastTimePlay";
+const char* const kShowButtonKey = "isShowMargeButton";
+const int kDragonCategory = 3;
+
+engine::UserDefault* settings() {
+    return engine::UserDefault::getInstance();
 }
+
+}  // namespace
+
+MargeManager::~MargeManager() = default;
 
 MargeManager* MargeManager::sharedManager() {
     static HudFeatureSlot<MargeManager> slot("MargeManager");
     return slot.get();
 }
 
+MargeManager* MargeManager::create() {
+    return engine::createWith<MargeManager>();
+}
+
 bool MargeManager::init() {
     if (!Node::init()) return false;
     setName("MargeManager");
+    loadHudButton();
+    scheduleOnce([this](float dt) { loadData(dt); }, 0.05f, "loadData");
     return true;
 }
 
+void MargeManager::loadData(float) {
+    dragonChain = DBProduct::loadProductsFromDbWithCatId(kDragonCategory, 1, 200, true);
+    pageList.clear();
+    shopList.clear();
+    scheduleOnce(
+        [this](float) {
+            currentPage = 0;
+            MargeProductData::reloadeMargeProductData();
+            MargeProductListData::reloadeMargeProductListData();
+            setTotalPage();
+            dataLoaded = true;
+        },
+        0.01f, "loadLists");
+}
+
+void MargeManager::loadHudButton() {
+    if (hudMenu && GameApplication::isContainObject(this, hudMenu)) return;
+    hudButton = StorePanel::createButton(GlobalConstants::MiniGameMargePath + "btn-dragon-marge-hud.png");
+    hudButton->setScale(UiMetrics::scale());
+    hudButton->setTag(0);
+    hudButton->setName("btnMarge");
+    hudButton->setCallback([this](engine::Ref* sender) { margeCallBack(sender); });
+    hudMenu = engine::Menu::create(hudButton);
+    hudMenu->alignItemsHorizontallyWithPadding(0);
+    hudMenu->setName("menuMarge");
+    addChild(hudMenu, 1);
+    showButton();
+}
+
+void MargeManager::margeCallBack(engine::Ref*) {
+    if (firstTutorialGoal()) return;
+    // The board covers the window and swallows every touch, so this only guards a second tap
+    // that arrives before it is shown.
+    if (MargeGamePlay::sharedManager()) return;
+    engine::Node* hud = UiHooks::hudNodeOrScene("MargeManager");
+    if (!hud) return;
+    if (MargeGamePlay* board = MargeGamePlay::create()) hud->addChild(board, 3);
+}
+
+bool MargeManager::isMargeEnable() {
+    return switchOnFromLevelSix(kShowButtonKey);
+}
+
 void MargeManager::showButton() {
-    if (switchOnFromLevelSix("isShowMargeButton")) buttonShown = true;
+    if (!isMargeEnable()) return;
+    buttonShown = true;
+    if (!hudMenu || !GameApplication::isContainObject(this, hudMenu)) return;
+    const float s = UiMetrics::scale();
+    const float w = hudButton->getScale() * hudButton->getContentSize().width;
+    const float h = hudButton->getScale() * hudButton->getContentSize().height;
+    hudMenu->setPosition(UiMetrics::safeArea().origin.x + w / 2 + 295 * s, h / 2 + 20 * s);
 }
 
 void MargeManager::hideButton() {
     buttonShown = false;
+    if (!hudMenu || !GameApplication::isContainObject(this, hudMenu)) return;
+    const float s = UiMetrics::scale();
+    const float w = hudButton->getScale() * hudButton->getContentSize().width;
+    hudMenu->setPosition(-100 * s - w, hudMenu->getPositionY());
+}
+
+void MargeManager::loadMargeProductData(int page) {
+    currentPage = page;
+    MargeProductData::reloadeMargeProductData();
+}
+
+std::unique_ptr<DBProduct> MargeManager::getDBProductForIndex(int level) {
+    if (level >= 0 && level < chainLength()) return std::make_unique<DBProduct>(*dragonChain[level]);
+    if (warnOnce("level " + std::to_string(level)))
+        engine::log("MargeManager: level %d lies outside the chain of %d; it shows product %d", level,
+                    chainLength(), kFallbackProductId);
+    return DBProduct::getProductInfo(kFallbackProductId);
+}
+
+int MargeManager::pageIndexForProductIndex(int level) {
+    return level / kLevelsPerPage;
+}
+
+void MargeManager::setTotalPage() {
+    totalPage = getMaxUnlockProductIndex() / kLevelsPerPage + 1;
+}
+
+int MargeManager::getMaxUnlockProductIndex() {
+    return settings()->getIntegerForKey(kMaxUnlockKey, 1);
+}
+
+void MargeManager::updateMaxUnlockProductIndex() {
+    settings()->setIntegerForKey(kMaxUnlockKey, getMaxUnlockProductIndex() + 1);
+    settings()->flush();
+    setTotalPage();
+}
+
+void MargeManager::setMaxUnlockProductIndex(int level) {
+    settings()->setIntegerForKey(kMaxUnlockKey, level);
+    settings()->flush();
+    setTotalPage();
+}
+
+bool MargeManager::isFirstTimeProduct(int level) {
+    return getMaxUnlockProductIndex() < level;
+}
+
+void MargeManager::startLastTimePlay() {
+    settings()->setInt64ForKey(kLastTimePlayKey, GameApplication::getTime());
+    settings()->flush();
+}
+
+void MargeManager::lastTimePlay(float) {
+    startLastTimePlay();
+}
+
+int64_t MargeManager::getLastTimePlay() {
+    return settings()->getInt64ForKey(kLastTimePlayKey, 0);
+}
+
+bool MargeManager::warnOnce(const std::string& what) {
+    return warned_.insert(what).second;
 }

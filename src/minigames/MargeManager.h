@@ -1,14 +1,78 @@
-// The merge game's node on the score bar.
+// The merge game's manager: a node on the score bar for the life of the process. It owns the
+// merge chain (the catalogue dragons by unlock level; an item's level is its position in it), the
+// list of the items on the page on screen and the shop list (one entry per level), remembers the
+// page and the number of pages, keeps the game's settings keys and shows the HUD button.
+//
+// Rules it keeps:
+// - "KeyMaxUnlockProductIndex" is the highest level reached (1 at first: levels 0 and 1 count as
+//   reached); the pages are that level / 10 + 1.
+// - A level outside the chain shows the catalogue's product 2808, named in the log once per level.
+// - The button does nothing while a tutorial goal is pending.
+// - The data load runs 0.05 s after the manager is made and fills the lists 0.01 s later.
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/db/DBProduct.h"
+#include "minigames/MargeProductData.h"
 #include "ui/HudFeatureNode.h"
+
+namespace engine {
+class Menu;
+class MenuItemSprite;
+}  // namespace engine
 
 class MargeManager : public HudFeatureNode {
   public:
-    static MargeManager* create();
+    static constexpr int kFallbackProductId = 2808;
+    static constexpr int kLevelsPerPage = 10;
+
+    ~MargeManager() override;
     static MargeManager* sharedManager();
+    static MargeManager* create();
     bool init() override;
+
+    void loadData(float dt);
+    void loadHudButton();
+    void margeCallBack(engine::Ref* sender);
     void showButton();
     void hideButton();
+    bool isMargeEnable();
+
+    void loadMargeProductData(int page);
+    // A copy of the chain's product of the level, or of product 2808 beyond the chain.
+    std::unique_ptr<DBProduct> getDBProductForIndex(int level);
+    static int pageIndexForProductIndex(int level);
+    void setTotalPage();
+    static int getMaxUnlockProductIndex();
+    void updateMaxUnlockProductIndex();
+    void setMaxUnlockProductIndex(int level);
+    static bool isFirstTimeProduct(int level);
+    static void startLastTimePlay();
+    void lastTimePlay(float dt);
+    // "MargeLastTimePlay": epoch seconds, 0 when the board was never opened.
+    static int64_t getLastTimePlay();
+
+    int chainLength() const { return static_cast<int>(dragonChain.size()); }
+    // True the first time it is asked about `what` in this run: a fault in the player's data is
+    // named in the log once, not at every showing.
+    bool warnOnce(const std::string& what);
+
     std::string getTypeName() const override { return "MargeManager"; }
+
+    std::vector<std::unique_ptr<DBProduct>> dragonChain;
+    std::vector<std::unique_ptr<MargeProductData>> pageList;
+    std::vector<std::unique_ptr<MargeProductListData>> shopList;
+    engine::MenuItemSprite* hudButton = nullptr;
+    engine::Menu* hudMenu = nullptr;
+    int totalPage = 1;
+    int currentPage = 0;
+    bool dataLoaded = false;
+
+  private:
+    std::set<std::string> warned_;
 };

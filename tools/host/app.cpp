@@ -6,6 +6,8 @@
 #include "core/db/DBResources.h"
 #include "engine/threading.h"
 #include "host/host.h"
+#include "minigames/MahjongMap.h"
+#include "ui/UiHooks.h"
 
 namespace host {
 
@@ -25,6 +27,18 @@ bool postReward(const std::string& reward, std::string& why) {
         return false;
     }
     engine::runOnEngineThread([reward] { DBResources::addResource(reward); });
+    return true;
+}
+
+bool postMahjongMap(std::string& why) {
+    if (!UiHooks::hudNode()) {
+        why = "the island's HUD is not there yet";
+        return false;
+    }
+    engine::runOnEngineThread([] {
+        if (engine::Node* hud = UiHooks::hudNode())
+            if (MahjongMap* map = MahjongMap::create()) hud->addChild(map, 1);
+    });
     return true;
 }
 

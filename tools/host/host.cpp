@@ -243,6 +243,31 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!h.tapNode(cmd[1])) return fail("tapnode: no visible node named '" + cmd[1] + "'");
         return true;
     }
+    if (c == "tapcell") {
+        // The cells of a list or a page are the children of one node, in draw order.
+        double index;
+        if (!needArgs(2)) return false;
+        if (!toDouble(cmd[2], index) || index < 0) return fail("tapcell: bad cell index '" + cmd[2] + "'");
+        const engine::Node* list = h.find(cmd[1]);
+        if (!list) return fail("tapcell: no visible node named '" + cmd[1] + "'");
+        const std::vector<engine::Node*>& cells = list->getChildren();
+        if (static_cast<size_t>(index) >= cells.size())
+            return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(cells.size()) + " cells");
+        h.tap(harness::Harness::centreOf(cells[static_cast<size_t>(index)]));
+        return true;
+    }
+    if (c == "dragnode") {
+        // A finger from the centre of one node to the centre of another, where the nodes move
+        // between runs.
+        if (!needArgs(2)) return false;
+        engine::Node* from = h.find(cmd[1]);
+        engine::Node* to = h.find(cmd[2]);
+        if (!from || !to) return fail("dragnode: no visible node named '" + cmd[from ? 2 : 1] + "'");
+        double s = 0.25;
+        if (cmd.size() > 3 && (!toDouble(cmd[3], s) || s < 0)) return fail("dragnode: bad duration");
+        h.drag(harness::Harness::centreOf(from), harness::Harness::centreOf(to), s);
+        return true;
+    }
     if (c == "key") {
         if (!needArgs(1)) return false;
         if (cmd[1] != "back") return fail("key: only 'back' is a key here");
@@ -341,6 +366,12 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!postReward(cmd[1], why)) return fail("reward: " + why);
         h.frame();
         if (!quiet_) say("reward " + cmd[1]);
+        return true;
+    }
+    if (c == "mahjongmap") {
+        std::string why;
+        if (!postMahjongMap(why)) return fail("mahjongmap: " + why);
+        h.frame();
         return true;
     }
     if (c == "snapshot") {
