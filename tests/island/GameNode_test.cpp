@@ -79,6 +79,20 @@ TEST_F(GameNodeTest, TheTickStepsPlacedObjectsButNeverDecorations) {
     EXPECT_EQ(decor->slots[0].secondsLeft, 100);
 }
 
+TEST_F(GameNodeTest, TheTickGoesThroughTheTypesInItsOrder) {
+    launch();
+    const int now = static_cast<int>(GameApplication::getTime());
+    float x = 116;
+    for (int type : {13, 2002, 12, 11, 9, 5, 3, 1, 2, 0, 8}) {
+        TestObject* o = TestObject::make(type, {x, 125}, {1, 1});
+        x += 2;
+        o->setProgressBar(now - 5, 5, 0, false);  // ends at the next tick
+    }
+    TestObject::endedTypes().clear();
+    island()->updateProgressBar(1);
+    EXPECT_EQ(TestObject::endedTypes(), (std::vector<int>{0, 2, 1, 3, 5, 9, 11, 12, 2002, 13}));
+}
+
 TEST_F(GameNodeTest, WithoutPlayModeALayerHasNoTickAndAFirstGoalOfType43IsReportedOnce) {
     launch();
     run->advance(0.5);  // the running island has taken its first touches already

@@ -34,7 +34,15 @@ class TestObject : public Objects {
     }
     void subClassFunction(int code) override {
         codes.push_back(code);
-        if (code == 9) finishedSlots.push_back(lastFinishedSlot);
+        if (code == 9) {
+            finishedSlots.push_back(lastFinishedSlot);
+            endedTypes().push_back(objectType);
+        }
+    }
+    // The types of the objects whose timers ended, in the order they ended.
+    static std::vector<int>& endedTypes() {
+        static std::vector<int> types;
+        return types;
     }
     std::vector<int> codes;
     std::vector<int> finishedSlots;
