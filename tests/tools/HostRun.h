@@ -3,31 +3,42 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "testing/harness.h"
+
+// Whether `text` comes somewhere after `after` in `out`.
+inline bool follows(const std::string& out, const std::string& after, const std::string& text) {
+    const size_t at = out.find(after);
+    return at != std::string::npos && out.find(text, at) != std::string::npos;
+}
+
+// The part of `out` between two marks (to the end when the second is absent).
+inline std::string between(const std::string& out, const std::string& from, const std::string& to) {
+    const size_t a = out.find(from);
+    if (a == std::string::npos) return "";
+    const size_t b = out.find(to, a);
+    return out.substr(a, b == std::string::npos ? std::string::npos : b - a);
+}
 
 struct HostOutput {
     std::string out;
     int status = -1;
 
-    // Whether `text` comes somewhere after `after`.
     bool follows(const std::string& after, const std::string& text) const {
-        const size_t at = out.find(after);
-        return at != std::string::npos && out.find(text, at) != std::string::npos;
+        return ::follows(out, after, text);
     }
-    // The part between two marks (to the end when the second is absent).
     std::string between(const std::string& from, const std::string& to) const {
-        const size_t a = out.find(from);
-        if (a == std::string::npos) return "";
-        const size_t b = out.find(to, a);
-        return out.substr(a, b == std::string::npos ? std::string::npos : b - a);
+        return ::between(out, from, to);
     }
 };
 
-inline HostOutput runHostScript(const std::string& args) {
+// Runs velk-host with `args` on `data`, or on a temporary folder of its own that is removed
+// afterwards.
+inline HostOutput runHostScript(const std::string& args, const std::string& data = "") {
     HostOutput r;
-    const std::string folder = harness::makeTempDir("velk-host-script");
+    const std::string folder = data.empty() ? harness::makeTempDir("velk-host") : data;
     const std::string cmd = std::string(VELK_HOST_BIN) + " --data " + folder + " " + args + " 2>&1";
     if (FILE* p = popen(cmd.c_str(), "r")) {
         std::array<char, 4096> buf;
@@ -36,6 +47,19 @@ inline HostOutput runHostScript(const std::string& args) {
             r.out.append(buf.data(), n);
         r.status = pclose(p);
     }
-    harness::removeTree(folder);
+    if (data.empty()) harness::removeTree(folder);
     return r;
+}
+
+// The path of a script under tools/host.
+inline std::string hostScriptPath(const std::string& name) {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools/host" / name)
+        .string();
+}
+
+// Plays one of the scripts under tools/host on a fresh data folder.
+inline std::string runScript(const std::string& name, int& status) {
+    HostOutput r = runHostScript("--script " + hostScriptPath(name));
+    status = r.status;
+    return r.out;
 }

@@ -8,13 +8,8 @@
 
 namespace {
 
-std::string scriptPath() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools/host/ads.velk")
-        .string();
-}
-
 TEST(AdsScript, ShowsTheChestsCountsAWatchedVideoAndClosesOnATapOutside) {
-    const HostOutput r = runHostScript("--script " + scriptPath());
+    const HostOutput r = runHostScript("--script " + hostScriptPath("ads.velk"));
     ASSERT_EQ(r.status, 0) << r.out;
 
     const std::string opened =

@@ -9,30 +9,16 @@
 #include <fstream>
 #include <string>
 
+#include "HostRun.h"
 #include "engine/image.h"
 #include "testing/harness.h"
 
 namespace {
 
-struct HostRun {
-    std::string out;
-    int status = -1;
-};
+using HostRun = HostOutput;
 
-// Runs velk-host on `data`, or on a temporary folder of its own that is removed afterwards.
 HostRun runHost(const std::string& args, const std::string& data = "") {
-    HostRun r;
-    std::string folder = data.empty() ? harness::makeTempDir("velk-host") : data;
-    std::string cmd = std::string(VELK_HOST_BIN) + " --data " + folder + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-        r.out.append(buf.data(), n);
-    r.status = pclose(p);
-    if (data.empty()) harness::removeTree(folder);
-    return r;
+    return runHostScript(args, data);
 }
 
 TEST(Host, LaunchesTheGameAtTheWindowSizeWithItsScaleAndVariant) {

@@ -2,47 +2,18 @@
 // buttons at the next start and the pack offer a day later.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "testing/harness.h"
+#include "HostRun.h"
 
 namespace {
 
-std::string runScript(const std::string& script, int& status) {
-    const std::string folder = harness::makeTempDir("velk-hud-script");
-    const std::string cmd =
-        std::string(VELK_HOST_BIN) + " --data " + folder + " --script " + script + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            out.append(buf.data(), n);
-        status = pclose(p);
-    }
-    harness::removeTree(folder);
-    return out;
-}
-
 // The script beside the host's sources.
-std::string scriptPath() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools/host/hud.velk")
-        .string();
-}
-
-// Whether `text` follows `after` in the output.
-bool follows(const std::string& out, const std::string& after, const std::string& text) {
-    const size_t at = out.find(after);
-    return at != std::string::npos && out.find(text, at) != std::string::npos;
-}
 
 TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) {
     int status = -1;
-    const std::string out = runScript(scriptPath(), status);
+    const std::string out = runScript("hud.velk", status);
     EXPECT_EQ(status, 0) << out;
     for (const char* label :
          {"text=\"1\"", "text=\"0/30\"", "text=\"1/21\"", "text=\"50\"", "text=\"1000\"", "text=\"500\""})

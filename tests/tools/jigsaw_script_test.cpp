@@ -2,46 +2,16 @@
 // jigsaw with the three keys, and an hour later the next start gives a key back.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "testing/harness.h"
+#include "HostRun.h"
 
 namespace {
 
-std::string runScript(const std::string& script, int& status) {
-    const std::string folder = harness::makeTempDir("velk-jigsaw-script");
-    const std::string cmd =
-        std::string(VELK_HOST_BIN) + " --data " + folder + " --script " + script + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            out.append(buf.data(), n);
-        status = pclose(p);
-    }
-    harness::removeTree(folder);
-    return out;
-}
-
-std::string scriptPath() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-            "tools/host/jigsaw.velk")
-        .string();
-}
-
-bool follows(const std::string& out, const std::string& after, const std::string& text) {
-    const size_t at = out.find(after);
-    return at != std::string::npos && out.find(text, at) != std::string::npos;
-}
-
 TEST(JigsawScript, ThreeKeysOpenThreePiecesAndAnHourLaterAKeyComesBack) {
     int status = -1;
-    const std::string out = runScript(scriptPath(), status);
+    const std::string out = runScript("jigsaw.velk", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("open JigsawPanel"), std::string::npos) << out;
     const std::string pieces = "== three keys, three pieces";

@@ -2,42 +2,17 @@
 // game-over popup, and its results kept over a restart.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <regex>
 #include <string>
 
-#include "testing/harness.h"
+#include "HostRun.h"
 
 namespace {
 
-std::string runScript(const std::string& script, int& status) {
-    const std::string folder = harness::makeTempDir("velk-mahjong-script");
-    const std::string cmd =
-        std::string(VELK_HOST_BIN) + " --data " + folder + " --script " + script + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            out.append(buf.data(), n);
-        status = pclose(p);
-    }
-    harness::removeTree(folder);
-    return out;
-}
-
-std::string scriptPath() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-            "tools/host/mahjong.velk")
-        .string();
-}
-
 TEST(MahjongScript, LevelOnePlayedByTapsKeepsItsThreeStarsAndUnlocksLevelTwo) {
     int status = -1;
-    const std::string out = runScript(scriptPath(), status);
+    const std::string out = runScript("mahjong.velk", status);
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("MahjongManager: start level 1"), std::string::npos) << out;
     EXPECT_NE(out.find("MahjongGameOver: level 1, 3 stars, 3 gems"), std::string::npos) << out;

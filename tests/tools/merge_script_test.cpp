@@ -2,49 +2,16 @@
 // merged, then an hour away and the coins the open dragon earned.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "testing/harness.h"
+#include "HostRun.h"
 
 namespace {
 
-std::string runScript(const std::string& script, int& status) {
-    const std::string folder = harness::makeTempDir("velk-merge-script");
-    const std::string cmd =
-        std::string(VELK_HOST_BIN) + " --data " + folder + " --script " + script + " 2>&1";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            out.append(buf.data(), n);
-        status = pclose(p);
-    }
-    harness::removeTree(folder);
-    return out;
-}
-
-std::string scriptPath() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() /
-            "tools/host/merge.velk")
-        .string();
-}
-
-// The lines of the output between two marks.
-std::string between(const std::string& out, const std::string& from, const std::string& to) {
-    const size_t a = out.find(from);
-    if (a == std::string::npos) return "";
-    const size_t b = out.find(to, a);
-    return out.substr(a, b == std::string::npos ? std::string::npos : b - a);
-}
-
 TEST(MergeScript, OpensMergesAndPaysTheOfflineCoinsOfTheOpenDragon) {
     int status = -1;
-    const std::string out = runScript(scriptPath(), status);
+    const std::string out = runScript("merge.velk", status);
     EXPECT_EQ(status, 0) << out;
 
     // The first two boxes have landed, one drop has landed and the next is still falling.
