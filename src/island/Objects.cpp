@@ -588,6 +588,9 @@ void Objects::advanceProgressBar(int seconds) {
 }
 
 void Objects::stepSlots(int seconds) {
+    // An object may remove itself when it hears that a timer ended; it stays alive to the end of
+    // the step.
+    retain();
     for (size_t i = 0; i < slots.size(); ++i) {
         TimerSlot& slot = slots[i];
         if (!slot.running) continue;
@@ -615,6 +618,7 @@ void Objects::stepSlots(int seconds) {
         const int half = slot.totalSeconds / 2;
         if (objectType == 1 && half <= before && half >= slot.secondsLeft + 1) callFunctionSelf(8);
     }
+    release();
 }
 
 void Objects::endSlot(size_t i) {

@@ -93,6 +93,22 @@ TEST_F(GameNodeTest, TheTickGoesThroughTheTypesInItsOrder) {
     EXPECT_EQ(TestObject::endedTypes(), (std::vector<int>{0, 2, 1, 3, 5, 9, 11, 12, 2002, 13}));
 }
 
+TEST_F(GameNodeTest, AnObjectThatLeavesInItsOwnStepEndsTheStepCleanly) {
+    launch();
+    const int now = static_cast<int>(GameApplication::getTime());
+    TestObject* leaving = TestObject::make(9, {120, 125}, {1, 1});
+    TestObject* staying = TestObject::make(9, {124, 125}, {1, 1});
+    leaving->removeWhenDone = true;
+    leaving->setProgressBar(now - 5, 5, 0, true);
+    staying->setProgressBar(now, 100, 0, false);
+    island()->updateProgressBar(1);
+    ASSERT_EQ(app()->obstacleObjects.size(), 1u);
+    EXPECT_EQ(app()->obstacleObjects[0], staying);
+    EXPECT_EQ(staying->objectIndex, 0);
+    island()->updateProgressBar(1);
+    EXPECT_EQ(staying->slots[0].secondsLeft, 99);  // skipped once as the list closed up, then ticked
+}
+
 TEST_F(GameNodeTest, WithoutPlayModeALayerHasNoTickAndAFirstGoalOfType43IsReportedOnce) {
     launch();
     run->advance(0.5);  // the running island has taken its first touches already

@@ -37,6 +37,10 @@ class TestObject : public Objects {
         if (code == 9) {
             finishedSlots.push_back(lastFinishedSlot);
             endedTypes().push_back(objectType);
+            if (removeWhenDone) {
+                removeFromObjectList();
+                removeFromParentAndCleanup(true);
+            }
         }
     }
     // The types of the objects whose timers ended, in the order they ended.
@@ -46,4 +50,6 @@ class TestObject : public Objects {
     }
     std::vector<int> codes;
     std::vector<int> finishedSlots;
+    // Leaves the island when a timer ends, as a cleared obstacle does.
+    bool removeWhenDone = false;
 };
