@@ -25,7 +25,7 @@ class Island {
         run_ =
             std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
         run_->launch();
-        run_->waitForLog("GameNode: player", 30);
+        run_->waitForText("scene GameNode", 30);
         std::vector<int> dragons;
         for (const auto& product : DBProduct::loadProductsFromDbWithCatId(3))
             dragons.push_back(product->productid);

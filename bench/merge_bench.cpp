@@ -31,7 +31,7 @@ class Board {
         run_ =
             std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
         run_->launch();
-        run_->waitForLog("GameNode: player", 30);
+        run_->waitForText("scene GameNode", 30);
         run_->advance(0.2);
         sqlite3* db = GameApplication::sharedApplication()->UserDatabase;
         sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

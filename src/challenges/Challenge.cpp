@@ -33,3 +33,28 @@ bool Challenge::isChallengeMoveSpin() {
         if (challenge && (challenge->challengeType == 3 || challenge->challengeType == 4)) return true;
     return false;
 }
+
+void Challenge::subClassFunction(int code) {
+    switch (code) {
+        case 2: {
+            GameApplication* app = GameApplication::sharedApplication();
+            if (app) app->selectedObjectIds.clear();
+            [[fallthrough]];
+        }
+        case 1:
+        case 3:
+        case 5:
+        case 6:
+        case 11:
+            engine::log("Challenge: code %d", code);
+            break;
+        default:
+            break;
+    }
+}
+
+void Challenge::addRewardValueIndex(int kind, engine::Node* from, const engine::Vec2& point, int amount) {
+    (void)from;
+    engine::log("Challenge: reward kind %d, %d at (%g, %g)", kind, amount, static_cast<double>(point.x),
+                static_cast<double>(point.y));
+}

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "engine/types.h"
 #include "ui/HudFeatureNode.h"
 
 // The row of the player table challenge, as far as the toolkit reads it.
@@ -26,6 +27,11 @@ class Challenge : public HudFeatureNode {
     static void restoreAllChallenge();
     // A challenge of type 3 or 4 is running: it takes the spin button's usual slot.
     static bool isChallengeMoveSpin();
+    // The island object's command handler (type 2003): 1 select, 2 deselect, 3 opacity, 5 colour,
+    // 6 red, 11 remove; other codes are ignored. Logged until the challenge object lands.
+    void subClassFunction(int code);
+    // Credits an amount to every running challenge that counts the kind (logged).
+    static void addRewardValueIndex(int kind, engine::Node* from, const engine::Vec2& point, int amount);
 
     std::string getTypeName() const override { return "Challenge"; }
 

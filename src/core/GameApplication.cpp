@@ -22,6 +22,7 @@
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "island/GameHud.h"
+#include "island/GameNode.h"
 #include "island/HudReports.h"
 #include "ui/UiHooks.h"
 #include "ui/VELKScoreBar.h"
@@ -92,11 +93,13 @@ bool GameApplication::applicationDidFinishLaunching() {
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
     if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->didEnterBackground();
+    if (currentGameNode) currentGameNode->didEnterBackground();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
     if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->willEnterForeground();
+    if (currentGameNode) currentGameNode->willEnterForeground();
 }
 
 void GameApplication::initGLContextAttrs() {

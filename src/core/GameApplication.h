@@ -241,7 +241,7 @@ class GameApplication : public engine::Application {
     RowList<DBIslandInfo> lockedIslandInfos;
     RowList<DBMyIsland> islands;
     RowList<DBIslandInfo> islandInfos;
-    std::vector<IsLandUnlock*> islandLockObjects;
+    std::vector<Objects*> islandLockObjects;  // the locks of the locked islands (type 2002)
     RowList<DBMyHuman> builderHumans;
     RowList<DBHumanInfo> builderHumanInfos;
     RowList<DBMyHuman> otherHumans;

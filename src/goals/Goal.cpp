@@ -53,6 +53,10 @@ void Goal::goalFullStep() {
     engine::log("Goal: tutorial step of goal type %d is not built yet", type);
 }
 
+void Goal::setAnimation() {
+    engine::log("Goal: pointer at target %d", pointerTarget);
+}
+
 void Goal::showGoalListButton() {
     if (engine::UserDefault::getInstance()->getBoolForKey("IsShowGoalListButton", false))
         goalListButtonShown = true;

@@ -23,6 +23,8 @@ class Goal : public engine::Node {
     void findAllGoal();
     void loadGoalTutorial();
     void goalFullStep();
+    // Shows the tutorial pointer at the point of `pointerTarget` (logged until the tutorial lands).
+    void setAnimation();
     void showGoalListButton();
     void hideGoalListButton();
     // A game event for the goals.
@@ -35,4 +37,13 @@ class Goal : public engine::Node {
 
     std::vector<std::shared_ptr<DBGoals>> tutorialGoals;
     bool goalListButtonShown = false;
+    // The goal list's request to go to a goal; the object that answers it clears the flag.
+    bool gotoGoalRequested = false;
+    std::shared_ptr<DBGoals> gotoGoal;
+    // Set while the guidance arrow shows.
+    bool assistArrowShown = false;
+    // The position id the tutorial pointer turns into a screen point.
+    int pointerTarget = 0;
+    // Which object list the tutorial pointer searches (3 habitats ...).
+    int tutorialTargetKind = 0;
 };

@@ -1,28 +1,52 @@
 #include "island/GameNode.h"
 
 #include <cmath>
+#include <ctime>
 
 #include "bridges/AppTrackingManager.h"
+#include "bridges/LocalNotificationManager.h"
 #include "bridges/ads/AdsPackChest.h"
 #include "bridges/ads/VideoAdsManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
-#include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
-#include "core/db/Statement.h"
+#include "engine/audio.h"
+#include "engine/director.h"
+#include "engine/files.h"
+#include "engine/layer_color.h"
 #include "engine/log.h"
-#include "engine/scroll_view.h"
 #include "engine/settings.h"
+#include "engine/sprite.h"
+#include "goals/Goal.h"
 #include "island/GameHud.h"
+#include "island/Objects.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
 #include "ui/AlertView.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
 
+namespace {
+
+GameApplication* app() {
+    return GameApplication::sharedApplication();
+}
+
+// The types the tick steps, in its order; decorations (8) and challenge objects stay out.
+constexpr int kTickOrder[] = {0, 2, 1, 3, 5, 9, 11, 12, 2002, 13};
+// The types the layer removes when it clears the island.
+constexpr int kRemoveOrder[] = {0, 2, 1, 3, 5, 9, 8, 11, 12, 2002, 13};
+
+engine::Vec2 startTile(int variant) {
+    if (variant == 2 || variant == 3) return engine::Vec2(187, 175);
+    if (variant == 4) return engine::Vec2(233, 237);
+    return engine::Vec2(133, 131);
+}
+
+}  // namespace
+
 GameNode::~GameNode() {
-    auto* app = GameApplication::sharedApplication();
-    if (app && app->currentGameNode == this) app->currentGameNode = nullptr;
+    if (app() && app()->currentGameNode == this) app()->currentGameNode = nullptr;
 }
 
 GameNode* GameNode::create() {
@@ -32,73 +56,280 @@ GameNode* GameNode::create() {
 bool GameNode::init() {
     if (!engine::Layer::init()) return false;
     setName("GameNode");
-    const VELKTiledMap* map = VELKTiledMap::sharedManager();
-    setContentSize(engine::Size(map->tileWidth * static_cast<float>(map->columns),
-                                map->tileHeight * static_cast<float>(map->rows)));
+    engine::log("Gamenode--------------------------1");
+    VideoAdsManager::sharedManager();
+    engine::log("Gamenode--------------------------2");
+    engine::AudioEngine::getInstance()->playBackgroundMusic("Sound/background-music-1.wav", true);
+    breedPending = todaysOfferPending = todaysOfferFreePending = campaignOfferPending = false;
+    fromInventory = freeProductPending = adsPackChestPending = jigsawPending = challengePending = false;
+    touchMoved = false;
+    GameApplication* a = app();
+    if (a && a->viewMode == 1)
+        schedule([this](float dt) { updateProgressBar(dt); }, 1.0f, "updateProgressBar");
+    removeTankAllObject();
+    setUpBackGround();
+    // Owned objects are made type by type (0, 2, 1, 3, 5, 9, 8, 11, 12, 13) as each kind of object
+    // comes into the game; a kind not in it yet leaves its records unshown.
+    scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
+    scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    engine::AudioEngine::getInstance()->setBackgroundMusicVolume(settings->getFloatForKey("BgVolume", 0));
+    engine::AudioEngine::getInstance()->setEffectsVolume(settings->getFloatForKey("EffectsVolume", 0));
+    LocalNotificationManager* notes = LocalNotificationManager::sharedManager();
+    notes->setFridaySatDayNotification();
+    const struct {
+        int id;
+        int delay;
+    } reminders[] = {{2003, 86400}, {2004, 172800}, {2005, 259200}};
+    for (const auto& r : reminders)
+        notes->addNewNotification(r.id, r.delay, LocalNotificationManager::kTitle,
+                                  LocalNotificationManager::kMessage,
+                                  LocalNotificationManager::loadingBackground(), false);
     return true;
+}
+
+std::string GameNode::stagePictureName(int n, int month, int day) {
+    const std::string name = "stage-island-" + std::to_string(n) + ".png";
+    const bool snowSeason = (month == 12 && day >= 14) || (month == 1 && day <= 14);
+    if (snowSeason && engine::FileUtils::getInstance()->isFileExist("Images/Stage/Snow/" + name))
+        return "Images/Stage/Snow/" + name;
+    return "Images/Stage/" + name;
+}
+
+void GameNode::setUpBackGround() {
+    tiledMap = VELKTiledMap::sharedManager();
+    if (!tiledMap->getParent()) addChild(tiledMap);
+    const float s = UiMetrics::scale();
+    const engine::Size map(tiledMap->tileWidth * static_cast<float>(tiledMap->columns),
+                           tiledMap->tileHeight * static_cast<float>(tiledMap->rows));
+    setContentSize(engine::Size(map.width, map.height + 200 * s));
+    tiledMap->setIsLandExpansion();
+    tiledMap->setGreenWithFill(false);
+    const int variant = app() ? app()->appVariant : 0;
+    const struct tm* now = GameApplication::getCurrentDateAndTime();
+    const int month = now ? now->tm_mon : 0;
+    const int day = now ? now->tm_mday : 0;
+    for (int n = 1; n <= 8; ++n) {
+        const int i = n - 1;
+        auto* picture = engine::Sprite::create(stagePictureName(n, month, day));
+        picture->setName("stage-island-" + std::to_string(n));
+        picture->setScale(2 * s);
+        const float w = picture->getContentSize().width * 2 * s;
+        const float h = picture->getContentSize().height * 2 * s;
+        float y = variant == 1 || variant == 5 ? h / 2 : h / 2 - 90 * s;
+        if (n <= 4) y += h;
+        picture->setPosition(static_cast<float>(i % 4) * w + w / 2, y);
+        addChild(picture, -10);
+    }
+    if (variant == 1)
+        setContentSize(engine::Size(map.width - 250 * s, map.height - 100 * s));
+    else
+        setContentSize(map);
+}
+
+void GameNode::removeTankAllObject() {
+    VELKTiledMap::removeTiledMap();
+    tiledMap = nullptr;
+    for (int type : kRemoveOrder) {
+        std::vector<Objects*>* list = Objects::objectListForType(type);
+        if (!list) continue;
+        const std::vector<Objects*> objects = *list;
+        list->clear();
+        for (Objects* object : objects)
+            if (object && object->getParent()) object->removeFromParentAndCleanup(true);
+    }
+}
+
+void GameNode::removeFromParentAndCleanup(bool cleanup) {
+    removeTankAllObject();
+    GameApplication* a = app();
+    if (a && a->currentHud) {
+        a->currentHud->removeFromParentAndCleanup(true);
+        a->currentHud = nullptr;
+    }
+    unscheduleAllCallbacks();
+    if (a && a->currentGameNode == this) a->currentGameNode = nullptr;
+    engine::Layer::removeFromParentAndCleanup(cleanup);
 }
 
 engine::Scene* GameNode::createScene() {
     auto* scene = engine::Scene::create();
     scene->setName("GameNode");
-    auto* layer = GameNode::create();
-    auto* view = engine::ScrollView::create(UiMetrics::winSize(), layer);
-    view->setName("islandScrollView");
-    layer->scrollView = view;
-    scene->addChild(view, 1);
-    GameApplication* app = GameApplication::sharedApplication();
-    if (app) app->currentGameNode = layer;
+    const engine::Size win = UiMetrics::winSize();
+    auto* sky = engine::LayerColor::create(engine::Color4B(135, 206, 250, 255), win.width, win.height);
+    sky->setName("sky");
+    scene->addChild(sky, 0);
+    auto* background = engine::Sprite::create("Images/Stage/stage-background-1.png");
+    background->setName("background");
+    const engine::Size picture = background->getContentSize();
+    if (picture.width > 0 && picture.height > 0)
+        background->setScale(win.width / picture.width, win.height / picture.height);
+    background->setPosition(win.width / 2, win.height / 2);
+    scene->addChild(background, 0);
+
+    GameApplication* a = app();
+    GameNode* layer = GameNode::create();
+    if (a) a->currentGameNode = layer;
+    if (layer) {
+        auto* view = engine::ScrollView::create(engine::Director::getInstance()->getVisibleSize(), layer);
+        view->setName("islandScrollView");
+        view->setContentSize(layer->getContentSize());
+        view->setTouchEnabled(true);
+        view->setDelegate(layer);
+        view->setMinScale(0.5f);
+        view->setMaxScale(1.5f);
+        layer->scrollView = view;
+        const engine::Vec2 p =
+            VELKTiledMap::sharedManager()->positionForTileLocation(startTile(a ? a->appVariant : 0));
+        const engine::Size visible = view->getViewSize();
+        const float s = layer->getScale();
+        view->setContentOffset(engine::Vec2(visible.width * 0.5f - p.x * s, visible.height * 0.5f - p.y * s));
+        scene->addChild(view, 0);
+    } else {
+        engine::log("GameNode: the island layer could not be built; the scene shows no island");
+    }
+
     GameHud* hud = GameHud::create();
+    if (a) a->currentHud = hud;
     scene->addChild(hud, 2);
-    if (app) app->currentHud = hud;
-    VideoAdsManager::sharedManager();
     GameHud::registerPanel(601, [](GameHud* owner) {
         if (AdsPackChest* chests = AdsPackChest::create()) owner->addChild(chests, 1);
     });
     hud->scheduleOnce([](float) { AppTrackingManager::sharedManager()->decideToShowPopUp(); }, 0.2f,
                       "decideToShowPopUp");
-    engine::log("GameNode: the island world is not built yet; this scene stands in for it");
     return scene;
 }
 
 void GameNode::gameScenceLoadCompleted() {
-    GameApplication* app = GameApplication::sharedApplication();
+    GameApplication* a = app();
     DBUserInfo* user = DBUserInfo::sharedManager();
     const int level = user ? user->levelid : 0;
-    GameHud* hud = app ? app->currentHud : nullptr;
+    GameHud* hud = a ? a->currentHud : nullptr;
     if (hud && !engine::UserDefault::getInstance()->getStringForKey("InAppCollection").empty())
         hud->loadStorePanel(602);
     if (level > 5) Challenge::restoreAllChallenge();
     if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->showMovingScoreBar();
-    if (app && hud) {
-        if (!app->newLookPending) {
+    if (a && hud) {
+        if (!a->newLookPending) {
             StartUpPanel* queue = StartUpPanel::sharedManager();
             if (!queue->getParent()) hud->addChild(queue);
         } else {
-            app->newLookPending = false;
+            a->newLookPending = false;
             AlertView* alert = AlertView::create(
                 "New Look!!!",
-                "Your game got new look. Your habitat's and " + app->themeWord + " is sent to inventory.",
+                "Your game got new look. Your habitat's and " + a->themeWord + " is sent to inventory.",
                 this);
             alert->addButtonWithTitle("Go To Inventory");
             alert->alertTag = GameHud::kNewLookAlertTag;
             alert->show();
         }
     }
+}
 
-    int owned = 0;
-    if (app && app->UserDatabase) {
-        db::Statement count(app->UserDatabase, "SELECT COUNT(*) FROM my_product");
-        if (count.stepRow()) owned = count.columnInt(0);
+void GameNode::updateProgressBar(float) {
+    for (int type : kTickOrder) {
+        std::vector<Objects*>* list = Objects::objectListForType(type);
+        if (!list) continue;
+        for (size_t i = 0; i < list->size(); ++i)
+            if (Objects* object = (*list)[i]) object->updateProgressBarSchudle();
     }
-    engine::log("GameNode: player level %d, experience %d, coins %d, gems %d, food %d, objects owned %d",
-                level, user ? user->experience : 0, DBResources::amountOfResource(1),
-                DBResources::amountOfResource(2), DBResources::amountOfResource(3), owned);
+}
+
+void GameNode::callAfterTime(float) {
+    setTouchEnable();
+    Goal* goal = Goal::sharedManager();
+    if (goal && !goal->tutorialGoals.empty() && goal->tutorialGoals.front() &&
+        goal->tutorialGoals.front()->goal_type == 43)
+        Goal::checkGoalCompletion(43, "0", 1);
+}
+
+void GameNode::didEnterBackground() {
+    backgroundTime_ = GameApplication::getTime();
+}
+
+void GameNode::willEnterForeground() {
+    if (backgroundTime_ == 0) return;
+    const int64_t away = GameApplication::getTime() - backgroundTime_;
+    backgroundTime_ = 0;
+    if (away <= 0) return;
+    for (int type : kTickOrder) {
+        std::vector<Objects*>* list = Objects::objectListForType(type);
+        if (!list) continue;
+        for (size_t i = 0; i < list->size(); ++i)
+            if (Objects* object = (*list)[i]) object->advanceProgressBar(static_cast<int>(away));
+    }
+}
+
+// ---- input and camera
+
+void GameNode::setTouchEnable() {
+    auto* touches = engine::EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(false);
+    touches->onTouchBegan = [this](engine::Touch* t, engine::Event* e) { return onTouchBegan(t, e); };
+    touches->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
+    touches->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
+    touches->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    engine::EventDispatcher* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->addEventListenerWithSceneGraphPriority(touches, this);
+    auto* keys = engine::EventListenerKeyboard::create();
+    keys->onKeyReleased = [this](engine::KeyCode k, engine::Event* e) { onKeyReleased(k, e); };
+    dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
+}
+
+bool GameNode::onTouchBegan(engine::Touch*, engine::Event*) {
+    GameApplication* a = app();
+    if (!a) return false;
+    Goal* goal = Goal::sharedManager();
+    if (goal && !goal->tutorialGoals.empty()) {
+        const DBGoals* first = goal->tutorialGoals.front().get();
+        const bool placing = first && (Goal::isGoalBuyProductType(first) || first->goal_type == 31);
+        if (!placing || a->touchMode != 3) return false;
+    }
+    if (!a->objectTouchTaken && a->touchMode == 1) {
+        Objects::callFunctionSelectedObject(2);
+        a->selectedObjectIds.clear();
+    } else if (a->touchMode == 7 && a->objectTouchTaken) {
+        stopScrolling();
+    }
+    // Placing a new object tests its ghost here once placing is in the game.
+    return true;
+}
+
+void GameNode::onTouchMoved(engine::Touch*, engine::Event*) {
+    // Only the ghost of a new object follows the finger here, once placing is in the game.
+}
+
+void GameNode::onTouchEnded(engine::Touch*, engine::Event*) {
+    GameApplication* a = app();
+    if (isDragging) startScrolling();
+    if (a && a->touchMode == 1 && a->selectedObjectIds.empty() && a->currentHud)
+        a->currentHud->resetScoreBar();
+    if (a) a->objectTouchTaken = false;
+    touchMoved = false;
+    touchOnGhost = false;
+}
+
+void GameNode::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+void GameNode::onKeyReleased(engine::KeyCode key, engine::Event*) {
+    if (key != engine::KeyCode::Back) return;
+    GameApplication* a = app();
+    GameHud* hud = a ? a->currentHud : nullptr;
+    if (quitAlert && hud && quitAlert->getParent() == hud) {
+        quitAlert->removeFromParentAndCleanup(true);
+        quitAlert = nullptr;
+        return;
+    }
+    quitAlert = AlertView::create("Exit!!!", "Do you want to quit this game?", this);
+    quitAlert->addButtonWithTitle("YES");
+    quitAlert->addButtonWithTitle("NO");
+    quitAlert->alertTag = kQuitAlertTag;
+    quitAlert->show();
 }
 
 void GameNode::setFocusOnPoint(const engine::Vec2& point, float duration, bool force) {
     if (!scrollView) return;
-    const engine::Size view = scrollView->getViewSize();
+    const engine::Size view = engine::Director::getInstance()->getVisibleSize();
     const engine::Vec2 target(view.width * 0.5f - point.x * getScale(),
                               view.height * 0.5f - point.y * getScale());
     const engine::Vec2 offset = scrollView->getContentOffset();
@@ -110,7 +341,26 @@ void GameNode::setFocusOnPoint(const engine::Vec2& point, float duration, bool f
     scrollView->setContentOffsetInDuration(target, seconds);
 }
 
+void GameNode::setScaleWithAnimation(float scale, float duration) {
+    if (scrollView) scrollView->setZoomScaleInDuration(scale, duration);
+}
+
+void GameNode::stopScrolling() {
+    isDragging = true;
+    if (scrollView) scrollView->pause();
+}
+
+void GameNode::startScrolling() {
+    if (scrollView) {
+        if (isDragging) scrollView->pause();
+        scrollView->resume();
+    }
+    isDragging = false;
+}
+
 void GameNode::alertViewCallBack(int alertTag, int buttonIndex) {
-    GameApplication* app = GameApplication::sharedApplication();
-    if (alertTag == GameHud::kNewLookAlertTag && app && app->currentHud) app->currentHud->loadStorePanel(402);
+    GameApplication* a = app();
+    if ((alertTag == 1 || alertTag == GameHud::kNewLookAlertTag) && a && a->currentHud)
+        a->currentHud->loadStorePanel(402);
+    if (alertTag == kQuitAlertTag && buttonIndex == 0) engine::Director::getInstance()->end();
 }

@@ -1,28 +1,226 @@
-// The base of every object placed on the island. For now it holds the level and age conversions
-// that the row layer and the start-up data already need.
+// The base of every object placed on the island: its identity (type and list index), its footprint
+// on the tile map, the command protocol, selection, touches and moving, the five timer slots with
+// their bars and button labels, the action icon, and the duration, price, level and icon rules
+// every object shares.
+//
+// Rules it keeps:
+// - Every request to an object is a code sent through callSubClassFunction(type, index, code); a
+//   type without a list or an index outside it drops the request.
+// - One object is selected at a time: selecting sends code 2 to the previous selection (even when
+//   it is this object), then code 1 to this one.
+// - A timer slot counts down by one per island tick and is never recomputed from the stored start
+//   until it is set again. It ends when it falls below 0 (code 9, lastFinishedSlot set); a slot set
+//   already below 0 ends 0.02 s later by an action. A farm hears code 8 once half its time is gone.
+// - Texts are the object layer's own formats (the clock counts minutes up to 60 before it shows an
+//   hour, unlike the panels' clock).
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "engine/node.h"
+#include "engine/types.h"
 
 class DBMyProduct;
 class DBProduct;
+#include "core/db/DBProductsLevel.h"
 
-class Objects {
+namespace engine {
+class Label;
+class ProgressTimer;
+class Sprite;
+class Touch;
+class Event;
+class EventListenerTouchOneByOne;
+}  // namespace engine
+
+// One countdown of an object with its bar over the object and its labels on a bar button.
+struct TimerSlot {
+    int secondsLeft = 0;
+    int totalSeconds = 0;
+    float inverseTotal = 0;
+    bool barShown = false;
+    bool running = false;
+    engine::ProgressTimer* progressBar = nullptr;
+    engine::Sprite* barBackground = nullptr;
+    engine::Label* barTimeLabel = nullptr;
+    int menuButtonIndex = 0;
+    engine::Label* menuPriceLabel = nullptr;
+    engine::Label* menuTimeLabel = nullptr;
+    bool menuShown = false;
+};
+
+class Objects : public engine::Node {
   public:
+    static constexpr int kSlots = 5;
+
+    static Objects* create(int index);
+    using engine::Node::init;
+    virtual bool init(int index);
+    ~Objects() override;
+
+    // The command handler of the object's kind; the base handles nothing.
+    virtual void subClassFunction(int code) { (void)code; }
+
+    // ---- dispatch and selection
+    // The live objects of a type (2002 the island locks); null for a type without a list.
+    static std::vector<Objects*>* objectListForType(int type);
+    static void callSubClassFunction(int type, int index, int code);
+    void callFunctionSelf(int code);
+    static void callFunctionSelectedObject(int code);
+    // Closes the panels that must not stay open over a changed selection.
+    static void removeSharedPanel();
+    void setObjectSelected();
+    void setSelectedObjectSelf();
+    bool isSelectObjectSelf() const;
+    void setGoalTutorial();
+    void updateObjectAtIndex(int index) { objectIndex = index; }
+    // Takes the object out of its type's live list; every later object moves down one index.
+    // The subclass erases its record and catalogue row at the same index.
+    void removeFromObjectList();
+    // Subclasses tell the tutorial hook whether they are a goal's product.
+    virtual bool isGoalProductFound() { return false; }
+    virtual bool isGoalListProductFound() { return false; }
+    // The farm's linked text, read by the tutorial hook (the farm gives its own).
+    virtual std::string linkedProductText() const { return ""; }
+
+    // ---- placement, touch and moving
+    engine::Vec2 footprintOrigin() const;
+    engine::Size footprintSize() const;
+    void setObjectPosition();
+    void setObjectZOrder();
+    void makeRed();
+    void makeGreen();
+    void setIsLandOption();
+    void setPreMoveComponent();
+    void setUnderSpriteVisibleTo(bool visible);
+    void setUnderSpriteGreen();
+    void setUnderSpriteRed();
+    void setRedObjectVariable();
+    void setMoveComponent();
+    void resetMove();
+    void menuCallBack(engine::Ref* sender);
+    void alertViewCallBack(int alertTag, int buttonIndex);
+    // Binds the four touch handlers below to a listener on this node.
+    void installTouchListener();
+    virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);
+    virtual void onTouchCancelled(engine::Touch* touch, engine::Event* event);
+    // The common touch test of the objects: true when this object takes the touch.
+    bool touchTest(engine::Touch* touch, engine::Sprite* sprite);
+    // Any non-zero byte of the touched pixel is a hit; coordinates wrap around the picture.
+    static bool detect_alpha(engine::Node* sprite, const engine::Vec2& world, const std::string& imageFile);
+    static bool checkSpriteTouch(engine::Node* sprite, const engine::Vec2& world);
+    bool isTiledTouched(const engine::Vec2& tile) const;
+    void setFocus(bool always);
+    void showArrowSprite();
+    void removeArrowSprite();
+    static void hightLightSprite(engine::Node* sprite);
+    void loadObjectInfo();
+    // The object's main picture; subclasses that have one set it.
+    engine::Sprite* mainSprite = nullptr;
+
+    // ---- timers, bars and action icons
+    void setProgressBar(int start, int duration, int slot, bool showBar);
+    void updateProgressBar();
+    void updateProgressBarSchudle();
+    // Time spent away from the game: every running slot takes the seconds at once, with the
+    // tick's end rules.
+    void advanceProgressBar(int seconds);
+    void loadProgressBar(int slot);
+    void removeProgressBar();
+    void progressBarTimeFinish(int slot);
+    void instantProgressBarAnimation(int slot);
+    void loadProgressBarMenuItemInfo(int buttonIndex, int slot, bool showPrice);
+    // One watched video takes 600 s off the instant slot: `start` is that timer's stored start,
+    // which moves 600 s earlier (or to now - duration - 5 when 600 s or less were left, which
+    // finishes the timer); `save` writes the record before the slot moves on.
+    void videoCutInstantSlot(int64_t& start, int duration, const std::function<void()>& save);
+    int getInstantTimeLeft() const { return slots[static_cast<size_t>(instantSlot)].secondsLeft; }
+    int getInstantTotalTime() const { return slots[static_cast<size_t>(instantSlot)].totalSeconds; }
+    float getInstantProgressBarScaleFactor() const {
+        return slots[static_cast<size_t>(instantSlot)].inverseTotal;
+    }
+    void addAction(int kind);
+    void addAction();
+    void removeAction();
+    void loadMovieTheater();
+    void loadPriceMenuItemInfo(int buttonIndex, const std::string& price);
+    void loadCenterImageMenuButton(int buttonIndex, const std::string& image);
+    void loadUpperTextMenuButton(int buttonIndex, const std::string& text);
+    void loadUpperTextMenuButtonForProduct(int buttonIndex, const std::string& text);
+    void loadCentreTextMenuButton(int buttonIndex, const std::string& text);
+    void loadLowerTextMenuButton(int buttonIndex, const std::string& text);
+    virtual void loadMenuItemInfo(int buttonIndex) { (void)buttonIndex; }
+
+    // ---- durations, prices, levels, ages and icon names
+    static int getStringTimeInSecond(const std::string& text);
+    static std::string convertTimeToString(int seconds);
+    static std::string convertTimeToStringSmall(int seconds);
+    static std::string convertTimeToClockString(int seconds);
+    static std::string convertTimeToClockMinString(int seconds);
+    static std::string convertTimeToStringToInsert(int seconds);
+    static int bucksValueOfTime(int seconds);
     // Owned products and workers store four times their level.
     static int getLevelFactor(int level);
     // The stored level factor divided by 4, toward zero: 0 to 3 are an egg.
     static int getProductLevel(const DBMyProduct* row);
+    static int getCollectCoinAmount(const DBProduct* product, int level);
     // Age index of a dragon level: 1-3 young (0), 4-6 (1), anything else adult (2).
     static int getAgeValue(int level);
     static int getAgeValue(const DBMyProduct* owned);
     // "a", "b" or "c" for ages 0, 1 and 2; "b" for anything else.
     static std::string getAgeSuffix(int age);
-    // The icon picture of a catalogue product (folder included), at its first age stage for a
-    // dragon: the picture the catalogue shows.
+    static std::string getIconName(int productId);
+    // The icon picture of a catalogue product (folder included), at the adult stage for a dragon.
     static std::string getIconName(const DBProduct* product);
     // The icon at an age stage; only dragons have one per stage.
     static std::string getIconName(const DBProduct* product, int stage);
-    // Code 2 ends the selection. No island object can be selected yet, so nothing else happens.
-    static void callFunctionSelectedObject(int code);
+    static std::string getIconName(const DBProduct* product, const DBMyProduct* owned);
+    static std::string getEggName(int productId);
+    static bool isProductElemntId(const DBProduct* product, int elementId);
+    static bool isProductElemntId(const DBProduct* product, const std::string& elementIds);
+    const DBProductsLevel* getLevelForLevel(int level) const;
+    bool isUpdatePossible() const;
+    std::string getUpdatePrice() const;
+    int getUpdateTime() const;
+
+    std::string getTypeName() const override { return "Objects"; }
+
+    int objectIndex = 0;
+    int objectType = 0;
+    std::string imageName;
+    int productId = 0;
+    int mainCategoryId = 0;
+    int categoryId = 0;
+    engine::Rect tileRect;  // origin: the footprint's tile with the largest coordinates
+    engine::Color3B baseColor{0, 0, 0};
+    bool touchMoved = false;
+    engine::Node* arrowSprite = nullptr;
+    bool isLocked = false;
+    bool isMovable = false;
+    engine::Vec2 dragTile;
+    engine::Vec2 dropTile;
+    int objectOpacity = 255;
+    std::array<std::array<engine::Sprite*, 20>, 20> underTileSprites{};
+    engine::Node* captionNode = nullptr;
+    engine::Label* captionNameLabel = nullptr;
+    engine::Label* captionLevelLabel = nullptr;
+    int lastFinishedSlot = 0;
+    std::array<TimerSlot, kSlots> slots{};
+    engine::Sprite* actionSprite = nullptr;
+    int actionKind = 0;
+    int instantSlot = 0;
+    std::vector<std::unique_ptr<DBProductsLevel>> levelRows;
+    int currentLevel = 0;
+
+  private:
+    void endSlot(size_t slot);
+    void stepSlots(int seconds);
+    engine::EventListenerTouchOneByOne* listener_ = nullptr;
 };

@@ -34,7 +34,7 @@ class IslandTest : public ::testing::Test {
         options.appId = appId;
         run = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
         ASSERT_TRUE(run->launch());
-        ASSERT_TRUE(run->waitForLog("GameNode: player", 15));
+        ASSERT_TRUE(run->waitForText("scene GameNode", 15));
     }
 
     GameApplication* app() const { return static_cast<GameApplication*>(run->app()); }

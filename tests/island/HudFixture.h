@@ -49,12 +49,12 @@ class HudTest : public ::testing::Test {
         options.window = window;
         run = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
         ASSERT_TRUE(run->launch());
-        ASSERT_TRUE(run->waitForLog("GameNode: player", 30));
+        ASSERT_TRUE(run->waitForText("scene GameNode", 30));
     }
 
     void restart() {
         ASSERT_TRUE(run->restart());
-        ASSERT_TRUE(run->waitForLog("GameNode: player", 30));
+        ASSERT_TRUE(run->waitForText("scene GameNode", 30));
     }
 
     GameApplication* app() const { return GameApplication::sharedApplication(); }

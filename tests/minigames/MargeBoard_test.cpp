@@ -235,7 +235,7 @@ TEST_F(MargeBoardTest, ANewLevelOpensAtOnceRaisesTheHighestLevelAndShowsItsPopup
     EXPECT_EQ(MargeManager::getMaxUnlockProductIndex(), 3);
 
     ASSERT_TRUE(run->kill());
-    ASSERT_TRUE(run->waitForLog("GameNode: player", 30));
+    ASSERT_TRUE(run->waitForText("scene GameNode", 30));
     EXPECT_EQ(MargeManager::getMaxUnlockProductIndex(), 3);
     EXPECT_GT(MargeManager::getLastTimePlay(), 0);
 }

@@ -65,6 +65,37 @@ TEST(Host, UntilSeesTheHostsOwnEventLines) {
     EXPECT_NE(r.out.find("there"), std::string::npos) << r.out;
 }
 
+TEST(Host, TheIslandCommandsReportThePlayerAimAtTilesAndPauseTheGame) {
+    HostRun r = runHost(
+        "-e 'until \"scene GameNode\" 15; player; look 133 131; taptile 133 131; "
+        "dragtile 133 131 135 132 0.5; key back; key back; pause 60; player'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string summary =
+        "player level 1, experience 0, coins 1000, gems 50, food 500, objects owned 125";
+    const size_t first = r.out.find(summary);
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(summary, first + 1), std::string::npos) << r.out;
+    const size_t open = r.out.find("open AlertView");
+    ASSERT_NE(open, std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("close AlertView", open), std::string::npos) << r.out;
+
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"player", "error: line 1: player: the player's island is not there yet"},
+        {"until \"scene GameNode\" 15; taptile 1 1", "is off screen"},
+        {"until \"scene GameNode\" 15; look 400 2", "look: tile 400 2 is not on the island's map"},
+        {"until \"scene GameNode\" 15; dragtile 133 131 135", "dragtile: takes 4 or 5 argument(s)"},
+        {"pause soon", "pause: bad number of seconds 'soon'"},
+    };
+    for (const auto& c : cases) {
+        HostRun bad = runHost(std::string("--quiet -e '") + c.script + "'");
+        EXPECT_NE(bad.status, 0) << c.script;
+        EXPECT_NE(bad.out.find(c.error), std::string::npos) << c.script << "\n" << bad.out;
+    }
+}
+
 TEST(Host, PinchRunsItsFramesAndGoesOn) {
     HostRun r = runHost("-e 'wait 0.5; pinch 960 540 100 300 0.5; pinch 960 540 300 100'");
     EXPECT_EQ(r.status, 0) << r.out;
@@ -108,6 +139,11 @@ TEST(Host, HelpListsTheOptionsAndEveryCommand) {
                              "missing",
                              "java",
                              "answer",
+                             "player",
+                             "look X Y",
+                             "taptile X Y",
+                             "dragtile X1",
+                             "pause SECONDS",
                              "print"})
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
@@ -190,7 +226,7 @@ TEST(Host, MissingCountsAPreloadedPictureThatIsNotThere) {
     std::filesystem::copy(harness::Harness::defaultAssets(), assets,
                           std::filesystem::copy_options::recursive);
     std::filesystem::remove(assets + "Images/Stage/stage-island-3.png");
-    HostRun r = runHost("--quiet --assets " + assets + " -e 'until \"GameNode: player\" 15; missing'");
+    HostRun r = runHost("--quiet --assets " + assets + " -e 'until \"scene GameNode\" 15; missing'");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "missing Images/Stage/stage-island-3.png\nmissing: 1\n");
     harness::removeTree(assets);
@@ -214,13 +250,13 @@ TEST(Host, RestartLaunchesAgainOnTheSameDataFolder) {
 
 TEST(Host, ANewPlayerReachesTheIslandAndASecondStartFindsTheSamePlayer) {
     const std::string data = harness::makeTempDir("velk-host");
-    const std::string script = "-e 'until \"GameNode: player\" 10; missing'";
+    const std::string script = "-e 'until \"scene GameNode\" 10; missing; player'";
     HostRun first = runHost(script, data);
     EXPECT_EQ(first.status, 0) << first.out;
     EXPECT_NE(first.out.find("load: new player"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("scene GameNode"), std::string::npos) << first.out;
     EXPECT_NE(first.out.find("missing: 0"), std::string::npos) << first.out;
-    const std::string summary = "GameNode: player level 1, experience 0, coins 1000, gems 50, food 500";
+    const std::string summary = "player level 1, experience 0, coins 1000, gems 50, food 500";
     EXPECT_NE(first.out.find(summary), std::string::npos) << first.out;
 
     HostRun second = runHost(script, data);
@@ -233,12 +269,12 @@ TEST(Host, ANewPlayerReachesTheIslandAndASecondStartFindsTheSamePlayer) {
 TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
     const std::string data = harness::makeTempDir("velk-host");
     HostRun first =
-        runHost("-e 'until \"GameNode: player\" 15; reward \"1,500;2,7;0,20\"; reward 3,-100'", data);
+        runHost("-e 'until \"scene GameNode\" 15; reward \"1,500;2,7;0,20\"; reward 3,-100'", data);
     EXPECT_EQ(first.status, 0) << first.out;
     EXPECT_NE(first.out.find("\nreward 1,500;2,7;0,20\n"), std::string::npos) << first.out;
     // Written through at once: the next start finds it.
-    HostRun second = runHost("-e 'until \"GameNode: player\" 15'", data);
-    EXPECT_NE(second.out.find("GameNode: player level 1, experience 20, coins 1500, gems 57, food 400"),
+    HostRun second = runHost("-e 'until \"scene GameNode\" 15; player'", data);
+    EXPECT_NE(second.out.find("player level 1, experience 20, coins 1500, gems 57, food 400"),
               std::string::npos)
         << second.out;
     harness::removeTree(data);
@@ -248,10 +284,9 @@ TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
         const char* error;
     } cases[] = {
         {"reward 1,500", "error: line 1: reward: the player's island is not there yet"},
-        {"until \"GameNode: player\" 15; reward coins",
-         "error: line 1: reward: 'coins' holds no reward item"},
-        {"until \"GameNode: player\" 15; reward", "error: line 1: reward: needs 1 argument(s)"},
-        {"until \"GameNode: player\" 15; reward 1,5 2,5", "error: line 1: reward: one reward text"},
+        {"until \"scene GameNode\" 15; reward coins", "error: line 1: reward: 'coins' holds no reward item"},
+        {"until \"scene GameNode\" 15; reward", "error: line 1: reward: needs 1 argument(s)"},
+        {"until \"scene GameNode\" 15; reward 1,5 2,5", "error: line 1: reward: one reward text"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -322,8 +357,7 @@ TEST(Host, SqlRunsOneSelectAndNothingElse) {
         {"sql", "error: line 1: sql: needs 1 argument(s)"},
     };
     for (const auto& c : cases) {
-        HostRun r =
-            runHost(std::string("--quiet -e 'until \"GameNode: player\" 10; ") + c.command + "'", data);
+        HostRun r = runHost(std::string("--quiet -e 'until \"scene GameNode\" 10; ") + c.command + "'", data);
         EXPECT_NE(r.status, 0) << c.command;
         EXPECT_NE(r.out.find(c.error), std::string::npos) << c.command << "\n" << r.out;
     }

@@ -6,6 +6,7 @@
 //   - skeletons.txt lists the animated figures, one "BASE WIDTH HEIGHT" a line; each becomes
 //     BASE.json (a box of that size standing on y 0, centred on x, and every animation the game
 //     plays: one second each, the walk 0.8 s) and BASE.atlas;
+//   - sounds.txt lists the sounds, one PATH a line; each becomes a silent WAV file;
 //   - sql/*.sql run in name order into a fresh database.sqlite;
 //   - every other file is copied as it is, keeping its relative path (README files and hidden
 //     files excepted).
@@ -145,6 +146,39 @@ std::vector<SizedLine> readManifest(const fs::path& manifest) {
             throw BuildError(at + "'" + path + "' must end in .png, .jpg or .jpeg");
         if (path == kDatabaseName) throw BuildError(at + "'" + path + "' is the name of the database");
     });
+}
+
+// Lines of one package PATH ending in .wav ('#' starts a comment, blank lines are skipped).
+std::vector<std::string> readSounds(const fs::path& list) {
+    std::vector<std::string> paths;
+    if (!fs::exists(list)) return paths;
+    std::ifstream in(list);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        if (const auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+        const auto first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos) continue;
+        const std::string path = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
+        const std::string at = list.filename().string() + ":" + std::to_string(n) + ": ";
+        checkPackagePath(path, at);
+        if (lowercase(fs::path(path).extension().string()) != ".wav")
+            throw BuildError(at + "'" + path + "' must end in .wav");
+        paths.push_back(path);
+    }
+    return paths;
+}
+
+void writeText(const fs::path& file, const std::string& text);
+
+// A WAV header of 16-bit mono at 8000 Hz with no samples: the shortest silence.
+void writeSilentWav(const fs::path& file) {
+    auto u32 = [](uint32_t v) {
+        return std::string{static_cast<char>(v & 0xff), static_cast<char>((v >> 8) & 0xff),
+                           static_cast<char>((v >> 16) & 0xff), static_cast<char>((v >> 24) & 0xff)};
+    };
+    auto u16 = [](uint16_t v) { return std::string{static_cast<char>(v & 0xff), static_cast<char>(v >> 8)}; };
+    writeText(file, "RIFF" + u32(36) + "WAVEfmt " + u32(16) + u16(1) + u16(1) + u32(8000) + u32(16000) +
+                        u16(2) + u16(16) + "data" + u32(0));
 }
 
 uint32_t hashOf(const std::string& text) {
@@ -370,6 +404,11 @@ Counts buildInto(const fs::path& source, const fs::path& staging) {
         ++counts.skeletons;
     }
 
+    for (const std::string& sound : readSounds(source / "sounds.txt")) {
+        writeSilentWav(staging / sound);
+        produced.insert(sound);
+    }
+
     const std::vector<fs::path> sql = sqlFiles(source / "sql");
     if (!sql.empty()) {
         Database db(staging / kDatabaseName);
@@ -387,7 +426,8 @@ Counts buildInto(const fs::path& source, const fs::path& staging) {
             continue;
         }
         if (!it->is_regular_file() || isReadme(relative) ||
-            (it.depth() == 0 && (relative == "images.txt" || relative == "skeletons.txt")))
+            (it.depth() == 0 &&
+             (relative == "images.txt" || relative == "skeletons.txt" || relative == "sounds.txt")))
             continue;
         const std::string name = relative.generic_string();
         if (produced.count(name))

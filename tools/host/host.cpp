@@ -118,6 +118,12 @@ const char* commandHelp() {
            "  missing                              print the assets the game asked for and did not find\n"
            "  java CLASS METHOD [ARGS...]          deliver a call from the Java side\n"
            "  answer CLASS METHOD VALUE...         set what the Java side answers to a method\n"
+           "  player                               print the player's level, experience, resources, "
+           "objects owned\n"
+           "  look X Y                             centre the island's camera on tile X Y\n"
+           "  taptile X Y                          tap the centre of tile X Y (error when off screen)\n"
+           "  dragtile X1 Y1 X2 Y2 [SECONDS]       drag from one tile's centre to another's (0.25 s)\n"
+           "  pause SECONDS                        background, clock + SECONDS, foreground\n"
            "  print TEXT...                        print a line\n";
 }
 
@@ -393,6 +399,13 @@ bool Host::run(const std::vector<std::string>& cmd) {
         say(text);
         return true;
     }
+    std::vector<std::string> lines;
+    std::string why;
+    const int island = runIslandCommand(cmd, h, lines, why);
+    for (const std::string& line : lines)
+        say(line);
+    if (island < 0) return fail(why);
+    if (island > 0) return true;
     return fail("unknown command '" + c + "'");
 }
 

@@ -51,6 +51,10 @@ void registerApplication();
 // Credits a reward string to the player on the engine thread, at the next frame. False, with
 // the reason in `why`, when the player's island is not there yet or the text holds no item.
 bool postReward(const std::string& reward, std::string& why);
+// The island's commands (player, look, taptile, dragtile, pause): 0 when the command is none of
+// them, 1 when it ran (its lines to print in `lines`), -1 when it failed (the reason in `why`).
+int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                     std::vector<std::string>& lines, std::string& why);
 // Opens the mahjong level map on the HUD at the next frame (nothing in the game opens it). False,
 // with the reason in `why`, before the island's HUD is there.
 bool postMahjongMap(std::string& why);

@@ -231,7 +231,7 @@ TEST_F(ChestTest, AReadyChestKeepsItsRewardForTheRewardPanelAndStartsAgainFromZe
     // Until that panel pays it, the reward waits and the next start asks again.
     engine::Log::clear();
     ASSERT_TRUE(run->restart());
-    ASSERT_TRUE(run->waitForLog("GameNode: player", 15));
+    ASSERT_TRUE(run->waitForText("scene GameNode", 15));
     EXPECT_EQ(logCount("GameHud: panel 602 (InAppCollection) is not built yet"), 1u);
     EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "2,95;1,27500;3,1500;-1,3501");
 }
@@ -270,7 +270,7 @@ TEST_F(ChestTest, TheIslandStartsTheAdsAndPutsTheTrackingQuestionOnceAFifthOfASe
     EXPECT_EQ(settings()->typeForKey("isShownAppTrackingPopPup_1"), "");
 
     ASSERT_TRUE(run->restart());
-    ASSERT_TRUE(run->waitForLog("GameNode: player", 15));
+    ASSERT_TRUE(run->waitForText("scene GameNode", 15));
     AppTrackingManager::setAsIfNotDeterminedForTesting(true);
     java::Bridge::clearCalls();
     run->advance(0.1);

@@ -11,6 +11,8 @@
 
 #include "bridges/config/BuildSettings.h"
 #include "core/GameApplication.h"
+#include "core/db/DBResources.h"
+#include "core/db/DBUserInfo.h"
 #include "engine/director.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -65,7 +67,7 @@ TEST(IntroScene, SwitchesToTheIslandOnceAtTheFirstCheckAfterTheBarIsFull) {
     h.advance(0.2);
     EXPECT_EQ(runningSceneName(), "GameNode");
     h.advance(10);
-    EXPECT_EQ(logCount("GameNode: the island world is not built yet"), 1u);
+    EXPECT_EQ(logCount("Gamenode--------------------------1"), 1u);
     EXPECT_EQ(java::Bridge::callsOf(java::kAppActivity, "cancelLocalNotification").size(), 1u);
     EXPECT_EQ(chainOrder(), kChain);
     EXPECT_TRUE(h.missingAssets().empty());
@@ -131,7 +133,7 @@ TEST(IntroScene, AMissingImageStillAdvancesTheChain) {
         o.assets = assets;
         harness::Harness h(o, gameFactory());
         ASSERT_TRUE(h.launch());
-        ASSERT_TRUE(h.waitForLog("GameNode: player", 10));
+        ASSERT_TRUE(h.waitForText("scene GameNode", 10));
         EXPECT_EQ(chainOrder(), kChain);
         EXPECT_NE(logCount("Does not exist imagePath: Images/Stage/stage-island-3.png"), 0u);
     }
@@ -164,14 +166,15 @@ TEST(IntroScene, ASecondStartOnTheSameFolderFindsTheSamePlayer) {
         o.data = data;
         harness::Harness h(o, gameFactory());
         ASSERT_TRUE(h.launch());
-        ASSERT_TRUE(h.waitForLog("GameNode: player", 10));
+        ASSERT_TRUE(h.waitForText("scene GameNode", 10));
+        const int coins = DBResources::amountOfResource(1);
         ASSERT_TRUE(h.restart());
-        ASSERT_TRUE(h.waitForLog("GameNode: player", 10));
+        ASSERT_TRUE(h.waitForText("scene GameNode", 10));
+        EXPECT_EQ(coins, 1000);
+        EXPECT_EQ(DBResources::amountOfResource(1), coins);
+        EXPECT_EQ(DBUserInfo::sharedManager()->levelid, 1);
     }
     EXPECT_EQ(logCount("load: new player's island written"), 1u);
-    EXPECT_EQ(
-        logCount("GameNode: player level 1, experience 0, coins 1000, gems 50, food 500, objects owned 125"),
-        2u);
     harness::removeTree(data);
 }
 
@@ -192,7 +195,7 @@ TEST(IntroScene, TheSwitchIsMadeOnceWhenTheLoadRunsBesideTheFrames) {
     }
     ASSERT_EQ(runningSceneName(), "GameNode");
     h.advance(2);
-    EXPECT_EQ(logCount("GameNode: the island world is not built yet"), 1u);
+    EXPECT_EQ(logCount("Gamenode--------------------------1"), 1u);
     EXPECT_EQ(logCount("load: done"), 1u);
 }
 

@@ -1,0 +1,146 @@
+// The island's one-second tick over 100 and 1 000 placed objects with slot 0 running and the
+// selected object's bar labels live (and again with every object's bar shown), beside a floor of five counter
+// decrements per object (the goal: 1 000 objects in under 1 % of a 16.7 ms frame); the island build of 100
+// and 1 000 objects with footprints up to 6 x 6; and one drag step of a 20 x 20 object being moved.
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/GameApplication.h"
+#include "engine/event.h"
+#include "island/GameNode.h"
+#include "island/Objects.h"
+#include "island/VELKTiledMap.h"
+#include "testing/harness.h"
+#include "ui/VELKMenu.h"
+
+namespace {
+
+// An object that answers no code: what is measured is the base's own work.
+class BenchObject : public Objects {
+  public:
+    static BenchObject* make(engine::Vec2 tile, engine::Size size) {
+        auto* object = new BenchObject();
+        std::vector<Objects*>& list = GameApplication::sharedApplication()->otherObjects;
+        object->init(static_cast<int>(list.size()));
+        object->autorelease();
+        object->objectType = 0;
+        object->tileRect = engine::Rect(tile.x, tile.y, size.width, size.height);
+        object->setContentSize(engine::Size(60, 64));
+        GameApplication::sharedApplication()->currentGameNode->addChild(object);
+        object->makeRed();
+        object->setObjectPosition();
+        object->setPreMoveComponent();
+        object->setObjectZOrder();
+        list.push_back(object);
+        return object;
+    }
+};
+
+class Island {
+  public:
+    Island() {
+        run_ = std::make_unique<harness::Harness>(harness::Options{},
+                                                  [] { return std::make_unique<GameApplication>(); });
+        run_->launch();
+        run_->waitForText("scene GameNode", 30);
+    }
+    ~Island() { run_->shutdown(true); }
+    // n objects spread over the first island's rows, footprints 1 x 1 to 6 x 6.
+    static std::vector<BenchObject*> place(int n) {
+        std::vector<BenchObject*> objects;
+        for (int i = 0; i < n; ++i) {
+            const float side = static_cast<float>(1 + i % 6);
+            objects.push_back(BenchObject::make(
+                engine::Vec2(static_cast<float>(118 + (i * 7) % 36), static_cast<float>(118 + (i / 5) % 30)),
+                engine::Size(side, side)));
+        }
+        return objects;
+    }
+    static void clear() {
+        std::vector<Objects*>& list = GameApplication::sharedApplication()->otherObjects;
+        for (Objects* o : list) {
+            o->makeGreen();
+            o->removeFromParentAndCleanup(true);
+        }
+        list.clear();
+    }
+
+  private:
+    std::unique_ptr<harness::Harness> run_;
+};
+
+void BM_IslandTick(benchmark::State& state) {
+    Island island;
+    std::vector<BenchObject*> objects = Island::place(static_cast<int>(state.range(0)));
+    const int now = static_cast<int>(GameApplication::getTime());
+    const bool bars = state.range(1) != 0;
+    for (BenchObject* o : objects)
+        o->setProgressBar(now, 1000000, 0, bars);
+    std::vector<std::unique_ptr<VELKButtonItem>> items;
+    items.push_back(VELKButtonItem::create("Images/Button/btn-collect-coin", "instant-level"));
+    VELKMenu::create(items);
+    objects.front()->setSelectedObjectSelf();
+    objects.front()->loadProgressBarMenuItemInfo(0, 0, true);
+    GameNode* layer = GameApplication::sharedApplication()->currentGameNode;
+    for (auto _ : state)
+        layer->updateProgressBar(1);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+// Second argument 1: every object also shows its bar over it (fill and time label each tick).
+BENCHMARK(BM_IslandTick)->Args({100, 0})->Args({1000, 0})->Args({100, 1})->Args({1000, 1});
+
+// Five countdowns per object, each taken down by one: the least a tick of five slots can do.
+void BM_IslandTickFloor(benchmark::State& state) {
+    std::vector<std::array<int, 5>> counters(static_cast<size_t>(state.range(0)), {1 << 30, 0, 0, 0, 0});
+    for (auto _ : state) {
+        for (auto& slots : counters)
+            for (int& left : slots)
+                --left;
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_IslandTickFloor)->Arg(100)->Arg(1000);
+
+void BM_IslandBuild(benchmark::State& state) {
+    Island island;
+    for (auto _ : state) {
+        Island::place(static_cast<int>(state.range(0)));
+        state.PauseTiming();
+        Island::clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_IslandBuild)->Arg(100)->Arg(1000);
+
+void BM_DragStep20x20(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    BenchObject* o = BenchObject::make(engine::Vec2(145, 145), engine::Size(20, 20));
+    o->setMoveComponent();
+    app->objectTouchTaken = true;
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    auto pointOf = [map](float x, float y) {
+        return map->getParent()->convertToWorldSpace(map->positionForTileLocation(engine::Vec2(x, y)) +
+                                                     engine::Vec2(0, map->tileHeight / 2));
+    };
+    const engine::Vec2 a = pointOf(145, 145);
+    const engine::Vec2 b = pointOf(146, 145);
+    engine::Touch touch;
+    touch.setTouchInfo(1, a);
+    bool flip = false;
+    for (auto _ : state) {
+        touch.setTouchInfo(1, flip ? a : b);
+        flip = !flip;
+        o->onTouchMoved(&touch, nullptr);
+    }
+    app->objectTouchTaken = false;
+}
+BENCHMARK(BM_DragStep20x20);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+// An island object of a chosen type for the tests of the object base: it hears every code it is
+// sent, and stands in its type's list on the running island with a 3 x 2 footprint.
+#pragma once
+
+#include <vector>
+
+#include "engine/sprite.h"
+#include "island/HudFixture.h"
+#include "island/Objects.h"
+#include "island/VELKTiledMap.h"
+
+class TestObject : public Objects {
+  public:
+    // Made at the end of the type's list, as every object is.
+    static TestObject* make(int type, engine::Vec2 tile = {130, 130}, engine::Size size = {3, 2}) {
+        std::vector<Objects*>* list = objectListForType(type);
+        auto* object = new TestObject();
+        object->init(list ? static_cast<int>(list->size()) : 0);
+        object->autorelease();
+        object->objectType = type;
+        object->tileRect = engine::Rect(tile.x, tile.y, size.width, size.height);
+        object->imageName = "Images/Test/test-60x64.png";
+        object->mainSprite = engine::Sprite::create(object->imageName);
+        object->setContentSize(object->mainSprite->getContentSize());
+        object->mainSprite->setPosition(object->getContentSize().width / 2,
+                                        object->getContentSize().height / 2);
+        object->addChild(object->mainSprite);
+        GameApplication::sharedApplication()->currentGameNode->addChild(object);
+        object->makeRed();
+        object->setObjectPosition();
+        object->setPreMoveComponent();
+        if (list) list->push_back(object);
+        return object;
+    }
+    void subClassFunction(int code) override {
+        codes.push_back(code);
+        if (code == 9) {
+            finishedSlots.push_back(lastFinishedSlot);
+            endedTypes().push_back(objectType);
+            if (removeWhenDone) {
+                removeFromObjectList();
+                removeFromParentAndCleanup(true);
+            }
+        }
+    }
+    // The types of the objects whose timers ended, in the order they ended.
+    static std::vector<int>& endedTypes() {
+        static std::vector<int> types;
+        return types;
+    }
+    std::vector<int> codes;
+    std::vector<int> finishedSlots;
+    // Leaves the island when a timer ends, as a cleared obstacle does.
+    bool removeWhenDone = false;
+};

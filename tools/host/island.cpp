@@ -1,0 +1,142 @@
+// The host's commands on the running island: the player's summary, the camera, and touches
+// aimed at tiles rather than at window points.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "core/GameApplication.h"
+#include "core/db/DBResources.h"
+#include "core/db/DBUserInfo.h"
+#include "core/db/Statement.h"
+#include "engine/director.h"
+#include "host/host.h"
+#include "island/GameNode.h"
+#include "island/VELKTiledMap.h"
+
+namespace host {
+
+namespace {
+
+bool toNumber(const std::string& text, double& value) {
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return !text.empty() && end && *end == '\0' && std::isfinite(value);
+}
+
+// The window point of a tile's diamond centre; false when the tile is off the map or off screen.
+bool tileOnScreen(const std::string& xs, const std::string& ys, engine::Vec2& point, std::string& why) {
+    double x, y;
+    if (!toNumber(xs, x) || !toNumber(ys, y)) {
+        why = "bad tile '" + xs + " " + ys + "'";
+        return false;
+    }
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    const engine::Vec2 tile(static_cast<float>(x), static_cast<float>(y));
+    if (!map->getParent() || !map->isTiledRangeOkAt(tile)) {
+        why = "tile " + xs + " " + ys + " is not on the island's map";
+        return false;
+    }
+    const engine::Vec2 local = map->positionForTileLocation(tile) + engine::Vec2(0, map->tileHeight / 2);
+    point = map->getParent()->convertToWorldSpace(local);
+    const engine::Size win = engine::Director::getInstance()->getVisibleSize();
+    if (point.x < 0 || point.y < 0 || point.x >= win.width || point.y >= win.height) {
+        char where[64];
+        std::snprintf(where, sizeof where, "(%.0f, %.0f)", static_cast<double>(point.x),
+                      static_cast<double>(point.y));
+        why = "tile " + xs + " " + ys + " is off screen at " + where + " (move the camera with look)";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                     std::vector<std::string>& lines, std::string& why) {
+    const std::string& c = cmd[0];
+    static const std::map<std::string, size_t> kArgs = {
+        {"player", 0}, {"look", 2}, {"taptile", 2}, {"dragtile", 4}, {"pause", 1}};
+    const auto known = kArgs.find(c);
+    if (known == kArgs.end()) return 0;
+    const size_t given = cmd.size() - 1;
+    const size_t most = c == "dragtile" ? 5 : known->second;
+    if (given < known->second || given > most) {
+        why = c + ": takes " + std::to_string(known->second) +
+              (most != known->second ? " or " + std::to_string(most) : std::string()) + " argument(s)";
+        return -1;
+    }
+    if (c == "pause") {
+        double s;
+        if (!toNumber(cmd[1], s) || s < 0) {
+            why = "pause: bad number of seconds '" + cmd[1] + "'";
+            return -1;
+        }
+        h.background();
+        h.moveClock(static_cast<int64_t>(s));
+        h.foreground();
+        h.frame();
+        return 1;
+    }
+    GameApplication* app = GameApplication::sharedApplication();
+    GameNode* island = app ? app->currentGameNode : nullptr;
+    if (!island) {
+        why = c + ": the player's island is not there yet";
+        return -1;
+    }
+    if (c == "player") {
+        DBUserInfo* user = DBUserInfo::sharedManager();
+        int owned = 0;
+        if (app->UserDatabase) {
+            db::Statement count(app->UserDatabase, "SELECT COUNT(*) FROM my_product");
+            if (count.stepRow()) owned = count.columnInt(0);
+        }
+        lines.push_back("player level " + std::to_string(user ? user->levelid : 0) + ", experience " +
+                        std::to_string(user ? user->experience : 0) + ", coins " +
+                        std::to_string(DBResources::amountOfResource(1)) + ", gems " +
+                        std::to_string(DBResources::amountOfResource(2)) + ", food " +
+                        std::to_string(DBResources::amountOfResource(3)) + ", objects owned " +
+                        std::to_string(owned));
+        return 1;
+    }
+    if (c == "look") {
+        double x, y;
+        if (!toNumber(cmd[1], x) || !toNumber(cmd[2], y)) {
+            why = "look: bad tile '" + cmd[1] + " " + cmd[2] + "'";
+            return -1;
+        }
+        const engine::Vec2 tile(static_cast<float>(x), static_cast<float>(y));
+        VELKTiledMap* map = VELKTiledMap::sharedManager();
+        if (!map->isTiledRangeOkAt(tile)) {
+            why = "look: tile " + cmd[1] + " " + cmd[2] + " is not on the island's map";
+            return -1;
+        }
+        island->setFocusOnPoint(map->positionForTileLocation(tile) + engine::Vec2(0, map->tileHeight / 2), 0,
+                                true);
+        h.frame();
+        return 1;
+    }
+    engine::Vec2 a;
+    if (!tileOnScreen(cmd[1], cmd[2], a, why)) {
+        why = c + ": " + why;
+        return -1;
+    }
+    if (c == "taptile") {
+        h.tap(a);
+        return 1;
+    }
+    engine::Vec2 b;
+    if (!tileOnScreen(cmd[3], cmd[4], b, why)) {
+        why = c + ": " + why;
+        return -1;
+    }
+    double s = 0.25;
+    if (cmd.size() > 5 && (!toNumber(cmd[5], s) || s < 0)) {
+        why = "dragtile: bad duration '" + cmd[5] + "'";
+        return -1;
+    }
+    h.drag(a, b, s);
+    return 1;
+}
+
+}  // namespace host
