@@ -42,6 +42,7 @@ class PanelTest : public ::testing::Test {
         ASSERT_TRUE(
             run->runUntil([this] { return run->scene() && run->scene()->getName() == "GameNode"; }, 60));
         installRecorder();
+        javaCallsAtStart = java::Bridge::calls().size();
     }
 
     void installRecorder() {
@@ -87,17 +88,19 @@ class PanelTest : public ::testing::Test {
             walk(child, f);
     }
 
-    // The analytics events sent since the launch, by name.
-    static std::vector<std::string> events() {
+    // The analytics events sent since the island stood, by name.
+    std::vector<std::string> events() const {
         std::vector<std::string> out;
-        for (const auto& call : java::Bridge::calls())
-            if (call.method == "logAnalyticEvent" && !call.args.empty()) out.push_back(call.args[0]);
+        const auto& all = java::Bridge::calls();
+        for (size_t i = javaCallsAtStart; i < all.size(); ++i)
+            if (all[i].method == "logAnalyticEvent" && !all[i].args.empty()) out.push_back(all[i].args[0]);
         return out;
     }
 
     std::string folder;
     std::unique_ptr<harness::Harness> run;
     std::vector<std::string> calls;
+    size_t javaCallsAtStart = 0;
     bool tutorialPending = false;
     PanelHooks::TutorialGoal tutorialGoal;
     engine::Node* resultPanel = nullptr;
