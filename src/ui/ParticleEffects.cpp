@@ -9,6 +9,59 @@
 
 namespace {
 
+using engine::Color4F;
+using engine::ParticleSystemQuad;
+using engine::Vec2;
+
+// Every parameter an effect sets; what an effect leaves out keeps these values, the engine's.
+struct Emitter {
+    const char* texture = "";
+    float duration = ParticleSystemQuad::kDurationInfinity;
+    Vec2 gravity;
+    float speed = 0, speedVar = 0;
+    float radialAccel = 0, radialAccelVar = 0;
+    float tangentialAccel = 0, tangentialAccelVar = 0;
+    Vec2 position, posVar;
+    float life = 1, lifeVar = 0;
+    float angle = 90, angleVar = 0;
+    float startSize = 0, startSizeVar = 0;
+    float endSize = ParticleSystemQuad::kStartSizeEqualToEndSize, endSizeVar = 0;
+    Color4F startColor, startColorVar{0, 0, 0, 0}, endColor, endColorVar{0, 0, 0, 0};
+    // Particles a second, from the count the effect was made with.
+    float (*emissionRate)(int count) = nullptr;
+    bool additive = false;
+};
+
+bool apply(ParticleSystemQuad* p, const Emitter& e) {
+    p->setTexture(ParticleTexture::load(e.texture));
+    p->setDuration(e.duration);
+    p->setEmitterMode(ParticleSystemQuad::Mode::Gravity);
+    p->setGravity(e.gravity);
+    p->setSpeed(e.speed);
+    p->setSpeedVar(e.speedVar);
+    p->setRadialAccel(e.radialAccel);
+    p->setRadialAccelVar(e.radialAccelVar);
+    p->setTangentialAccel(e.tangentialAccel);
+    p->setTangentialAccelVar(e.tangentialAccelVar);
+    p->setPosition(e.position);
+    p->setPosVar(e.posVar);
+    p->setLife(e.life);
+    p->setLifeVar(e.lifeVar);
+    p->setAngle(e.angle);
+    p->setAngleVar(e.angleVar);
+    p->setStartSize(e.startSize);
+    p->setStartSizeVar(e.startSizeVar);
+    p->setEndSize(e.endSize);
+    p->setEndSizeVar(e.endSizeVar);
+    p->setStartColor(e.startColor);
+    p->setStartColorVar(e.startColorVar);
+    p->setEndColor(e.endColor);
+    p->setEndColorVar(e.endColorVar);
+    p->setEmissionRate(e.emissionRate ? e.emissionRate(p->getTotalParticles()) : 0);
+    p->setBlendAdditive(e.additive);
+    return true;
+}
+
 template <class T>
 T* make(int count) {
     T* p = new T();
@@ -24,8 +77,21 @@ engine::Size window() {
     return engine::Director::getInstance()->getWinSize();
 }
 
-using engine::Color4F;
-using engine::Vec2;
+// The two blue effects differ only in picture, direction and size.
+Emitter blueStars() {
+    Emitter e;
+    e.lifeVar = 0.4f;
+    e.life = 1.1f;
+    e.startColor = Color4F(0.2f, 0.4f, 0.69f, 1);
+    e.startColorVar = Color4F(0, 0, 0.2f, 0.1f);
+    e.endColor = Color4F(0, 0, 0, 1);
+    e.angleVar = 50;
+    e.startSizeVar = 10;
+    e.endSize = 40;
+    e.emissionRate = [](int count) { return static_cast<float>(count) / 1.1f; };
+    e.additive = true;
+    return e;
+}
 
 }  // namespace
 
@@ -49,32 +115,26 @@ CustomParticleSnow* CustomParticleSnow::createWithTotalParticles(int count) {
 bool CustomParticleSnow::initWithTotalParticles(int count) {
     if (!ParticleSystemQuad::initWithTotalParticles(count)) return false;
     const engine::Size win = window();
-    setTexture(ParticleTexture::load("par-circle-small.png"));
-    setDuration(kDurationInfinity);
-    setEmitterMode(Mode::Gravity);
-    setGravity(Vec2(0, -1));
-    setSpeed(5);
-    setSpeedVar(1);
-    setRadialAccel(0);
-    setRadialAccelVar(1);
-    setTangentialAccel(0);
-    setTangentialAccelVar(1);
-    setPosition(Vec2(win.width / 2, win.height + 10));
-    setPosVar(Vec2(win.width / 2, 0));
-    setLife(45);
-    setLifeVar(15);
-    setAngle(-90);
-    setAngleVar(5);
-    setStartSize(10);
-    setStartSizeVar(5);
-    setEndSize(kStartSizeEqualToEndSize);
-    setStartColor(Color4F(1, 1, 1, 1));
-    setStartColorVar(Color4F(0, 0, 0, 0));
-    setEndColor(Color4F(1, 1, 1, 0));
-    setEndColorVar(Color4F(0, 0, 0, 0));
-    setEmissionRate(10);
-    setBlendAdditive(false);
-    return true;
+    Emitter e;
+    e.texture = "par-circle-small.png";
+    e.gravity = Vec2(0, -1);
+    e.speed = 5;
+    e.speedVar = 1;
+    e.radialAccelVar = 1;
+    e.tangentialAccelVar = 1;
+    // Just above the top edge, over the whole width.
+    e.position = Vec2(win.width / 2, win.height + 10);
+    e.posVar = Vec2(win.width / 2, 0);
+    e.life = 45;
+    e.lifeVar = 15;
+    e.angle = -90;
+    e.angleVar = 5;
+    e.startSize = 10;
+    e.startSizeVar = 5;
+    e.startColor = Color4F(1, 1, 1, 1);
+    e.endColor = Color4F(1, 1, 1, 0);
+    e.emissionRate = [](int) { return 10.0f; };
+    return apply(this, e);
 }
 
 ParticleStarExplosion* ParticleStarExplosion::create() {
@@ -86,32 +146,27 @@ ParticleStarExplosion* ParticleStarExplosion::createWithTotalParticles(int count
 
 bool ParticleStarExplosion::initWithTotalParticles(int count) {
     if (!ParticleSystemQuad::initWithTotalParticles(count)) return false;
-    setTexture(ParticleTexture::load("par-star-five-head.png"));
-    setDuration(0.5f);
-    setEmitterMode(Mode::Gravity);
-    setGravity(Vec2(0, 0));
-    setSpeed(100);
-    setSpeedVar(0);
-    setTangentialAccel(0);
-    setTangentialAccelVar(500);
-    setRadialAccel(0);
-    setRadialAccelVar(500);
-    setAngle(0);
-    setAngleVar(360);
-    setPosition(Vec2(window().width / 2, 60));
-    setPosVar(Vec2(40, 20));
-    setLife(getDuration());
-    setLifeVar(0.1f);
-    setStartSize(0);
-    setStartSizeVar(20);
-    setEndSize(30);
-    setStartColor(Color4F(1, 0.8f, 0, 1));
-    setStartColorVar(Color4F(0, 0, 0, 0));
-    setEndColor(Color4F(0, 0, 0, 1));
-    setEndColorVar(Color4F(1, 1, 1, 0.5f));
-    setEmissionRate(static_cast<float>(getTotalParticles()) / getDuration());
-    setBlendAdditive(true);
-    return true;
+    Emitter e;
+    e.texture = "par-star-five-head.png";
+    e.duration = 0.5f;
+    e.speed = 100;
+    e.tangentialAccelVar = 500;
+    e.radialAccelVar = 500;
+    e.angle = 0;
+    e.angleVar = 360;
+    e.position = Vec2(window().width / 2, 60);
+    e.posVar = Vec2(40, 20);
+    e.life = e.duration;
+    e.lifeVar = 0.1f;
+    e.startSizeVar = 20;
+    e.endSize = 30;
+    e.startColor = Color4F(1, 0.8f, 0, 1);
+    e.endColor = Color4F(0, 0, 0, 1);
+    e.endColorVar = Color4F(1, 1, 1, 0.5f);
+    // All of them within the half second.
+    e.emissionRate = [](int count) { return static_cast<float>(count) / 0.5f; };
+    e.additive = true;
+    return apply(this, e);
 }
 
 ParticleStarExplosionFireWork* ParticleStarExplosionFireWork::create() {
@@ -123,33 +178,21 @@ ParticleStarExplosionFireWork* ParticleStarExplosionFireWork::createWithTotalPar
 
 bool ParticleStarExplosionFireWork::initWithTotalParticles(int count) {
     if (!ParticleSystemQuad::initWithTotalParticles(count)) return false;
-    setTexture(ParticleTexture::load("par-star-four-head-small.png"));
-    setDuration(0.1f);
-    setEmitterMode(Mode::Gravity);
-    setGravity(Vec2(0, -400));
-    setSpeed(200);
-    setSpeedVar(40);
-    setTangentialAccel(0);
-    setTangentialAccelVar(0);
-    setRadialAccel(0);
-    setRadialAccelVar(0);
-    setAngle(90);
-    setAngleVar(360);
-    setPosition(Vec2(0, 0));
-    setPosVar(Vec2(0, 0));
-    setLife(1);
-    setLifeVar(0.5f);
-    setStartSize(50);
-    setStartSizeVar(10);
-    setEndSize(kStartSizeEqualToEndSize);
-    setEndSizeVar(0);
-    setStartColor(Color4F(0, 0, 0, 1));
-    setStartColorVar(Color4F(0, 0, 0, 0));
-    setEndColor(Color4F(0, 0, 0, 1));
-    setEndColorVar(Color4F(0, 0, 0, 0));
-    setEmissionRate(static_cast<float>(getTotalParticles()));
-    setBlendAdditive(true);
-    return true;
+    Emitter e;
+    e.texture = "par-star-four-head-small.png";
+    e.duration = 0.1f;
+    e.gravity = Vec2(0, -400);
+    e.speed = 200;
+    e.speedVar = 40;
+    e.angleVar = 360;
+    e.lifeVar = 0.5f;
+    e.startSize = 50;
+    e.startSizeVar = 10;
+    e.startColor = Color4F(0, 0, 0, 1);
+    e.endColor = Color4F(0, 0, 0, 1);
+    e.emissionRate = [](int count) { return static_cast<float>(count); };
+    e.additive = true;
+    return apply(this, e);
 }
 
 ParticleFallingStars* ParticleFallingStars::create() {
@@ -161,32 +204,15 @@ ParticleFallingStars* ParticleFallingStars::createWithTotalParticles(int count) 
 
 bool ParticleFallingStars::initWithTotalParticles(int count) {
     if (!ParticleSystemQuad::initWithTotalParticles(count)) return false;
-    setTexture(ParticleTexture::load("par-star-four-head-small.png"));
-    setDuration(kDurationInfinity);
-    setEmitterMode(Mode::Gravity);
-    setGravity(Vec2(0, 0));
-    setSpeed(30);
-    setSpeedVar(5);
-    setTangentialAccel(0);
-    setTangentialAccelVar(0);
-    setRadialAccel(0);
-    setRadialAccelVar(0);
-    setAngle(-90);
-    setAngleVar(50);
-    setPosition(Vec2(353.453f, 993.849f));
-    setPosVar(Vec2(155, 215));
-    setLife(1.1f);
-    setLifeVar(0.4f);
-    setStartSize(23);
-    setStartSizeVar(10);
-    setEndSize(40);
-    setStartColor(Color4F(0.2f, 0.4f, 0.69f, 1));
-    setStartColorVar(Color4F(0, 0, 0.2f, 0.1f));
-    setEndColor(Color4F(0, 0, 0, 1));
-    setEndColorVar(Color4F(0, 0, 0, 0));
-    setEmissionRate(static_cast<float>(getTotalParticles()) / 1.1f);
-    setBlendAdditive(true);
-    return true;
+    Emitter e = blueStars();
+    e.texture = "par-star-four-head-small.png";
+    e.speed = 30;
+    e.speedVar = 5;
+    e.angle = -90;
+    e.position = Vec2(353.453f, 993.849f);
+    e.posVar = Vec2(155, 215);
+    e.startSize = 23;
+    return apply(this, e);
 }
 
 ParticleBubblesFire* ParticleBubblesFire::create() {
@@ -198,30 +224,13 @@ ParticleBubblesFire* ParticleBubblesFire::createWithTotalParticles(int count) {
 
 bool ParticleBubblesFire::initWithTotalParticles(int count) {
     if (!ParticleSystemQuad::initWithTotalParticles(count)) return false;
-    setTexture(ParticleTexture::load("par-circle-small.png"));
-    setDuration(kDurationInfinity);
-    setEmitterMode(Mode::Gravity);
-    setGravity(Vec2(0, 600));
-    setSpeed(0);
-    setSpeedVar(5);
-    setTangentialAccel(0);
-    setTangentialAccelVar(0);
-    setRadialAccel(0);
-    setRadialAccelVar(0);
-    setAngle(90);
-    setAngleVar(50);
-    setPosition(Vec2(300.245f, 440.866f));
-    setPosVar(Vec2(105, 25));
-    setLife(1.1f);
-    setLifeVar(0.4f);
-    setStartSize(118);
-    setStartSizeVar(10);
-    setEndSize(40);
-    setStartColor(Color4F(0.2f, 0.4f, 0.69f, 1));
-    setStartColorVar(Color4F(0, 0, 0.2f, 0.1f));
-    setEndColor(Color4F(0, 0, 0, 1));
-    setEndColorVar(Color4F(0, 0, 0, 0));
-    setEmissionRate(static_cast<float>(getTotalParticles()) / 1.1f);
-    setBlendAdditive(true);
-    return true;
+    Emitter e = blueStars();
+    e.texture = "par-circle-small.png";
+    e.gravity = Vec2(0, 600);
+    e.speedVar = 5;
+    e.angle = 90;
+    e.position = Vec2(300.245f, 440.866f);
+    e.posVar = Vec2(105, 25);
+    e.startSize = 118;
+    return apply(this, e);
 }
