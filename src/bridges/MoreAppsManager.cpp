@@ -13,6 +13,7 @@
 #include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/registry.h"
+#include "ui/PanelButtons.h"
 #include "ui/PanelHooks.h"
 #include "ui/UiMetrics.h"
 
@@ -118,14 +119,9 @@ int MoreAppsManager::getIndexFromBundleId(const std::string& id) const {
 
 void MoreAppsManager::loadMoreAppsButton() {
     if (buttonMenu && GameApplication::isContainObject(this, buttonMenu)) return;
-    moreAppsButton = StorePanel::createButton(GlobalConstants::MoreAppsPath + "btn-more-apps.png");
-    moreAppsButton->setName("btnMoreApps");
-    moreAppsButton->setScale(UiMetrics::scale());
-    moreAppsButton->setTag(0);
-    moreAppsButton->setCallback([this](engine::Ref* sender) { moreAppsCallBack(sender); });
-    buttonMenu = engine::Menu::create(moreAppsButton);
-    buttonMenu->setName("menuMoreApps");
-    buttonMenu->alignItemsHorizontallyWithPadding(0);
+    buttonMenu = PanelButtons::menuWithButton(
+        GlobalConstants::MoreAppsPath + "btn-more-apps.png", "btnMoreApps",
+        [this](engine::Ref* sender) { moreAppsCallBack(sender); }, &moreAppsButton);
     addChild(buttonMenu, 1);
     setButtonImage();
     schedule([this](float dt) { updateButtonImage(dt); }, 30, "updateButtonImage");

@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 #include "island/Objects.h"
 #include "skeleton/skeleton.h"
+#include "ui/PanelButtons.h"
 #include "ui/PanelHooks.h"
 #include "ui/ScrollableButton.h"
 #include "ui/SpineObject.h"
@@ -70,14 +71,8 @@ bool LevelUpdatePanel::init() {
     else
         loadTableView();
 
-    auto* ok = createButton(levelUpImage("btn-level-update-ok.png"));
-    ok->setName("btnOk");
-    ok->setScale(s);
-    ok->setTag(0);
-    ok->setCallback([this](engine::Ref* sender) { okCallBack(sender); });
-    auto* menu = engine::Menu::create(ok);
-    menu->setName("menuOk");
-    menu->alignItemsHorizontallyWithPadding(0);
+    auto* menu = PanelButtons::menuWithButton(levelUpImage("btn-level-update-ok.png"), "btnOk",
+                                              [this](engine::Ref* sender) { okCallBack(sender); });
     menu->setPosition(size.width / 2, size.height / 2 - 260 * s);
     addChild(menu, 1);
     return true;

@@ -13,6 +13,7 @@
 #include "engine/registry.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
+#include "ui/PanelButtons.h"
 #include "ui/PanelHooks.h"
 #include "ui/SelectAvatar.h"
 #include "ui/UiMetrics.h"
@@ -25,13 +26,7 @@ constexpr int kDragonBookPanel = 701;
 constexpr const char* kPromoPlaceholder = "Enter Promo";
 
 PlayerProfile*& openProfile() {
-    static PlayerProfile* profile = nullptr;
-    static bool armed = false;
-    if (!armed) {
-        armed = true;
-        engine::Registry::add("PlayerProfile", [] { openProfile() = nullptr; });
-    }
-    return profile;
+    return PanelButtons::shownPanel<PlayerProfile>("PlayerProfile");
 }
 
 std::string profileImage(const char* file) {
@@ -151,14 +146,9 @@ void PlayerProfile::loadName() {
 void PlayerProfile::loadPromo() {
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
-    promoButton = createButton(profileImage("btn-promo-code.png"));
-    promoButton->setName("btnPromo");
-    promoButton->setScale(s);
-    promoButton->setTag(0);
-    promoButton->setCallback([this](engine::Ref* sender) { promoCodeCallBack(sender); });
-    promoMenu = engine::Menu::create(promoButton);
-    promoMenu->setName("menuPromo");
-    promoMenu->alignItemsHorizontallyWithPadding(0);
+    promoMenu = PanelButtons::menuWithButton(
+        profileImage("btn-promo-code.png"), "btnPromo",
+        [this](engine::Ref* sender) { promoCodeCallBack(sender); }, &promoButton);
     promoMenu->setPosition(win.width / 2, win.height / 2 - 130 * s);
     contentNode->addChild(promoMenu, 1);
 
@@ -184,14 +174,8 @@ void PlayerProfile::loadCharacter() {
     contentNode->addChild(avatarSprite);
 
     if (contentNode->getChildByName("menuChooseAvatar")) return;
-    auto* choose = createButton(profileImage("btn-choose-avatar.png"));
-    choose->setName("btnChooseAvatar");
-    choose->setScale(s);
-    choose->setTag(0);
-    choose->setCallback([this](engine::Ref* sender) { chooseAvatarCallBack(sender); });
-    auto* menu = engine::Menu::create(choose);
-    menu->setName("menuChooseAvatar");
-    menu->alignItemsHorizontallyWithPadding(0);
+    auto* menu = PanelButtons::menuWithButton(profileImage("btn-choose-avatar.png"), "btnChooseAvatar",
+                                              [this](engine::Ref* sender) { chooseAvatarCallBack(sender); });
     menu->setPosition(win.width / 2, win.height / 2 - 45 * s);
     contentNode->addChild(menu, 1);
 }
@@ -210,14 +194,10 @@ void PlayerProfile::loadOthers() {
     level->setPosition(win.width / 2 - bgW / 2 + 120 * s, win.height / 2 - bgH / 2 + 40 * s);
     contentNode->addChild(level);
 
-    auto* book = createButton(GlobalConstants::StorePath + "DragonBook/btn-dragon-book.png");
-    book->setName("btnDragonBook");
-    book->setScale(s);
-    book->setTag(0);
-    book->setCallback([this](engine::Ref* sender) { dragonBookCallBack(sender); });
-    auto* menu = engine::Menu::create(book);
-    menu->setName("menuDragonBook");
-    menu->alignItemsHorizontallyWithPadding(0);
+    engine::MenuItemSprite* book = nullptr;
+    auto* menu = PanelButtons::menuWithButton(
+        GlobalConstants::StorePath + "DragonBook/btn-dragon-book.png", "btnDragonBook",
+        [this](engine::Ref* sender) { dragonBookCallBack(sender); }, &book);
     const engine::Size b = book->getContentSize();
     menu->setPosition(win.width / 2 + bgW / 2 - b.width * s / 2 - 10 * s,
                       win.height / 2 - bgH / 2 + b.height * s / 2 + 10 * s);

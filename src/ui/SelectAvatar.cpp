@@ -3,6 +3,7 @@
 #include "core/GlobalConstants.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "ui/PanelButtons.h"
 #include "ui/PlayerProfile.h"
 #include "ui/UiMetrics.h"
 
@@ -101,14 +102,8 @@ void SelectAvatar::avatarCallBack(engine::Ref* sender) {
 void SelectAvatar::loadSaveButton() {
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
-    auto* save = createButton(avatarFolder("btn-save.png"));
-    save->setName("btnSave");
-    save->setScale(s);
-    save->setTag(0);
-    save->setCallback([this](engine::Ref* sender) { saveCallBack(sender); });
-    auto* menu = engine::Menu::create(save);
-    menu->setName("menuSave");
-    menu->alignItemsHorizontallyWithPadding(0);
+    auto* menu = PanelButtons::menuWithButton(avatarFolder("btn-save.png"), "btnSave",
+                                              [this](engine::Ref* sender) { saveCallBack(sender); });
     menu->setPosition(win.width / 2, win.height / 2 - 150 * s);
     addChild(menu, 1);
 }

@@ -11,6 +11,7 @@
 #include "engine/settings.h"
 #include "engine/slider.h"
 #include "engine/sprite.h"
+#include "ui/PanelButtons.h"
 #include "ui/PanelHooks.h"
 #include "ui/UiMetrics.h"
 
@@ -20,13 +21,7 @@ constexpr float kStripWidth = 157;
 constexpr float kSlideSeconds = 0.2f;
 
 SettingsPanel*& openPanel() {
-    static SettingsPanel* panel = nullptr;
-    static bool armed = false;
-    if (!armed) {
-        armed = true;
-        engine::Registry::add("SettingsPanel", [] { openPanel() = nullptr; });
-    }
-    return panel;
+    return PanelButtons::shownPanel<SettingsPanel>("SettingsPanel");
 }
 
 std::string settingsImage(const char* file) {

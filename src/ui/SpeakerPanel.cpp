@@ -10,6 +10,7 @@
 #include "engine/label.h"
 #include "engine/registry.h"
 #include "engine/sprite.h"
+#include "ui/PanelButtons.h"
 #include "ui/PanelHooks.h"
 #include "ui/TouchHandlers.h"
 #include "ui/UiMetrics.h"
@@ -20,13 +21,7 @@ constexpr int kGoalTypeTalk = 203;
 constexpr int kGoalTypeBattle = 105;
 
 SpeakerPanel*& onScreen() {
-    static SpeakerPanel* speaker = nullptr;
-    static bool armed = false;
-    if (!armed) {
-        armed = true;
-        engine::Registry::add("SpeakerPanel", [] { onScreen() = nullptr; });
-    }
-    return speaker;
+    return PanelButtons::shownPanel<SpeakerPanel>("SpeakerPanel");
 }
 
 std::string wizardImage(int kind) {
