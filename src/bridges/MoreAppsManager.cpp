@@ -78,13 +78,13 @@ bool MoreAppsManager::init() {
 
 void MoreAppsManager::removeFromParentAndCleanup(bool cleanup) {
     unscheduleAllCallbacks();
-    retain();
+    // The slot's hold ends with the frame, so a caller that moves the node to another parent
+    // still has it; the next sharedManager() makes and loads a new one.
     if (slot() == this) {
         slot() = nullptr;
-        release();
+        autorelease();
     }
     Node::removeFromParentAndCleanup(cleanup);
-    release();
 }
 
 void MoreAppsManager::loadData() {

@@ -132,6 +132,21 @@ TEST_F(MoreAppsTest, TheSharedManagerIsMadeAgainAfterItsRemoval) {
     Config::sharedManager()->applicationId = "org.velk.islands.one";
     MoreAppsManager* second = MoreAppsManager::sharedManager();
     EXPECT_EQ(ids(second), (std::vector<std::string>{"org.velk.islands"}));
+
+    // Moved from one parent to another, the removed node lives on under its new parent.
+    auto* oldBar = engine::Node::create();
+    auto* newBar = engine::Node::create();
+    oldBar->retain();
+    newBar->retain();
+    oldBar->addChild(second);
+    second->removeFromParentAndCleanup(false);
+    newBar->addChild(second);
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(second->getParent(), newBar);
+    EXPECT_EQ(ids(second), (std::vector<std::string>{"org.velk.islands"}));
+    EXPECT_NE(MoreAppsManager::sharedManager(), second);
+    oldBar->release();
+    newBar->release();
 }
 
 }  // namespace
