@@ -10,6 +10,7 @@
 #include "battle/FighterCalAttributes.h"
 #include "bridges/JavaNatives.h"
 #include "bridges/config/Config.h"
+#include "core/db/GameReports.h"
 #include "core/db/OwnedLists.h"
 #include "core/db/Statement.h"
 #include "engine/clock.h"
@@ -20,10 +21,16 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
+#include "island/GameHud.h"
+#include "island/HudReports.h"
+#include "ui/UiHooks.h"
+#include "ui/VELKScoreBar.h"
 
 namespace {
 
 GameApplication* sInstance = nullptr;
+// What the row layer reports goes to the island while a launched game runs.
+HudReports sHudReports;
 
 struct ScaleRow {
     float minWidth;
@@ -50,6 +57,7 @@ GameApplication::~GameApplication() {
     // A test or the host ends a run and launches again in the same process: the next run must
     // find the database files free and the row layer back on its own lists.
     if (listsView_ && &OwnedLists::shared() == listsView_.get()) OwnedLists::install(nullptr);
+    if (&GameReports::shared() == &sHudReports) GameReports::install(nullptr);
     closeLoadedDatabases();
     if (sInstance == this) sInstance = nullptr;
 }
@@ -65,6 +73,11 @@ bool GameApplication::applicationDidFinishLaunching() {
     // is a pixel and nothing is letterboxed.
     director->setAnimationInterval(1.0 / 60);
     setDeviceScaleFloat();
+    GameReports::install(&sHudReports);
+    UiHooks::setHudNodeSource([] {
+        GameApplication* app = sharedApplication();
+        return app ? static_cast<engine::Node*>(app->currentHud) : nullptr;
+    });
     // Before the loading scene, so that its tips already see the build variant.
     Config::sharedManager();
     // Fighter attribute boxes show the level-scaled values of the fight calculation.
@@ -78,10 +91,12 @@ bool GameApplication::applicationDidFinishLaunching() {
 
 void GameApplication::applicationDidEnterBackground() {
     engine::Director::getInstance()->stopAnimation();
+    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->didEnterBackground();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     engine::Director::getInstance()->startAnimation();
+    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->willEnterForeground();
 }
 
 void GameApplication::initGLContextAttrs() {

@@ -53,8 +53,9 @@ class GameApplication : public engine::Application {
     static GameApplication* sharedApplication();
 
     bool applicationDidFinishLaunching() override;
-    // Background and foreground only stop and start the frame loop: every change is already
-    // written to the database or the settings store when it happens.
+    // Background and foreground stop and start the frame loop (every change is already written
+    // to the database or the settings store when it happens) and tell the score bar, whose pack
+    // clock does not tick while the game is away.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void initGLContextAttrs() override;

@@ -1,5 +1,6 @@
 #include "island/Objects.h"
 
+#include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
@@ -68,4 +69,9 @@ std::string Objects::getIconName(const DBProduct* product, int stage) {
         default:
             return icon + ".png";
     }
+}
+
+void Objects::callFunctionSelectedObject(int code) {
+    GameApplication* app = GameApplication::sharedApplication();
+    if (code == 2 && app) app->selectedObjectIds.clear();
 }

@@ -23,4 +23,6 @@ class Objects {
     static std::string getIconName(const DBProduct* product);
     // The icon at an age stage; only dragons have one per stage.
     static std::string getIconName(const DBProduct* product, int stage);
+    // Code 2 ends the selection. No island object can be selected yet, so nothing else happens.
+    static void callFunctionSelectedObject(int code);
 };

@@ -1,0 +1,33 @@
+// A running challenge of the island. Until challenges are built, a challenge is its type and
+// where its HUD button would be; the application root lists the running ones
+// (`challengeObjects`).
+#pragma once
+
+#include <memory>
+
+#include "ui/HudFeatureNode.h"
+
+// The row of the player table challenge, as far as the toolkit reads it.
+class DBChallenge {
+  public:
+    int challengeid = 0;
+};
+
+class Challenge : public HudFeatureNode {
+  public:
+    static Challenge* create(int challengeType);
+    using engine::Node::init;
+    bool init(int challengeType);
+
+    // Types 3 and 4 sit next to the spin button, the others on the left column.
+    void showButton();
+    void hideButton();
+    // Removes and recreates the challenges of the current level and dates.
+    static void restoreAllChallenge();
+    // A challenge of type 3 or 4 is running: it takes the spin button's usual slot.
+    static bool isChallengeMoveSpin();
+
+    std::string getTypeName() const override { return "Challenge"; }
+
+    int challengeType = 0;
+};

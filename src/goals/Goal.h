@@ -1,0 +1,38 @@
+// The goal manager of the island. Until the goal chain itself is built it holds only what the HUD
+// reads of it: the list of pending tutorial goals, the first one being the current tutorial step.
+// None runs by itself: `sharedManager()` stays null until one is made with a tutorial list.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/node.h"
+#include "goals/DBGoals.h"
+
+class Goal : public engine::Node {
+  public:
+    ~Goal() override;
+    // A goal manager with these tutorial goals; it becomes the running one.
+    static Goal* create(std::vector<std::shared_ptr<DBGoals>> tutorial);
+    using engine::Node::init;
+    bool init(std::vector<std::shared_ptr<DBGoals>> tutorial);
+    // The running goal manager, or null.
+    static Goal* sharedManager();
+
+    void findAllGoal();
+    void loadGoalTutorial();
+    void goalFullStep();
+    void showGoalListButton();
+    void hideGoalListButton();
+    // A game event for the goals.
+    static void checkGoalCompletion(int goalType, const std::string& target, int amount);
+
+    static bool isGoalFightType(const DBGoals* goal);
+    static bool isGoalBuyProductType(const DBGoals* goal);
+
+    std::string getTypeName() const override { return "Goal"; }
+
+    std::vector<std::shared_ptr<DBGoals>> tutorialGoals;
+    bool goalListButtonShown = false;
+};

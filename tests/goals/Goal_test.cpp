@@ -1,0 +1,46 @@
+// What the HUD asks of the goal manager: which goal types are fights and which are purchases,
+// and when a goal manager is running.
+#include "goals/Goal.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/registry.h"
+
+namespace {
+
+TEST(Goal, FightAndPurchaseGoalTypesAreExact) {
+    struct Case {
+        int type;
+        bool fight;
+        bool buy;
+    } cases[] = {{0, false, false},   {1, false, true},   {2, false, true},    {3, false, true},
+                 {4, false, false},   {11, false, true},  {21, false, true},   {22, false, false},
+                 {100, false, false}, {101, true, false}, {104, true, false},  {105, false, false},
+                 {106, true, false},  {108, true, false}, {109, false, false}, {209, false, false}};
+    for (const auto& c : cases) {
+        DBGoals goal;
+        goal.goal_type = c.type;
+        EXPECT_EQ(Goal::isGoalFightType(&goal), c.fight) << c.type;
+        EXPECT_EQ(Goal::isGoalBuyProductType(&goal), c.buy) << c.type;
+    }
+    EXPECT_FALSE(Goal::isGoalFightType(nullptr));
+    EXPECT_FALSE(Goal::isGoalBuyProductType(nullptr));
+}
+
+TEST(Goal, NoManagerRunsUntilOneIsMadeAndNoneAfterItGoes) {
+    engine::Registry::resetAll();
+    EXPECT_EQ(Goal::sharedManager(), nullptr);
+    auto step = std::make_shared<DBGoals>();
+    step->goal_type = 209;
+    Goal* goal = Goal::create({step});
+    goal->retain();
+    EXPECT_EQ(Goal::sharedManager(), goal);
+    EXPECT_EQ(Goal::sharedManager()->tutorialGoals.front()->goal_type, 209);
+    goal->release();
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(Goal::sharedManager(), nullptr);
+}
+
+}  // namespace

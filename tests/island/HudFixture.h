@@ -1,0 +1,111 @@
+// A new player's game on the island at 1920 x 1080 (UI scale 1.5): launched in the harness on a
+// writable folder of its own, run until the island scene has taken over from the loading scene.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameApplication.h"
+#include "core/db/DBUserInfo.h"
+#include "engine/director.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/settings.h"
+#include "goals/Goal.h"
+#include "island/GameHud.h"
+#include "island/GameNode.h"
+#include "testing/harness.h"
+#include "ui/VELKScoreBar.h"
+
+// 2026-03-07 12:00:00 UTC.
+constexpr int64_t kHudClock = 1772884800;
+
+class HudTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = harness::makeTempDir("velk-hud");
+        ASSERT_FALSE(folder.empty());
+    }
+
+    void TearDown() override {
+        if (run) {
+            EXPECT_TRUE(run->missingAssets().empty()) << "missing asset: " << run->missingAssets().front();
+            run->shutdown(true);
+        }
+        run.reset();
+        harness::removeTree(folder);
+    }
+
+    // Launches and waits for the island; the window and the build variant may be changed.
+    void launch(engine::Size window = {1920, 1080}) {
+        harness::Options options;
+        options.data = folder;
+        options.keepData = true;
+        options.clock = kHudClock;
+        options.window = window;
+        run = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        ASSERT_TRUE(run->launch());
+        ASSERT_TRUE(run->waitForLog("GameNode: player", 30));
+    }
+
+    void restart() {
+        ASSERT_TRUE(run->restart());
+        ASSERT_TRUE(run->waitForLog("GameNode: player", 30));
+    }
+
+    GameApplication* app() const { return GameApplication::sharedApplication(); }
+    GameHud* hud() const { return app()->currentHud; }
+    VELKScoreBar* bar() const { return VELKScoreBar::sharedManager(); }
+
+    // The player at a level, with the HUD shown again as after a level-up.
+    void setLevel(int level) {
+        DBUserInfo::sharedManager()->levelid = level;
+        bar()->showMovingScoreBar();
+    }
+
+    // A goal manager whose tutorial starts with a goal of that type.
+    Goal* startTutorial(int goalType) {
+        auto goal = std::make_shared<DBGoals>();
+        goal->goal_type = goalType;
+        goal->goal_tutorial = 1;
+        Goal* manager = Goal::create({goal});
+        hud()->addChild(manager);
+        return manager;
+    }
+
+    static bool flag(const std::string& key) {
+        return engine::UserDefault::getInstance()->getBoolForKey(key);
+    }
+
+    // Log lines from a mark on: what an action logged.
+    static size_t mark() { return engine::Log::size(); }
+    static size_t countSince(size_t from, const std::string& text) {
+        size_t n = 0;
+        const auto& lines = engine::Log::lines();
+        for (size_t i = from; i < lines.size(); ++i)
+            if (lines[i].find(text) != std::string::npos) ++n;
+        return n;
+    }
+
+    // The menu that holds the named button of the score bar.
+    engine::Node* menuOf(const std::string& button) const {
+        engine::Node* node = bar()->findDescendant(button);
+        return node ? node->getParent() : nullptr;
+    }
+    engine::MenuItem* button(const std::string& name) const {
+        return dynamic_cast<engine::MenuItem*>(bar()->findDescendant(name));
+    }
+    // A player's tap on a button: its callback, as the menu runs it.
+    void press(const std::string& name) const {
+        engine::MenuItem* item = button(name);
+        ASSERT_NE(item, nullptr) << name;
+        item->activate();
+    }
+
+    std::string folder;
+    std::unique_ptr<harness::Harness> run;
+};

@@ -1,0 +1,84 @@
+// tools/host/hud.velk as a person runs it: the score bar of a new player, a level-up, the side
+// buttons at the next start and the pack offer a day later.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "testing/harness.h"
+
+namespace {
+
+std::string runScript(const std::string& script, int& status) {
+    const std::string folder = harness::makeTempDir("velk-hud-script");
+    const std::string cmd =
+        std::string(VELK_HOST_BIN) + " --data " + folder + " --script " + script + " 2>&1";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p) {
+        std::array<char, 4096> buf;
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+            out.append(buf.data(), n);
+        status = pclose(p);
+    }
+    harness::removeTree(folder);
+    return out;
+}
+
+// The script beside the host's sources.
+std::string scriptPath() {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools/host/hud.velk")
+        .string();
+}
+
+// Whether `text` follows `after` in the output.
+bool follows(const std::string& out, const std::string& after, const std::string& text) {
+    const size_t at = out.find(after);
+    return at != std::string::npos && out.find(text, at) != std::string::npos;
+}
+
+TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) {
+    int status = -1;
+    const std::string out = runScript(scriptPath(), status);
+    EXPECT_EQ(status, 0) << out;
+    for (const char* label :
+         {"text=\"1\"", "text=\"0/30\"", "text=\"1/16\"", "text=\"50\"", "text=\"1000\"", "text=\"500\""})
+        EXPECT_NE(out.find(label), std::string::npos) << label << "\n" << out;
+    EXPECT_NE(out.find("file=Images/OtherAnimation/btn-store.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("name=btnBattle tag=2 pos=(0,0) size=(120,120) z=0 scale=(1.5,1.5) visible=0"),
+              std::string::npos)
+        << out;
+
+    const std::string levelUp = "== 1390 experience: level 6";
+    EXPECT_TRUE(follows(out, levelUp, "GameHud: panel 111 (LevelUpdatePanel) is not built yet")) << out;
+    EXPECT_TRUE(follows(out, levelUp, "name=lblLevel pos=(27.5,25) size=(50,55) z=0 visible=1 text=\"6\""))
+        << out;
+    EXPECT_TRUE(follows(out, levelUp, "text=\"1390/2290\"")) << out;
+    EXPECT_TRUE(follows(out, levelUp, "\"LevelComplete_6\"")) << out;
+
+    const std::string next = "== the next start shows the side buttons";
+    EXPECT_TRUE(follows(out, next, "found MenuItemSprite name=btnSpin")) << out;
+    EXPECT_TRUE(follows(out, next, "world=(1676,65)")) << out;
+    EXPECT_TRUE(follows(out, next, "GameNode: focus on (7656, 2352) over 0.4 s")) << out;
+
+    const std::string dayLater = "== a day later the pack offer is over";
+    const size_t at = out.find(dayLater);
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string small = "file=Images/InAppPurchase/SmallPanel/icon-in-app-small.png";
+    const std::string small2x = "file=Images/InAppPurchase/SmallPanel/icon-in-app-small-2x.png";
+    const size_t first = out.find("imgInAppSmallIcon", at);
+    const size_t second = out.find("imgInAppSmallIcon", first + 1);
+    ASSERT_NE(second, std::string::npos) << out;
+    const std::string firstLine = out.substr(first, out.find('\n', first) - first);
+    const std::string secondLine = out.substr(second, out.find('\n', second) - second);
+    EXPECT_NE(firstLine, secondLine);
+    for (const std::string& line : {firstLine, secondLine})
+        EXPECT_TRUE(line.find(small) != std::string::npos || line.find(small2x) != std::string::npos) << line;
+    EXPECT_TRUE(follows(out, dayLater, "GameHud: panel 601 (AdsPackChest) is not built yet")) << out;
+    EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
+}
+
+}  // namespace
