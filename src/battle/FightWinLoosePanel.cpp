@@ -24,6 +24,7 @@ FightWinLoosePanel::~FightWinLoosePanel() {
 
 bool FightWinLoosePanel::init() {
     if (!StorePanel::init()) return false;
+    setName("FightWinLoosePanel");
     onScreen() = this;
     return true;
 }

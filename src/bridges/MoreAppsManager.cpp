@@ -177,6 +177,7 @@ MoreAppsPanel* MoreAppsPanel::create() {
 
 bool MoreAppsPanel::init() {
     if (!StorePanel::init()) return false;
+    setName("MoreAppsPanel");
     loadSmallBackground();
     loadCrossButton();
     return true;

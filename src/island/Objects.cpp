@@ -4,6 +4,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
+#include "ui/SettingsPanel.h"
 
 int Objects::getLevelFactor(int level) {
     return level * 4;
@@ -72,6 +73,11 @@ std::string Objects::getIconName(const DBProduct* product, int stage) {
 }
 
 void Objects::callFunctionSelectedObject(int code) {
+    if (code == 2) removeSharedPanel();
     GameApplication* app = GameApplication::sharedApplication();
     if (code == 2 && app) app->selectedObjectIds.clear();
+}
+
+void Objects::removeSharedPanel() {
+    if (SettingsPanel* settings = SettingsPanel::sharedManager()) settings->removeSettingsPanel();
 }

@@ -23,6 +23,9 @@ class Objects {
     static std::string getIconName(const DBProduct* product);
     // The icon at an age stage; only dragons have one per stage.
     static std::string getIconName(const DBProduct* product, int stage);
-    // Code 2 ends the selection. No island object can be selected yet, so nothing else happens.
+    // Code 2 first closes the shared panel, then ends the selection. No island object can be
+    // selected yet, so nothing else happens.
     static void callFunctionSelectedObject(int code);
+    // Closes the panel that an island object shares with the HUD (the settings strip slides out).
+    static void removeSharedPanel();
 };

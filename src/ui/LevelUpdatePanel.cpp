@@ -47,6 +47,7 @@ bool LevelUpdatePanel::asksForRating(int level) {
 
 bool LevelUpdatePanel::init() {
     if (!StorePanel::init()) return false;
+    setName("LevelUpdatePanel");
     if (application) application->currentPanelName = "LevelUpdatePanel";
     PanelHooks::updateUserInfo("LevelUpdatePanel");
     const float s = UiMetrics::scale();
@@ -58,7 +59,7 @@ bool LevelUpdatePanel::init() {
     const float bgH = background->getContentSize().height * background->getScaleY();
 
     titleLabel = createBattleLabel(std::to_string(level), 50 * s);
-    titleLabel->setName("lblLevel");
+    titleLabel->setName("lblNewLevel");
     titleLabel->setDimensions(size.width, 74 * s);
     titleLabel->setTextColor(engine::Color4B::BLACK);
     titleLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);

@@ -84,6 +84,7 @@ std::string PlayerProfile::promoRedeemedKey(int entry) {
 
 bool PlayerProfile::init() {
     if (!initWithSmallWindow()) return false;
+    setName("PlayerProfile");
     openProfile() = this;
     contentNode = engine::Node::create();
     contentNode->setName("contentNode");
@@ -188,7 +189,7 @@ void PlayerProfile::loadOthers() {
     DBUserInfo* user = DBUserInfo::sharedManager();
     engine::Label* level =
         createLabelForGoal("Player Level: " + std::to_string(user ? user->levelid : 0), 22 * s);
-    level->setName("lblLevel");
+    level->setName("lblPlayerLevel");
     level->setTextColor(engine::Color4B(138, 82, 53, 255));
     level->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     level->setPosition(win.width / 2 - bgW / 2 + 120 * s, win.height / 2 - bgH / 2 + 40 * s);

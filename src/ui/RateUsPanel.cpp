@@ -36,6 +36,7 @@ RateUsPanel* RateUsPanel::sharedManager() {
 
 bool RateUsPanel::init() {
     if (!initWithSmallWindow()) return false;
+    setName("RateUsPanel");
     if (GameApplication* app = GameApplication::sharedApplication()) app->currentPanelName = "RateUsPanel";
     PanelHooks::updateUserInfo("RateUsPanel");
     const float s = UiMetrics::scale();

@@ -32,6 +32,7 @@ std::string SelectAvatar::avatarImage(int id) {
 
 bool SelectAvatar::init() {
     if (!initWithSmallWindow()) return false;
+    setName("SelectAvatar");
     // A second layer over the first: the island is dimmed twice.
     loadBackGroundColor();
     loadSmallBackground(avatarFolder("bg-select-avatar.png"));

@@ -50,6 +50,7 @@ SettingsPanel::~SettingsPanel() {
 
 bool SettingsPanel::init() {
     if (!StorePanel::init()) return false;
+    setName("SettingsPanel");
     if (application) application->currentPanelName = "SettingsPanel";
     PanelHooks::updateUserInfo("SettingsPanel");
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("SettingsPanel::Open", "0", "0", 1);

@@ -73,6 +73,7 @@ int SpeakerPanel::pictureOfPage(const std::string& page, std::string& text) {
 
 bool SpeakerPanel::init(const std::string& text) {
     if (!initWithCustomContentSize()) return false;
+    setName("SpeakerPanel");
     if (SpeakerPanel* old = onScreen(); old && old != this) old->removeFromParentAndCleanup(true);
     onScreen() = this;
     sliding = false;

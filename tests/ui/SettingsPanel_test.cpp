@@ -3,6 +3,7 @@
 
 #include "PanelFixture.h"
 #include "engine/audio.h"
+#include "engine/menu.h"
 #include "engine/settings.h"
 #include "engine/slider.h"
 #include "ui/SettingsPanel.h"
@@ -79,12 +80,21 @@ TEST_F(SettingsTest, DraggingTheLeftSliderToTheBottomSilencesTheEffects) {
 }
 
 TEST_F(SettingsTest, OnlyTheStripTakesTouchesSoTheHudBesideItStaysReachable) {
+    // A button below the strip, beside it and under it.
+    int taps = 0;
+    auto* beside = StorePanel::createButton("Images/Store/btn-cross.png");
+    beside->setCallback([&taps](engine::Ref*) { ++taps; });
+    beside->setPosition(100 - 960, 100 - 540);
+    auto* under = StorePanel::createButton("Images/Store/btn-cross.png");
+    under->setCallback([&taps](engine::Ref*) { taps += 10; });
+    under->setPosition(1800 - 960, 100 - 540);
+    stage()->addChild(engine::Menu::create(beside, under), 1);
     open();
     run->advance(0.3);
-    EXPECT_FALSE(run->press({100, 100}));
-    run->release({100, 100});
-    EXPECT_TRUE(run->press({1800, 100}));
-    run->release({1800, 100});
+    tap({100, 100});
+    EXPECT_EQ(taps, 1);
+    tap({1800, 100});
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(SettingsTest, TwoRemovalsDuringTheSlideOutRemoveOnce) {
