@@ -18,6 +18,11 @@ class MoreAppsTest : public BridgeTest {
         app->scaleFactor = 1.5f;
         app->winSize = engine::Size(1920, 1080);
     }
+    // The managers made here are autoreleased, and no frame runs to release them.
+    void TearDown() override {
+        BridgeTest::TearDown();
+        engine::AutoreleasePool::instance().drain();
+    }
     MoreAppsManager* manager(const std::string& list, const std::string& ownId) {
         remote("MoreAppsList", list);
         Config::sharedManager()->applicationId = ownId;
