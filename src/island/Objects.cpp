@@ -26,6 +26,7 @@
 #include "island/GameNode.h"
 #include "island/VELKTiledMap.h"
 #include "panels/FarmProductList.h"
+#include "ui/SettingsPanel.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKMenu.h"

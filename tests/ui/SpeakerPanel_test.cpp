@@ -69,7 +69,10 @@ TEST_F(SpeakerTest, TheWizardChangesSidesOnlyWhenThePictureChanges) {
     EXPECT_EQ(speaker->pageIndex, 1);
     EXPECT_EQ(speaker->messageLabel->getString(), "b");
     EXPECT_EQ(speaker->wizard->getFileName(), "Images/Store/wizard-2.png");
-    EXPECT_EQ(speaker->wizard->getPosition(), engine::Vec2(2437.5f, 315));
+    // It comes in from the right (2437.5): the tap's frame has already moved it one thirtieth of
+    // its 0.5 s slide.
+    EXPECT_FLOAT_EQ(speaker->wizard->getPosition().x, 2437.5f - (2437.5f - 1642.5f) / 30);
+    EXPECT_FLOAT_EQ(speaker->wizard->getPosition().y, 315);
     run->advance(0.55);
     EXPECT_EQ(speaker->wizard->getPosition(), engine::Vec2(1642.5f, 315));
 
