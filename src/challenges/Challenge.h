@@ -4,14 +4,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
+#include "challenges/DBChallenge.h"
 #include "ui/HudFeatureNode.h"
-
-// The row of the player table challenge, as far as the toolkit reads it.
-class DBChallenge {
-  public:
-    int challengeid = 0;
-};
 
 class Challenge : public HudFeatureNode {
   public:
@@ -24,6 +20,12 @@ class Challenge : public HudFeatureNode {
     void hideButton();
     // Removes and recreates the challenges of the current level and dates.
     static void restoreAllChallenge();
+    // Runs the package's challenge definitions on the player's database when one of the challenges
+    // they define has no row yet; the challenges already there keep their progress.
+    static void loadDatabaseFromText();
+    // Where to load a picture of a challenge from: its own folder of the package, else the
+    // fallback button picture.
+    static std::string challengeImageName(const std::string& fileName, int challengeid);
     // A challenge of type 3 or 4 is running: it takes the spin button's usual slot.
     static bool isChallengeMoveSpin();
 
