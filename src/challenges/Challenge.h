@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "challenges/DBChallenge.h"
 #include "ui/HudFeatureNode.h"
@@ -31,5 +32,40 @@ class Challenge : public HudFeatureNode {
 
     std::string getTypeName() const override { return "Challenge"; }
 
+    // Takes the challenge's row and reads its components and units; the object keeps them.
+    void loadChallengeRows(std::unique_ptr<DBChallenge> row);
+
+    // Progress. An action of the game (a ChallengeActionKind) credits every running challenge.
+    static void addRewardValueIndex(int kind, engine::Node* node, engine::Vec2 position, int amount);
+    void addRewardValue(int kind, engine::Node* node, engine::Vec2 position, int amount);
+    // Unlocks the next component by the type's rule.
+    void setComponentActive();
+    // Completes a component of the challenge at that place of the running list, and the
+    // challenge itself with its last one.
+    static void updateChallengeStatus(int listIndex, int componentIndex, int ignored);
+    // 1 in progress, 2 all units done, 3 completed, 4 locked.
+    int getComponentStatus(int componentIndex) const;
+    // The component the player works on, or -1.
+    int getActiveComponent() const;
+    std::vector<int> getUnitIndexForComponent(int componentIndex) const;
+    std::vector<int> getActiveChallengeUnitIndex() const;
+    // The started, unfinished step of a battle path, or null.
+    DBChallengeUnit* getChallenge2CurrentUnit() const;
+    // The gem price of a component's reward, less the share of its units done: "2,<gems>".
+    std::string getComponentPrice(int componentIndex) const;
+    // Gems to skip the rest of a task.
+    int getChallengeSkipCost(int ignored, int unitIndex) const;
+    static std::string getHintsChallengeIndex(int kind);
+
     int challengeType = 0;
+    std::unique_ptr<DBChallenge> challenge;
+    std::vector<std::unique_ptr<DBChallengeComponent>> components;
+    // Grouped by component in component order, by unit order inside each: unit indices count here.
+    std::vector<std::unique_ptr<DBChallengeUnit>> units;
+
+  private:
+    bool componentHasOpenUnit(int componentIndex) const;
+    int unitCount(int componentIndex) const;
+    void creditCurrency(int kind);
+    void creditTask(int kind, int amount);
 };
