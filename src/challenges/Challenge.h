@@ -57,6 +57,11 @@ class Challenge : public HudFeatureNode {
     int getChallengeSkipCost(int ignored, int unitIndex) const;
     static std::string getHintsChallengeIndex(int kind);
 
+    // Opponents. The team of battle n (from 0) of the type-1 battle map, before it is fought.
+    void insertChallenge1Opponent(int n);
+    // The team of the battle path's current step, written once per step.
+    void insertChallenge2Opponent();
+
     int challengeType = 0;
     std::unique_ptr<DBChallenge> challenge;
     std::vector<std::unique_ptr<DBChallengeComponent>> components;

@@ -7,7 +7,7 @@
 #include "engine/files.h"
 
 void ChallengeFixture::SetUp() {
-    DbFixture::SetUp();
+    BattleFixture::SetUp();
     for (const std::string& definition : GlobalConstants::TableDefinitions)
         exec(user(), definition);
     assets = folder + "/package/";
@@ -21,7 +21,7 @@ void ChallengeFixture::SetUp() {
 void ChallengeFixture::TearDown() {
     engine::FileUtils::getInstance()->setSearchPaths({});
     engine::FileUtils::getInstance()->setWritablePath("");
-    DbFixture::TearDown();
+    BattleFixture::TearDown();
 }
 
 void ChallengeFixture::writeAsset(const std::string& path, const std::string& bytes) {

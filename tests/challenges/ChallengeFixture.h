@@ -1,13 +1,13 @@
-// The row layer's databases with the game's own player tables added (the four challenge tables
+// The battle data's databases with the game's own player tables added (the four challenge tables
 // among them), and a package folder and a player folder of the test's own.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "core/db/DbFixture.h"
+#include "battle/BattleFixture.h"
 
-class ChallengeFixture : public DbFixture {
+class ChallengeFixture : public BattleFixture {
   protected:
     void SetUp() override;
     void TearDown() override;
