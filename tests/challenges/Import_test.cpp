@@ -10,6 +10,7 @@
 #include "challenges/Challenge.h"
 #include "challenges/DBChallengeResources.h"
 #include "engine/files.h"
+#include "engine/image.h"
 #include "engine/log.h"
 #include "testing/harness.h"
 
@@ -174,6 +175,21 @@ TEST_F(ChallengeImportTest, TheSampleChallengesHaveTheirComponentsAndUnitsInOrde
     EXPECT_EQ(units[2]->ext1, "3");
     EXPECT_EQ(DBChallenge::create(301)->level, "6,10");
     EXPECT_EQ(DBChallengeResources::resourceForType(1)->time_info, "1h,10");
+}
+
+TEST_F(ChallengeImportTest, TheSampleIslandPictureIsClearAtItsCornersOnly) {
+    engine::FileUtils::getInstance()->setSearchPaths({harness::Harness::defaultAssets()});
+    const std::string path = Challenge::challengeImageName("challange-island.png", 301);
+    ASSERT_NE(path, "Images/Button/btn-breed-start.png");
+    auto* image = engine::createWith<engine::Image>();
+    ASSERT_TRUE(image->initWithImageFile(path));
+    const int w = image->getWidth();
+    const int h = image->getHeight();
+    EXPECT_TRUE(image->hasAlpha());
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
+        EXPECT_EQ(image->getAlpha(x, y), 0) << x << "," << y;
+    EXPECT_EQ(image->getAlpha(w / 2, h / 2), 255);
 }
 
 TEST_F(ChallengeImportTest, ArtComesFromTheChallengesPackageFolderElseTheFallback) {
