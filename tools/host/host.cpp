@@ -165,6 +165,12 @@ bool Host::runScript(const std::string& text, bool commentsAnywhere) {
         bool ok = run(cmd.words);
         line_ = 0;
         if (!ok) return false;
+        // The game ended itself (the player said YES to quitting): the rest of the script has no
+        // game to play.
+        if (engine::Director::getInstance()->isEndRequested()) {
+            if (!quiet_) say("the game ended itself");
+            return true;
+        }
     }
     return true;
 }
