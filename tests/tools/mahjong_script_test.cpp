@@ -2,13 +2,26 @@
 // game-over popup, and its results kept over a restart.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "HostRun.h"
 
 namespace {
+
+// The time of level 3's results row "3|TIME|1" in `text`, printed by the script's sql line, or
+// empty when there is none.
+std::string resultsTime(const std::string& text) {
+    for (size_t at = text.find("3|"); at != std::string::npos; at = text.find("3|", at + 1)) {
+        if (at > 0 && text[at - 1] != '\n') continue;
+        size_t end = at + 2;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end > at + 2 && text.compare(end, 3, "|1\n") == 0) return text.substr(at + 2, end - at - 2);
+    }
+    return "";
+}
 
 TEST(MahjongScript, LevelOnePlayedByTapsKeepsItsThreeStarsAndUnlocksLevelTwo) {
     int status = -1;
@@ -19,15 +32,12 @@ TEST(MahjongScript, LevelOnePlayedByTapsKeepsItsThreeStarsAndUnlocksLevelTwo) {
     const std::string afterRestart = "== after closing and opening the game again";
     const size_t restart = out.find(afterRestart);
     ASSERT_NE(restart, std::string::npos) << out;
-    const std::regex row(R"(3\|([0-9]+)\|1)");
-    std::smatch before;
     const std::string first = out.substr(0, restart);
     const std::string second = out.substr(restart);
-    ASSERT_TRUE(std::regex_search(first, before, row)) << out;
-    std::smatch after;
-    ASSERT_TRUE(std::regex_search(second, after, row)) << out;
-    EXPECT_EQ(before[1], after[1]);
-    EXPECT_LE(std::stoi(before[1]), 60);
+    const std::string before = resultsTime(first);
+    ASSERT_FALSE(before.empty()) << out;
+    EXPECT_EQ(resultsTime(second), before);
+    EXPECT_LE(std::stoi(before), 60);
     const std::string level = "settings KeyMahjongLevel = 2";
     EXPECT_NE(first.find(level), std::string::npos) << out;
     EXPECT_NE(second.find(level), std::string::npos) << out;
