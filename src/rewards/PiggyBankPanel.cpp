@@ -217,9 +217,13 @@ void PiggyBankPanel::provideContentForTransaction(const std::string& productId) 
     broken = true;
     if (claimButton) claimButton->setEnabled(false);
     targetGems = DBResources::amountOfResource(2) + shownBankGems;
-    actionCoinFlow();
+    // A panel closed while its purchase ran is off screen: its gems are paid and the bank emptied
+    // at once, without the burst.
+    const bool onScreen = isRunning();
+    if (onScreen) actionCoinFlow();
     const int gems = shownBankGems;
     InAppController::sharedManager()->creditPurchase([gems] { DBResources::addResource(2, gems); });
+    if (!onScreen) PiggyBankManager::sharedManager()->resetPiggyBankGems();
     progressLabel->setString("0/" + std::to_string(PiggyBankManager::sharedManager()->maxGemsValue));
 }
 
