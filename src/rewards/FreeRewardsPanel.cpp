@@ -482,6 +482,8 @@ void FreeRewardsPanel::loadUnlockSlot() {
         *FreeRewardsManager::sharedManager()->freeRewardsUnits[static_cast<size_t>(selectedUnitIndex)];
     FreeRewardsSlot* slot = freeRewardsSlots[static_cast<size_t>(selectedSlotIndex)];
     slot->unlockSlot(selectedUnitIndex);
+    engine::log("FreeRewardsPanel: chest %d opened on prize %d (%d%s)", selectedSlotIndex, selectedUnitIndex,
+                unit.amount, resourceWord(unit.resourceType));
     unit.isCollected = true;
     slot->showValueAnimation(std::to_string(unit.amount) + resourceWord(unit.resourceType));
     if (engine::Node* bar = resourceBars[unit.resourceType - 1]) {
