@@ -85,7 +85,12 @@ bool PiggyBankManager::init() {
 }
 
 void PiggyBankManager::removeFromParentAndCleanup(bool cleanup) {
+    // A removal with cleanup ends the bank's node and the next use reads the bank back from the
+    // settings; the score bar's move of the node to a new bar (no cleanup) keeps it.
+    retain();
+    if (cleanup && slot().peek() == this) slot().drop();
     HudFeatureNode::removeFromParentAndCleanup(cleanup);
+    release();
 }
 
 void PiggyBankManager::setOfferString() {

@@ -84,6 +84,14 @@ bool PiggyBankPanel::init(PiggyBankManager::CallFrom from) {
     loadBackGroundColor();
     loadSmallBackground(image("bg-piggy-bank.png"));
     loadCrossButton();
+    if (crossButton) {
+        // The close button stands at the safe area's top-left corner (its menu is at the centre).
+        const engine::Size win = UiMetrics::winSize();
+        const engine::Size cross = crossButton->getContentSize() * crossButton->getScale();
+        crossButton->setPosition(
+            UiMetrics::safeArea().origin.x + cross.width / 2 + 5 * UiMetrics::scale() - win.width / 2,
+            win.height / 2 - cross.height / 2 - 5 * UiMetrics::scale());
+    }
     loadPiggyBankInfo();
     loadClaimButton();
     loadInfoButton();
@@ -311,6 +319,14 @@ bool PiggyBankTutorial::init() {
     loadTutorial();
     loadLeftRightButton();
     loadCrossButton(image("btn-piggy-bank-cross.png"));
+    if (crossButton) {
+        // At the first page's top-right corner, half its size plus 5 inside the page's edges.
+        const float s = UiMetrics::scale();
+        const engine::Size page = tutorialPages[0]->getContentSize() * s;
+        const engine::Size cross = crossButton->getContentSize() * crossButton->getScale();
+        crossButton->setPosition(page.width / 2 - cross.width / 2 - 5 * s,
+                                 page.height / 2 - cross.height / 2 - 5 * s);
+    }
     isReadyForSlide = true;
     return true;
 }

@@ -268,4 +268,18 @@ TEST_F(PiggyBankTest, TheHudPopupShowsTheBankAndGoesAfterItsTime) {
     EXPECT_EQ(popups(), 0u);
 }
 
+TEST_F(PiggyBankTest, ARemovedBankIsReadBackFromTheSettingsByTheNextUse) {
+    launch();
+    enable();
+    setLevel(6);
+    bank(120);
+    ASSERT_EQ(manager()->getParent(), bar());
+    manager()->removeFromParentAndCleanup(true);
+    PiggyBankManager* fresh = manager();
+    EXPECT_EQ(fresh->getParent(), nullptr);
+    EXPECT_EQ(fresh->piggyBankGems, 120);
+    fresh->addGemsInPiggyBankGems(5, 1);
+    EXPECT_EQ(settings()->getIntegerForKey("PiggyBankGems"), 125);
+}
+
 }  // namespace
