@@ -25,7 +25,7 @@ class PurchaseStory : public IslandTest {
     }
     void reopen() {
         ASSERT_TRUE(run->restart());
-        ASSERT_TRUE(run->waitForLog("GameNode: player", 15));
+        ASSERT_TRUE(run->waitForText("scene GameNode", 15));
     }
 };
 
