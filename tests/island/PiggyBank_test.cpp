@@ -5,6 +5,7 @@
 
 #include "core/db/DBResources.h"
 #include "engine/progress_timer.h"
+#include "engine/sprite.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
 #include "java/fake_java.h"
@@ -280,6 +281,34 @@ TEST_F(PiggyBankTest, ARemovedBankIsReadBackFromTheSettingsByTheNextUse) {
     EXPECT_EQ(fresh->piggyBankGems, 120);
     fresh->addGemsInPiggyBankGems(5, 1);
     EXPECT_EQ(settings()->getIntegerForKey("PiggyBankGems"), 125);
+}
+
+TEST_F(PiggyBankTest, TheExclamationMarkShowsUntilTheFirstOpeningThenOnlyFromTheMinimum) {
+    launch();
+    enable();
+    setLevel(6);
+    settings()->setBoolForKey("isPiggyBankTutorialOn", true);
+    const float s = app()->scaleFactor;
+    const float width = manager()->hudButton->getContentSize().width * s;
+    EXPECT_FLOAT_EQ(manager()->hudMenu->getPositionX(), app()->safeAreaRect.origin.x + width / 2 + 5 * s);
+    EXPECT_FLOAT_EQ(manager()->hudMenu->getPositionY(), app()->winSize.height - 436 * s);
+    manager()->setExclamatoryImage();
+    EXPECT_TRUE(manager()->exclamation->isVisible());
+    const size_t opened = events("gaePiggyBank_Open_GameHud");
+    manager()->hudButtonCallBack(nullptr);
+    EXPECT_EQ(panels(), 1u);
+    EXPECT_EQ(events("gaePiggyBank_Open_GameHud") - opened, 1u);
+    EXPECT_TRUE(flag("isExclamatoryImageOn"));
+    EXPECT_FALSE(manager()->exclamation->isVisible());
+    closePanels();
+    manager()->addGemsInPiggyBankGems(299, 1);
+    EXPECT_FALSE(manager()->exclamation->isVisible());
+    closePanels();
+    manager()->addGemsInPiggyBankGems(1, 1);
+    EXPECT_TRUE(manager()->exclamation->isVisible());
+    closePanels();
+    manager()->resetPiggyBankGems();
+    EXPECT_FALSE(manager()->exclamation->isVisible());
 }
 
 }  // namespace
