@@ -15,6 +15,10 @@ set(VELK_REWARDED_AD_UNIT_ID "0a1b2c3d4e5f6071" CACHE STRING "Rewarded video ad 
 set(VELK_INTERSTITIAL_AD_UNIT_ID "1b2c3d4e5f607182" CACHE STRING "Interstitial ad unit id (16 hex characters)")
 set(VELK_BANNER_AD_UNIT_ID "2c3d4e5f60718293" CACHE STRING "Banner ad unit id (16 hex characters)")
 
+set(VELK_HIDDEN_PLAYER_NAMES "" CACHE STRING "Hidden player names of the profile: up to two 5-letter names (capital first), joined by \",\"; empty in every published build")
+set(VELK_PROMO_CODES "VELKSAMPLE01,VELKSAMPLE02,VELKSAMPLE03,VELKSAMPLE04,VELKSAMPLE05"
+    CACHE STRING "The five promo codes of the player profile, 12 letters or digits each, joined by \",\", in entry order")
+set(VELK_STORE_WEB_HOST "https://store.example.org" CACHE STRING "Web host of the app store's pages, without a trailing /")
 # Each value lands in a C++ string literal, so its form is checked here: a wrong one stops the
 # configure step instead of breaking the header or shipping a malformed id. The key itself is
 # never printed.
@@ -35,6 +39,35 @@ endif()
 foreach(unit REWARDED INTERSTITIAL BANNER)
   velk_check_setting(VELK_${unit}_AD_UNIT_ID "^[0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F][0-9a-fA-F]$" "16 hexadecimal characters")
 endforeach()
+
+# The two lists become C++ initialisers.
+set(VELK_HIDDEN_PLAYER_NAMES_INIT "")
+if(NOT VELK_HIDDEN_PLAYER_NAMES STREQUAL "")
+  string(REPLACE "," ";" names "${VELK_HIDDEN_PLAYER_NAMES}")
+  list(LENGTH names count)
+  if(count GREATER 2)
+    message(FATAL_ERROR "VELK_HIDDEN_PLAYER_NAMES holds at most two names")
+  endif()
+  foreach(name ${names})
+    if(NOT name MATCHES "^[A-Z][a-z][a-z][a-z][a-z]$")
+      message(FATAL_ERROR "VELK_HIDDEN_PLAYER_NAMES must be 5-letter names with a capital first letter")
+    endif()
+    string(APPEND VELK_HIDDEN_PLAYER_NAMES_INIT "\"${name}\", ")
+  endforeach()
+endif()
+string(REPLACE "," ";" codes "${VELK_PROMO_CODES}")
+list(LENGTH codes count)
+if(NOT count EQUAL 5)
+  message(FATAL_ERROR "VELK_PROMO_CODES must hold five codes")
+endif()
+set(VELK_PROMO_CODES_INIT "")
+foreach(code ${codes})
+  if(NOT code MATCHES "^[A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9][A-Za-z0-9]$")
+    message(FATAL_ERROR "VELK_PROMO_CODES must be codes of 12 letters or digits")
+  endif()
+  string(APPEND VELK_PROMO_CODES_INIT "\"${code}\", ")
+endforeach()
+velk_check_setting(VELK_STORE_WEB_HOST "^https?://[A-Za-z0-9.-]+(:[0-9]+)?$" "an http(s) address of a host without a path")
 
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/bridges/config/BuildSettings.h.in
                ${CMAKE_CURRENT_BINARY_DIR}/generated/bridges/config/BuildSettings.h @ONLY)

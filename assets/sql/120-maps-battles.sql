@@ -77,6 +77,8 @@ INSERT INTO battle_info VALUES (35, 'Frost 5', 'battle.35', 3, 10, 5, 1, '1,900;
 INSERT INTO battle_info VALUES (1011, 'Arena 1', 'battle.1011', 1001, 1, 1, 2, '1,300;0,30', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO battle_info VALUES (1012, 'Arena 2', 'battle.1012', 1001, 1, 2, 2, '1,400;0,40', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO battle_info VALUES (1013, 'Arena 3', 'battle.1013', 1001, 1, 3, 2, '1,500;0,50', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO battle_info VALUES (1014, 'Arena 4', 'battle.1014', 1001, 1, 4, 2, '1,600;0,60', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO battle_info VALUES (1015, 'Arena 5', 'battle.1015', 1001, 1, 5, 2, '1,700;0,70', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 
 -- The second challenge's battle
 INSERT INTO battle_info VALUES (1021, 'Trial', 'battle.1021', 1002, 1, 1, 3, '1,200;3,50', '3004-6', '0', '0', '0', '0', '0', '0', '0', '0');

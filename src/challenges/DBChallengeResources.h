@@ -13,6 +13,20 @@ class DBChallengeResources {
     // A missing row gives id 0 and "0" texts.
     static std::unique_ptr<DBChallengeResources> create(int challengeResourcesId);
 
+    void updateDatabase(int challengeResourcesId);
+    // Stores every column but the key; challenge_resources_id takes the new row id (0 when not stored).
+    void insertIntoDatabase();
+    static void deleteChallengeResources(int challengeResourcesId);
+
+    // The application root's copy of the currency (the only one in memory), or null.
+    static DBChallengeResources* resourceForType(int challengeResourcesId);
+    // Its amount, 0 without a row.
+    static int amountOfResource(int challengeResourcesId);
+    // Adds to the amount and writes it: never below 0, never above a capacity other than 0.
+    static void addResource(int challengeResourcesId, int delta);
+    // Amount 0 and no earn window, written at once.
+    static void resetResources(int challengeResourcesId);
+
     int challenge_resources_id = 0;
     int challengeid = 0;
     std::string resource_name;

@@ -13,6 +13,7 @@
 #include "engine/random.h"
 #include "engine/registry.h"
 #include "goals/Goal.h"
+#include "island/HudPanels.h"
 #include "island/Objects.h"
 #include "ui/HudFeatureNode.h"
 #include "ui/VELKMenu.h"
@@ -82,6 +83,7 @@ GameHud* GameHud::create() {
 bool GameHud::init() {
     if (!Layer::init()) return false;
     setName("GameHud");
+    HudPanels::registerAll();
     if (GameApplication* app = GameApplication::sharedApplication()) app->hudReady = true;
     if (VELKScoreBar* bar = VELKScoreBar::create()) {
         addChild(bar, 0);

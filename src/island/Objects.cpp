@@ -26,6 +26,7 @@
 #include "island/GameNode.h"
 #include "island/VELKTiledMap.h"
 #include "panels/FarmProductList.h"
+#include "ui/SettingsPanel.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKMenu.h"
@@ -151,7 +152,7 @@ void Objects::callFunctionSelectedObject(int code) {
 
 void Objects::removeSharedPanel() {
     if (FarmProductList::sharedManager()) FarmProductList::removeFarmProductList();
-    // The settings panel closes here too once it is in the game.
+    if (SettingsPanel* settings = SettingsPanel::sharedManager()) settings->removeSettingsPanel();
     if (GoalPanel::sharedManager()) GoalPanel::removeGoalPanel();
     Goal* goal = Goal::sharedManager();
     if (goal && goal->assistArrowShown) {
@@ -971,6 +972,7 @@ std::string Objects::convertTimeToStringToInsert(int t) {
 int Objects::bucksValueOfTime(int seconds) {
     return seconds < 180 ? 1 : seconds / 180;
 }
+#include "ui/SettingsPanel.h"
 
 int Objects::getLevelFactor(int level) {
     return level * 4;

@@ -118,8 +118,9 @@ TEST_F(GameHudTest, ThePanelRouterOpensRegisteredPanelsAndNamesTheOthers) {
     goal->removeFromParent();
     run->advance(0.02);
     EXPECT_EQ(Goal::sharedManager(), nullptr);
+    DBUserInfo::sharedManager()->levelid = 9;
     hud()->loadStorePanel(111);
-    EXPECT_EQ(countSince(from, "GameHud: panel 111"), 1u);
+    EXPECT_NE(hud()->getChildByName("LevelUpdatePanel"), nullptr);
 }
 
 TEST_F(GameHudTest, ResetScoreBarEndsTheObjectMenuAndReplaysTheTutorialStep) {

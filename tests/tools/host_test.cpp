@@ -103,6 +103,16 @@ TEST(Host, PinchRunsItsFramesAndGoesOn) {
     EXPECT_NE(r.out.find("end frames=77 "), std::string::npos) << r.out;
 }
 
+TEST(Host, SayingYesToTheQuitQuestionEndsTheRun) {
+    // YES is the left button of the alert, at (960 - 93.75, 360) on 1920x1080.
+    HostRun r =
+        runHost("-e 'until \"scene GameNode\" 15; wait 1; key back; wait 0.1; tap 866 360; print after'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("open AlertView\nclose AlertView\nthe game ended itself\n"), std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("\nafter\n"), std::string::npos) << r.out;
+}
+
 TEST(Host, CommentsInlineOnlyAtTheStartOfACommand) {
     HostRun r = runHost("--quiet -e '# a note; print a#b; print \"c # d\"'");
     EXPECT_EQ(r.status, 0) << r.out;

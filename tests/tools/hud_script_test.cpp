@@ -9,7 +9,6 @@
 
 namespace {
 
-// The script beside the host's sources.
 
 TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) {
     int status = -1;
@@ -24,7 +23,7 @@ TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) 
         << out;
 
     const std::string levelUp = "== 1390 experience: level 6";
-    EXPECT_TRUE(follows(out, levelUp, "GameHud: panel 111 (LevelUpdatePanel) is not built yet")) << out;
+    EXPECT_TRUE(follows(out, levelUp, "open LevelUpdatePanel")) << out;
     EXPECT_TRUE(follows(out, levelUp, "name=lblLevel pos=(27.5,25) size=(50,55) z=0 visible=1 text=\"6\""))
         << out;
     EXPECT_TRUE(follows(out, levelUp, "text=\"1390/2290\"")) << out;
@@ -50,6 +49,38 @@ TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) 
         EXPECT_TRUE(line.find(small) != std::string::npos || line.find(small2x) != std::string::npos) << line;
     EXPECT_TRUE(follows(out, dayLater, "open AdsPackChest")) << out;
     EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
+}
+
+// tools/host/panels.velk: the profile, the avatar chooser, the settings strip, a level-up and the
+// rate prompt after the next one, as a new player meets them.
+TEST(PanelsScript, RenamesRedeemsChoosesAnAvatarSilencesTheEffectsAndRatesAfterALevelUp) {
+    int status = -1;
+    const std::string out = runScript("panels.velk", status);
+    EXPECT_EQ(status, 0) << out;
+    EXPECT_TRUE(follows(out, "== the profile from the experience element", "open PlayerProfile")) << out;
+    EXPECT_TRUE(follows(out, "== rename to Ember", "settings profileNameKey = Ember (string)")) << out;
+    EXPECT_TRUE(follows(out, "== a promo code worth 150 gems", "text=\"200\" world=(896,1037)")) << out;
+    EXPECT_TRUE(follows(out, "== avatar 8", "open SelectAvatar\nclose SelectAvatar\n")) << out;
+    EXPECT_TRUE(follows(out, "== avatar 8", "settings profileCharacterId = 8 (int)\nclose PlayerProfile"))
+        << out;
+    EXPECT_TRUE(
+        follows(out, "== the settings strip", "open SettingsPanel\nsettings EffectsVolume = 0 (float)"))
+        << out;
+    EXPECT_TRUE(follows(out, "== the profile closes the strip", "open PlayerProfile\nclose SettingsPanel"))
+        << out;
+    const std::string six = "== level 6";
+    EXPECT_TRUE(follows(out, six, "open LevelUpdatePanel")) << out;
+    EXPECT_TRUE(follows(out, six, "name=lblNewLevel")) << out;
+    for (const char* text :
+         {"text=\"6\"", "text=\"Storm Dragon\"", "text=\"Storm Habitat\"", "text=\"Available\""})
+        EXPECT_TRUE(follows(out, six, text)) << text << "\n" << out;
+    EXPECT_TRUE(follows(out, six, "close LevelUpdatePanel")) << out;
+    const std::string seven = "== level 7, then the rate prompt";
+    EXPECT_TRUE(follows(out, seven, "close LevelUpdatePanel\nopen RateUsPanel")) << out;
+    EXPECT_TRUE(follows(out, seven, "call Application.openURL market://details?id=org.velk.islands")) << out;
+    EXPECT_TRUE(follows(out, seven, "openURL market://details?id=org.velk.islands\nclose RateUsPanel"))
+        << out;
+    EXPECT_NE(out.find("missing=0"), std::string::npos) << out;
 }
 
 }  // namespace

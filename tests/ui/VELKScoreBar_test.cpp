@@ -140,7 +140,7 @@ TEST_F(ScoreBarTest, ALevelUpRefreshesTheBarAndTheNextStartShowsTheSideButtons) 
     DBResources::addResource("0,1390");
     EXPECT_EQ(text(bar()->levelLabel), "6");
     EXPECT_EQ(text(bar()->experienceLabel), "1390/2290");
-    EXPECT_EQ(countSince(from, "GameHud: panel 111 (LevelUpdatePanel) is not built yet"), 1u);
+    EXPECT_NE(hud()->getChildByName("LevelUpdatePanel"), nullptr);
     bool reported = false;
     for (const auto& call : engine::CallRecord::entriesOf("FirebaseManager"))
         reported = reported || call.text.find("LevelComplete_6") != std::string::npos;

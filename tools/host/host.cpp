@@ -13,6 +13,7 @@
 #include "engine/node.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/text_field.h"
 #include "engine/texture.h"
 #include "host/sql.h"
 #include "java/bridge.h"
@@ -164,6 +165,12 @@ bool Host::runScript(const std::string& text, bool commentsAnywhere) {
         bool ok = run(cmd.words);
         line_ = 0;
         if (!ok) return false;
+        // The game ended itself (the player said YES to quitting): the rest of the script has no
+        // game to play.
+        if (engine::Director::getInstance()->isEndRequested()) {
+            if (!quiet_) say("the game ended itself");
+            return true;
+        }
     }
     return true;
 }
@@ -270,8 +277,27 @@ bool Host::run(const std::vector<std::string>& cmd) {
     }
     if (c == "key") {
         if (!needArgs(1)) return false;
-        if (cmd[1] != "back") return fail("key: only 'back' is a key here");
-        h.keyBack();
+        if (cmd[1] == "return") {
+            // The keyboard's return key closes it.
+            if (!h.typeText("\n")) return fail("key: no text field holds the keyboard");
+        } else if (cmd[1] == "back") {
+            h.keyBack();
+        } else {
+            return fail("key: the keys here are 'back' and 'return'");
+        }
+        h.frame();
+        return true;
+    }
+    if (c == "type") {
+        if (!needArgs(1)) return false;
+        std::string text = cmd[1];
+        for (size_t i = 2; i < cmd.size(); ++i)
+            text += " " + cmd[i];
+        // As the player would: the delete key empties the field first.
+        if (!engine::TextField::getAttachedField()) return fail("type: no text field holds the keyboard");
+        while (h.deleteBackward()) {
+        }
+        h.typeText(text);
         h.frame();
         return true;
     }
