@@ -49,6 +49,11 @@ class HudFeatureSlot {
         return node_;
     }
     T* peek() const { return node_; }
+    // Forgets the node (it lives on while others hold it); the next get makes a new one.
+    void drop() {
+        if (node_) node_->release();
+        node_ = nullptr;
+    }
 
   private:
     const char* name_;
