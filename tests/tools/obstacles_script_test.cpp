@@ -1,5 +1,5 @@
 // tools/host/obstacles.velk as a person runs it: a new player's obstacles, clearing the small rock,
-// and a removal that ran out while the game was closed.
+// a removal that ran out while the game was closed, and the lock of island 2.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,9 +31,15 @@ TEST(ObstaclesScript, ClearsTheSmallRockAndShowsAFinishedRemovalAfterARestart) {
     EXPECT_NE(ended.find("Goal: report 62 \"9001\" 1"), std::string::npos) << out;
     EXPECT_NE(ended.find("experience 2, coins 980"), std::string::npos) << out;
 
-    const std::string closed = between(out, "== a removal that ran out", "\x01");
+    const std::string closed = between(out, "== a removal that ran out", "== island 2's lock");
     EXPECT_NE(closed.find("found Sprite name=imgResource"), std::string::npos) << out;
     EXPECT_EQ(closed.find("3004"), std::string::npos) << out;
+
+    const std::string lock = between(out, "== island 2's lock", "\x01");
+    EXPECT_EQ(countOf(between(lock, "== island 2", "open VELKMenu"), "IsLandUnlock "), 6u) << out;
+    EXPECT_TRUE(follows(lock, "open VELKMenu", "text=\"Level 5 Requried\"")) << out;
+    EXPECT_TRUE(follows(lock, "open AlertView", "text=\"Can't unlock island?\"")) << out;
+    EXPECT_TRUE(follows(lock, "open AlertView", "text=\"You need level 5 to unlock this island\"")) << out;
 }
 
 }  // namespace
