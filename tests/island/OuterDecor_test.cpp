@@ -2,11 +2,14 @@
 // finishes and the reward of a cleared obstacle.
 #include <set>
 
+#include "core/db/DBIslandInfo.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "island/HudFixture.h"
+#include "island/IsLandUnlock.h"
 #include "island/OuterDecor.h"
+#include "island/VELKTiledMap.h"
 #include "ui/AlertView.h"
 
 namespace {
@@ -113,6 +116,19 @@ TEST_F(OuterDecorTest, AGemFinishRemovesTheObstacleWithItsRewardAndNoTap) {
         EXPECT_EQ(app()->obstacleObjects[i]->objectIndex, static_cast<int>(i));
 }
 
+TEST_F(OuterDecorTest, ClearedObstaclesPayEachGemRewardFromNoneToFive) {
+    launch();
+    std::set<int> rewards;
+    while (!app()->obstacleObjects.empty()) {
+        auto* o = dynamic_cast<OuterDecor*>(app()->obstacleObjects.back());
+        ASSERT_NE(o, nullptr);
+        const int gems = amount(2);
+        o->removeObjectMySelf();
+        rewards.insert(amount(2) - gems);
+    }
+    EXPECT_EQ(rewards, (std::set<int>{0, 1, 2, 3, 4, 5}));
+}
+
 TEST_F(OuterDecorTest, AnObstacleOnALockedIslandTakesNoTouch) {
     launch();
     OuterDecor* locked = nullptr;
@@ -120,6 +136,16 @@ TEST_F(OuterDecorTest, AnObstacleOnALockedIslandTakesNoTouch) {
         if (o->isLocked) locked = dynamic_cast<OuterDecor*>(o);
     ASSERT_NE(locked, nullptr);
     EXPECT_FALSE(locked->Objects::onTouchBegan(nullptr, nullptr));
+    const int island = VELKTiledMap::sharedManager()->getIslandId(locked->tileRect.origin);
+    for (Objects* lock : app()->islandLockObjects)
+        if (auto* l = dynamic_cast<IsLandUnlock*>(lock); l && l->islandInfo()->islandid == island) {
+            l->removeObjectMySelf();
+            break;
+        }
+    EXPECT_FALSE(locked->isLocked);
+    const engine::Vec2 tile = locked->tileRect.origin;
+    locked->removeObjectMySelf();
+    EXPECT_EQ(VELKTiledMap::sharedManager()->tileGIDAt(tile), 1);
 }
 
 }  // namespace
