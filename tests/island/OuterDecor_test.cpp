@@ -1,5 +1,10 @@
 // Obstacles of a new player: the removal's level and price checks, the charge, the video and gem
 // finishes and the reward of a cleared obstacle.
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <set>
 
 #include "core/db/DBIslandInfo.h"
@@ -127,6 +132,39 @@ TEST_F(OuterDecorTest, ClearedObstaclesPayEachGemRewardFromNoneToFive) {
         rewards.insert(amount(2) - gems);
     }
     EXPECT_EQ(rewards, (std::set<int>{0, 1, 2, 3, 4, 5}));
+}
+
+TEST_F(OuterDecorTest, AProcessKilledInsideARemovalLeavesTheRowAndNoReward) {
+    launch();
+    OuterDecor* rock = obstacle(9001);
+    ASSERT_NE(rock, nullptr);
+    const int myId = rock->ownedRow()->my_productid;
+    const int gems = amount(2);
+    const int experience = DBUserInfo::sharedManager()->experience;
+    const std::string path = sqlite3_db_filename(app()->UserDatabase, "main");
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        sqlite3* own = nullptr;
+        if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
+        app()->UserDatabase = own;
+        // Killed as the experience is written, after the gems.
+        sqlite3_update_hook(
+            own,
+            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
+                if (operation == SQLITE_UPDATE && std::string(table) == "users") raise(SIGKILL);
+            },
+            nullptr);
+        rock->removeObjectMySelf();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    restart();
+    EXPECT_TRUE(DBMyProduct(myId).isProductExist());
+    EXPECT_EQ(amount(2), gems);
+    EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience);
 }
 
 TEST_F(OuterDecorTest, AnObstacleOnALockedIslandTakesNoTouch) {
