@@ -11,11 +11,13 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "engine/menu.h"
 #include "island/HudFixture.h"
 #include "island/IsLandUnlock.h"
 #include "island/OuterDecor.h"
 #include "island/VELKTiledMap.h"
 #include "ui/AlertView.h"
+#include "ui/VELKMenu.h"
 
 namespace {
 
@@ -165,6 +167,24 @@ TEST_F(OuterDecorTest, AProcessKilledInsideARemovalLeavesTheRowAndNoReward) {
     EXPECT_TRUE(DBMyProduct(myId).isProductExist());
     EXPECT_EQ(amount(2), gems);
     EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience);
+}
+
+TEST_F(OuterDecorTest, TheBarOffersRemovalThenTheTwoFinishesAndIgnoresPressesDuringATutorial) {
+    launch();
+    OuterDecor* rock = obstacle(9001);
+    ASSERT_NE(rock, nullptr);
+    rock->setObjectMenu();
+    ASSERT_EQ(VELKMenu::sharedManager()->buttonCount(), 1u);
+    EXPECT_EQ(VELKMenu::sharedManager()->buttonAtIndex(0)->getName(), "remove");
+    Goal* tutorial = startTutorial(61);
+    rock->menuCallBack(VELKMenu::sharedManager()->buttonAtIndex(0));
+    EXPECT_EQ(rock->ownedRow()->time_stamp, 0);
+    tutorial->tutorialGoals.clear();
+    rock->menuCallBack(VELKMenu::sharedManager()->buttonAtIndex(0));
+    EXPECT_NE(rock->ownedRow()->time_stamp, 0);
+    ASSERT_EQ(VELKMenu::sharedManager()->buttonCount(), 2u);
+    EXPECT_EQ(VELKMenu::sharedManager()->buttonAtIndex(0)->getName(), "instant-remove");
+    EXPECT_EQ(VELKMenu::sharedManager()->buttonAtIndex(1)->getName(), "instant-remove-ads");
 }
 
 TEST_F(OuterDecorTest, AnObstacleOnALockedIslandTakesNoTouch) {
