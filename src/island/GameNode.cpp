@@ -20,6 +20,7 @@
 #include "goals/Goal.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
+#include "island/OuterDecor.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
 #include "ui/AlertView.h"
@@ -70,6 +71,9 @@ bool GameNode::init() {
     setUpBackGround();
     // Owned objects are made type by type (0, 2, 1, 3, 5, 9, 8, 11, 12, 13) as each kind of object
     // comes into the game; a kind not in it yet leaves its records unshown.
+    if (a)
+        for (size_t i = 0; i < a->obstacleProducts.size(); ++i)
+            if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) addChild(obstacle);
     scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
     scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");
     engine::UserDefault* settings = engine::UserDefault::getInstance();

@@ -6,6 +6,7 @@
 #include "core/db/DBMyIsland.h"
 #include "engine/registry.h"
 #include "engine/sprite.h"
+#include "island/IsLandUnlock.h"
 #include "island/IslandRectTables.h"
 #include "island/Objects.h"
 #include "ui/UiMetrics.h"
@@ -194,8 +195,11 @@ void VELKTiledMap::setGreenWithFill(bool draw) {
 }
 
 void VELKTiledMap::setIsLandExpansion() {
-    // The lock objects of the locked islands are made here once their class is in the game; until
-    // then the locked land simply stays blocked.
+    // One lock sign on the island layer for each locked island, in the order of the list.
+    GameApplication* app = GameApplication::sharedApplication();
+    if (!app || !getParent()) return;
+    for (size_t i = 0; i < app->lockedIslands.size(); ++i)
+        if (IsLandUnlock* lock = IsLandUnlock::create(static_cast<int>(i))) getParent()->addChild(lock);
 }
 
 void VELKTiledMap::setTileMapForUnlockIsLand(int islandId) {

@@ -96,15 +96,16 @@ TEST_F(GameNodeTest, TheTickGoesThroughTheTypesInItsOrder) {
 TEST_F(GameNodeTest, AnObjectThatLeavesInItsOwnStepEndsTheStepCleanly) {
     launch();
     const int now = static_cast<int>(GameApplication::getTime());
+    const size_t shipped = app()->obstacleObjects.size();  // the new player's own obstacles
     TestObject* leaving = TestObject::make(9, {120, 125}, {1, 1});
     TestObject* staying = TestObject::make(9, {124, 125}, {1, 1});
     leaving->removeWhenDone = true;
     leaving->setProgressBar(now - 5, 5, 0, true);
     staying->setProgressBar(now, 100, 0, false);
     island()->updateProgressBar(1);
-    ASSERT_EQ(app()->obstacleObjects.size(), 1u);
-    EXPECT_EQ(app()->obstacleObjects[0], staying);
-    EXPECT_EQ(staying->objectIndex, 0);
+    ASSERT_EQ(app()->obstacleObjects.size(), shipped + 1);
+    EXPECT_EQ(app()->obstacleObjects[shipped], staying);
+    EXPECT_EQ(staying->objectIndex, static_cast<int>(shipped));
     island()->updateProgressBar(1);
     EXPECT_EQ(staying->slots[0].secondsLeft, 99);  // skipped once as the list closed up, then ticked
 }

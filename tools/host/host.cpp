@@ -11,6 +11,7 @@
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/node.h"
+#include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
 #include "engine/text_field.h"
@@ -185,9 +186,9 @@ bool Host::run(const std::vector<std::string>& cmd) {
     };
     // The most arguments each command takes; one with more is a mistake in the script.
     static const std::map<std::string, size_t> kMaxArgs = {
-        {"wait", 1},    {"until", 2}, {"tap", 2},      {"drag", 5},    {"pinch", 5},
-        {"tapnode", 1}, {"key", 1},   {"clock", 1},    {"restart", 0}, {"kill", 0},
-        {"tree", 1},    {"find", 1},  {"settings", 1}, {"calls", 1},   {"missing", 0},
+        {"wait", 1}, {"until", 2},    {"tap", 2},   {"drag", 5},    {"pinch", 5}, {"tapnode", 1},
+        {"key", 1},  {"clock", 1},    {"seed", 1},  {"restart", 0}, {"kill", 0},  {"tree", 1},
+        {"find", 1}, {"settings", 1}, {"calls", 1}, {"missing", 0},
     };
     if (auto m = kMaxArgs.find(c); m != kMaxArgs.end() && cmd.size() - 1 > m->second)
         return fail(c + ": takes at most " + std::to_string(m->second) + " argument(s), got " +
@@ -308,6 +309,17 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (v.size() < 2 || (v[0] != '+' && v[0] != '-') || !toDouble(v.substr(1), s))
             return fail("clock: write +SECONDS or -SECONDS");
         h.moveClock(static_cast<int64_t>(v[0] == '-' ? -s : s));
+        return true;
+    }
+    if (c == "seed") {
+        // Seeds the random sources again, so that what a script does next does not hang on how
+        // many random numbers the island drew before.
+        if (!needArgs(1)) return false;
+        char* end = nullptr;
+        const unsigned long long n = std::strtoull(cmd[1].c_str(), &end, 10);
+        if (cmd[1].empty() || cmd[1][0] == '-' || *end != '\0')
+            return fail("seed: takes a whole number from 0 up");
+        engine::seedRandom(static_cast<uint64_t>(n));
         return true;
     }
     if (c == "restart" || c == "kill") {
