@@ -26,6 +26,7 @@
 #include "island/GameNode.h"
 #include "island/VELKTiledMap.h"
 #include "panels/FarmProductList.h"
+#include "ui/SettingsPanel.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKMenu.h"
@@ -971,7 +972,6 @@ std::string Objects::convertTimeToStringToInsert(int t) {
 int Objects::bucksValueOfTime(int seconds) {
     return seconds < 180 ? 1 : seconds / 180;
 }
-#include "ui/SettingsPanel.h"
 
 int Objects::getLevelFactor(int level) {
     return level * 4;
