@@ -107,8 +107,8 @@ void LuckGiftRewardPanel::loadClaimButton() {
     doubleButton->setTag(0);
     doubleButton->setName("btnClaimDouble");
     doubleButton->setCallback([this](engine::Ref* sender) { claimDoubleRewardCallBack(sender); });
-    buttonMenu =
-        kind == 9 ? engine::Menu::create(claimButton) : engine::Menu::create(claimButton, doubleButton);
+    buttonMenu = kind == 9 ? engine::Menu::create(claimButton.get())
+                           : engine::Menu::create(claimButton.get(), doubleButton.get());
     buttonMenu->alignItemsHorizontallyWithPadding(10 * s);
     buttonMenu->setPosition(win.width / 2,
                             win.height / 2 + 120 * s -

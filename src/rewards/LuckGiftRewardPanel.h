@@ -3,6 +3,8 @@
 #pragma once
 
 #include "bridges/ads/VideoAdsManager.h"
+#include "engine/menu.h"
+#include "engine/ref.h"
 #include "ui/StorePanel.h"
 
 namespace engine {
@@ -25,8 +27,8 @@ class LuckGiftRewardPanel : public StorePanel, public VideoAdsDelegate {
     int kind = 0;
     int value = 0;
     engine::Sprite* card = nullptr;
-    engine::MenuItemSprite* claimButton = nullptr;
-    engine::MenuItemSprite* doubleButton = nullptr;
+    engine::RefPtr<engine::MenuItemSprite> claimButton;
+    engine::RefPtr<engine::MenuItemSprite> doubleButton;
     engine::Menu* buttonMenu = nullptr;
 
   private:

@@ -119,7 +119,7 @@ TEST_F(LuckyGiftTest, ThePrizePaysOnOpeningAndTwiceAfterADoubleVideo) {
         ASSERT_NE(popup, nullptr);
         hud()->addChild(popup, 10);
         run->advance(1.5);
-        ASSERT_NE(popup->claimButton, nullptr);
+        ASSERT_TRUE(popup->claimButton);
         if (c.watched)
             popup->provideContentForViewAdd("rewarded Add");
         else
