@@ -129,7 +129,7 @@ void LuckyGiftManager::addLuckyGiftSpin(int n) {
     remainingSeconds = static_cast<int>(start + kCountdownSeconds - now);
     if (auto* notifications = LocalNotificationManager::sharedManager())
         notifications->addNewNotification(kNotificationId, remainingSeconds, "Get It Now!", "message",
-                                          "Images/Stage/IntroScene/bg-intro-scene-1.png", false);
+                                          "Images/Stage/IntroScene/bg-intro-scene-1.jpg", false);
     restartTick();
 }
 

@@ -117,6 +117,7 @@ bool LuckyGiftPanel::init() {
     loadBackGroundColor();
     loadTopBar(folder() + "title-lucky-gift.png");
     loadCrossButton();
+    if (crossButton) crossButton->setName("btnLuckyGiftClose");
     loadLuckyGift();
     loadSpinButton();
     setSpinButton();
