@@ -69,7 +69,9 @@ TEST_F(SpeakerTest, TheWizardChangesSidesOnlyWhenThePictureChanges) {
     EXPECT_EQ(speaker->pageIndex, 1);
     EXPECT_EQ(speaker->messageLabel->getString(), "b");
     EXPECT_EQ(speaker->wizard->getFileName(), "Images/Store/wizard-2.png");
-    EXPECT_EQ(speaker->wizard->getPosition(), engine::Vec2(2437.5f, 315));
+    // The tap's last frame has already moved it one frame (1/60 of its 0.5 s slide) in from 2437.5.
+    EXPECT_NEAR(speaker->wizard->getPositionX(), 2437.5f - (2437.5f - 1642.5f) / 30, 0.01f);
+    EXPECT_EQ(speaker->wizard->getPositionY(), 315);
     run->advance(0.55);
     EXPECT_EQ(speaker->wizard->getPosition(), engine::Vec2(1642.5f, 315));
 
