@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/GameApplication.h"
+#include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -127,4 +128,74 @@ TEST_F(LuckyGiftTest, ThePrizePaysOnOpeningAndTwiceAfterADoubleVideo) {
         EXPECT_EQ(DBResources::amountOfResource(1) - before, c.paid) << c.watched;
         run->advance(2.5);
     }
+}
+
+TEST_F(LuckyGiftTest, TheDragonPrizeIsAnUnownedGemDragonOr3003) {
+    launch();
+    LuckyGiftManager* manager = LuckyGiftManager::sharedManager();
+    const struct {
+        int level;
+        std::set<int> allowed;
+    } cases[] = {{6, {3003}}, {14, {3010}}, {21, {3010, 3011}}};
+    for (const auto& c : cases) {
+        setLevel(c.level);
+        std::set<int> seen;
+        for (uint32_t r = 0; r < 20; ++r) {
+            LuckyGiftManager::random = [r] { return r; };
+            seen.insert(manager->getProductId());
+        }
+        EXPECT_EQ(seen, c.allowed) << c.level;
+    }
+}
+
+TEST_F(LuckyGiftTest, ADragonGoesFreeIntoTheInventoryAndOpensItWithoutANewCarousel) {
+    launch();
+    setLevel(6);
+    const int coins = DBResources::amountOfResource(1);
+    const int gems = DBResources::amountOfResource(2);
+    const size_t inventory = app()->inventoryProducts.size();
+    LuckGiftRewardPanel* popup = LuckGiftRewardPanel::create(9, 3003);
+    ASSERT_NE(popup, nullptr);
+    hud()->addChild(popup, 10);
+    ASSERT_EQ(app()->inventoryProducts.size(), inventory + 1);
+    EXPECT_EQ(app()->inventoryProducts.back()->productid, 3003);
+    EXPECT_EQ(app()->inventoryProducts.back()->ext1, "1");
+    EXPECT_FALSE(app()->inventoryNoticePending);
+    EXPECT_EQ(DBResources::amountOfResource(1), coins);
+    EXPECT_EQ(DBResources::amountOfResource(2), gems);
+    run->advance(1.5);
+    ASSERT_TRUE(popup->claimButton);
+    EXPECT_EQ(popup->doubleButton->getParent(), nullptr);
+    const size_t from = mark();
+    popup->claimRewardCallBack(nullptr);
+    EXPECT_EQ(countSince(from, "panel 402"), 1u);
+    run->advance(2.5);
+    EXPECT_EQ(hud()->getChildByName("LuckyGiftPanel"), nullptr);
+}
+
+TEST_F(LuckyGiftTest, ClosingDuringASpinPaysAndSpendsNothing) {
+    launch();
+    setLevel(6);
+    LuckyGiftManager* manager = LuckyGiftManager::sharedManager();
+    manager->addLuckyGiftSpin(1);
+    manager->loadLuckyGiftPanel();
+    LuckyGiftPanel* panel = manager->openPanel;
+    ASSERT_NE(panel, nullptr);
+    panel->spinCallBack(nullptr);
+    EXPECT_TRUE(panel->spinning);
+    run->advance(2);
+    panel->removeFromParentAndCleanup(true);
+    run->advance(15);
+    EXPECT_EQ(LuckyGiftManager::getLuckyGiftSpin(), 1);
+    EXPECT_EQ(hud()->getChildByName("LuckGiftRewardPanel"), nullptr);
+}
+
+TEST_F(LuckyGiftTest, ThePendingTutorialGoalBlocksTheHudButtonButNotTheTaskRow) {
+    launch();
+    setLevel(6);
+    startTutorial(201);
+    press("btnLuckyGift");
+    EXPECT_EQ(hud()->getChildByName("LuckyGiftPanel"), nullptr);
+    LuckyGiftManager::sharedManager()->loadLuckyGiftPanel();
+    EXPECT_NE(hud()->getChildByName("LuckyGiftPanel"), nullptr);
 }
