@@ -13,7 +13,9 @@
 #include "engine/sprite.h"
 #include "island/GameHud.h"
 #include "rewards/LuckyGiftManager.h"
+#include "skeleton/skeleton.h"
 #include "ui/CollectResource.h"
+#include "ui/SpineObject.h"
 #include "ui/UiHooks.h"
 #include "ui/UiMetrics.h"
 
@@ -60,6 +62,22 @@ bool LuckGiftRewardPanel::init(int prizeKind, int prizeValue) {
         if (card) {
             card->setScaleX(216 * s / card->getContentSize().width);
             card->setScaleY(282 * s / card->getContentSize().height);
+            const engine::Size size = card->getContentSize();
+            if (product)
+                if (SpineObject* dragon = SpineObject::create(
+                        product.get(), SpineObject::getScaleValue(product.get(), 1) * 1.2f)) {
+                    dragon->startAnimation(1);
+                    const engine::Rect box =
+                        dragon->skeleton ? dragon->skeleton->getBoundingBox() : engine::Rect();
+                    dragon->setPosition(size.width / 2, size.height / 2 - box.size.height / 2);
+                    card->addChild(dragon, 1000);
+                }
+            auto* name = createLabelWithBold(product ? product->name : "", 20);
+            name->setDimensions(getContentSize().width, 30);
+            name->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+            name->setColor(engine::Color3B::BLACK);
+            name->setPosition(size.width / 2, size.height / 2 - 100);
+            card->addChild(name, 1001);
         }
     } else {
         pay();

@@ -195,7 +195,11 @@ void LuckyGiftManager::loadData() {
 }
 
 int LuckyGiftManager::getSelectedIndex() const {
-    if (cumulativeWeights.empty() || totalWeight <= 0) return 0;
+    if (cumulativeWeights.empty()) return 0;
+    if (totalWeight <= 0) {
+        engine::log("LuckyGiftManager: the layout weighs nothing; the first card wins");
+        return 0;
+    }
     const uint32_t r = random() % static_cast<uint32_t>(totalWeight);
     if (r < static_cast<uint32_t>(cumulativeWeights[0])) return 0;
     for (size_t i = 1; i < cumulativeWeights.size(); ++i)

@@ -12,6 +12,8 @@
 #include "engine/sprite.h"
 #include "rewards/LuckGiftRewardPanel.h"
 #include "rewards/LuckyGiftManager.h"
+#include "skeleton/skeleton.h"
+#include "ui/SpineObject.h"
 #include "ui/UiHooks.h"
 #include "ui/UiMetrics.h"
 
@@ -64,6 +66,15 @@ bool LuckyGiftCell::init(int cellIndex) {
             addChild(background);
         }
         setContentSize(engine::Size(216 * s, 282 * s));
+        if (product)
+            if (SpineObject* dragon =
+                    SpineObject::create(product.get(), SpineObject::getScaleValue(product.get(), 1) * 1.2f)) {
+                dragon->startAnimation(1);
+                const engine::Rect box =
+                    dragon->skeleton ? dragon->skeleton->getBoundingBox() : engine::Rect();
+                dragon->setPosition(0, -box.size.height / 2);
+                addChild(dragon, 1000);
+            }
         auto* name = StorePanel::createLabelWithBold(product ? product->name : "", 20 * s);
         name->setDimensions(216 * s, 30 * s);
         name->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
@@ -116,6 +127,12 @@ bool LuckyGiftPanel::init() {
     currentIndex = targetIndex = centreIndex = 4;
     loadBackGroundColor();
     loadTopBar(folder() + "title-lucky-gift.png");
+    if (topBar) {
+        const float s = UiMetrics::scale();
+        topBar->setScale(s);
+        topBar->setPosition(getContentSize().width / 2,
+                            getContentSize().height - s * topBar->getContentSize().height / 2);
+    }
     loadCrossButton();
     if (crossButton) crossButton->setName("btnLuckyGiftClose");
     loadLuckyGift();
