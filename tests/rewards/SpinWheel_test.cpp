@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "island/HudFixture.h"
+#include "island/StartUpPanel.h"
 #include "rewards/CollectRewardPanel.h"
 #include "rewards/SpinPanel.h"
 
@@ -128,4 +129,19 @@ TEST_F(SpinWheelTest, ThePrizePaysOnArrivalAndTwiceAfterADoubleVideo) {
         EXPECT_EQ(DBResources::amountOfResource(3) - food, c.food) << c.kind << c.watched;
         EXPECT_EQ(SpinPanel::spinValue() - spins, c.spins);
     }
+}
+
+TEST_F(SpinWheelTest, TheCloseButtonAsksTheStartUpQueueForItsNextPopup) {
+    launch();
+    setLevel(6);
+    SpinPanel* wheel = openWheel();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(wheel->crossButton, nullptr);
+    StartUpPanel* queue = StartUpPanel::sharedManager();
+    queue->queue = {7};
+    const size_t from = mark();
+    wheel->crossButton->activate();
+    EXPECT_EQ(hud()->getChildByName("SpinPanel"), nullptr);
+    EXPECT_TRUE(queue->queue.empty());
+    EXPECT_EQ(countSince(from, "GameHud: panel 604"), 1u);
 }
