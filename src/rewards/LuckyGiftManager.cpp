@@ -35,6 +35,10 @@ void writeInt(const char* key, int64_t value) {
 
 std::function<uint32_t()> LuckyGiftManager::random = [] { return engine::arc4random(); };
 
+LuckyGiftManager::~LuckyGiftManager() {
+    if (openPanel) openPanel->release();
+}
+
 LuckyGiftManager* LuckyGiftManager::create() {
     return engine::createWith<LuckyGiftManager>();
 }

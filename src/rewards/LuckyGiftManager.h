@@ -28,6 +28,7 @@ class LuckyGiftPanel;
 
 class LuckyGiftManager : public HudFeatureNode {
   public:
+    ~LuckyGiftManager() override;
     static LuckyGiftManager* create();
     static LuckyGiftManager* sharedManager();
     bool init() override;
