@@ -43,6 +43,8 @@ const char* panelName(int panelId) {
             return "RateUsPanel";
         case 402:
             return "InventoryPanel";
+        case 501:
+            return "SpinPanel";
         case 601:
             return "AdsPackChest";
         case 602:

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "goals/Goal.h"
 #include "island/GameHud.h"
+#include "rewards/SpinPanel.h"
 #include "ui/CollectResource.h"
 #include "ui/HudFeatureNode.h"
 #include "ui/LevelUpdatePanel.h"
@@ -38,6 +39,7 @@ void HudPanels::registerAll() {
         if (SettingsPanel* panel = SettingsPanel::create()) hud->addChild(panel, 2);
     });
     GameHud::registerPanel(111, opener<LevelUpdatePanel>(1));
+    GameHud::registerPanel(501, opener<SpinPanel>(1));
     GameHud::registerPanel(114, opener<RateUsPanel>(1));
     GameHud::registerPanel(901, opener<MoreAppsPanel>(1));
     GameHud::registerPanel(902, opener<PlayerProfile>(1));

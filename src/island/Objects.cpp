@@ -972,7 +972,6 @@ std::string Objects::convertTimeToStringToInsert(int t) {
 int Objects::bucksValueOfTime(int seconds) {
     return seconds < 180 ? 1 : seconds / 180;
 }
-#include "ui/SettingsPanel.h"
 
 int Objects::getLevelFactor(int level) {
     return level * 4;

@@ -186,7 +186,7 @@ TEST_F(GameHudTest, TheStartUpQueueOpensItsPopupsInOrder) {
     queue->queue = {3, 6, 7};
     const size_t from = mark();
     queue->startUpCallBack();
-    EXPECT_EQ(countSince(from, "SpinPanel: panel 501"), 1u);
+    EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
     EXPECT_TRUE(app()->spinOpenedFromHud);
     queue->startUpCallBack();
     queue->startUpCallBack();

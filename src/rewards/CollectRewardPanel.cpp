@@ -1,0 +1,141 @@
+#include "rewards/CollectRewardPanel.h"
+
+#include "core/GameApplication.h"
+#include "core/GlobalConstants.h"
+#include "core/db/DBResources.h"
+#include "engine/actions.h"
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
+#include "island/GameHud.h"
+#include "ui/CollectResource.h"
+#include "ui/UiMetrics.h"
+
+CollectRewardPanel* CollectRewardPanel::create(SingleSlot* slot) {
+    return engine::createWith<CollectRewardPanel>(slot);
+}
+
+bool CollectRewardPanel::init(SingleSlot* slot) {
+    if (!slot || !StorePanel::init()) return false;
+    setName("CollectRewardPanel");
+    wheel = dynamic_cast<SpinPanel*>(slot->getParent());
+    kind = slot->kind;
+    const float s = UiMetrics::scale();
+    const engine::Vec2 centre = wheel ? wheel->boardCentre : slot->getPosition();
+    auto* icon = engine::Sprite::create(GlobalConstants::MiniGameSpinPath + "spin-slot-" +
+                                        std::to_string(kind) + ".png");
+    if (!icon) {
+        giveReward();
+        return true;
+    }
+    icon->setScale(s);
+    icon->setPosition(slot->getPosition());
+    addChild(icon);
+    icon->runAction(engine::Sequence::create(engine::ScaleTo::create(0.5f, 2 * s),
+                                             engine::MoveTo::create(0.5f, centre),
+                                             engine::CallFunc::create([this] { giveReward(); })));
+    return true;
+}
+
+void CollectRewardPanel::pay() {
+    if (kind == 6) {
+        SpinPanel::addSpin(1);
+        return;
+    }
+    coins = SingleSlot::coinsFor(kind);
+    food = SingleSlot::foodFor(kind);
+    gems = SingleSlot::gemsFor(kind);
+    DBResources::addResource("1," + std::to_string(coins));
+    DBResources::addResource("3," + std::to_string(food));
+    DBResources::addResource("2," + std::to_string(gems));
+}
+
+void CollectRewardPanel::giveReward() {
+    if (buttonMenu) return;
+    const float s = UiMetrics::scale();
+    const engine::Size win = UiMetrics::winSize();
+    pay();
+    if (kind != 6) {
+        float y = win.height / 2 + 120 * s;
+        auto addLine = [&](const std::string& text, float size, float height) {
+            auto* label = createBattleLabel(text, size);
+            label->setDimensions(win.width, height);
+            label->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+            label->setColor(engine::Color3B::WHITE);
+            label->setPosition(win.width / 2, y);
+            addChild(label, 1);
+            y -= 40 * s;
+        };
+        if (coins > 0) addLine(std::to_string(coins) + " Coin", 32 * s, 60 * s);
+        if (food > 0) addLine(std::to_string(food) + " Food", 32 * s, 60 * s);
+        if (gems > 0) addLine(std::to_string(gems) + " Bucks", 16 * s, 30 * s);
+    }
+    claimButton = createButton(GlobalConstants::FightWinLoosePath + "btn-claim.png");
+    claimButton->setScale(s);
+    claimButton->setTag(0);
+    claimButton->setName("btnClaim");
+    claimButton->setCallback([this](engine::Ref* sender) { claimRewardCallBack(sender); });
+    doubleButton = createButton(GlobalConstants::FightWinLoosePath + "btn-claim-double.png");
+    doubleButton->setScale(s);
+    doubleButton->setTag(0);
+    doubleButton->setName("btnClaimDouble");
+    doubleButton->setCallback([this](engine::Ref* sender) { claimDoubleRewardCallBack(sender); });
+    buttonMenu = kind == 6 ? engine::Menu::create(claimButton.get())
+                           : engine::Menu::create(claimButton.get(), doubleButton.get());
+    buttonMenu->alignItemsHorizontallyWithPadding(10 * s);
+    buttonMenu->setPosition(win.width / 2,
+                            win.height / 2 + 120 * s -
+                                claimButton->getScale() * claimButton->getContentSize().height / 2 - 280 * s);
+    addChild(buttonMenu, 1);
+}
+
+void CollectRewardPanel::claimRewardCallBack(engine::Ref*) {
+    claimButton->setVisible(false);
+    doubleButton->setVisible(false);
+    claimRewardAnimation();
+}
+
+void CollectRewardPanel::claimDoubleRewardCallBack(engine::Ref*) {
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
+    if (!ads || !ads->isVideoAdsAvailable()) return;
+    // Only the double button goes, so that the player can still claim if the video brings nothing.
+    doubleButton->setVisible(false);
+    ads->placementTag = "SpinPanel_DoubleReward";
+    ads->showVideoAds(this);
+}
+
+void CollectRewardPanel::provideContentForViewAdd(std::string) {
+    if (!getParent()) return;
+    retain();
+    runAction(engine::Sequence::create(engine::DelayTime::create(0.01f), engine::CallFunc::create([this] {
+                                           if (kind != 6) pay();
+                                           claimRewardAnimation();
+                                       })));
+    release();
+}
+
+void CollectRewardPanel::claimRewardAnimation() {
+    if (!getParent()) return;
+    if (wheel) {
+        wheel->setButtonEnable(true);
+        wheel->removeSlots();
+        wheel->loadBoard();
+        wheel->updateSpinValue();
+    }
+    const engine::Vec2 point =
+        convertToWorldSpace(engine::Vec2(getContentSize().width / 2, getContentSize().height / 2));
+    GameApplication* app = GameApplication::sharedApplication();
+    GameHud* hud = app ? app->currentHud : nullptr;
+    auto fly = [&](int type) {
+        if (!hud) return;
+        if (auto* node = CollectResource::create(type, point)) hud->addChild(node, 10000);
+    };
+    if (kind == 6) {
+        fly(-1);
+    } else {
+        if (coins > 0) fly(1);
+        if (food > 0) fly(3);
+        if (gems > 0) fly(2);
+    }
+    removeFromParentAndCleanup(true);
+}

@@ -1,0 +1,147 @@
+// The spin wheel as the player meets it: its board, the light's laps, the spin count, the video
+// spin and the prize popup's payments.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "core/db/DBResources.h"
+#include "engine/menu.h"
+#include "engine/random.h"
+#include "engine/settings.h"
+#include "island/HudFixture.h"
+#include "island/StartUpPanel.h"
+#include "rewards/CollectRewardPanel.h"
+#include "rewards/SpinPanel.h"
+
+class SpinWheelTest : public HudTest {
+  protected:
+    void TearDown() override {
+        SpinPanel::random = [] { return engine::arc4random(); };
+        HudTest::TearDown();
+    }
+    SpinPanel* openWheel() {
+        engine::UserDefault::getInstance()->setBoolForKey("IsShowSpinButton", true);
+        SpinPanel::loadSpinPanel();
+        return dynamic_cast<SpinPanel*>(hud()->getChildByName("SpinPanel"));
+    }
+    CollectRewardPanel* popup() const {
+        return dynamic_cast<CollectRewardPanel*>(hud()->getChildByName("CollectRewardPanel"));
+    }
+    // The next draw lands on board index `target`.
+    static void aimAt(SpinPanel* wheel, int target) {
+        const uint32_t r = target == 0 ? 0 : static_cast<uint32_t>(wheel->cumulativeWeights[target - 1]);
+        SpinPanel::random = [r] { return r; };
+    }
+};
+
+TEST_F(SpinWheelTest, TheLightRunsItsLapsAndStopsOnTheTarget) {
+    launch();
+    setLevel(6);
+    SpinPanel* wheel = openWheel();
+    ASSERT_NE(wheel, nullptr);
+    const struct {
+        int lit, target, steps;
+        long slow, fast, last;
+    } cases[] = {{0, 3, 59, 7, 44, 8}, {3, 3, 56, 7, 42, 7}, {7, 0, 49, 6, 36, 7}};
+    for (const auto& c : cases) {
+        wheel->litIndex = wheel->previousLitIndex = c.lit;
+        SpinPanel::addSpin(1);
+        wheel->updateSpinValue();
+        aimAt(wheel, c.target);
+        wheel->spinStartCallBack(wheel->startButton);
+        EXPECT_EQ(wheel->steps, c.steps) << c.lit << " -> " << c.target;
+        run->advance(30);
+        EXPECT_EQ(wheel->litIndex, c.target);
+        EXPECT_EQ(std::count(wheel->delays.begin(), wheel->delays.end(), 0.2f), c.slow);
+        EXPECT_EQ(std::count(wheel->delays.begin(), wheel->delays.end(), 0.08f), c.fast);
+        EXPECT_EQ(std::count(wheel->delays.begin(), wheel->delays.end(), 0.3f), c.last);
+        EXPECT_EQ(SpinPanel::spinValue(), 0);
+        ASSERT_NE(popup(), nullptr);
+        popup()->claimRewardCallBack(nullptr);
+    }
+}
+
+TEST_F(SpinWheelTest, ABoardHoldsKindsOneToSixAndTwoOfTheRest) {
+    launch();
+    SpinPanel* wheel = openWheel();
+    ASSERT_NE(wheel, nullptr);
+    const struct {
+        uint32_t leftOut;
+        int weight, missing;
+    } cases[] = {{0, 500, 7}, {1, 510, 8}, {2, 520, 9}};
+    for (const auto& c : cases) {
+        SpinPanel::random = [c] { return c.leftOut; };
+        wheel->removeSlots();
+        wheel->loadBoard();
+        EXPECT_EQ(wheel->totalWeight, c.weight);
+        const std::set<int> kinds(wheel->slotKinds.begin(), wheel->slotKinds.end());
+        EXPECT_EQ(kinds.size(), 8u);
+        EXPECT_EQ(kinds.count(c.missing), 0u);
+        EXPECT_EQ(wheel->slots.size(), 8u);
+    }
+}
+
+TEST_F(SpinWheelTest, NoSpinDisablesStartAndAVideoAddsOneWithANewBoard) {
+    launch();
+    SpinPanel* wheel = openWheel();
+    ASSERT_NE(wheel, nullptr);
+    EXPECT_EQ(wheel->countLabel->getString(), "Spin X 0");
+    EXPECT_FALSE(wheel->startButton->isEnabled());
+    wheel->spinStartCallBack(wheel->startButton);
+    EXPECT_EQ(wheel->steps, 0);
+    const SingleSlot* before = wheel->slots[0];
+    wheel->provideContentForViewAdd("rewarded Add");
+    EXPECT_EQ(SpinPanel::spinValue(), 1);
+    EXPECT_EQ(wheel->countLabel->getString(), "Spin X 1");
+    EXPECT_TRUE(wheel->startButton->isEnabled());
+    EXPECT_NE(wheel->slots[0], before);
+}
+
+TEST_F(SpinWheelTest, ThePrizePaysOnArrivalAndTwiceAfterADoubleVideo) {
+    launch();
+    setLevel(10);
+    SpinPanel* wheel = openWheel();
+    ASSERT_NE(wheel, nullptr);
+    const struct {
+        int kind;
+        bool watched;
+        int coins, food, spins;
+    } cases[] = {{7, false, 850, 100, 0}, {7, true, 1700, 200, 0}, {6, false, 0, 0, 1}};
+    for (const auto& c : cases) {
+        wheel->slots[0]->kind = c.kind;
+        const int coins = DBResources::amountOfResource(1);
+        const int food = DBResources::amountOfResource(3);
+        const int spins = SpinPanel::spinValue();
+        CollectRewardPanel* shown = CollectRewardPanel::create(wheel->slots[0]);
+        ASSERT_NE(shown, nullptr);
+        hud()->addChild(shown, 10);
+        run->advance(1.2);
+        ASSERT_TRUE(shown->claimButton);
+        if (c.watched) {
+            shown->provideContentForViewAdd("rewarded Add");
+            run->advance(0.1);
+        } else {
+            shown->claimRewardCallBack(nullptr);
+        }
+        EXPECT_EQ(popup(), nullptr);
+        EXPECT_EQ(DBResources::amountOfResource(1) - coins, c.coins) << c.kind << c.watched;
+        EXPECT_EQ(DBResources::amountOfResource(3) - food, c.food) << c.kind << c.watched;
+        EXPECT_EQ(SpinPanel::spinValue() - spins, c.spins);
+    }
+}
+
+TEST_F(SpinWheelTest, TheCloseButtonAsksTheStartUpQueueForItsNextPopup) {
+    launch();
+    setLevel(6);
+    SpinPanel* wheel = openWheel();
+    ASSERT_NE(wheel, nullptr);
+    ASSERT_NE(wheel->crossButton, nullptr);
+    StartUpPanel* queue = StartUpPanel::sharedManager();
+    queue->queue = {7};
+    const size_t from = mark();
+    wheel->crossButton->activate();
+    EXPECT_EQ(hud()->getChildByName("SpinPanel"), nullptr);
+    EXPECT_TRUE(queue->queue.empty());
+    EXPECT_EQ(countSince(from, "GameHud: panel 604"), 1u);
+}
