@@ -5,6 +5,7 @@
 
 #include "core/GlobalConstants.h"
 #include "engine/files.h"
+#include "engine/ref.h"
 
 void ChallengeFixture::SetUp() {
     BattleFixture::SetUp();
@@ -19,6 +20,8 @@ void ChallengeFixture::SetUp() {
 }
 
 void ChallengeFixture::TearDown() {
+    // No frame runs here, so what the tests created is released by hand.
+    engine::AutoreleasePool::instance().drain();
     engine::FileUtils::getInstance()->setSearchPaths({});
     engine::FileUtils::getInstance()->setWritablePath("");
     BattleFixture::TearDown();

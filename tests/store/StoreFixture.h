@@ -6,6 +6,8 @@
 #include "bridges/config/Config.h"
 #include "core/db/DbFixture.h"
 #include "engine/log.h"
+#include "engine/ref.h"
+#include "engine/registry.h"
 #include "engine/settings.h"
 #include "engine/threading.h"
 
@@ -23,6 +25,9 @@ class StoreFixture : public DbFixture {
     }
     void TearDown() override {
         engine::clearEngineThreadQueue();
+        // The managers let go of the panels they hold; no frame runs here to drain the pool.
+        engine::Registry::resetAll();
+        engine::AutoreleasePool::instance().drain();
         DbFixture::TearDown();
     }
 

@@ -2,8 +2,8 @@
 // comes back after 180 s and is still there after a restart.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <string>
+#include <vector>
 
 #include "HostRun.h"
 
@@ -14,11 +14,11 @@ TEST(FreeRewardsScript, ThreeChestsSpendTheKeysAndOneComesBackAfterThreeMinutes)
     const std::string out = runScript("free-rewards.velk", status);
     EXPECT_EQ(status, 0) << out;
     const std::string spend = between(out, "== three chests spend the three keys", "== one key comes back");
-    const std::regex chest(R"(FreeRewardsPanel: chest (\d) opened on prize (\d))");
+    // The prize digit of every "FreeRewardsPanel: chest N opened on prize P" line.
     std::vector<std::string> prizes;
-    for (auto it = std::sregex_iterator(spend.begin(), spend.end(), chest); it != std::sregex_iterator();
-         ++it)
-        prizes.push_back((*it)[2]);
+    const std::string mark = " opened on prize ";
+    for (size_t at = spend.find(mark); at != std::string::npos; at = spend.find(mark, at + 1))
+        prizes.push_back(spend.substr(at + mark.size(), 1));
     ASSERT_EQ(prizes.size(), 3u) << out;
     EXPECT_NE(prizes[0], prizes[1]);
     EXPECT_NE(prizes[1], prizes[2]);
