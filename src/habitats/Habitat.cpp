@@ -1,0 +1,352 @@
+#include "habitats/Habitat.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "challenges/Challenge.h"
+#include "core/GameApplication.h"
+#include "core/db/DBCategories.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "core/db/DBResources.h"
+#include "core/db/DBUserInfo.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "goals/Goal.h"
+#include "island/GameHud.h"
+#include "island/VELKTiledMap.h"
+#include "ui/CollectResource.h"
+#include "ui/UiMetrics.h"
+
+namespace {
+
+GameApplication* app() {
+    return GameApplication::sharedApplication();
+}
+
+const char* kHabitatFolder = "Images/Habitat/";
+
+}  // namespace
+
+Habitat* Habitat::create(int index) {
+    auto* habitat = new Habitat();
+    if (!habitat->init(index)) {
+        delete habitat;
+        return nullptr;
+    }
+    habitat->autorelease();
+    return habitat;
+}
+
+void Habitat::createAll(engine::Node* layer) {
+    GameApplication* a = app();
+    if (!a || !layer) return;
+    for (size_t i = 0; i < a->habitatProducts.size(); ++i) {
+        Habitat* habitat = create(static_cast<int>(i));
+        if (!habitat) {
+            engine::logLine("Habitat: the habitat at " + std::to_string(i) + " could not be made");
+            continue;
+        }
+        layer->addChild(habitat);
+        habitat->setObjectZOrder();
+        const std::string key = std::to_string(habitat->owned() ? habitat->owned()->my_productid : -1);
+        for (size_t d = 0; d < a->dragonProducts.size(); ++d)
+            if (a->dragonProducts[d] && a->dragonProducts[d]->my_product_id == key)
+                habitat->dragonList.push_back(static_cast<int>(d));
+        habitat->loadCollectCoin();
+    }
+}
+
+DBMyProduct* Habitat::owned() const {
+    GameApplication* a = app();
+    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->habitatProducts.size())
+        return nullptr;
+    return a->habitatProducts[static_cast<size_t>(objectIndex)].get();
+}
+
+DBProduct* Habitat::info() const {
+    GameApplication* a = app();
+    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->habitatProductInfos.size())
+        return nullptr;
+    return a->habitatProductInfos[static_cast<size_t>(objectIndex)].get();
+}
+
+bool Habitat::init(int index) {
+    if (!Objects::init(index)) return false;
+    DBMyProduct* row = owned();
+    DBProduct* product = info();
+    if (!row || !product) {
+        engine::logLine("Habitat: no habitat row at " + std::to_string(index));
+        return false;
+    }
+    setName("Habitat");
+    productId = product->productid;
+    categoryId = product->categoryid;
+    mainCategoryId = DBCategories::getMainCategory(categoryId);
+    currentLevel = row->my_level / 4;
+    levelRows = DBProductsLevel::levelsForProductId(productId);
+    imageName.clear();
+    objectType = 3;
+    setObjectTileRect();
+    makeRed();
+    addSprite();
+    installTouchListener();
+    possibleTarget = false;
+    dragonList.clear();
+    if (row->level_time_stamp != 0)
+        setProgressBar(static_cast<int>(row->level_time_stamp), getUpdateTime(), 0, true);
+    loadCollectCoin();
+    if (GameApplication* a = app()) a->habitatObjects.push_back(this);
+    return true;
+}
+
+void Habitat::removeFromParentAndCleanup(bool cleanup) {
+    unscheduleAllCallbacks();
+    if (mainSprite) {
+        mainSprite->removeFromParentAndCleanup(true);
+        mainSprite = nullptr;
+    }
+    Objects::removeFromParentAndCleanup(cleanup);
+}
+
+// ---- footprint and picture
+
+int Habitat::getExpandSize() const {
+    if (currentLevel < 1) return 0;
+    int size = 0;
+    for (int level = 1; level <= currentLevel; ++level)
+        if (const DBProductsLevel* row = getLevelForLevel(level)) size += row->expandSize;
+    const DBMyProduct* row = owned();
+    if (row && row->level_time_stamp != 0) size += getUdateExpandSize();
+    return size;
+}
+
+int Habitat::getUdateExpandSize() const {
+    const DBProductsLevel* next = getLevelForLevel(currentLevel + 1);
+    return next ? next->expandSize : 0;
+}
+
+void Habitat::setObjectTileRect() {
+    const DBMyProduct* row = owned();
+    const DBProduct* product = info();
+    if (!row || !product) return;
+    const int expand = getExpandSize();
+    int w = product->sizeX;
+    int h = product->sizeY;
+    if (row->is_rotate == 1) std::swap(w, h);
+    tileRect = engine::Rect(static_cast<float>(row->tileposx), static_cast<float>(row->tileposy),
+                            static_cast<float>(expand + w), static_cast<float>(expand + h));
+    setObjectPosition();
+    setPreMoveComponent();
+}
+
+void Habitat::addSprite() {
+    const std::string name = currentLevel < 1
+                                 ? std::string(kHabitatFolder) + "default-habitat.png"
+                                 : std::string(kHabitatFolder) + "p" + std::to_string(productId) + ".png";
+    if (name != imageName || !mainSprite) {
+        if (mainSprite) mainSprite->removeFromParentAndCleanup(true);
+        mainSprite = engine::Sprite::create(name);
+        addChild(mainSprite);
+        imageName = name;
+    }
+    const float s = UiMetrics::scale();
+    mainSprite->setScale(s);
+    const float tileWidth = VELKTiledMap::sharedManager()->tileWidth;
+    setContentSize(engine::Size(tileWidth * (tileRect.size.width + tileRect.size.height) / 2,
+                                mainSprite->getContentSize().height * mainSprite->getScaleY()));
+    mainSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    baseColor = mainSprite->getColor();
+}
+
+// ---- coins
+
+int Habitat::earnedCoins(int32_t coinsPerMinute, int64_t seconds) {
+    const float perSecond = static_cast<float>(coinsPerMinute) / 60.0f;
+    return static_cast<int32_t>(static_cast<double>(perSecond) * static_cast<double>(seconds));
+}
+
+int Habitat::calculateCollectCoin() const {
+    const int64_t now = GameApplication::getTime();
+    GameApplication* a = app();
+    const DBMyProduct* row = owned();
+    if (!a || !row) return 0;
+    int32_t rate = 0;
+    for (int d : dragonList) {
+        if (d < 0 || static_cast<size_t>(d) >= a->dragonProducts.size() ||
+            static_cast<size_t>(d) >= a->dragonProductInfos.size())
+            continue;
+        const DBMyProduct* dragon = a->dragonProducts[static_cast<size_t>(d)].get();
+        const DBProduct* kind = a->dragonProductInfos[static_cast<size_t>(d)].get();
+        if (dragon && kind)
+            rate = static_cast<int32_t>(static_cast<uint32_t>(rate) +
+                                        static_cast<uint32_t>((dragon->my_level / 4) * kind->coinRate));
+    }
+    // A clock set back before the last collection earns nothing rather than a debt.
+    const int earned = std::max(0, earnedCoins(rate, now - row->collect_time_stamp));
+    return std::min(earned, habitatCapacity());
+}
+
+int Habitat::habitatCapacity() const {
+    if (currentLevel < 1) return 0;
+    const DBProductsLevel* row = getLevelForLevel(currentLevel);
+    return row ? row->capacity : 0;
+}
+
+int Habitat::getNumberOfSlot() const {
+    const DBProductsLevel* row = getLevelForLevel(currentLevel);
+    return row ? row->dragonSlots : 0;
+}
+
+void Habitat::loadCollectCoin() {
+    GameApplication* a = app();
+    if (currentLevel < 1 || (a && a->touchMode == 8)) return;
+    const int capacity = habitatCapacity();
+    if (capacity > 0 && calculateCollectCoin() >= capacity && !actionSprite) {
+        addAction(9);
+        if (actionSprite) {
+            const float s = UiMetrics::scale();
+            auto* coin = engine::Sprite::create("Images/Resources/r-1.png");
+            coin->setName("imgResource");
+            const float width = coin->getContentSize().width;
+            if (width > 0) coin->setScale(24 * s / width);
+            const engine::Size icon = actionSprite->getContentSize();
+            coin->setPosition(icon.width / 2, icon.height / 2 + 5 * s);
+            actionSprite->addChild(coin);
+            actionSprite->setAnchorPoint(engine::Vec2(0.5f, 0));
+            const float rest = 4.5f + static_cast<float>(std::rand() & 7);
+            actionSprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::RotateTo::create(0.25f, 15), engine::RotateTo::create(0.25f, -15),
+                 engine::RotateTo::create(0.25f, 0), engine::DelayTime::create(rest)})));
+        }
+    }
+    updateCoinCollection();
+}
+
+void Habitat::updateCoinCollection() {
+    // The HUD caption beside the collect button belongs to the habitat's button bar.
+}
+
+void Habitat::collectCoin() {
+    const int coins = calculateCollectCoin();
+    if (coins <= 0) return;
+    DBMyProduct* row = owned();
+    if (!row) return;
+    {
+        db::Transaction transaction(db::userDatabase());
+        if (actionSprite) removeAction();
+        engine::AudioEngine::getInstance()->playEffect("Sound/collect-coin.wav");
+        row->collect_time_stamp = GameApplication::getTime();
+        row->updateDatabase(row->my_productid);
+        DBResources::addResource(1, coins);
+    }
+    actionKind = 0;
+    updateCoinCollection();
+    GameApplication* a = app();
+    if (a && a->currentHud) {
+        const engine::Vec2 centre =
+            convertToWorldSpace(engine::Vec2(getContentSize().width / 2, getContentSize().height / 2));
+        if (CollectResource* fly = CollectResource::create(1, centre)) a->currentHud->addChild(fly, 10000);
+    }
+    Goal::checkGoalCompletion(14, "0", coins);
+    Goal::checkGoalCompletion(15, std::to_string(productId), coins);
+    removeArrowSprite();
+    const float s = UiMetrics::scale();
+    Challenge::addRewardValueIndex(
+        2, this, engine::Vec2(getContentSize().width / 2, getContentSize().height / 2 + 16 * s), coins);
+}
+
+// ---- upgrades
+
+void Habitat::progressBarFinished() {
+    const DBMyProduct* row = owned();
+    if (!row || row->level_time_stamp == 0) return;
+    GameApplication* a = app();
+    if (isSelectObjectSelf() && a && a->touchMode == 1) {
+        subClassFunction(2);
+        if (a->currentHud) a->currentHud->resetScoreBar();
+    }
+    addAction(8);
+    finishLevelUpdate();
+}
+
+void Habitat::finishLevelUpdate() {
+    DBMyProduct* row = owned();
+    const DBProduct* product = info();
+    if (!row || !product) return;
+    const int oldLevel = currentLevel;
+    {
+        db::Transaction transaction(db::userDatabase());
+        row->my_level = 4 * (oldLevel + 1);
+        row->level_time_stamp = 0;
+        if (oldLevel == 0) row->collect_time_stamp = GameApplication::getTime();
+        row->updateDatabase(row->my_productid);
+        if (oldLevel == 0) {
+            if (DBUserInfo* user = DBUserInfo::sharedManager()) {
+                user->experience += product->experience;
+                user->updateUserDatabase(user->uid);
+            }
+        }
+    }
+    removeAction();
+    currentLevel = row->my_level / 4;
+    if (currentLevel == 1) addSprite();
+    GameApplication* a = app();
+    if (isSelectObjectSelf() && a && a->touchMode == 1) {
+        subClassFunction(2);
+        setObjectSelected();
+    }
+    if (currentLevel == 1) {
+        Goal::checkGoalCompletion(12, std::to_string(productId), 1);
+    } else {
+        Goal::checkGoalCompletion(13, std::to_string(productId) + "," + std::to_string(currentLevel), 1);
+    }
+}
+
+// ---- protocol
+
+void Habitat::subClassFunction(int code) {
+    switch (code) {
+        case 2:
+            if (mainSprite) {
+                mainSprite->stopAllActions();
+                mainSprite->setColor(baseColor);
+            }
+            for (TimerSlot& slot : slots)
+                slot.menuShown = false;
+            if (GameApplication* a = app()) a->selectedObjectIds.clear();
+            break;
+        case 3:
+            if (mainSprite) mainSprite->setOpacity(static_cast<uint8_t>(objectOpacity));
+            break;
+        case 5:
+            if (mainSprite) mainSprite->setColor(baseColor);
+            break;
+        case 6:
+            if (mainSprite) mainSprite->setColor(engine::Color3B(255, 0, 0));
+            break;
+        case 9:
+            progressBarFinished();
+            break;
+        case 10:
+            if (actionKind == 8) {
+                finishLevelUpdate();
+            } else if (actionKind == 9) {
+                collectCoin();
+                setObjectSelected();
+            } else if (actionKind == 11) {
+                loadMovieTheater();
+            }
+            break;
+        case 13:
+            loadCollectCoin();
+            break;
+        default:
+            break;
+    }
+}

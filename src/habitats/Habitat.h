@@ -1,0 +1,48 @@
+// A habitat on the island: it houses dragons and pays coins for them. The coins are never stored:
+// the habitat keeps the second it was last collected, and the amount follows from its dragons'
+// levels and the time since, capped by its level's capacity.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "island/Objects.h"
+
+class Habitat : public Objects {
+  public:
+    // The habitat of the lists' entry at that index; null when it cannot be made.
+    static Habitat* create(int index);
+    // Makes every owned habitat on the island, each with the dragons living in it.
+    static void createAll(engine::Node* layer);
+
+    bool init(int index) override;
+    void subClassFunction(int code) override;
+    void removeFromParentAndCleanup(bool cleanup) override;
+
+    int calculateCollectCoin() const;
+    // The earned coins of a summed rate (coins a minute) over some seconds, before the cap.
+    static int earnedCoins(int32_t coinsPerMinute, int64_t seconds);
+    int habitatCapacity() const;
+    int getNumberOfSlot() const;
+    int getExpandSize() const;
+    int getUdateExpandSize() const;
+    void loadCollectCoin();
+    void collectCoin();
+    void updateCoinCollection();
+    void finishLevelUpdate();
+    void setObjectTileRect();
+    void addSprite();
+    bool isEnableForMovieTheater() const { return actionKind == 0; }
+
+    std::string getTypeName() const override { return "Habitat"; }
+
+    DBMyProduct* owned() const;
+    DBProduct* info() const;
+
+    // Indexes into the dragon lists of the dragons living here, in the order they joined.
+    std::vector<int> dragonList;
+    bool possibleTarget = false;
+
+  private:
+    void progressBarFinished();
+};

@@ -1,0 +1,123 @@
+// A habitat's coins: the rate of its dragons over the time since the last collection, in single
+// precision, capped by its level; the coins icon at capacity, collecting, and construction.
+#include "habitats/Habitat.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "core/db/DBResources.h"
+#include "engine/sprite.h"
+#include "island/HudFixture.h"
+
+namespace {
+
+struct EarnedCase {
+    int32_t perMinute;
+    int64_t seconds;
+    int coins;
+};
+
+class HabitatEarnedTest : public ::testing::TestWithParam<EarnedCase> {};
+
+TEST_P(HabitatEarnedTest, TheRateIsWorkedOutInSinglePrecisionAndTruncated) {
+    EXPECT_EQ(Habitat::earnedCoins(GetParam().perMinute, GetParam().seconds), GetParam().coins);
+}
+
+// 36 a minute: level 3 x 10 plus level 1 x 6. 17 a minute is 0.28333333 a second in single
+// precision, just short of the exact figure.
+INSTANTIATE_TEST_SUITE_P(Rates, HabitatEarnedTest,
+                         ::testing::Values(EarnedCase{36, 100, 60}, EarnedCase{17, 60, 16},
+                                           EarnedCase{17, 3600, 1019}, EarnedCase{0, 3600, 0},
+                                           EarnedCase{8, 6000, 800}));
+
+class HabitatTest : public HudTest {
+  protected:
+    Habitat* habitat(size_t i) const { return dynamic_cast<Habitat*>(app()->habitatObjects.at(i)); }
+    static int coins() { return DBResources::amountOfResource(1); }
+};
+
+TEST_F(HabitatTest, ANewPlayersFirstHabitatHoldsItsCapacityAndShowsTheCoinsIcon) {
+    launch();
+    ASSERT_EQ(app()->habitatObjects.size(), 2u);
+    Habitat* first = habitat(0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->getParent(), app()->currentGameNode);
+    EXPECT_EQ(first->dragonList.size(), 1u);
+    EXPECT_EQ(first->imageName, "Images/Habitat/p5001.png");
+    // 8 a minute for 6000 s would be 800; the level holds 300.
+    EXPECT_EQ(first->calculateCollectCoin(), first->habitatCapacity());
+    EXPECT_EQ(first->habitatCapacity(), 300);
+    EXPECT_EQ(first->actionKind, 9);
+    ASSERT_NE(first->actionSprite, nullptr);
+    EXPECT_NE(first->actionSprite->getChildByName("imgResource"), nullptr);
+    EXPECT_EQ(habitat(1)->dragonList.size(), 0u);
+    EXPECT_EQ(habitat(1)->actionSprite, nullptr);
+}
+
+TEST_F(HabitatTest, CollectingCreditsTheCappedCoinsAndLosesTheSurplus) {
+    launch();
+    Habitat* first = habitat(0);
+    const int before = coins();
+    first->subClassFunction(10);
+    EXPECT_EQ(coins(), before + 300);
+    EXPECT_EQ(first->actionSprite, nullptr);
+    EXPECT_EQ(first->actionKind, 0);
+    EXPECT_EQ(first->calculateCollectCoin(), 0);
+    EXPECT_EQ(DBMyProduct::create(first->owned()->my_productid)->collect_time_stamp,
+              GameApplication::getTime());
+    run->moveClock(100);
+    EXPECT_EQ(first->calculateCollectCoin(), 13);  // 8 a minute for 100 s
+}
+
+TEST_F(HabitatTest, AnEmptyHabitatOrAnEarlyClockCollectsNothing) {
+    launch();
+    Habitat* second = habitat(1);
+    const int before = coins();
+    const int64_t stamp = second->owned()->collect_time_stamp;
+    run->moveClock(3600);
+    second->collectCoin();
+    EXPECT_EQ(coins(), before);
+    EXPECT_EQ(DBMyProduct::create(second->owned()->my_productid)->collect_time_stamp, stamp);
+
+    Habitat* first = habitat(0);
+    first->owned()->collect_time_stamp = GameApplication::getTime() + 3600;
+    EXPECT_EQ(first->calculateCollectCoin(), 0);
+    first->collectCoin();
+    EXPECT_EQ(coins(), before);
+}
+
+TEST_F(HabitatTest, TheCoinTickShowsTheIconOnlyAtCapacityAndNeverOverAMovieIcon) {
+    launch();
+    Habitat* first = habitat(0);
+    first->removeAction();
+    first->owned()->collect_time_stamp = GameApplication::getTime() - 100;
+    first->subClassFunction(13);
+    EXPECT_EQ(first->actionSprite, nullptr);
+
+    first->owned()->collect_time_stamp = GameApplication::getTime() - 7200;
+    first->addAction(11);
+    first->subClassFunction(13);
+    EXPECT_EQ(first->actionKind, 11);
+    // Pending coins still take the place of a movie offer when asked for directly.
+    first->addAction(9);
+    EXPECT_EQ(first->actionKind, 9);
+}
+
+TEST_F(HabitatTest, FinishingConstructionStartsTheIncomeAndGrantsExperience) {
+    launch();
+    Habitat* second = habitat(1);
+    second->owned()->my_level = 0;
+    second->owned()->collect_time_stamp = 0;
+    second->currentLevel = 0;
+    second->addSprite();
+    EXPECT_EQ(second->imageName, "Images/Habitat/default-habitat.png");
+    EXPECT_EQ(second->getExpandSize(), 0);
+    const int experience = DBUserInfo::sharedManager()->experience;
+    run->moveClock(50);
+    second->finishLevelUpdate();
+    const auto stored = DBMyProduct::create(second->owned()->my_productid);
+    EXPECT_EQ(stored->my_level, 4);
+    EXPECT_EQ(stored->collect_time_stamp, GameApplication::getTime());
+    EXPECT_EQ(second->imageName, "Images/Habitat/p5002.png");
+    EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience + second->info()->experience);
+}
+
+}  // namespace
