@@ -308,6 +308,63 @@ void Habitat::finishLevelUpdate() {
     }
 }
 
+void Habitat::updateLevelCallBack() {
+    DBMyProduct* row = owned();
+    if (!row) return;
+    if (!isUpdatePossible()) {
+        AlertView* alert = nullptr;
+        const DBProductsLevel* next = getLevelForLevel(currentLevel + 1);
+        if (currentLevel == static_cast<int>(levelRows.size()) || !next) {
+            alert = AlertView::create("Max Level???", "You have reached max level.", this);
+            alert->alertTag = 103;
+        } else {
+            alert = AlertView::create("Can't update???",
+                                      "Town Hall Level " + std::to_string(next->requiredLevel) + " Requried.",
+                                      this);
+            alert->alertTag = 104;
+        }
+        alert->addButtonWithTitle("OK");
+        alert->show();
+        return;
+    }
+    const std::string price = getUpdatePrice();
+    const int grow = getUdateExpandSize();
+    makeGreen();
+    const engine::Vec2 far(tileRect.origin.x + static_cast<float>(grow / 2),
+                           tileRect.origin.y + static_cast<float>(grow / 2));
+    const engine::Size size(tileRect.size.width + static_cast<float>(grow),
+                            tileRect.size.height + static_cast<float>(grow));
+    const engine::Vec2 near(far.x - size.width + 1, far.y - size.height + 1);
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    const bool free =
+        map->isTiledRangeOkAt(near) && map->isTiledRangeOkAt(far) && map->isTiledGIDOk(near, size);
+    if (free && DBResources::isResourcesAvailable(price, true)) {
+        {
+            db::Transaction transaction(db::userDatabase());
+            DBResources::updateResourceFromBuy(price);
+            row->level_time_stamp = GameApplication::getTime();
+            row->tileposx = static_cast<int>(far.x);
+            row->tileposy = static_cast<int>(far.y);
+            row->updateDatabase(row->my_productid);
+        }
+        setObjectTileRect();
+        addSprite();
+        setProgressBar(static_cast<int>(row->level_time_stamp), getUpdateTime(), 0, true);
+    } else if (!free) {
+        AlertView* alert = AlertView::create("Can't Update???", "Not enough space", this);
+        alert->addButtonWithTitle("OK");
+        alert->alertTag = 106;
+        alert->show();
+    }
+    makeRed();
+}
+
+void Habitat::alertViewCallBack(int alertTag, int buttonIndex) {
+    // The alerts raised here only tell the player why nothing happened.
+    (void)alertTag;
+    (void)buttonIndex;
+}
+
 // ---- protocol
 
 void Habitat::subClassFunction(int code) {

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "island/Objects.h"
+#include "ui/AlertView.h"
 
-class Habitat : public Objects {
+class Habitat : public Objects, public AlertViewDelegate {
   public:
     // The habitat of the lists' entry at that index; null when it cannot be made.
     static Habitat* create(int index);
@@ -30,6 +31,10 @@ class Habitat : public Objects {
     void collectCoin();
     void updateCoinCollection();
     void finishLevelUpdate();
+    // Starts the next level when the player's level allows it, the grown footprint fits and the
+    // price is paid; otherwise says why.
+    void updateLevelCallBack();
+    void alertViewCallBack(int alertTag, int buttonIndex) override;
     void setObjectTileRect();
     void addSprite();
     bool isEnableForMovieTheater() const { return actionKind == 0; }

@@ -6,6 +6,8 @@
 #include "core/db/DBResources.h"
 #include "engine/sprite.h"
 #include "island/HudFixture.h"
+#include "island/VELKTiledMap.h"
+#include "ui/AlertView.h"
 
 namespace {
 
@@ -32,6 +34,16 @@ class HabitatTest : public HudTest {
   protected:
     Habitat* habitat(size_t i) const { return dynamic_cast<Habitat*>(app()->habitatObjects.at(i)); }
     static int coins() { return DBResources::amountOfResource(1); }
+    AlertView* onlyAlert() const {
+        AlertView* found = nullptr;
+        int count = 0;
+        for (engine::Node* child : hud()->getChildren())
+            if (auto* a = dynamic_cast<AlertView*>(child)) {
+                found = a;
+                ++count;
+            }
+        return count == 1 ? found : nullptr;
+    }
 };
 
 TEST_F(HabitatTest, ANewPlayersFirstHabitatHoldsItsCapacityAndShowsTheCoinsIcon) {
@@ -118,6 +130,66 @@ TEST_F(HabitatTest, FinishingConstructionStartsTheIncomeAndGrantsExperience) {
     EXPECT_EQ(stored->collect_time_stamp, GameApplication::getTime());
     EXPECT_EQ(second->imageName, "Images/Habitat/p5002.png");
     EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience + second->info()->experience);
+}
+
+TEST_F(HabitatTest, APaidUpgradeGrowsTheFootprintAtOnceAndStartsItsTimer) {
+    launch();
+    setLevel(4);
+    Habitat* first = habitat(0);
+    first->levelRows.at(1)->expandSize = 2;
+    const engine::Rect before = first->tileRect;
+    const int money = coins();
+    first->updateLevelCallBack();
+    EXPECT_EQ(onlyAlert(), nullptr);
+    EXPECT_EQ(coins(), money - 1000);
+    EXPECT_EQ(first->tileRect.origin, before.origin + engine::Vec2(1, 1));
+    EXPECT_EQ(first->tileRect.size, engine::Size(before.size.width + 2, before.size.height + 2));
+    EXPECT_EQ(first->getExpandSize(), 2);
+    const auto stored = DBMyProduct::create(first->owned()->my_productid);
+    EXPECT_EQ(stored->level_time_stamp, GameApplication::getTime());
+    EXPECT_EQ(stored->tileposx, static_cast<int>(before.origin.x) + 1);
+    EXPECT_TRUE(first->slots[0].running);
+    EXPECT_EQ(first->slots[0].totalSeconds, 1800);
+    EXPECT_FALSE(
+        VELKTiledMap::sharedManager()->isTiledGIDOk(first->footprintOrigin(), first->footprintSize()));
+}
+
+TEST_F(HabitatTest, ABlockedOrTooEarlyUpgradeSaysWhyAndChargesNothing) {
+    launch();
+    setLevel(4);
+    Habitat* first = habitat(0);
+    first->levelRows.at(1)->expandSize = 60;
+    const engine::Rect before = first->tileRect;
+    const int money = coins();
+    first->updateLevelCallBack();
+    AlertView* blocked = onlyAlert();
+    ASSERT_NE(blocked, nullptr);
+    EXPECT_EQ(blocked->getTitle(), "Can't Update???");
+    EXPECT_EQ(blocked->getMessage(), "Not enough space");
+    EXPECT_EQ(blocked->alertTag, 106);
+    EXPECT_EQ(coins(), money);
+    EXPECT_EQ(first->tileRect, before);
+    EXPECT_EQ(DBMyProduct::create(first->owned()->my_productid)->level_time_stamp, 0);
+    EXPECT_FALSE(
+        VELKTiledMap::sharedManager()->isTiledGIDOk(first->footprintOrigin(), first->footprintSize()));
+    blocked->removeFromParentAndCleanup(true);
+
+    setLevel(1);
+    first->currentLevel = 2;
+    first->updateLevelCallBack();
+    AlertView* early = onlyAlert();
+    ASSERT_NE(early, nullptr);
+    EXPECT_EQ(early->getTitle(), "Can't update???");
+    EXPECT_EQ(early->getMessage(), "Town Hall Level 8 Requried.");
+    EXPECT_EQ(early->alertTag, 104);
+    early->removeFromParentAndCleanup(true);
+
+    first->currentLevel = 5;
+    first->updateLevelCallBack();
+    ASSERT_NE(onlyAlert(), nullptr);
+    EXPECT_EQ(onlyAlert()->getMessage(), "You have reached max level.");
+    EXPECT_EQ(onlyAlert()->alertTag, 103);
+    EXPECT_EQ(coins(), money);
 }
 
 }  // namespace
