@@ -359,6 +359,22 @@ void Habitat::updateLevelCallBack() {
     makeRed();
 }
 
+void Habitat::instantLevelAds() {
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
+    if (!ads) return;
+    ads->placementTag = currentLevel >= 1 ? "Habitat_Instance_Level" : "Habitat_Create";
+    ads->showVideoAds(this);
+}
+
+void Habitat::provideContentForViewAdd(std::string text) {
+    (void)text;
+    DBMyProduct* row = owned();
+    if (!row) return;
+    db::Transaction transaction(db::userDatabase());
+    videoCutInstantSlot(row->level_time_stamp, getUpdateTime(),
+                        [row] { row->updateDatabase(row->my_productid); });
+}
+
 void Habitat::alertViewCallBack(int alertTag, int buttonIndex) {
     // The alerts raised here only tell the player why nothing happened.
     (void)alertTag;

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "bridges/ads/VideoAdsManager.h"
 #include "island/Objects.h"
 #include "ui/AlertView.h"
 
-class Habitat : public Objects, public AlertViewDelegate {
+class Habitat : public Objects, public AlertViewDelegate, public VideoAdsDelegate {
   public:
     // The habitat of the lists' entry at that index; null when it cannot be made.
     static Habitat* create(int index);
@@ -35,6 +36,9 @@ class Habitat : public Objects, public AlertViewDelegate {
     // price is paid; otherwise says why.
     void updateLevelCallBack();
     void alertViewCallBack(int alertTag, int buttonIndex) override;
+    // A rewarded video for the running timer; its reward takes 600 s off it.
+    void instantLevelAds();
+    void provideContentForViewAdd(std::string text) override;
     void setObjectTileRect();
     void addSprite();
     bool isEnableForMovieTheater() const { return actionKind == 0; }

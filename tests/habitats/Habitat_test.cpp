@@ -192,4 +192,27 @@ TEST_F(HabitatTest, ABlockedOrTooEarlyUpgradeSaysWhyAndChargesNothing) {
     EXPECT_EQ(coins(), money);
 }
 
+TEST_F(HabitatTest, AVideoTakesTenMinutesOffTheUpgradeAndFinishesAShortOne) {
+    launch();
+    setLevel(4);
+    Habitat* first = habitat(0);
+    first->updateLevelCallBack();
+    ASSERT_TRUE(first->slots[0].running);
+    const int64_t start = first->owned()->level_time_stamp;
+    first->slots[0].secondsLeft = 601;
+    first->provideContentForViewAdd("");
+    // 1 s is left, and refreshing the bar is one more tick of the slot.
+    EXPECT_EQ(first->slots[0].secondsLeft, 0);
+    EXPECT_EQ(DBMyProduct::create(first->owned()->my_productid)->level_time_stamp, start - 600);
+    EXPECT_EQ(first->currentLevel, 1);
+
+    first->slots[0].secondsLeft = 600;
+    first->provideContentForViewAdd("");
+    run->advance(0.5);
+    EXPECT_EQ(first->currentLevel, 2);
+    const auto stored = DBMyProduct::create(first->owned()->my_productid);
+    EXPECT_EQ(stored->my_level, 8);
+    EXPECT_EQ(stored->level_time_stamp, 0);
+}
+
 }  // namespace
