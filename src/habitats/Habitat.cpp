@@ -15,6 +15,7 @@
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
+#include "engine/event.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "goals/Goal.h"
@@ -112,6 +113,29 @@ void Habitat::removeFromParentAndCleanup(bool cleanup) {
         mainSprite = nullptr;
     }
     Objects::removeFromParentAndCleanup(cleanup);
+}
+
+bool Habitat::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    GameApplication* a = app();
+    if (!a || !touch) return false;
+    if (!Objects::onTouchBegan(touch, event) && a->touchMode != 11 && !isGoalProductFound()) return false;
+    if (a->objectTouchTaken) return false;
+    const int mode = a->touchMode;
+    const engine::Vec2 world = touch->getLocation();
+    const engine::Vec2 tile = VELKTiledMap::sharedManager()->tilePosFromLocation(world);
+    if (mainSprite && checkSpriteTouch(mainSprite, world) &&
+        (isTiledTouched(tile) || detect_alpha(mainSprite, world, imageName))) {
+        const bool take = mode == 1 || (mode == 7 && (isSelectObjectSelf() || possibleTarget)) ||
+                          (mode != 7 && possibleTarget);
+        if (take) a->objectTouchTaken = true;
+        return take;
+    }
+    if (actionKind != 0 && actionSprite && actionSprite->getParent() == this &&
+        checkSpriteTouch(actionSprite, world)) {
+        a->objectTouchTaken = true;
+        return true;
+    }
+    return actionKind == 0 && mode == 7 && isSelectObjectSelf();
 }
 
 // ---- footprint and picture

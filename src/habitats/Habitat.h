@@ -20,6 +20,7 @@ class Habitat : public Objects, public AlertViewDelegate, public VideoAdsDelegat
     bool init(int index) override;
     void subClassFunction(int code) override;
     void removeFromParentAndCleanup(bool cleanup) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
 
     int calculateCollectCoin() const;
     // The earned coins of a summed rate (coins a minute) over some seconds, before the cap.
