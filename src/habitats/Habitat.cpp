@@ -383,6 +383,21 @@ void Habitat::updateLevelCallBack() {
     makeRed();
 }
 
+void Habitat::instantLevelFinish() {
+    DBMyProduct* row = owned();
+    if (!row || row->level_time_stamp == 0) return;
+    const int price = bucksValueOfTime(slots[0].secondsLeft);
+    if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
+    engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav");
+    {
+        db::Transaction transaction(db::userDatabase());
+        DBResources::addResource(2, -price);
+        row->level_time_stamp = GameApplication::getTime() - getUpdateTime() - 5;
+        row->updateDatabase(row->my_productid);
+    }
+    instantProgressBarAnimation(0);
+}
+
 void Habitat::instantLevelAds() {
     VideoAdsManager* ads = VideoAdsManager::sharedManager();
     if (!ads) return;

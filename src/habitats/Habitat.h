@@ -37,6 +37,8 @@ class Habitat : public Objects, public AlertViewDelegate, public VideoAdsDelegat
     // price is paid; otherwise says why.
     void updateLevelCallBack();
     void alertViewCallBack(int alertTag, int buttonIndex) override;
+    // Ends the running timer for gems, when the player has them.
+    void instantLevelFinish();
     // A rewarded video for the running timer; its reward takes 600 s off it.
     void instantLevelAds();
     void provideContentForViewAdd(std::string text) override;

@@ -215,4 +215,22 @@ TEST_F(HabitatTest, AVideoTakesTenMinutesOffTheUpgradeAndFinishesAShortOne) {
     EXPECT_EQ(stored->level_time_stamp, 0);
 }
 
+TEST_F(HabitatTest, GemsFinishTheUpgradeAtThePriceOfTheTimeLeft) {
+    launch();
+    setLevel(4);
+    Habitat* first = habitat(0);
+    first->updateLevelCallBack();
+    const int price = Objects::bucksValueOfTime(first->slots[0].secondsLeft);
+    ASSERT_GT(price, 0);
+    const int gems = DBResources::amountOfResource(2);
+    first->instantLevelFinish();
+    EXPECT_EQ(DBResources::amountOfResource(2), gems - price);
+    run->advance(0.5);
+    EXPECT_EQ(first->currentLevel, 2);
+    EXPECT_EQ(DBMyProduct::create(first->owned()->my_productid)->my_level, 8);
+    // Nothing runs any more, so nothing more is charged.
+    first->instantLevelFinish();
+    EXPECT_EQ(DBResources::amountOfResource(2), gems - price);
+}
+
 }  // namespace
