@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/db/DBCategories.h"
@@ -327,8 +328,14 @@ void Habitat::finishLevelUpdate() {
     }
     if (currentLevel == 1) {
         Goal::checkGoalCompletion(12, std::to_string(productId), 1);
+        VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
+            "gaeProductBuyComplete", std::to_string(productId) + "," + std::to_string(currentLevel - 1), "0",
+            1);
     } else {
         Goal::checkGoalCompletion(13, std::to_string(productId) + "," + std::to_string(currentLevel), 1);
+        VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
+            "gaeProductUpdateComplete", std::to_string(productId) + "," + std::to_string(currentLevel - 1),
+            "0", 1);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "engine/sprite.h"
 #include "island/HudFixture.h"
 #include "island/VELKTiledMap.h"
+#include "java/bridge.h"
 #include "ui/AlertView.h"
 
 namespace {
@@ -34,6 +35,11 @@ class HabitatTest : public HudTest {
   protected:
     Habitat* habitat(size_t i) const { return dynamic_cast<Habitat*>(app()->habitatObjects.at(i)); }
     static int coins() { return DBResources::amountOfResource(1); }
+    static bool reported(const std::string& call) {
+        for (const auto& c : java::Bridge::calls())
+            if (c.toText().find(call) != std::string::npos) return true;
+        return false;
+    }
     AlertView* onlyAlert() const {
         AlertView* found = nullptr;
         int count = 0;
@@ -130,6 +136,7 @@ TEST_F(HabitatTest, FinishingConstructionStartsTheIncomeAndGrantsExperience) {
     EXPECT_EQ(stored->collect_time_stamp, GameApplication::getTime());
     EXPECT_EQ(second->imageName, "Images/Habitat/p5002.png");
     EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience + second->info()->experience);
+    EXPECT_TRUE(reported(R"(FirebaseManager.logAnalyticEvent("gaeProductBuyComplete", "5002,0", "0", 1))"));
 }
 
 TEST_F(HabitatTest, APaidUpgradeGrowsTheFootprintAtOnceAndStartsItsTimer) {
@@ -213,6 +220,8 @@ TEST_F(HabitatTest, AVideoTakesTenMinutesOffTheUpgradeAndFinishesAShortOne) {
     const auto stored = DBMyProduct::create(first->owned()->my_productid);
     EXPECT_EQ(stored->my_level, 8);
     EXPECT_EQ(stored->level_time_stamp, 0);
+    EXPECT_TRUE(
+        reported(R"(FirebaseManager.logAnalyticEvent("gaeProductUpdateComplete", "5001,1", "0", 1))"));
 }
 
 TEST_F(HabitatTest, GemsFinishTheUpgradeAtThePriceOfTheTimeLeft) {
