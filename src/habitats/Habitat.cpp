@@ -17,6 +17,7 @@
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/event.h"
+#include "engine/label.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "goals/Goal.h"
@@ -427,18 +428,75 @@ void Habitat::alertViewCallBack(int alertTag, int buttonIndex) {
     (void)buttonIndex;
 }
 
+// ---- selection, moving and leaving the island
+
+void Habitat::highLightSelf() {
+    if (mainSprite) hightLightSprite(mainSprite);
+    if (!captionNode || captionNode->getParent() != this) {
+        loadObjectInfo();
+        if (captionNameLabel && info()) captionNameLabel->setString(info()->name);
+        if (captionLevelLabel) captionLevelLabel->setString("Level " + std::to_string(currentLevel));
+    }
+}
+
+void Habitat::resetHighLightSelf() {
+    if (mainSprite) {
+        mainSprite->stopAllActions();
+        mainSprite->setColor(baseColor);
+    }
+    for (TimerSlot& slot : slots)
+        slot.menuShown = false;
+    if (captionNode && captionNode->getParent() == this) removeChild(captionNode, true);
+    captionNode = nullptr;
+    captionNameLabel = nullptr;
+    captionLevelLabel = nullptr;
+    if (GameApplication* a = app()) a->selectedObjectIds.clear();
+}
+
+void Habitat::setMove() {
+    DBMyProduct* row = owned();
+    if (!row || dropTile.x < 0 || dropTile.y < 0) return;
+    row->tileposx = static_cast<int>(dropTile.x);
+    row->tileposy = static_cast<int>(dropTile.y);
+    row->updateDatabase(row->my_productid);
+    setObjectTileRect();
+    resetMove();
+}
+
+void Habitat::sellMySelf() {
+    const DBProduct* product = info();
+    if (!product) return;
+    {
+        db::Transaction transaction(db::userDatabase());
+        DBResources::addResource(product->sellPrice);
+        removeObjectMySelf();
+    }
+}
+
+void Habitat::removeObjectMySelf() {
+    GameApplication* a = app();
+    DBMyProduct* row = owned();
+    if (!a || !row) return;
+    const size_t index = static_cast<size_t>(objectIndex);
+    makeGreen();
+    DBMyProduct::deleteProduct(row->my_productid);
+    removeFromObjectList();
+    a->habitatProducts.erase(a->habitatProducts.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < a->habitatProductInfos.size())
+        a->habitatProductInfos.erase(a->habitatProductInfos.begin() + static_cast<std::ptrdiff_t>(index));
+    if (a->currentHud) a->currentHud->resetScoreBar();
+    removeFromParentAndCleanup(true);
+}
+
 // ---- protocol
 
 void Habitat::subClassFunction(int code) {
     switch (code) {
+        case 1:
+            highLightSelf();
+            break;
         case 2:
-            if (mainSprite) {
-                mainSprite->stopAllActions();
-                mainSprite->setColor(baseColor);
-            }
-            for (TimerSlot& slot : slots)
-                slot.menuShown = false;
-            if (GameApplication* a = app()) a->selectedObjectIds.clear();
+            resetHighLightSelf();
             break;
         case 3:
             if (mainSprite) mainSprite->setOpacity(static_cast<uint8_t>(objectOpacity));
@@ -461,6 +519,15 @@ void Habitat::subClassFunction(int code) {
             } else if (actionKind == 11) {
                 loadMovieTheater();
             }
+            break;
+        case 7:
+            sellMySelf();
+            break;
+        case 11:
+            removeObjectMySelf();
+            break;
+        case 12:
+            setMove();
             break;
         case 13:
             loadCollectCoin();

@@ -44,6 +44,11 @@ class Habitat : public Objects, public AlertViewDelegate, public VideoAdsDelegat
     void provideContentForViewAdd(std::string text) override;
     void setObjectTileRect();
     void addSprite();
+    void highLightSelf();
+    void resetHighLightSelf();
+    void setMove();
+    void sellMySelf();
+    void removeObjectMySelf();
     bool isEnableForMovieTheater() const { return actionKind == 0; }
 
     std::string getTypeName() const override { return "Habitat"; }

@@ -242,4 +242,28 @@ TEST_F(HabitatTest, GemsFinishTheUpgradeAtThePriceOfTheTimeLeft) {
     EXPECT_EQ(DBResources::amountOfResource(2), gems - price);
 }
 
+TEST_F(HabitatTest, SelectionShowsTheCaptionAndASaleCreditsTheRewardAndFreesTheTiles) {
+    launch();
+    Habitat* first = habitat(0);
+    first->removeAction();
+    first->subClassFunction(1);
+    ASSERT_NE(first->captionLevelLabel, nullptr);
+    EXPECT_EQ(first->captionLevelLabel->getString(), "Level 1");
+    first->subClassFunction(2);
+    EXPECT_EQ(first->captionNode, nullptr);
+
+    Habitat* second = habitat(1);
+    const int id = second->owned()->my_productid;
+    const engine::Vec2 origin = second->footprintOrigin();
+    const engine::Size size = second->footprintSize();
+    const int money = coins();
+    second->subClassFunction(7);
+    EXPECT_EQ(coins(), money + 60);
+    EXPECT_EQ(app()->habitatObjects.size(), 1u);
+    EXPECT_EQ(app()->habitatProducts.size(), 1u);
+    EXPECT_EQ(DBMyProduct::create(id)->my_productid, 0);
+    EXPECT_TRUE(VELKTiledMap::sharedManager()->isTiledGIDOk(origin, size));
+    EXPECT_EQ(first->objectIndex, 0);
+}
+
 }  // namespace
