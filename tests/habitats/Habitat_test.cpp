@@ -266,4 +266,20 @@ TEST_F(HabitatTest, SelectionShowsTheCaptionAndASaleCreditsTheRewardAndFreesTheT
     EXPECT_EQ(first->objectIndex, 0);
 }
 
+TEST_F(HabitatTest, AnUpgradeThatRanOutWhileClosedCompletesAtTheNextStart) {
+    launch();
+    setLevel(4);
+    habitat(0)->updateLevelCallBack();
+    ASSERT_TRUE(habitat(0)->slots[0].running);
+    const int id = habitat(0)->owned()->my_productid;
+    run->moveClock(1801);
+    restart();
+    run->advance(0.5);
+    EXPECT_EQ(habitat(0)->currentLevel, 2);
+    const auto stored = DBMyProduct::create(id);
+    EXPECT_EQ(stored->my_level, 8);
+    EXPECT_EQ(stored->level_time_stamp, 0);
+    EXPECT_EQ(habitat(0)->getExpandSize(), 0);  // level 2 adds no tiles
+}
+
 }  // namespace
