@@ -1,12 +1,14 @@
 #include "habitats/Habitat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
 #include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
+#include "core/ResourceString.h"
 #include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
@@ -33,6 +35,19 @@ GameApplication* app() {
 }
 
 const char* kHabitatFolder = "Images/Habitat/";
+
+// "gae" + the resource's name, capitalised, + "Spent", with what was bought and the amount.
+void reportSpent(int type, int amount, const std::string& what, const DBProduct* product) {
+    std::string name;
+    if (GameApplication* a = app())
+        for (const auto& r : a->resourceList)
+            if (r && r->resourceid == type) name = r->resource_name;
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    const std::string text =
+        (product ? product->name + "," + std::to_string(product->productid) : std::string(",0")) + "," +
+        std::to_string(amount);
+    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gae" + name + "Spent", what, text, amount);
+}
 
 }  // namespace
 
@@ -374,6 +389,8 @@ void Habitat::updateLevelCallBack() {
         {
             db::Transaction transaction(db::userDatabase());
             DBResources::updateResourceFromBuy(price);
+            const auto items = ResourceString::items(price);
+            if (!items.empty()) reportSpent(items.front().type, items.front().amount, "UpdateStart", info());
             row->level_time_stamp = GameApplication::getTime();
             row->tileposx = static_cast<int>(far.x);
             row->tileposy = static_cast<int>(far.y);
@@ -397,6 +414,7 @@ void Habitat::instantLevelFinish() {
     const int price = bucksValueOfTime(slots[0].secondsLeft);
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav");
+    reportSpent(2, price, "UpdateInstant", info());
     {
         db::Transaction transaction(db::userDatabase());
         DBResources::addResource(2, -price);

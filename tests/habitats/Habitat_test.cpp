@@ -149,6 +149,7 @@ TEST_F(HabitatTest, APaidUpgradeGrowsTheFootprintAtOnceAndStartsItsTimer) {
     first->updateLevelCallBack();
     EXPECT_EQ(onlyAlert(), nullptr);
     EXPECT_EQ(coins(), money - 1000);
+    EXPECT_TRUE(reported(R"(FirebaseManager.logAnalyticEvent("gaeCoinsSpent", "UpdateStart", ")"));
     EXPECT_EQ(first->tileRect.origin, before.origin + engine::Vec2(1, 1));
     EXPECT_EQ(first->tileRect.size, engine::Size(before.size.width + 2, before.size.height + 2));
     EXPECT_EQ(first->getExpandSize(), 2);
@@ -234,6 +235,7 @@ TEST_F(HabitatTest, GemsFinishTheUpgradeAtThePriceOfTheTimeLeft) {
     const int gems = DBResources::amountOfResource(2);
     first->instantLevelFinish();
     EXPECT_EQ(DBResources::amountOfResource(2), gems - price);
+    EXPECT_TRUE(reported(R"(FirebaseManager.logAnalyticEvent("gaeBucksSpent", "UpdateInstant", ")"));
     run->advance(0.5);
     EXPECT_EQ(first->currentLevel, 2);
     EXPECT_EQ(DBMyProduct::create(first->owned()->my_productid)->my_level, 8);
