@@ -440,10 +440,19 @@ void Habitat::provideContentForViewAdd(std::string text) {
                         [row] { row->updateDatabase(row->my_productid); });
 }
 
+void Habitat::instantLevelAlert() {
+    const int price = bucksValueOfTime(slots[0].secondsLeft);
+    AlertView* alert = AlertView::create(
+        "Instant Finish???", "Do you want to instant level for " + std::to_string(price) + " bucks", this);
+    alert->addButtonWithTitle("NO");
+    alert->addButtonWithTitle("YES");
+    alert->alertTag = 102;
+    alert->show();
+}
+
 void Habitat::alertViewCallBack(int alertTag, int buttonIndex) {
-    // The alerts raised here only tell the player why nothing happened.
-    (void)alertTag;
-    (void)buttonIndex;
+    // The other alerts raised here only tell the player why nothing happened.
+    if (alertTag == 102 && buttonIndex == 1) instantLevelFinish();
 }
 
 // ---- selection, moving and leaving the island

@@ -39,6 +39,8 @@ class Habitat : public Objects, public AlertViewDelegate, public VideoAdsDelegat
     void alertViewCallBack(int alertTag, int buttonIndex) override;
     // Ends the running timer for gems, when the player has them.
     void instantLevelFinish();
+    // Asks first whether to finish for that many gems.
+    void instantLevelAlert();
     // A rewarded video for the running timer; its reward takes 600 s off it.
     void instantLevelAds();
     void provideContentForViewAdd(std::string text) override;

@@ -233,7 +233,13 @@ TEST_F(HabitatTest, GemsFinishTheUpgradeAtThePriceOfTheTimeLeft) {
     const int price = Objects::bucksValueOfTime(first->slots[0].secondsLeft);
     ASSERT_GT(price, 0);
     const int gems = DBResources::amountOfResource(2);
-    first->instantLevelFinish();
+    first->instantLevelAlert();
+    AlertView* ask = onlyAlert();
+    ASSERT_NE(ask, nullptr);
+    EXPECT_EQ(ask->getMessage(), "Do you want to instant level for " + std::to_string(price) + " bucks");
+    first->alertViewCallBack(102, 0);
+    EXPECT_EQ(DBResources::amountOfResource(2), gems);
+    first->alertViewCallBack(102, 1);
     EXPECT_EQ(DBResources::amountOfResource(2), gems - price);
     EXPECT_TRUE(reported(R"(FirebaseManager.logAnalyticEvent("gaeBucksSpent", "UpdateInstant", ")"));
     run->advance(0.5);
