@@ -18,6 +18,7 @@
 #include "engine/settings.h"
 #include "engine/sprite.h"
 #include "goals/Goal.h"
+#include "habitats/Habitat.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "island/OuterDecor.h"
@@ -71,6 +72,7 @@ bool GameNode::init() {
     setUpBackGround();
     // Owned objects are made type by type (0, 2, 1, 3, 5, 9, 8, 11, 12, 13) as each kind of object
     // comes into the game; a kind not in it yet leaves its records unshown.
+    Habitat::createAll(this);
     if (a)
         for (size_t i = 0; i < a->obstacleProducts.size(); ++i)
             if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) addChild(obstacle);
@@ -235,7 +237,10 @@ void GameNode::updateProgressBar(float) {
         std::vector<Objects*>* list = Objects::objectListForType(type);
         if (!list) continue;
         for (size_t i = 0; i < list->size(); ++i)
-            if (Objects* object = (*list)[i]) object->updateProgressBarSchudle();
+            if (Objects* object = (*list)[i]) {
+                object->updateProgressBarSchudle();
+                if (type == 3) object->subClassFunction(13);
+            }
     }
 }
 

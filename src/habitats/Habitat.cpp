@@ -1,0 +1,565 @@
+#include "habitats/Habitat.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+#include "bridges/VELKFirebaseManager.h"
+#include "challenges/Challenge.h"
+#include "core/GameApplication.h"
+#include "core/ResourceString.h"
+#include "core/db/DBCategories.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "core/db/DBResources.h"
+#include "core/db/DBUserInfo.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
+#include "engine/actions.h"
+#include "engine/audio.h"
+#include "engine/event.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "goals/Goal.h"
+#include "island/GameHud.h"
+#include "island/VELKTiledMap.h"
+#include "ui/CollectResource.h"
+#include "ui/UiMetrics.h"
+
+namespace {
+
+GameApplication* app() {
+    return GameApplication::sharedApplication();
+}
+
+const char* kHabitatFolder = "Images/Habitat/";
+
+// "gae" + the resource's name, capitalised, + "Spent", with what was bought and the amount.
+void reportSpent(int type, int amount, const std::string& what, const DBProduct* product) {
+    std::string name;
+    if (GameApplication* a = app())
+        for (const auto& r : a->resourceList)
+            if (r && r->resourceid == type) name = r->resource_name;
+    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    const std::string text =
+        (product ? product->name + "," + std::to_string(product->productid) : std::string(",0")) + "," +
+        std::to_string(amount);
+    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gae" + name + "Spent", what, text, amount);
+}
+
+}  // namespace
+
+Habitat* Habitat::create(int index) {
+    auto* habitat = new Habitat();
+    if (!habitat->init(index)) {
+        delete habitat;
+        return nullptr;
+    }
+    habitat->autorelease();
+    return habitat;
+}
+
+void Habitat::createAll(engine::Node* layer) {
+    GameApplication* a = app();
+    if (!a || !layer) return;
+    for (size_t i = 0; i < a->habitatProducts.size(); ++i) {
+        Habitat* habitat = create(static_cast<int>(i));
+        if (!habitat) {
+            engine::logLine("Habitat: the habitat at " + std::to_string(i) + " could not be made");
+            continue;
+        }
+        layer->addChild(habitat);
+        habitat->setObjectZOrder();
+        const std::string key = std::to_string(habitat->owned() ? habitat->owned()->my_productid : -1);
+        for (size_t d = 0; d < a->dragonProducts.size(); ++d)
+            if (a->dragonProducts[d] && a->dragonProducts[d]->my_product_id == key)
+                habitat->dragonList.push_back(static_cast<int>(d));
+        habitat->loadCollectCoin();
+    }
+}
+
+DBMyProduct* Habitat::owned() const {
+    GameApplication* a = app();
+    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->habitatProducts.size())
+        return nullptr;
+    return a->habitatProducts[static_cast<size_t>(objectIndex)].get();
+}
+
+DBProduct* Habitat::info() const {
+    GameApplication* a = app();
+    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->habitatProductInfos.size())
+        return nullptr;
+    return a->habitatProductInfos[static_cast<size_t>(objectIndex)].get();
+}
+
+bool Habitat::init(int index) {
+    if (!Objects::init(index)) return false;
+    DBMyProduct* row = owned();
+    DBProduct* product = info();
+    if (!row || !product) {
+        engine::logLine("Habitat: no habitat row at " + std::to_string(index));
+        return false;
+    }
+    setName("Habitat");
+    productId = product->productid;
+    categoryId = product->categoryid;
+    mainCategoryId = DBCategories::getMainCategory(categoryId);
+    currentLevel = row->my_level / 4;
+    levelRows = DBProductsLevel::levelsForProductId(productId);
+    imageName.clear();
+    objectType = 3;
+    setObjectTileRect();
+    makeRed();
+    addSprite();
+    installTouchListener();
+    possibleTarget = false;
+    dragonList.clear();
+    if (row->level_time_stamp != 0)
+        setProgressBar(static_cast<int>(row->level_time_stamp), getUpdateTime(), 0, true);
+    loadCollectCoin();
+    if (GameApplication* a = app()) a->habitatObjects.push_back(this);
+    return true;
+}
+
+void Habitat::removeFromParentAndCleanup(bool cleanup) {
+    unscheduleAllCallbacks();
+    if (mainSprite) {
+        mainSprite->removeFromParentAndCleanup(true);
+        mainSprite = nullptr;
+    }
+    Objects::removeFromParentAndCleanup(cleanup);
+}
+
+bool Habitat::onTouchBegan(engine::Touch* touch, engine::Event* event) {
+    GameApplication* a = app();
+    if (!a || !touch) return false;
+    if (!Objects::onTouchBegan(touch, event) && a->touchMode != 11 && !isGoalProductFound()) return false;
+    if (a->objectTouchTaken) return false;
+    const int mode = a->touchMode;
+    const engine::Vec2 world = touch->getLocation();
+    const engine::Vec2 tile = VELKTiledMap::sharedManager()->tilePosFromLocation(world);
+    if (mainSprite && checkSpriteTouch(mainSprite, world) &&
+        (isTiledTouched(tile) || detect_alpha(mainSprite, world, imageName))) {
+        const bool take = mode == 1 || (mode == 7 && (isSelectObjectSelf() || possibleTarget)) ||
+                          (mode != 7 && possibleTarget);
+        if (take) a->objectTouchTaken = true;
+        return take;
+    }
+    if (actionKind != 0 && actionSprite && actionSprite->getParent() == this &&
+        checkSpriteTouch(actionSprite, world)) {
+        a->objectTouchTaken = true;
+        return true;
+    }
+    return actionKind == 0 && mode == 7 && isSelectObjectSelf();
+}
+
+// ---- footprint and picture
+
+int Habitat::getExpandSize() const {
+    if (currentLevel < 1) return 0;
+    int size = 0;
+    for (int level = 1; level <= currentLevel; ++level)
+        if (const DBProductsLevel* row = getLevelForLevel(level)) size += row->expandSize;
+    const DBMyProduct* row = owned();
+    if (row && row->level_time_stamp != 0) size += getUdateExpandSize();
+    return size;
+}
+
+int Habitat::getUdateExpandSize() const {
+    const DBProductsLevel* next = getLevelForLevel(currentLevel + 1);
+    return next ? next->expandSize : 0;
+}
+
+void Habitat::setObjectTileRect() {
+    const DBMyProduct* row = owned();
+    const DBProduct* product = info();
+    if (!row || !product) return;
+    const int expand = getExpandSize();
+    int w = product->sizeX;
+    int h = product->sizeY;
+    if (row->is_rotate == 1) std::swap(w, h);
+    tileRect = engine::Rect(static_cast<float>(row->tileposx), static_cast<float>(row->tileposy),
+                            static_cast<float>(expand + w), static_cast<float>(expand + h));
+    setObjectPosition();
+    setPreMoveComponent();
+}
+
+void Habitat::addSprite() {
+    const std::string name = currentLevel < 1
+                                 ? std::string(kHabitatFolder) + "default-habitat.png"
+                                 : std::string(kHabitatFolder) + "p" + std::to_string(productId) + ".png";
+    if (name != imageName || !mainSprite) {
+        if (mainSprite) mainSprite->removeFromParentAndCleanup(true);
+        mainSprite = engine::Sprite::create(name);
+        addChild(mainSprite);
+        imageName = name;
+    }
+    const float s = UiMetrics::scale();
+    mainSprite->setScale(s);
+    const float tileWidth = VELKTiledMap::sharedManager()->tileWidth;
+    setContentSize(engine::Size(tileWidth * (tileRect.size.width + tileRect.size.height) / 2,
+                                mainSprite->getContentSize().height * mainSprite->getScaleY()));
+    mainSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    baseColor = mainSprite->getColor();
+}
+
+// ---- coins
+
+int Habitat::earnedCoins(int32_t coinsPerMinute, int64_t seconds) {
+    const float perSecond = static_cast<float>(coinsPerMinute) / 60.0f;
+    return static_cast<int32_t>(static_cast<double>(perSecond) * static_cast<double>(seconds));
+}
+
+int Habitat::calculateCollectCoin() const {
+    const int64_t now = GameApplication::getTime();
+    GameApplication* a = app();
+    const DBMyProduct* row = owned();
+    if (!a || !row) return 0;
+    int32_t rate = 0;
+    for (int d : dragonList) {
+        if (d < 0 || static_cast<size_t>(d) >= a->dragonProducts.size() ||
+            static_cast<size_t>(d) >= a->dragonProductInfos.size())
+            continue;
+        const DBMyProduct* dragon = a->dragonProducts[static_cast<size_t>(d)].get();
+        const DBProduct* kind = a->dragonProductInfos[static_cast<size_t>(d)].get();
+        if (dragon && kind)
+            rate = static_cast<int32_t>(static_cast<uint32_t>(rate) +
+                                        static_cast<uint32_t>((dragon->my_level / 4) * kind->coinRate));
+    }
+    // A clock set back before the last collection earns nothing rather than a debt.
+    const int earned = std::max(0, earnedCoins(rate, now - row->collect_time_stamp));
+    return std::min(earned, habitatCapacity());
+}
+
+int Habitat::habitatCapacity() const {
+    if (currentLevel < 1) return 0;
+    const DBProductsLevel* row = getLevelForLevel(currentLevel);
+    return row ? row->capacity : 0;
+}
+
+int Habitat::getNumberOfSlot() const {
+    const DBProductsLevel* row = getLevelForLevel(currentLevel);
+    return row ? row->dragonSlots : 0;
+}
+
+void Habitat::loadCollectCoin() {
+    GameApplication* a = app();
+    if (currentLevel < 1 || (a && a->touchMode == 8)) return;
+    const int capacity = habitatCapacity();
+    if (capacity > 0 && calculateCollectCoin() >= capacity && !actionSprite) {
+        addAction(9);
+        if (actionSprite) {
+            const float s = UiMetrics::scale();
+            auto* coin = engine::Sprite::create("Images/Resources/r-1.png");
+            coin->setName("imgResource");
+            const float width = coin->getContentSize().width;
+            if (width > 0) coin->setScale(24 * s / width);
+            const engine::Size icon = actionSprite->getContentSize();
+            coin->setPosition(icon.width / 2, icon.height / 2 + 5 * s);
+            actionSprite->addChild(coin);
+            actionSprite->setAnchorPoint(engine::Vec2(0.5f, 0));
+            const float rest = 4.5f + static_cast<float>(std::rand() & 7);
+            actionSprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                {engine::RotateTo::create(0.25f, 15), engine::RotateTo::create(0.25f, -15),
+                 engine::RotateTo::create(0.25f, 0), engine::DelayTime::create(rest)})));
+        }
+    }
+    updateCoinCollection();
+}
+
+void Habitat::updateCoinCollection() {
+    // The HUD caption beside the collect button belongs to the habitat's button bar.
+}
+
+void Habitat::collectCoin() {
+    const int coins = calculateCollectCoin();
+    if (coins <= 0) return;
+    DBMyProduct* row = owned();
+    if (!row) return;
+    {
+        db::Transaction transaction(db::userDatabase());
+        if (actionSprite) removeAction();
+        engine::AudioEngine::getInstance()->playEffect("Sound/collect-coin.wav");
+        row->collect_time_stamp = GameApplication::getTime();
+        row->updateDatabase(row->my_productid);
+        DBResources::addResource(1, coins);
+    }
+    actionKind = 0;
+    updateCoinCollection();
+    GameApplication* a = app();
+    if (a && a->currentHud) {
+        const engine::Vec2 centre =
+            convertToWorldSpace(engine::Vec2(getContentSize().width / 2, getContentSize().height / 2));
+        if (CollectResource* fly = CollectResource::create(1, centre)) a->currentHud->addChild(fly, 10000);
+    }
+    Goal::checkGoalCompletion(14, "0", coins);
+    Goal::checkGoalCompletion(15, std::to_string(productId), coins);
+    removeArrowSprite();
+    const float s = UiMetrics::scale();
+    Challenge::addRewardValueIndex(
+        2, this, engine::Vec2(getContentSize().width / 2, getContentSize().height / 2 + 16 * s), coins);
+}
+
+// ---- upgrades
+
+void Habitat::progressBarFinished() {
+    const DBMyProduct* row = owned();
+    if (!row || row->level_time_stamp == 0) return;
+    GameApplication* a = app();
+    if (isSelectObjectSelf() && a && a->touchMode == 1) {
+        subClassFunction(2);
+        if (a->currentHud) a->currentHud->resetScoreBar();
+    }
+    addAction(8);
+    finishLevelUpdate();
+}
+
+void Habitat::finishLevelUpdate() {
+    DBMyProduct* row = owned();
+    const DBProduct* product = info();
+    if (!row || !product) return;
+    const int oldLevel = currentLevel;
+    {
+        db::Transaction transaction(db::userDatabase());
+        row->my_level = 4 * (oldLevel + 1);
+        row->level_time_stamp = 0;
+        if (oldLevel == 0) row->collect_time_stamp = GameApplication::getTime();
+        row->updateDatabase(row->my_productid);
+        if (oldLevel == 0) {
+            if (DBUserInfo* user = DBUserInfo::sharedManager()) {
+                user->experience += product->experience;
+                user->updateUserDatabase(user->uid);
+            }
+        }
+    }
+    removeAction();
+    currentLevel = row->my_level / 4;
+    if (currentLevel == 1) addSprite();
+    GameApplication* a = app();
+    if (isSelectObjectSelf() && a && a->touchMode == 1) {
+        subClassFunction(2);
+        setObjectSelected();
+    }
+    if (currentLevel == 1) {
+        Goal::checkGoalCompletion(12, std::to_string(productId), 1);
+        VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
+            "gaeProductBuyComplete", std::to_string(productId) + "," + std::to_string(currentLevel - 1), "0",
+            1);
+    } else {
+        Goal::checkGoalCompletion(13, std::to_string(productId) + "," + std::to_string(currentLevel), 1);
+        VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
+            "gaeProductUpdateComplete", std::to_string(productId) + "," + std::to_string(currentLevel - 1),
+            "0", 1);
+    }
+}
+
+void Habitat::updateLevelCallBack() {
+    DBMyProduct* row = owned();
+    if (!row) return;
+    if (!isUpdatePossible()) {
+        AlertView* alert = nullptr;
+        const DBProductsLevel* next = getLevelForLevel(currentLevel + 1);
+        if (currentLevel == static_cast<int>(levelRows.size()) || !next) {
+            alert = AlertView::create("Max Level???", "You have reached max level.", this);
+            alert->alertTag = 103;
+        } else {
+            alert = AlertView::create("Can't update???",
+                                      "Town Hall Level " + std::to_string(next->requiredLevel) + " Requried.",
+                                      this);
+            alert->alertTag = 104;
+        }
+        alert->addButtonWithTitle("OK");
+        alert->show();
+        return;
+    }
+    const std::string price = getUpdatePrice();
+    const int grow = getUdateExpandSize();
+    makeGreen();
+    const engine::Vec2 far(tileRect.origin.x + static_cast<float>(grow / 2),
+                           tileRect.origin.y + static_cast<float>(grow / 2));
+    const engine::Size size(tileRect.size.width + static_cast<float>(grow),
+                            tileRect.size.height + static_cast<float>(grow));
+    const engine::Vec2 near(far.x - size.width + 1, far.y - size.height + 1);
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    const bool free =
+        map->isTiledRangeOkAt(near) && map->isTiledRangeOkAt(far) && map->isTiledGIDOk(near, size);
+    if (free && DBResources::isResourcesAvailable(price, true)) {
+        {
+            db::Transaction transaction(db::userDatabase());
+            DBResources::updateResourceFromBuy(price);
+            const auto items = ResourceString::items(price);
+            if (!items.empty()) reportSpent(items.front().type, items.front().amount, "UpdateStart", info());
+            row->level_time_stamp = GameApplication::getTime();
+            row->tileposx = static_cast<int>(far.x);
+            row->tileposy = static_cast<int>(far.y);
+            row->updateDatabase(row->my_productid);
+        }
+        setObjectTileRect();
+        addSprite();
+        setProgressBar(static_cast<int>(row->level_time_stamp), getUpdateTime(), 0, true);
+    } else if (!free) {
+        AlertView* alert = AlertView::create("Can't Update???", "Not enough space", this);
+        alert->addButtonWithTitle("OK");
+        alert->alertTag = 106;
+        alert->show();
+    }
+    makeRed();
+}
+
+void Habitat::instantLevelFinish() {
+    DBMyProduct* row = owned();
+    if (!row || row->level_time_stamp == 0) return;
+    const int price = bucksValueOfTime(slots[0].secondsLeft);
+    if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
+    engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav");
+    reportSpent(2, price, "UpdateInstant", info());
+    {
+        db::Transaction transaction(db::userDatabase());
+        DBResources::addResource(2, -price);
+        row->level_time_stamp = GameApplication::getTime() - getUpdateTime() - 5;
+        row->updateDatabase(row->my_productid);
+    }
+    instantProgressBarAnimation(0);
+}
+
+void Habitat::instantLevelAds() {
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
+    if (!ads) return;
+    ads->placementTag = currentLevel >= 1 ? "Habitat_Instance_Level" : "Habitat_Create";
+    ads->showVideoAds(this);
+}
+
+void Habitat::provideContentForViewAdd(std::string text) {
+    (void)text;
+    DBMyProduct* row = owned();
+    if (!row) return;
+    db::Transaction transaction(db::userDatabase());
+    videoCutInstantSlot(row->level_time_stamp, getUpdateTime(),
+                        [row] { row->updateDatabase(row->my_productid); });
+}
+
+void Habitat::instantLevelAlert() {
+    const int price = bucksValueOfTime(slots[0].secondsLeft);
+    AlertView* alert = AlertView::create(
+        "Instant Finish???", "Do you want to instant level for " + std::to_string(price) + " bucks", this);
+    alert->addButtonWithTitle("NO");
+    alert->addButtonWithTitle("YES");
+    alert->alertTag = 102;
+    alert->show();
+}
+
+void Habitat::alertViewCallBack(int alertTag, int buttonIndex) {
+    // The other alerts raised here only tell the player why nothing happened.
+    if (alertTag == 102 && buttonIndex == 1) instantLevelFinish();
+}
+
+// ---- selection, moving and leaving the island
+
+void Habitat::highLightSelf() {
+    if (mainSprite) hightLightSprite(mainSprite);
+    if (!captionNode || captionNode->getParent() != this) {
+        loadObjectInfo();
+        if (captionNameLabel && info()) captionNameLabel->setString(info()->name);
+        if (captionLevelLabel) captionLevelLabel->setString("Level " + std::to_string(currentLevel));
+    }
+}
+
+void Habitat::resetHighLightSelf() {
+    if (mainSprite) {
+        mainSprite->stopAllActions();
+        mainSprite->setColor(baseColor);
+    }
+    for (TimerSlot& slot : slots)
+        slot.menuShown = false;
+    if (captionNode && captionNode->getParent() == this) removeChild(captionNode, true);
+    captionNode = nullptr;
+    captionNameLabel = nullptr;
+    captionLevelLabel = nullptr;
+    if (GameApplication* a = app()) a->selectedObjectIds.clear();
+}
+
+void Habitat::setMove() {
+    DBMyProduct* row = owned();
+    if (!row || dropTile.x < 0 || dropTile.y < 0) return;
+    row->tileposx = static_cast<int>(dropTile.x);
+    row->tileposy = static_cast<int>(dropTile.y);
+    row->updateDatabase(row->my_productid);
+    setObjectTileRect();
+    resetMove();
+}
+
+void Habitat::sellMySelf() {
+    const DBProduct* product = info();
+    if (!product) return;
+    {
+        db::Transaction transaction(db::userDatabase());
+        DBResources::addResource(product->sellPrice);
+        removeObjectMySelf();
+    }
+}
+
+void Habitat::removeObjectMySelf() {
+    GameApplication* a = app();
+    DBMyProduct* row = owned();
+    if (!a || !row) return;
+    const size_t index = static_cast<size_t>(objectIndex);
+    makeGreen();
+    DBMyProduct::deleteProduct(row->my_productid);
+    removeFromObjectList();
+    a->habitatProducts.erase(a->habitatProducts.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < a->habitatProductInfos.size())
+        a->habitatProductInfos.erase(a->habitatProductInfos.begin() + static_cast<std::ptrdiff_t>(index));
+    if (a->currentHud) a->currentHud->resetScoreBar();
+    removeFromParentAndCleanup(true);
+}
+
+// ---- protocol
+
+void Habitat::subClassFunction(int code) {
+    switch (code) {
+        case 1:
+            highLightSelf();
+            break;
+        case 2:
+            resetHighLightSelf();
+            break;
+        case 3:
+            if (mainSprite) mainSprite->setOpacity(static_cast<uint8_t>(objectOpacity));
+            break;
+        case 5:
+            if (mainSprite) mainSprite->setColor(baseColor);
+            break;
+        case 6:
+            if (mainSprite) mainSprite->setColor(engine::Color3B(255, 0, 0));
+            break;
+        case 9:
+            progressBarFinished();
+            break;
+        case 10:
+            if (actionKind == 8) {
+                finishLevelUpdate();
+            } else if (actionKind == 9) {
+                collectCoin();
+                setObjectSelected();
+            } else if (actionKind == 11) {
+                loadMovieTheater();
+            }
+            break;
+        case 7:
+            sellMySelf();
+            break;
+        case 11:
+            removeObjectMySelf();
+            break;
+        case 12:
+            setMove();
+            break;
+        case 13:
+            loadCollectCoin();
+            break;
+        default:
+            break;
+    }
+}

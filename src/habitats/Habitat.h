@@ -1,0 +1,67 @@
+// A habitat on the island: it houses dragons and pays coins for them. The coins are never stored:
+// the habitat keeps the second it was last collected, and the amount follows from its dragons'
+// levels and the time since, capped by its level's capacity.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bridges/ads/VideoAdsManager.h"
+#include "island/Objects.h"
+#include "ui/AlertView.h"
+
+class Habitat : public Objects, public AlertViewDelegate, public VideoAdsDelegate {
+  public:
+    // The habitat of the lists' entry at that index; null when it cannot be made.
+    static Habitat* create(int index);
+    // Makes every owned habitat on the island, each with the dragons living in it.
+    static void createAll(engine::Node* layer);
+
+    bool init(int index) override;
+    void subClassFunction(int code) override;
+    void removeFromParentAndCleanup(bool cleanup) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+
+    int calculateCollectCoin() const;
+    // The earned coins of a summed rate (coins a minute) over some seconds, before the cap.
+    static int earnedCoins(int32_t coinsPerMinute, int64_t seconds);
+    int habitatCapacity() const;
+    int getNumberOfSlot() const;
+    int getExpandSize() const;
+    int getUdateExpandSize() const;
+    void loadCollectCoin();
+    void collectCoin();
+    void updateCoinCollection();
+    void finishLevelUpdate();
+    // Starts the next level when the player's level allows it, the grown footprint fits and the
+    // price is paid; otherwise says why.
+    void updateLevelCallBack();
+    void alertViewCallBack(int alertTag, int buttonIndex) override;
+    // Ends the running timer for gems, when the player has them.
+    void instantLevelFinish();
+    // Asks first whether to finish for that many gems.
+    void instantLevelAlert();
+    // A rewarded video for the running timer; its reward takes 600 s off it.
+    void instantLevelAds();
+    void provideContentForViewAdd(std::string text) override;
+    void setObjectTileRect();
+    void addSprite();
+    void highLightSelf();
+    void resetHighLightSelf();
+    void setMove();
+    void sellMySelf();
+    void removeObjectMySelf();
+    bool isEnableForMovieTheater() const { return actionKind == 0; }
+
+    std::string getTypeName() const override { return "Habitat"; }
+
+    DBMyProduct* owned() const;
+    DBProduct* info() const;
+
+    // Indexes into the dragon lists of the dragons living here, in the order they joined.
+    std::vector<int> dragonList;
+    bool possibleTarget = false;
+
+  private:
+    void progressBarFinished();
+};
