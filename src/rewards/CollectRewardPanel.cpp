@@ -8,6 +8,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "island/GameHud.h"
+#include "rewards/ClaimButtons.h"
 #include "ui/CollectResource.h"
 #include "ui/UiMetrics.h"
 
@@ -70,22 +71,12 @@ void CollectRewardPanel::giveReward() {
         if (food > 0) addLine(std::to_string(food) + " Food", 32 * s, 60 * s);
         if (gems > 0) addLine(std::to_string(gems) + " Bucks", 16 * s, 30 * s);
     }
-    claimButton = createButton(GlobalConstants::FightWinLoosePath + "btn-claim.png");
-    claimButton->setScale(s);
-    claimButton->setTag(0);
-    claimButton->setName("btnClaim");
-    claimButton->setCallback([this](engine::Ref* sender) { claimRewardCallBack(sender); });
-    doubleButton = createButton(GlobalConstants::FightWinLoosePath + "btn-claim-double.png");
-    doubleButton->setScale(s);
-    doubleButton->setTag(0);
-    doubleButton->setName("btnClaimDouble");
-    doubleButton->setCallback([this](engine::Ref* sender) { claimDoubleRewardCallBack(sender); });
-    buttonMenu = kind == 6 ? engine::Menu::create(claimButton.get())
-                           : engine::Menu::create(claimButton.get(), doubleButton.get());
-    buttonMenu->alignItemsHorizontallyWithPadding(10 * s);
-    buttonMenu->setPosition(win.width / 2,
-                            win.height / 2 + 120 * s -
-                                claimButton->getScale() * claimButton->getContentSize().height / 2 - 280 * s);
+    ClaimButtons buttons = createClaimButtons(
+        kind != 6, 280, [this](engine::Ref* sender) { claimRewardCallBack(sender); },
+        [this](engine::Ref* sender) { claimDoubleRewardCallBack(sender); });
+    claimButton = buttons.claim;
+    doubleButton = buttons.doubleClaim;
+    buttonMenu = buttons.menu;
     addChild(buttonMenu, 1);
 }
 

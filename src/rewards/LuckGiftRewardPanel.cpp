@@ -12,6 +12,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "island/GameHud.h"
+#include "rewards/ClaimButtons.h"
 #include "rewards/LuckyGiftManager.h"
 #include "skeleton/skeleton.h"
 #include "ui/CollectResource.h"
@@ -113,24 +114,12 @@ bool LuckGiftRewardPanel::init(int prizeKind, int prizeValue) {
 
 void LuckGiftRewardPanel::loadClaimButton() {
     if (buttonMenu) return;
-    const float s = UiMetrics::scale();
-    const engine::Size win = UiMetrics::winSize();
-    claimButton = createButton(GlobalConstants::FightWinLoosePath + "btn-claim.png");
-    claimButton->setScale(s);
-    claimButton->setTag(0);
-    claimButton->setName("btnClaim");
-    claimButton->setCallback([this](engine::Ref* sender) { claimRewardCallBack(sender); });
-    doubleButton = createButton(GlobalConstants::FightWinLoosePath + "btn-claim-double.png");
-    doubleButton->setScale(s);
-    doubleButton->setTag(0);
-    doubleButton->setName("btnClaimDouble");
-    doubleButton->setCallback([this](engine::Ref* sender) { claimDoubleRewardCallBack(sender); });
-    buttonMenu = kind == 9 ? engine::Menu::create(claimButton.get())
-                           : engine::Menu::create(claimButton.get(), doubleButton.get());
-    buttonMenu->alignItemsHorizontallyWithPadding(10 * s);
-    buttonMenu->setPosition(win.width / 2,
-                            win.height / 2 + 120 * s -
-                                claimButton->getScale() * claimButton->getContentSize().height / 2 - 320 * s);
+    ClaimButtons buttons = createClaimButtons(
+        kind != 9, 320, [this](engine::Ref* sender) { claimRewardCallBack(sender); },
+        [this](engine::Ref* sender) { claimDoubleRewardCallBack(sender); });
+    claimButton = buttons.claim;
+    doubleButton = buttons.doubleClaim;
+    buttonMenu = buttons.menu;
     addChild(buttonMenu, 1);
 }
 
