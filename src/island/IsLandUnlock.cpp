@@ -174,28 +174,12 @@ void IsLandUnlock::highLightSelf() {
 }
 
 void IsLandUnlock::setObjectMenu() {
-    GameApplication* a = app();
     const DBMyIsland* row = islandRow();
     const DBIslandInfo* info = islandInfo();
-    if (!a || !row || !info) return;
-    std::vector<std::unique_ptr<VELKButtonItem>> items;
-    const bool idle = a->touchMode == 1;
-    const bool running = row->time_stamp != 0;
-    if (idle && running) {
-        items.push_back(VELKButtonItem::create("Images/Button/btn-instant", "instant-unlock"));
-        items.push_back(VELKButtonItem::create("Images/Button/btn-instant-ads", "instant-unlock-ads"));
-    } else if (idle) {
-        items.push_back(VELKButtonItem::create("Images/Button/btn-island-expantion", "island-expantion"));
-    }
-    VELKMenu* menu = VELKMenu::create(items);
-    menu->delegate = this;
-    if (!idle) return;
-    if (running)
-        loadProgressBarMenuItemInfo(0, 0, true);
-    else if (playerLevel() < info->unlockLevel)
-        loadCentreTextMenuButton(0, "Level " + std::to_string(info->unlockLevel) + " Requried");
-    else
-        loadPriceMenuItemInfo(0, info->unlockPrice);
+    if (!row || !info) return;
+    loadTimedActionMenu(this, row->time_stamp != 0, "Images/Button/btn-island-expantion", "island-expantion",
+                        "instant-unlock", "instant-unlock-ads", info->unlockLevel, playerLevel(),
+                        info->unlockPrice);
 }
 
 void IsLandUnlock::menuCallBack(engine::Ref* sender) {

@@ -840,6 +840,31 @@ void Objects::loadCentreTextMenuButton(int buttonIndex, const std::string& text)
     button->addChild(label);
 }
 
+void Objects::loadTimedActionMenu(ButtonCallBackDelegate* delegate, bool running,
+                                  const std::string& startImage, const std::string& startName,
+                                  const std::string& instantName, const std::string& adsName,
+                                  int requiredLevel, int playerLevel, const std::string& price) {
+    GameApplication* a = app();
+    if (!a) return;
+    std::vector<std::unique_ptr<VELKButtonItem>> items;
+    const bool idle = a->touchMode == 1;
+    if (idle && running) {
+        items.push_back(VELKButtonItem::create("Images/Button/btn-instant", instantName));
+        items.push_back(VELKButtonItem::create("Images/Button/btn-instant-ads", adsName));
+    } else if (idle) {
+        items.push_back(VELKButtonItem::create(startImage, startName));
+    }
+    VELKMenu* menu = VELKMenu::create(items);
+    menu->delegate = delegate;
+    if (!idle) return;
+    if (running)
+        loadProgressBarMenuItemInfo(0, 0, true);
+    else if (playerLevel < requiredLevel)
+        loadCentreTextMenuButton(0, "Level " + std::to_string(requiredLevel) + " Requried");
+    else
+        loadPriceMenuItemInfo(0, price);
+}
+
 void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) {
     VELKMenu* menu = VELKMenu::sharedManager();
     if (engine::MenuItemSprite* button = menu ? menu->buttonAtIndex(buttonIndex) : nullptr)

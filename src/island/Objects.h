@@ -54,6 +54,8 @@ struct TimerSlot {
     bool menuShown = false;
 };
 
+class ButtonCallBackDelegate;
+
 class Objects : public engine::Node {
   public:
     static constexpr int kSlots = 5;
@@ -156,6 +158,14 @@ class Objects : public engine::Node {
     void loadUpperTextMenuButtonForProduct(int buttonIndex, const std::string& text);
     void loadCentreTextMenuButton(int buttonIndex, const std::string& text);
     void loadLowerTextMenuButton(int buttonIndex, const std::string& text);
+    // The bar of an object whose one action runs on a timer (an obstacle's removal, an island's
+    // unlock), in island state 1 only: while it runs, the gem finish `instantName` with its price
+    // and clock and the video finish `adsName`; before, the start button `startName` with
+    // "Level N Requried" below the required level, else the price.
+    void loadTimedActionMenu(ButtonCallBackDelegate* delegate, bool running, const std::string& startImage,
+                             const std::string& startName, const std::string& instantName,
+                             const std::string& adsName, int requiredLevel, int playerLevel,
+                             const std::string& price);
     virtual void loadMenuItemInfo(int buttonIndex) { (void)buttonIndex; }
 
     // ---- durations, prices, levels, ages and icon names

@@ -208,28 +208,12 @@ void OuterDecor::highLightSelf() {
 }
 
 void OuterDecor::setObjectMenu() {
-    GameApplication* a = app();
     const DBMyProduct* owned = ownedRow();
     const DBProduct* product = catalogueRow();
-    if (!a || !owned || !product) return;
-    std::vector<std::unique_ptr<VELKButtonItem>> items;
-    const bool idle = a->touchMode == 1;
-    const bool running = owned->time_stamp != 0;
-    if (idle && running) {
-        items.push_back(VELKButtonItem::create("Images/Button/btn-instant", "instant-remove"));
-        items.push_back(VELKButtonItem::create("Images/Button/btn-instant-ads", "instant-remove-ads"));
-    } else if (idle) {
-        items.push_back(VELKButtonItem::create("Images/Button/btn-remove-outer-decor", "remove"));
-    }
-    VELKMenu* menu = VELKMenu::create(items);
-    menu->delegate = this;
-    if (!idle) return;
-    if (running)
-        loadProgressBarMenuItemInfo(0, 0, true);
-    else if (playerLevel() < requiredLevel)
-        loadCentreTextMenuButton(0, "Level " + std::to_string(requiredLevel) + " Requried");
-    else
-        loadPriceMenuItemInfo(0, product->sellPrice);
+    if (!owned || !product) return;
+    loadTimedActionMenu(this, owned->time_stamp != 0, "Images/Button/btn-remove-outer-decor", "remove",
+                        "instant-remove", "instant-remove-ads", requiredLevel, playerLevel(),
+                        product->sellPrice);
 }
 
 void OuterDecor::menuCallBack(engine::Ref* sender) {
