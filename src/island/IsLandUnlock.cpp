@@ -123,32 +123,13 @@ bool IsLandUnlock::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 void IsLandUnlock::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void IsLandUnlock::subClassFunction(int code) {
+    if (answerPictureCode(lockSprite, code)) return;
     switch (code) {
         case 1:
             highLightSelf();
             break;
-        case 2:
-            if (lockSprite) {
-                lockSprite->stopAllActions();
-                lockSprite->setColor(baseColor);
-            }
-            for (TimerSlot& slot : slots)
-                slot.menuShown = false;
-            if (captionNode && captionNode->getParent() == this) removeChild(captionNode, true);
-            captionNode = nullptr;
-            if (app()) app()->selectedObjectIds.clear();
-            break;
-        case 3:
-            if (lockSprite) lockSprite->setOpacity(static_cast<uint8_t>(objectOpacity));
-            break;
         case 4:
             setObjectMenu();
-            break;
-        case 5:
-            if (lockSprite) lockSprite->setColor(baseColor);
-            break;
-        case 6:
-            if (lockSprite) lockSprite->setColor(engine::Color3B::RED);
             break;
         case 9:
             if (const DBMyIsland* row = islandRow(); row && row->time_stamp != 0) {

@@ -840,6 +840,33 @@ void Objects::loadCentreTextMenuButton(int buttonIndex, const std::string& text)
     button->addChild(label);
 }
 
+bool Objects::answerPictureCode(engine::Sprite* picture, int code) {
+    switch (code) {
+        case 2:
+            if (picture) {
+                picture->stopAllActions();
+                picture->setColor(baseColor);
+            }
+            for (TimerSlot& slot : slots)
+                slot.menuShown = false;
+            if (captionNode && captionNode->getParent() == this) removeChild(captionNode, true);
+            captionNode = nullptr;
+            if (app()) app()->selectedObjectIds.clear();
+            return true;
+        case 3:
+            if (picture) picture->setOpacity(static_cast<uint8_t>(objectOpacity));
+            return true;
+        case 5:
+            if (picture) picture->setColor(baseColor);
+            return true;
+        case 6:
+            if (picture) picture->setColor(engine::Color3B::RED);
+            return true;
+        default:
+            return false;
+    }
+}
+
 void Objects::loadTimedActionMenu(ButtonCallBackDelegate* delegate, bool running,
                                   const std::string& startImage, const std::string& startName,
                                   const std::string& instantName, const std::string& adsName,

@@ -158,6 +158,10 @@ class Objects : public engine::Node {
     void loadUpperTextMenuButtonForProduct(int buttonIndex, const std::string& text);
     void loadCentreTextMenuButton(int buttonIndex, const std::string& text);
     void loadLowerTextMenuButton(int buttonIndex, const std::string& text);
+    // The codes that every picture-drawn object answers alike, on its main picture: 2 deselect
+    // (the picture back to its colour, the bar's slots and caption gone, the selection emptied),
+    // 3 opacity, 5 its own colour, 6 red. False for any other code.
+    bool answerPictureCode(engine::Sprite* picture, int code);
     // The bar of an object whose one action runs on a timer (an obstacle's removal, an island's
     // unlock), in island state 1 only: while it runs, the gem finish `instantName` with its price
     // and clock and the video finish `adsName`; before, the start button `startName` with

@@ -157,32 +157,13 @@ bool OuterDecor::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void OuterDecor::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void OuterDecor::subClassFunction(int code) {
+    if (answerPictureCode(outerDecorSprite, code)) return;
     switch (code) {
         case 1:
             highLightSelf();
             break;
-        case 2:
-            if (outerDecorSprite) {
-                outerDecorSprite->stopAllActions();
-                outerDecorSprite->setColor(baseColor);
-            }
-            for (TimerSlot& slot : slots)
-                slot.menuShown = false;
-            if (captionNode && captionNode->getParent() == this) removeChild(captionNode, true);
-            captionNode = nullptr;
-            if (app()) app()->selectedObjectIds.clear();
-            break;
-        case 3:
-            if (outerDecorSprite) outerDecorSprite->setOpacity(static_cast<uint8_t>(objectOpacity));
-            break;
         case 4:
             setObjectMenu();
-            break;
-        case 5:
-            if (outerDecorSprite) outerDecorSprite->setColor(baseColor);
-            break;
-        case 6:
-            if (outerDecorSprite) outerDecorSprite->setColor(engine::Color3B::RED);
             break;
         case 9:
             progressBarFinished();

@@ -11,7 +11,7 @@
 #include "engine/sprite.h"
 #include "minigames/MargeGamePlay.h"
 #include "minigames/MargeManager.h"
-#include "minigames/MargeUnlockProduct.h"
+#include "minigames/MargePopups.h"
 #include "skeleton/skeleton.h"
 #include "ui/SpineObject.h"
 #include "ui/StorePanel.h"

@@ -5,8 +5,8 @@
 #include "MargeFixture.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "minigames/MargePopups.h"
 #include "minigames/MargeProductData.h"
-#include "minigames/MargeUnlockProduct.h"
 
 namespace {
 

@@ -5,8 +5,7 @@
 #include "MargeFixture.h"
 #include "engine/label.h"
 #include "engine/settings.h"
-#include "minigames/MargeOfflineEarning.h"
-#include "minigames/MargeUnlockProduct.h"
+#include "minigames/MargePopups.h"
 
 class MargePopupTest : public MargeTest {
   protected:
