@@ -427,7 +427,9 @@ TEST_F(GameHudTest, ResetScoreBarEndsTheObjectMenuAndReplaysTheTutorialStep) {
 
 TEST_F(GameHudTest, AfterTheSwitchTheIslandPaysTheCollectionAndQueuesTheStartUpPopups) {
     launch();
-    EXPECT_NE(hud()->getChildByName("StartUpPanel"), nullptr);
+    ASSERT_NE(hud()->getChildByName("StartUpPanel"), nullptr);
+    // With the new-look notice the queue is not put on the HUD.
+    hud()->getChildByName("StartUpPanel")->removeFromParent();
 
     engine::UserDefault::getInstance()->setStringForKey("InAppCollection", "1,100");
     app()->newLookPending = true;
@@ -435,6 +437,7 @@ TEST_F(GameHudTest, AfterTheSwitchTheIslandPaysTheCollectionAndQueuesTheStartUpP
     app()->currentGameNode->gameScenceLoadCompleted();
     EXPECT_NE(hud()->getChildByName("InAppCollection"), nullptr);
     EXPECT_FALSE(app()->newLookPending);
+    EXPECT_EQ(hud()->getChildByName("StartUpPanel"), nullptr);
     AlertView* a = onlyAlert();
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->getTitle(), "New Look!!!");
