@@ -2,6 +2,7 @@
 
 #include "core/GameApplication.h"
 #include "engine/log.h"
+#include "ui/PanelHooks.h"
 
 bool StandInPanel::initStandIn(const std::string& name) {
     if (!StorePanel::init()) return false;
@@ -10,6 +11,7 @@ bool StandInPanel::initStandIn(const std::string& name) {
     loadCrossButton();
     crossButton->setName("btnCross");
     engine::log("%s: open (its screen is not built yet)", name.c_str());
+    PanelHooks::updateUserInfo(name);
     return true;
 }
 

@@ -34,3 +34,21 @@ class StandInPanelOf : public StandInPanel {
     static Self* create() { return engine::createWith<Self>(); }
     bool init() override { return initStandIn(Self::kName); }
 };
+
+// A stand-in panel that is the purchase origin under `Self::kOriginId` while it is open, and
+// clears it when its close button closes it or when it goes.
+template <class Self>
+class PurchaseOriginPanelOf : public StandInPanelOf<Self> {
+  public:
+    ~PurchaseOriginPanelOf() override { this->dropPurchaseOrigin(); }
+    bool init() override {
+        if (!StandInPanelOf<Self>::init()) return false;
+        this->takePurchaseOrigin(Self::kOriginId);
+        this->crossButton->setCallback([](engine::Ref* sender) { crossCallBack(sender); });
+        return true;
+    }
+    // Clears the origin, then closes the panel open under it.
+    static void crossCallBack(engine::Ref*) {
+        StandInPanel::closePurchaseOrigin(Self::kOriginId, Self::kName);
+    }
+};

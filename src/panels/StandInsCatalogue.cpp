@@ -64,38 +64,6 @@ void MainStorePanel::crossCallBack(engine::Ref*) {
     if (a && a->currentHud) a->currentHud->showInterstitialAd(false);
 }
 
-// ---- the feed panels
-
-ProductFeedPanel::~ProductFeedPanel() {
-    dropPurchaseOrigin();
-}
-
-bool ProductFeedPanel::init() {
-    if (!StandInPanelOf::init()) return false;
-    takePurchaseOrigin(kOriginId);
-    crossButton->setCallback([](engine::Ref* sender) { crossCallBack(sender); });
-    return true;
-}
-
-void ProductFeedPanel::crossCallBack(engine::Ref*) {
-    closePurchaseOrigin(kOriginId, kName);
-}
-
-ProductFeedPanel_2::~ProductFeedPanel_2() {
-    dropPurchaseOrigin();
-}
-
-bool ProductFeedPanel_2::init() {
-    if (!StandInPanelOf::init()) return false;
-    takePurchaseOrigin(kOriginId);
-    crossButton->setCallback([](engine::Ref* sender) { crossCallBack(sender); });
-    return true;
-}
-
-void ProductFeedPanel_2::crossCallBack(engine::Ref*) {
-    closePurchaseOrigin(kOriginId, kName);
-}
-
 // ---- the inventory
 
 std::function<void(int index)> InventoryPanel::takeOut;

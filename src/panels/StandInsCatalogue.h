@@ -34,23 +34,16 @@ class MainStorePanel : public StandInPanelOf<MainStorePanel> {
     int scoreBarUpdates = 0;
 };
 
-class ProductFeedPanel : public StandInPanelOf<ProductFeedPanel> {
+class ProductFeedPanel : public PurchaseOriginPanelOf<ProductFeedPanel> {
   public:
     static constexpr const char* kName = "ProductFeedPanel";
     static constexpr int kOriginId = 105;
-    ~ProductFeedPanel() override;
-    bool init() override;
-    // Clears the purchase origin, then closes.
-    static void crossCallBack(engine::Ref* sender);
 };
 
-class ProductFeedPanel_2 : public StandInPanelOf<ProductFeedPanel_2> {
+class ProductFeedPanel_2 : public PurchaseOriginPanelOf<ProductFeedPanel_2> {
   public:
     static constexpr const char* kName = "ProductFeedPanel_2";
     static constexpr int kOriginId = 116;
-    ~ProductFeedPanel_2() override;
-    bool init() override;
-    static void crossCallBack(engine::Ref* sender);
 };
 
 class ProductInfoPanel : public StandInPanelOf<ProductInfoPanel> {

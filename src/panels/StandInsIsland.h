@@ -10,12 +10,8 @@ class InstantPanel : public StandInPanelOf<InstantPanel> {
     static constexpr const char* kName = "InstantPanel";
 };
 
-class Challenge1 : public StandInPanelOf<Challenge1> {
+class Challenge1 : public PurchaseOriginPanelOf<Challenge1> {
   public:
     static constexpr const char* kName = "Challenge1";
     static constexpr int kOriginId = 201;
-    ~Challenge1() override;
-    bool init() override;
-    // Clears the purchase origin, then closes the open panel.
-    static void crossCallBack(engine::Ref* sender);
 };
