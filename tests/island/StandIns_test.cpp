@@ -83,7 +83,7 @@ TEST_F(StandInsTest, TheFeedPanelsAreThePurchaseOriginWhileOpen) {
     EXPECT_EQ(app()->resourcePromptPanelId, -1);
 }
 
-TEST_F(StandInsTest, TheDailyBonusPanelCallsTheQueueBackWhenItCloses) {
+TEST_F(StandInsTest, TheDailyBonusPanelAndTheSmallOfferCallTheQueueBackWhenTheyClose) {
     launch();
     StartUpPanel::sharedManager()->queue = {3};
     engine::UserDefault::getInstance()->setBoolForKey("IsShowSpinButton", true);
@@ -93,6 +93,13 @@ TEST_F(StandInsTest, TheDailyBonusPanelCallsTheQueueBackWhenItCloses) {
     ASSERT_NE(panel, nullptr);
     press(panel, "btnCross");
     EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
+    // The small purchase offer calls back whenever it goes.
+    hud()->getChildByName("SpinPanel")->removeFromParent();
+    StartUpPanel::sharedManager()->queue = {3};
+    hud()->loadStorePanel(603);
+    hud()->getChildByName("InAppSmallPanel")->removeFromParent();
+    EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
+    EXPECT_TRUE(StartUpPanel::sharedManager()->queue.empty());
     // Not while a tutorial goal runs.
     startTutorial(203);
     DailyBonusNode::sharedManager()->loadDailyBonusPanel();
