@@ -1,0 +1,73 @@
+#include "battle/FightScene.h"
+
+#include <cstdlib>
+
+#include "core/GameApplication.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+
+namespace {
+
+FightScene::BattleStarter& starter() {
+    static FightScene::BattleStarter installed;
+    static bool armed = false;
+    if (!armed) {
+        armed = true;
+        engine::Registry::add("FightScene::starter", [] { installed = nullptr; });
+    }
+    return installed;
+}
+
+int fieldOfKey(const std::string& key, size_t field) {
+    const auto parts = GameApplication::componentSeparatedByString(key, ",");
+    if (parts.size() <= field) return 0;
+    return std::atoi(parts[field].c_str());
+}
+
+}  // namespace
+
+int FightScene::mapIdOfKey(const std::string& key) {
+    return fieldOfKey(key, 0);
+}
+
+int FightScene::battleIdOfKey(const std::string& key) {
+    return fieldOfKey(key, 1);
+}
+
+int FightScene::fightTypeOfMap(const DBMapInfo& map) {
+    if (map.map_group == 1) return 1;
+    switch (map.mapid) {
+        case 1001:
+        case 1002:
+        case 1101:
+        case 1201:
+            return map.mapid;
+        default:
+            return 1;
+    }
+}
+
+void FightScene::loadBattleRows() {
+    GameApplication* app = GameApplication::sharedApplication();
+    const std::string key = app ? app->battleKey : "";
+    const int mapId = mapIdOfKey(key);
+    const int battleId = battleIdOfKey(key);
+    mapInfo = DBMapInfo::create(mapId);
+    myMap = DBMyMap::createWithMapId(mapId);
+    battleInfo = DBBattleInfo::create(battleId);
+    myBattle = DBMyBattle::createWithBattleId(battleId);
+    fightType = fightTypeOfMap(*mapInfo);
+}
+
+void FightScene::installBattleStarter(BattleStarter installed) {
+    starter() = std::move(installed);
+}
+
+void FightScene::startBattle(int fightType, const DBMapInfo* map, const DBBattleInfo* battle, int index) {
+    if (starter()) {
+        starter()(fightType, map, battle, index);
+        return;
+    }
+    engine::log("FightScene: no fight scene to start battle %d of fight type %d",
+                battle ? battle->battleid : 0, fightType);
+}

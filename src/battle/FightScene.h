@@ -1,0 +1,44 @@
+// What every fight scene carries for the results panel: the fight type and the four rows of the
+// running battle, read from the battle key ("map,battle") when the scene is set up. The results
+// panel reads them, may call fightReset() and removes the scene when the player leaves it.
+//
+// The fight type is 1 for a campaign map (map group 1), else the special map's id when it is
+// 1001, 1002, 1101 or 1201, else 1. A key without a second field reads battle 0, whose rows are
+// all zeros.
+//
+// Battles are started through startBattle(); the island's HUD installs how (it prepares the teams
+// and opens the scene of the build variant). Until it does, a start is logged and nothing opens.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "battle/DBBattleInfo.h"
+#include "battle/DBMapInfo.h"
+#include "battle/DBMyMap.h"
+#include "engine/node.h"
+
+class FightScene : public engine::Node {
+  public:
+    // Reads the rows and the fight type of GameApplication::battleKey.
+    void loadBattleRows();
+    virtual void fightReset() {}
+
+    // The map and battle ids of a battle key; 0 where a field is missing or no number.
+    static int mapIdOfKey(const std::string& key);
+    static int battleIdOfKey(const std::string& key);
+    static int fightTypeOfMap(const DBMapInfo& map);
+
+    using BattleStarter =
+        std::function<void(int fightType, const DBMapInfo* map, const DBBattleInfo* battle, int index)>;
+    static void installBattleStarter(BattleStarter starter);
+    // GameHud::startBattle as installed.
+    static void startBattle(int fightType, const DBMapInfo* map, const DBBattleInfo* battle, int index);
+
+    int fightType = 1;
+    std::unique_ptr<DBBattleInfo> battleInfo = DBBattleInfo::create();
+    std::unique_ptr<DBMyBattle> myBattle = DBMyBattle::create();
+    std::unique_ptr<DBMapInfo> mapInfo = DBMapInfo::create();
+    std::unique_ptr<DBMyMap> myMap = DBMyMap::create();
+};
