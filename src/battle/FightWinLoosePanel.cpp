@@ -778,9 +778,12 @@ void FightWinLoosePanel::returnHome() {
 void FightWinLoosePanel::returnBattleCampaign() {
     GameApplication* app = GameApplication::sharedApplication();
     if (!rewardDoubled && app) app->interstitialOnReturn = true;
-    PanelHooks::openPanel(nextMapUnlocked ? 103 : 116);
+    const int list = nextMapUnlocked ? 103 : 116;
+    engine::log("FightWinLoosePanel: back to panel %d", list);
+    PanelHooks::openPanel(list);
     if (isWin && spinEarned && SpinPanel::isStartUpEnable()) {
         if (app) app->spinOpenedFromHud = false;
+        engine::log("FightWinLoosePanel: the free spin opens panel 501");
         PanelHooks::openPanel(501);
     }
 }
@@ -799,6 +802,7 @@ void FightWinLoosePanel::returnBattleChallenge2() {
 }
 
 void FightWinLoosePanel::returnBattleTowerOblivion() {
+    engine::log("FightWinLoosePanel: back to the tower, panel 304");
     TowerOblivion::loadTowerOblivionPanel();
 }
 
