@@ -16,13 +16,16 @@
 #include "battle/DailyFightManager.h"
 #include "battle/FightDragon.h"
 #include "battle/FightWinLoosePanel.h"
+#include "battle/FightResultHooks.h"
 #include "battle/TowerOblivion.h"
+#include "challenges/Challenge.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "goals/DailyTaskManager.h"
+#include "habitats/Nursery.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
 #include "ui/AlertView.h"
@@ -351,6 +354,70 @@ TEST_F(ResultsTest, ChallengeAndTowerWins) {
     EXPECT_EQ(static_cast<engine::Label*>(panel->findDescendant("lblResult"))->getString(), "You Loose");
     claim(panel);
     EXPECT_EQ(opened, (std::vector<int>{304, 304}));
+}
+
+TEST_F(ResultsTest, AChallengeDragonWithNoFreeNurseryGoesToTheInventory) {
+    // A battle path of two steps, the first started, its reward the Earth Dragon.
+    Challenge* challenge = Challenge::create(2);
+    hud()->addChild(challenge);
+    challenge->challenge = DBChallenge::create();
+    challenge->challenge->challengeid = 77;
+    challenge->components.push_back(DBChallengeComponent::create());
+    challenge->components[0]->challenge_component_id = 7;
+    challenge->components[0]->is_active = 1;
+    for (const char* started : {"1", "0"}) {
+        auto unit = DBChallengeUnit::create();
+        unit->challenge_component_id = 7;
+        unit->ext2 = started;
+        challenge->units.push_back(std::move(unit));
+    }
+    challenge->units[0]->unit_resource = 3001;
+    app()->challengeObjects.push_back(challenge);
+    app()->selectedObjectIds = {2003, static_cast<int>(app()->challengeObjects.size()) - 1};
+    std::vector<int> granted;
+    FightResultHooks::installed().createChallengeOption = [&](int id, int component) {
+        granted = {id, component};
+    };
+    FightResultHooks::installed().openChallenge2 = [&](Challenge* shown) { EXPECT_EQ(shown, challenge); };
+    DBMyMap::insertMyMapData(DBMapInfo::create(1002).get(), 1, true);
+    // Without a nursery the dragon waits in the inventory.
+    auto nurseries = app()->nurseryProducts;
+    app()->nurseryProducts.clear();
+    ASSERT_EQ(Nursery::getNurseryIndex(), -1);
+
+    const long long coins = resource(1);
+    FightWinLoosePanel* panel = fight(1002, 1021, 1);
+    EXPECT_TRUE(panel->challenge2ProductWon);
+    EXPECT_EQ(challenge->units[0]->unit_status, 1);
+    EXPECT_EQ(challenge->units[1]->ext2, "1") << "the next step is started";
+    EXPECT_EQ(granted, (std::vector<int>{77, 0}));
+    EXPECT_EQ(app()->touchMode, 10);
+    ASSERT_EQ(app()->pendingPlacementList.size(), 1u);
+    EXPECT_EQ(app()->pendingPlacementList.front()->productid, 3001);
+    EXPECT_EQ(resource(1), coins) << "the dragon is the whole reward";
+    EXPECT_NE(panel->findDescendant("spineRewardDragon"), nullptr);
+    EXPECT_EQ(panel->findDescendant("imgRewardFrame"), nullptr);
+
+    claim(panel);
+    engine::Node* alert = alertOnScreen(run->scene());
+    ASSERT_NE(alert, nullptr);
+    EXPECT_NE(run->dumpTree(alert).find("Your Dragon sent to inventory"), std::string::npos);
+    EXPECT_EQ(FightWinLoosePanel::sharedManager(), panel) << "the panel waits for the answer";
+    panel->alertViewCallBack(FightWinLoosePanel::kInventoryAlertTag, 0);
+    EXPECT_EQ(FightWinLoosePanel::sharedManager(), nullptr);
+    EXPECT_EQ(opened, (std::vector<int>{402}));
+
+    // With a free nursery slot the claim goes on to place it from the inventory's last entry.
+    app()->nurseryProducts = nurseries;
+    ASSERT_NE(Nursery::getNurseryIndex(), -1);
+    challenge->units[0]->unit_status = 0;
+    int placed = -2;
+    FightResultHooks::installed().createObjectFromInventory = [&](int index) { placed = index; };
+    panel = fight(1002, 1021, 1);
+    claim(panel);
+    EXPECT_EQ(FightWinLoosePanel::sharedManager(), nullptr);
+    EXPECT_EQ(placed, static_cast<int>(app()->inventoryProducts.size()) - 1);
+    app()->challengeObjects.pop_back();
 }
 
 TEST_F(ResultsTest, TheRewardStripCentresItsCells) {
