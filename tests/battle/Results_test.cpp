@@ -15,8 +15,8 @@
 #include "battle/DBMyMap.h"
 #include "battle/DailyFightManager.h"
 #include "battle/FightDragon.h"
-#include "battle/FightWinLoosePanel.h"
 #include "battle/FightResultHooks.h"
+#include "battle/FightWinLoosePanel.h"
 #include "battle/TowerOblivion.h"
 #include "challenges/Challenge.h"
 #include "core/db/DBResources.h"
@@ -418,6 +418,36 @@ TEST_F(ResultsTest, AChallengeDragonWithNoFreeNurseryGoesToTheInventory) {
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), nullptr);
     EXPECT_EQ(placed, static_cast<int>(app()->inventoryProducts.size()) - 1);
     app()->challengeObjects.pop_back();
+}
+
+TEST_F(ResultsTest, AnUnknownFightTypeRecordsNothingAndOffersAReturn) {
+    const long long coins = resource(1);
+    FightWinLoosePanel* panel = fight(1, 11, 1, false);
+    scene->fightType = 7;
+    run->advance(2.05);
+    EXPECT_EQ(wins(11), 0);
+    EXPECT_EQ(resource(1), coins);
+    EXPECT_TRUE(events().empty());
+    EXPECT_NE(panel->findDescendant("imgBgDefeat"), nullptr);
+    ASSERT_NE(panel->claimButton, nullptr);
+    claim(panel);
+    EXPECT_EQ(FightWinLoosePanel::sharedManager(), nullptr);
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(ResultsTest, ContinuingCostsThreeGemsAndRestartsTheFight) {
+    FightWinLoosePanel* panel = fight(1, 11, 0);
+    DBResources::addResource(2, -static_cast<int>(resource(2)) + 2);
+    panel->continueCallBack(nullptr);
+    EXPECT_EQ(scene->fightResetCalls, 0) << "two gems are not enough";
+    EXPECT_EQ(FightWinLoosePanel::sharedManager(), panel);
+
+    DBResources::addResource(2, 1);
+    panel->continueCallBack(nullptr);
+    EXPECT_EQ(resource(2), 0);
+    EXPECT_EQ(scene->fightResetCalls, 1);
+    EXPECT_EQ(FightWinLoosePanel::sharedManager(), nullptr);
+    EXPECT_NE(scene->getParent(), nullptr) << "the fight goes on";
 }
 
 TEST_F(ResultsTest, TheRewardStripCentresItsCells) {
