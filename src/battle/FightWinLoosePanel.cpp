@@ -857,6 +857,7 @@ void FightWinLoosePanel::mapFinishAlert() {
 }
 
 void FightWinLoosePanel::continueCallBack(engine::Ref*) {
+    if (closed_) return;
     const std::string cost = "2,3";
     if (!DBResources::isResourcesAvailable(cost, false)) return;
     DBResources::updateResourceFromBuy(cost);

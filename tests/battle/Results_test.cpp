@@ -156,9 +156,11 @@ TEST_F(ResultsTest, ACampaignWinRecordsPaysAndReturnsToTheBattleList) {
     EXPECT_EQ(DailyTaskManager::reportCount(2), tasks + 1);
     EXPECT_EQ(events(), (std::vector<std::string>{"FightDragon_11_Win Win 1,11 0"}));
 
+    scene->retain();
     claim(panel);
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), nullptr);
     EXPECT_EQ(scene->getParent(), nullptr);
+    scene->release();
     EXPECT_EQ(opened, (std::vector<int>{116, 501}));
     EXPECT_FALSE(app()->spinOpenedFromHud);
     EXPECT_TRUE(app()->interstitialOnReturn);
