@@ -127,6 +127,7 @@ const char* commandHelp() {
            "  dragtile X1 Y1 X2 Y2 [SECONDS]       drag from one tile's centre to another's (0.25 s)\n"
            "  pause SECONDS                        background, clock + SECONDS, foreground\n"
            "  fight MAP BATTLE RESULT              end that battle (1 won, 0 lost): its results panel opens\n"
+           "  piggybank on GEMS                    switch the piggy bank on, that many gems in it\n"
            "  print TEXT...                        print a line\n";
 }
 
@@ -445,12 +446,14 @@ bool Host::run(const std::vector<std::string>& cmd) {
         say(line);
     if (island < 0) return fail(why);
     if (island > 0) return true;
-    lines.clear();
-    const int battle = runBattleCommand(cmd, h, lines, why);
-    for (const std::string& line : lines)
-        say(line);
-    if (battle < 0) return fail(why);
-    if (battle > 0) return true;
+    for (auto* feature : {&runBattleCommand, &runPiggyBankCommand}) {
+        lines.clear();
+        const int ran = feature(cmd, h, lines, why);
+        for (const std::string& line : lines)
+            say(line);
+        if (ran < 0) return fail(why);
+        if (ran > 0) return true;
+    }
     return fail("unknown command '" + c + "'");
 }
 

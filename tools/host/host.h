@@ -58,6 +58,9 @@ int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
 // The battle command (fight MAP BATTLE RESULT), answered as runIslandCommand answers.
 int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);
+// The piggy-bank command (piggybank on GEMS): switches the bank on with that many gems in it.
+int runPiggyBankCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                        std::vector<std::string>& lines, std::string& why);
 // Opens the mahjong level map on the HUD at the next frame (nothing in the game opens it). False,
 // with the reason in `why`, before the island's HUD is there.
 bool postMahjongMap(std::string& why);
