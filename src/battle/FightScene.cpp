@@ -34,20 +34,21 @@ int FightScene::battleIdOfKey(const std::string& key) {
     return fieldOfKey(key, 1);
 }
 
-int FightScene::fightTypeOfMap(const DBMapInfo& map) {
+int FightScene::fightTypeOfMap(const DBMapInfo& map, bool automatic) {
     if (map.map_group == 1) return 1;
     switch (map.mapid) {
         case 1001:
-        case 1002:
         case 1101:
-        case 1201:
             return map.mapid;
+        case 1002:
+        case 1201:
+            return automatic ? 1 : map.mapid;
         default:
             return 1;
     }
 }
 
-void FightScene::loadBattleRows() {
+void FightScene::loadBattleRows(bool automatic) {
     GameApplication* app = GameApplication::sharedApplication();
     const std::string key = app ? app->battleKey : "";
     const int mapId = mapIdOfKey(key);
@@ -56,7 +57,7 @@ void FightScene::loadBattleRows() {
     myMap = DBMyMap::createWithMapId(mapId);
     battleInfo = DBBattleInfo::create(battleId);
     myBattle = DBMyBattle::createWithBattleId(battleId);
-    fightType = fightTypeOfMap(*mapInfo);
+    fightType = fightTypeOfMap(*mapInfo, automatic);
 }
 
 void FightScene::installBattleStarter(BattleStarter installed) {

@@ -3,8 +3,9 @@
 // panel reads them, may call fightReset() and removes the scene when the player leaves it.
 //
 // The fight type is 1 for a campaign map (map group 1), else the special map's id when it is
-// 1001, 1002, 1101 or 1201, else 1. A key without a second field reads battle 0, whose rows are
-// all zeros.
+// 1001, 1002, 1101 or 1201, else 1; the automatic scene knows only 1001 and 1101 and fights every
+// other battle as a campaign one. A key without a second field reads battle 0, whose rows are all
+// zeros.
 //
 // Battles are started through startBattle(); the island's HUD installs how (it prepares the teams
 // and opens the scene of the build variant). Until it does, a start is logged and nothing opens.
@@ -22,13 +23,13 @@
 class FightScene : public engine::Node {
   public:
     // Reads the rows and the fight type of GameApplication::battleKey.
-    void loadBattleRows();
+    void loadBattleRows(bool automatic = false);
     virtual void fightReset() {}
 
     // The map and battle ids of a battle key; 0 where a field is missing or no number.
     static int mapIdOfKey(const std::string& key);
     static int battleIdOfKey(const std::string& key);
-    static int fightTypeOfMap(const DBMapInfo& map);
+    static int fightTypeOfMap(const DBMapInfo& map, bool automatic = false);
 
     using BattleStarter =
         std::function<void(int fightType, const DBMapInfo* map, const DBBattleInfo* battle, int index)>;

@@ -28,6 +28,7 @@
 #include "habitats/Nursery.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
+#include "rewards/PiggyBankManager.h"
 #include "ui/AlertView.h"
 #include "ui/PanelHooks.h"
 #include "ui/SpeakerPanel.h"
@@ -176,6 +177,38 @@ TEST_F(ResultsTest, ACampaignWinRecordsPaysAndReturnsToTheBattleList) {
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("SpinValue", 0), 1);
     claim(panel);
     EXPECT_EQ(opened, (std::vector<int>{116}));
+}
+
+TEST_F(ResultsTest, EveryWinFeedsThePiggyBankFiveGems) {
+    PiggyBankManager::remote = [] { return PiggyBankRemote{1, 1, 300, 400}; };
+    PiggyBankManager::sharedManager()->loadPiggyBankGems();
+    claim(fight(1, 11, 1));
+    EXPECT_EQ(PiggyBankManager::sharedManager()->getPiggyBankGems(), 5);
+    claim(fight(1, 11, 0));
+    EXPECT_EQ(PiggyBankManager::sharedManager()->getPiggyBankGems(), 5) << "a loss feeds nothing";
+    claim(fight(1101, 1111, 1));
+    EXPECT_EQ(PiggyBankManager::sharedManager()->getPiggyBankGems(), 10);
+    PiggyBankManager::remote = [] { return PiggyBankRemote{}; };
+}
+
+TEST_F(ResultsTest, TheSceneReadsItsBattleFromTheKey) {
+    const struct {
+        const char* key;
+        int turnBased, automatic, battle;
+    } cases[] = {
+        {"2,21", 1, 1, 21},           {"1001,1011", 1001, 1001, 1011},
+        {"1002,1021", 1002, 1, 1021}, {"1101,1111", 1101, 1101, 1111},
+        {"1201,1211", 1201, 1, 1211}, {"1", 1, 1, 0},
+    };
+    for (const auto& c : cases) {
+        app()->battleKey = c.key;
+        FightDragon* read = FightDragon::create();
+        EXPECT_EQ(read->fightType, c.turnBased) << c.key;
+        EXPECT_EQ(read->battleInfo->battleid, c.battle) << c.key;
+        read->loadBattleRows(true);
+        EXPECT_EQ(read->fightType, c.automatic) << c.key;
+    }
+    engine::AutoreleasePool::instance().drain();
 }
 
 TEST_F(ResultsTest, ALossOnlyReportsTheFight) {
