@@ -4,8 +4,9 @@
 #pragma once
 
 #include "battle/FightScene.h"
+#include "engine/node.h"
 
-class FightDragon : public FightScene {
+class FightDragon : public engine::Node, public FightScene {
   public:
     static FightDragon* create();
     bool init() override;
@@ -16,8 +17,8 @@ class FightDragon : public FightScene {
     void startFightCallBack();
     // Restores the fighters and restarts the fight (counted only).
     void fightReset() override;
-    // Ends the fight: the results panel with the result (1 a win, 0 a loss), on top of the scene.
-    void endFight(int result);
+    void endFight(int result) override;
+    engine::Node* sceneNode() override { return this; }
 
     std::string getTypeName() const override { return "FightDragon"; }
 

@@ -3,20 +3,8 @@
 #include <cstdlib>
 
 #include "core/GameApplication.h"
-#include "engine/log.h"
-#include "engine/registry.h"
 
 namespace {
-
-FightScene::BattleStarter& starter() {
-    static FightScene::BattleStarter installed;
-    static bool armed = false;
-    if (!armed) {
-        armed = true;
-        engine::Registry::add("FightScene::starter", [] { installed = nullptr; });
-    }
-    return installed;
-}
 
 int fieldOfKey(const std::string& key, size_t field) {
     const auto parts = GameApplication::componentSeparatedByString(key, ",");
@@ -58,17 +46,4 @@ void FightScene::loadBattleRows(bool automatic) {
     battleInfo = DBBattleInfo::create(battleId);
     myBattle = DBMyBattle::createWithBattleId(battleId);
     fightType = fightTypeOfMap(*mapInfo, automatic);
-}
-
-void FightScene::installBattleStarter(BattleStarter installed) {
-    starter() = std::move(installed);
-}
-
-void FightScene::startBattle(int fightType, const DBMapInfo* map, const DBBattleInfo* battle, int index) {
-    if (starter()) {
-        starter()(fightType, map, battle, index);
-        return;
-    }
-    engine::log("FightScene: no fight scene to start battle %d of fight type %d",
-                battle ? battle->battleid : 0, fightType);
 }

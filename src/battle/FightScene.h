@@ -6,36 +6,34 @@
 // 1001, 1002, 1101 or 1201, else 1; the automatic scene knows only 1001 and 1101 and fights every
 // other battle as a campaign one. A key without a second field reads battle 0, whose rows are all
 // zeros.
-//
-// Battles are started through startBattle(); the island's HUD installs how (it prepares the teams
-// and opens the scene of the build variant). Until it does, a start is logged and nothing opens.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "battle/DBBattleInfo.h"
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyMap.h"
-#include "engine/node.h"
 
-class FightScene : public engine::Node {
+namespace engine {
+class Node;
+}
+
+class FightScene {
   public:
+    virtual ~FightScene() = default;
+    // The scene's own node, which the results panel goes on and which it removes.
+    virtual engine::Node* sceneNode() = 0;
     // Reads the rows and the fight type of GameApplication::battleKey.
     void loadBattleRows(bool automatic = false);
     virtual void fightReset() {}
+    // Ends the fight: the results panel with the result (1 a win, 0 a loss), on top of the scene.
+    virtual void endFight(int result) = 0;
 
     // The map and battle ids of a battle key; 0 where a field is missing or no number.
     static int mapIdOfKey(const std::string& key);
     static int battleIdOfKey(const std::string& key);
     static int fightTypeOfMap(const DBMapInfo& map, bool automatic = false);
-
-    using BattleStarter =
-        std::function<void(int fightType, const DBMapInfo* map, const DBBattleInfo* battle, int index)>;
-    static void installBattleStarter(BattleStarter starter);
-    // GameHud::startBattle as installed.
-    static void startBattle(int fightType, const DBMapInfo* map, const DBBattleInfo* battle, int index);
 
     int fightType = 1;
     std::unique_ptr<DBBattleInfo> battleInfo = DBBattleInfo::create();

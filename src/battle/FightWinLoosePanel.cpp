@@ -737,7 +737,8 @@ void FightWinLoosePanel::leave() {
     closed_ = true;
     // Both go now; the panel lives on until this call ends.
     retain();
-    if (FightScene* fight = scene()) fight->removeFromParentAndCleanup(true);
+    if (FightScene* fight = scene())
+        if (engine::Node* node = fight->sceneNode()) node->removeFromParentAndCleanup(true);
     if (getParent()) removeFromParentAndCleanup(true);
     if (onScreen() == this) onScreen() = nullptr;
     autorelease();

@@ -1,12 +1,12 @@
 #include "battle/TowerOblivion.h"
 
 #include "battle/DBMyFighter.h"
-#include "battle/FightScene.h"
 #include "core/GameApplication.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "island/GameHud.h"
 #include "ui/HudFeatureNode.h"
 #include "ui/PanelHooks.h"
 
@@ -83,7 +83,11 @@ void TowerOblivion::insertMapAndBattleInfo() {
 
 void TowerOblivion::startBattle() {
     insertMapAndBattleInfo();
-    FightScene::startBattle(kMapId, mapInfo.get(), battleInfo.get(), 0);
+    GameApplication* app = GameApplication::sharedApplication();
+    if (app && app->currentHud)
+        app->currentHud->startBattle(kMapId, mapInfo.get(), battleInfo.get(), 0);
+    else
+        engine::log("TowerOblivion: no HUD to start the tower's battle on");
 }
 
 void TowerOblivion::insertTowerOblivionOpponent() {

@@ -28,6 +28,7 @@
 #include "habitats/Nursery.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
+#include "panels/StandInsBattle.h"
 #include "rewards/PiggyBankManager.h"
 #include "ui/AlertView.h"
 #include "ui/PanelHooks.h"
@@ -209,6 +210,25 @@ TEST_F(ResultsTest, TheSceneReadsItsBattleFromTheKey) {
         EXPECT_EQ(read->fightType, c.automatic) << c.key;
     }
     engine::AutoreleasePool::instance().drain();
+}
+
+TEST_F(ResultsTest, TheHudsBattleStartOpensTheVariantsSceneWhichEndsInTheResults) {
+    auto map = DBMapInfo::create(1);
+    auto battles = DBBattleInfo::loadAllBattleForMapId(1);
+    hud()->startBattle(1, map.get(), battles[1].get(), 1);
+    auto* turnBased = dynamic_cast<FightDragon_2*>(hud()->getChildByName("FightDragon_2"));
+    ASSERT_NE(turnBased, nullptr);
+    EXPECT_EQ(turnBased->battleInfo->battleid, 12);
+    EXPECT_EQ(turnBased->mapInfo->mapid, 1);
+    turnBased->endFight(1);
+    FightWinLoosePanel* panel = FightWinLoosePanel::sharedManager();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->fightDragon2, turnBased);
+    EXPECT_EQ(panel->scene(), turnBased);
+    run->advance(2.05);
+    EXPECT_EQ(wins(12), 1);
+    claim(panel);
+    EXPECT_EQ(hud()->getChildByName("FightDragon_2"), nullptr);
 }
 
 TEST_F(ResultsTest, ALossOnlyReportsTheFight) {

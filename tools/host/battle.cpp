@@ -1,17 +1,20 @@
 // The host's battle commands. The fight scenes are not built, so `fight` plays a battle's end as
-// its scene would: it prepares the map's rows as the map lists do, opens the older fight scene on
-// the HUD for the battle and ends it with the result, which opens the results panel.
+// its scene would: it prepares the map's rows as the map lists do, starts the battle through the
+// HUD (which writes the teams and opens the build variant's scene) and ends the scene's fight with
+// the result, which opens the results panel.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "battle/DBBattleInfo.h"
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyMap.h"
 #include "battle/DailyFightManager.h"
-#include "battle/FightDragon.h"
+#include "battle/FightScene.h"
 #include "core/GameApplication.h"
 #include "host/host.h"
 #include "island/GameHud.h"
+#include "panels/StandInsBattle.h"
 
 namespace host {
 
@@ -65,9 +68,22 @@ int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
         DailyFightManager::sharedManager();
     else
         prepareMapRows(*map);
-    app->battleKey = cmd[1] + "," + cmd[2];
-    FightDragon* scene = FightDragon::create();
-    hud->addChild(scene, 1);
+    const auto battles = DBBattleInfo::loadAllBattleForMapId(mapId);
+    size_t index = 0;
+    while (index < battles.size() && battles[index]->battleid != battleId)
+        ++index;
+    if (index == battles.size()) {
+        why = "fight: map " + cmd[1] + " has no battle " + cmd[2];
+        return -1;
+    }
+    const int fightType = FightScene::fightTypeOfMap(*map);
+    hud->startBattle(fightType, map.get(), battles[index].get(), static_cast<int>(index));
+    FightScene* scene = dynamic_cast<FightDragon_2*>(hud->getChildByName("FightDragon_2"));
+    if (!scene) scene = dynamic_cast<FightDragon_Auto*>(hud->getChildByName("FightDragon_Auto"));
+    if (!scene) {
+        why = "fight: the battle opened no fight scene";
+        return -1;
+    }
     scene->endFight(result);
     h.frame();
     lines.push_back("fight " + app->battleKey + " type " + std::to_string(scene->fightType) +
