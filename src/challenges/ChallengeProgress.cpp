@@ -224,8 +224,8 @@ void Challenge::updateChallengeStatus(int listIndex, int componentIndex, int) {
     self->challenge->challenge_status = 1;
     self->challenge->updateDatabase(self->challenge->challengeid);
     // The rebuild removes this object; nothing of it is touched afterwards.
-    engine::log("Challenge: the current selection is not cleared yet (no selected-object member)");
     restoreAllChallenge();
+    app->selectedObjectIds.clear();
 }
 
 int Challenge::getComponentStatus(int componentIndex) const {
