@@ -99,6 +99,9 @@ bool Challenge::init(int challengeid) {
     }
     updateObjectAtIndex(static_cast<int>(listed));
     if (a) a->challengeObjects.push_back(this);
+    engine::log("Challenge: challenge %d of type %d at tiles (%g, %g, %g, %g)", challengeid, challengeType,
+                static_cast<double>(tileRect.origin.x), static_cast<double>(tileRect.origin.y),
+                static_cast<double>(tileRect.size.width), static_cast<double>(tileRect.size.height));
     loadTimeInfo();
     if (isHudChallenge()) loadChallengeHudButton();
     return true;

@@ -68,6 +68,7 @@ bool Challenge1::init(Challenge* owner) {
     }
     loadBackGround(challenge->imageOf("bg-challenge.png"));
     loadCrossButton();
+    crossButton->setName("btnChallengeClose");
     crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
     challenge->setComponentActive();
     shownComponent = -1;
@@ -187,18 +188,17 @@ engine::TableViewCell* Challenge1::tableCellAtIndex(engine::TableView* table, ss
         status == 1 ? "bg-challenge-component-cell-selected.png" : "bg-challenge-component-cell-completed.png"));
     card->setName("btnComponent-" + std::to_string(i));
     card->setTag(i);
-    card->setAnchorPoint(engine::Vec2::ZERO);
-    card->setPosition(0, 0);
     card->setCallback([this](engine::Ref* sender) { buttonClicked(sender); });
     cell->addChild(card);
+    // The card's picture is centred on the button's origin; its lower left corner meets the cell's.
     const engine::Size size = card->getContentSize();
+    card->setPosition(size.width / 2, size.height / 2);
 
     std::shared_ptr<DBProduct> product = ChallengePanelParts::rewardProduct(challenge, i);
     if (product) {
         auto* icon = engine::Sprite::create(Objects::getIconName(product.get()));
         icon->setName("imgReward");
         if (icon->getContentSize().width > 0) icon->setScale(100 * s / icon->getContentSize().width);
-        icon->setPosition(size.width / 2, size.height / 2);
         card->addChild(icon);
     }
     auto* buy = StorePanel::createButton("Images/Store/bg-buy-price.png");
@@ -207,7 +207,7 @@ engine::TableViewCell* Challenge1::tableCellAtIndex(engine::TableView* table, ss
     buy->setTag(i);
     buy->setCallback([this](engine::Ref* sender) { buyCallBack(sender); });
     auto* menu = engine::Menu::createWithItem(buy);
-    menu->setPosition(size.width / 2, size.height / 2 - 75 * s);
+    menu->setPosition(0, -75 * s);
     buy->setPosition(engine::Vec2::ZERO);
     card->addChild(menu, 1);
 
@@ -230,7 +230,6 @@ engine::TableViewCell* Challenge1::tableCellAtIndex(engine::TableView* table, ss
         auto* lock = engine::Sprite::create(challenge->imageOf("bg-challenge-component-cell-locked.png"));
         lock->setName("imgLocked");
         lock->setScale(s);
-        lock->setPosition(size.width / 2, size.height / 2);
         card->addChild(lock, 2);
         label->setString("Locked");
     } else if (status == 3) {
@@ -279,12 +278,14 @@ void Challenge1::loadUnitView(int component) {
     buyButtons.clear();
     for (int index : challenge->getUnitIndexForComponent(component))
         unitList.push_back(challenge->units[static_cast<size_t>(index)].get());
+    // Every unit is settled before any amount is shown: a reset currency shows 0 on every unit.
+    for (DBChallengeUnit* unit : unitList)
+        completeWhenCollected(*unit);
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     std::vector<engine::MenuItem*> items;
     for (size_t k = 0; k < unitList.size(); ++k) {
-        DBChallengeUnit& unit = *unitList[k];
-        completeWhenCollected(unit);
+        const DBChallengeUnit& unit = *unitList[k];
         auto* button = StorePanel::createButton(challenge->imageOf("bg-challenge-unit-cell.png"));
         button->setName("btnUnit-" + std::to_string(k));
         button->setScale(s);

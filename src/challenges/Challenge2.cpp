@@ -82,6 +82,7 @@ bool Challenge2::init(Challenge* owner) {
     insertMapAndBattleInfo();
     loadBackGround(challenge->imageOf("bg-challenge.png"));
     loadCrossButton();
+    crossButton->setName("btnChallengeClose");
     crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
     loadUnitView(challenge->getActiveComponent());
     loadEnergy();

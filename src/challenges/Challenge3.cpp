@@ -63,6 +63,7 @@ bool Challenge3::init(Challenge* owner) {
     const engine::Size win = UiMetrics::winSize();
     loadSmallBackground(challenge->imageOf("bg-challenge.png"));
     loadCrossButton();
+    crossButton->setName("btnChallengeClose");
     crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
     // Menu items are placed from the window's centre.
     const engine::Size box = ChallengePanelParts::scaledSize(background);
@@ -143,12 +144,13 @@ engine::TableViewCell* Challenge3::tableCellAtIndex(engine::TableView* table, ss
     button->setCallback([this](engine::Ref* sender) { buttonClicked(sender); });
     cell->addChild(button);
     std::shared_ptr<DBProduct> product = DBProduct::getProductInfo(unit.unit_resource);
+    // The button's picture is centred on its origin.
     const engine::Size size = button->getContentSize();
     if (product && product->productid != 0) {
         const float scale = static_cast<float>(std::atof(product->storeScale.c_str())) * 1.75f;
         SpineObject* dragon = SpineObject::create(SpineObject::getFileName(product.get(), 1), scale);
         dragon->setName("offerDragon");
-        dragon->setPosition(size.width / 2, size.height / 2 - 80 * s);
+        dragon->setPosition(0, -80 * s);
         if (dragon->skeleton) dragon->skeleton->update(0);
         dragon->startAnimation(1);
         button->addChild(dragon, 1);
@@ -156,7 +158,7 @@ engine::TableViewCell* Challenge3::tableCellAtIndex(engine::TableView* table, ss
     engine::Label* name = ChallengePanelParts::boxLabel(ChallengePanelParts::dragonName(product.get()), 25 * s,
                                                         engine::Size(size.width, 50 * s));
     name->setName("lblOfferName");
-    name->setPosition(size.width / 2, size.height / 2 + 150 * s);
+    name->setPosition(0, 150 * s);
     button->addChild(name, 2);
 
     std::string picture;

@@ -55,6 +55,7 @@ bool Challenge4::init(Challenge* owner) {
     loadBackGroundColor();
     loadSmallBackground(challenge->imageOf("bg-challenge-component.png"));
     loadCrossButton();
+    crossButton->setName("btnChallengeClose");
     crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
     // Menu items are placed from the window's centre.
     const engine::Size box = ChallengePanelParts::scaledSize(background);
@@ -124,13 +125,14 @@ engine::TableViewCell* Challenge4::tableCellAtIndex(engine::TableView* table, ss
     button->setPosition(cellSize.width / 2, cellSize.height / 2);
     button->setCallback([this](engine::Ref* sender) { buttonClicked(sender); });
     cell->addChild(button);
+    // The button's picture is centred on its origin.
     const engine::Size size = button->getContentSize();
     std::shared_ptr<DBProduct> product = ChallengePanelParts::rewardProduct(challenge, i);
     if (product) {
         const float scale = static_cast<float>(std::atof(product->storeScale.c_str())) * 1.75f;
         SpineObject* dragon = SpineObject::create(SpineObject::getFileName(product.get(), 1), scale);
         dragon->setName("taskSetDragon");
-        dragon->setPosition(size.width / 2, size.height / 2 - 80 * s);
+        dragon->setPosition(0, -80 * s);
         if (dragon->skeleton) dragon->skeleton->update(0);
         dragon->startAnimation(1);
         button->addChild(dragon, 1);
@@ -138,7 +140,7 @@ engine::TableViewCell* Challenge4::tableCellAtIndex(engine::TableView* table, ss
     engine::Label* name = ChallengePanelParts::boxLabel(ChallengePanelParts::dragonName(product.get()), 25 * s,
                                                         engine::Size(size.width, 50 * s));
     name->setName("lblTaskSetName");
-    name->setPosition(size.width / 2, size.height / 2 + 150 * s);
+    name->setPosition(0, 150 * s);
     button->addChild(name, 2);
 
     const int status = challenge->getComponentStatus(i);

@@ -72,6 +72,7 @@ bool Challenge4UnitPanel::init(Challenge* owner, int shown) {
     product = ChallengePanelParts::rewardProduct(challenge, component);
     loadBackGround(challenge->imageOf("bg-challenge-unit-panel.png"));
     loadCrossButton();
+    crossButton->setName("btnChallengeClose");
     crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
     const engine::Size win = UiMetrics::winSize();
     topBar = engine::Sprite::create(challenge->imageOf("bg-unit-top-bar.png"));
