@@ -13,6 +13,7 @@
 #include "challenges/Challenge2StartUpPanel.h"
 #include "challenges/Challenge3.h"
 #include "challenges/Challenge4.h"
+#include "challenges/ChallengePanelParts.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBUserInfo.h"
@@ -57,6 +58,7 @@ Challenge::BattleStarter& battleStarter() {
 }  // namespace
 
 Challenge::~Challenge() {
+    ChallengePanelParts::closePanelsOf(this);
     GameApplication* a = app();
     if (!a) return;
     auto& list = a->challengeObjects;
@@ -108,6 +110,7 @@ bool Challenge::init(int challengeid) {
 }
 
 void Challenge::removeFromParentAndCleanup(bool cleanup) {
+    ChallengePanelParts::closePanelsOf(this);
     if (countdownRunning) unschedule(kCountdownKey);
     countdownRunning = false;
     if (hudHoldsMenu()) hudMenu->removeFromParentAndCleanup(true);

@@ -39,6 +39,7 @@ int gems() {
 }  // namespace
 
 Challenge1::~Challenge1() {
+    ChallengePanelParts::forgetPanel(this);
     GameApplication* a = app();
     if (a && a->resourcePromptPanel == this) {
         a->resourcePromptPanel = nullptr;
@@ -54,6 +55,7 @@ bool Challenge1::init(Challenge* owner) {
     if (!owner || !StorePanel::init()) return false;
     setName("Challenge1");
     challenge = owner;
+    ChallengePanelParts::watchPanel(this, owner);
     GameApplication* a = app();
     if (a) {
         a->resourcePromptPanel = this;

@@ -18,7 +18,9 @@ namespace {
 constexpr int kStripMap = 1001;
 }
 
-Challenge1MapList::~Challenge1MapList() = default;
+Challenge1MapList::~Challenge1MapList() {
+    ChallengePanelParts::forgetPanel(this);
+}
 
 Challenge1MapList* Challenge1MapList::create(Challenge* challenge) {
     return engine::createWith<Challenge1MapList>(challenge);
@@ -28,6 +30,7 @@ bool Challenge1MapList::init(Challenge* owner) {
     if (!owner || !StorePanel::init()) return false;
     setName("Challenge1MapList");
     challenge = owner;
+    ChallengePanelParts::watchPanel(this, owner);
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     if (colorBackground) {

@@ -40,6 +40,7 @@ int now() {
 }  // namespace
 
 Challenge2::~Challenge2() {
+    ChallengePanelParts::forgetPanel(this);
     GameApplication* a = app();
     if (a && a->resourcePromptPanel == this) {
         a->resourcePromptPanel = nullptr;
@@ -75,6 +76,7 @@ bool Challenge2::init(Challenge* owner) {
     if (!owner || !StorePanel::init()) return false;
     setName("Challenge2");
     challenge = owner;
+    ChallengePanelParts::watchPanel(this, owner);
     if (GameApplication* a = app()) {
         a->resourcePromptPanel = this;
         a->resourcePromptPanelId = kPanelId;

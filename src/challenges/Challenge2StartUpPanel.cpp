@@ -7,6 +7,10 @@
 #include "island/StartUpPanel.h"
 #include "ui/UiMetrics.h"
 
+Challenge2StartUpPanel::~Challenge2StartUpPanel() {
+    ChallengePanelParts::forgetPanel(this);
+}
+
 Challenge2StartUpPanel* Challenge2StartUpPanel::create(Challenge* challenge) {
     return engine::createWith<Challenge2StartUpPanel>(challenge);
 }
@@ -15,6 +19,7 @@ bool Challenge2StartUpPanel::init(Challenge* owner) {
     if (!owner || !StorePanel::initWithSmallWindow()) return false;
     setName("Challenge2StartUpPanel");
     challenge = owner;
+    ChallengePanelParts::watchPanel(this, owner);
     const bool pathChallenge = challenge->challengeType == 2;
     loadSmallBackground(challenge->imageOf(pathChallenge ? "challenge-2-start-up.png" : "challenge-start-up.png"));
     const float s = UiMetrics::scale();

@@ -9,6 +9,7 @@ class Challenge;
 
 class Challenge2StartUpPanel : public StorePanel {
   public:
+    ~Challenge2StartUpPanel() override;
     static Challenge2StartUpPanel* create(Challenge* challenge);
     using StorePanel::init;
     bool init(Challenge* challenge);

@@ -36,6 +36,7 @@ std::string counterKey(const DBChallengeUnit& unit) {
 }  // namespace
 
 Challenge3::~Challenge3() {
+    ChallengePanelParts::forgetPanel(this);
     GameApplication* a = app();
     if (a && a->resourcePromptPanel == this) {
         a->resourcePromptPanel = nullptr;
@@ -55,6 +56,7 @@ bool Challenge3::init(Challenge* owner) {
     if (!owner || !StorePanel::initWithSmallWindow()) return false;
     setName("Challenge3");
     challenge = owner;
+    ChallengePanelParts::watchPanel(this, owner);
     if (GameApplication* a = app()) {
         a->resourcePromptPanel = this;
         a->resourcePromptPanelId = kPanelId;

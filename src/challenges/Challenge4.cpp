@@ -32,6 +32,7 @@ GameApplication* app() {
 }  // namespace
 
 Challenge4::~Challenge4() {
+    ChallengePanelParts::forgetPanel(this);
     GameApplication* a = app();
     if (a && a->resourcePromptPanel == this) {
         a->resourcePromptPanel = nullptr;
@@ -47,6 +48,7 @@ bool Challenge4::init(Challenge* owner) {
     if (!owner || !StorePanel::initWithSmallWindow()) return false;
     setName("Challenge4");
     challenge = owner;
+    ChallengePanelParts::watchPanel(this, owner);
     if (GameApplication* a = app()) {
         a->resourcePromptPanel = this;
         a->resourcePromptPanelId = kPanelId;

@@ -50,7 +50,9 @@ bool goTo(const std::vector<Objects*>& list, bool random) {
 
 }  // namespace
 
-Challenge4UnitPanel::~Challenge4UnitPanel() = default;
+Challenge4UnitPanel::~Challenge4UnitPanel() {
+    ChallengePanelParts::forgetPanel(this);
+}
 
 Challenge4UnitPanel* Challenge4UnitPanel::create(Challenge* challenge, int component) {
     return engine::createWith<Challenge4UnitPanel>(challenge, component);
@@ -65,6 +67,7 @@ bool Challenge4UnitPanel::init(Challenge* owner, int shown) {
         a->resourcePromptPanelId = kPanelId;
     }
     challenge = owner;
+    ChallengePanelParts::watchPanel(this, owner);
     component = shown;
     const float s = UiMetrics::scale();
     offset = engine::Vec2(100 * s, -50 * s);

@@ -1,5 +1,8 @@
 #include "challenges/ChallengePanelParts.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "challenges/Challenge.h"
 #include "challenges/ChallengeGrant.h"
 #include "core/GameApplication.h"
@@ -7,12 +10,50 @@
 #include "core/db/RowAccess.h"
 #include "engine/actions.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "island/GameHud.h"
 #include "ui/AlertView.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 
 namespace ChallengePanelParts {
+
+namespace {
+
+struct WatchedPanel {
+    engine::Node* panel;
+    const Challenge* challenge;
+};
+
+std::vector<WatchedPanel>& watched() {
+    static std::vector<WatchedPanel> panels;
+    return panels;
+}
+
+}  // namespace
+
+void watchPanel(engine::Node* panel, const Challenge* challenge) {
+    watched().push_back({panel, challenge});
+}
+
+void forgetPanel(const engine::Node* panel) {
+    auto& list = watched();
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const WatchedPanel& w) { return w.panel == panel; }),
+               list.end());
+}
+
+void closePanelsOf(const Challenge* challenge) {
+    std::vector<engine::Node*> closing;
+    for (const WatchedPanel& w : watched())
+        if (w.challenge == challenge) closing.push_back(w.panel);
+    for (engine::Node* panel : closing) {
+        forgetPanel(panel);
+        if (panel->getParent()) {
+            engine::log("Challenge: a panel of challenge %d closes with it", challenge->challengeId());
+            panel->removeFromParentAndCleanup(true);
+        }
+    }
+}
 
 void showNotice(const std::string& text) {
     GameApplication* app = GameApplication::sharedApplication();

@@ -30,6 +30,11 @@ std::shared_ptr<DBProduct> rewardProduct(const Challenge* challenge, int compone
 // island to grant it.
 void grantReward(Challenge* challenge, int componentIndex, bool toInventory);
 engine::Size scaledSize(const engine::Node* node);
+// A panel shown for a challenge object; the object closes it when it goes, so no panel outlives
+// the object it shows. The panel forgets itself when it is destroyed.
+void watchPanel(engine::Node* panel, const Challenge* challenge);
+void forgetPanel(const engine::Node* panel);
+void closePanelsOf(const Challenge* challenge);
 // A white, bold, centred label in a box.
 engine::Label* boxLabel(const std::string& text, float fontSize, engine::Size box);
 // The product's name, a blank and the creature word.

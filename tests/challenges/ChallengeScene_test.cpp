@@ -13,12 +13,17 @@
 #include "challenges/Challenge3.h"
 #include "challenges/Challenge4.h"
 #include "challenges/Challenge4UnitPanel.h"
+#include "challenges/ChallengeGrant.h"
+#include "challenges/ChallengePanelParts.h"
 #include "challenges/DBChallengeResources.h"
+#include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
 #include "engine/event.h"
+#include "habitats/Nursery.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
 #include "island/HudFixture.h"
+#include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
 #include "ui/AlertView.h"
 #include "ui/ScrollableButton.h"
@@ -172,6 +177,8 @@ TEST_F(ChallengeSceneTest, AnEndingCountdownDropsItsChallengeOnTheNextFrame) {
     const int left = challenge(901)->secondsLeft;
     EXPECT_EQ(left, 1775001599 - GameApplication::getTime());
     EXPECT_EQ(text(challenge(901)->hudButton, "lblChallengeTime"), Objects::convertTimeToStringSmall(left));
+    // The battle path's panel shows no countdown of its own; it goes with its challenge.
+    hud()->addChild(Challenge2::create(challenge(901)), 1);
     const size_t from = mark();
     run->advance(left + 0.5);
     ASSERT_NE(challenge(901), nullptr);
@@ -181,6 +188,36 @@ TEST_F(ChallengeSceneTest, AnEndingCountdownDropsItsChallengeOnTheNextFrame) {
     EXPECT_EQ(countSince(from, "Challenge: restored 303"), 1u);
     EXPECT_EQ(challenge(901), nullptr);
     EXPECT_EQ(hud()->findDescendant("btnChallenge901"), nullptr);
+    EXPECT_EQ(countSince(from, "Challenge: a panel of challenge 901 closes with it"), 1u);
+    EXPECT_EQ(hud()->getChildByName("Challenge2"), nullptr);
+}
+
+TEST_F(ChallengeSceneTest, TheBattlePathsStartUpPopupLeadsIntoItsPanelOrToTheNextPopup) {
+    launch();
+    restoreAt(1);
+    addChallenge(906, 2, "0", "1-3-2026", "31-3-2026");
+    restoreAt(1);
+    Challenge* path = challenge(906);
+    ASSERT_NE(path, nullptr);
+    EXPECT_TRUE(path->isStartUpEnable());
+    EXPECT_TRUE(challenge(303)->isStartUpEnable());
+    StartUpPanel* queue = StartUpPanel::sharedManager();
+    queue->queue = {3};
+    path->loadStartUpPanel();
+    auto* popup = dynamic_cast<StorePanel*>(hud()->getChildByName("Challenge2StartUpPanel"));
+    ASSERT_NE(popup, nullptr);
+    press(popup->crossButton);
+    EXPECT_EQ(hud()->getChildByName("Challenge2StartUpPanel"), nullptr);
+    EXPECT_TRUE(queue->queue.empty());  // the spin wheel, next in the queue, was shown
+
+    queue->queue = {3};
+    path->loadStartUpPanel();
+    popup = dynamic_cast<StorePanel*>(hud()->getChildByName("Challenge2StartUpPanel"));
+    ASSERT_NE(popup, nullptr);
+    press(popup->findDescendant("btnChallengeStartUp"));
+    EXPECT_TRUE(queue->queue.empty());
+    EXPECT_EQ(hud()->getChildByName("Challenge2StartUpPanel"), nullptr);
+    EXPECT_NE(hud()->getChildByName("Challenge2"), nullptr);
 }
 
 TEST_F(ChallengeSceneTest, TheCollectPanelCompletesCollectedUnitsSellsSingleUnitsAndGrantsTheDragon) {
@@ -405,6 +442,34 @@ TEST_F(ChallengeSceneTest, TaskSetsCycleTheirBackgroundsAndATaskPanelShowsFiveTa
     EXPECT_FALSE(tasks->findDescendant("menuTask-1")->isVisible());
     EXPECT_TRUE(tasks->findDescendant("imgTaskDone-1")->isVisible());
     EXPECT_FALSE(tasks->collectMenu->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ChallengeSceneTest, ARewardGoesAsAnEggIntoAFreeNurseryAndOnlyTheCollectChallengeCharges) {
+    launch();
+    restoreAt(8);
+    ASSERT_NE(challenge(301), nullptr);
+    ASSERT_NE(challenge(304), nullptr);
+    EXPECT_EQ(ChallengeGrant::createObjectResource(challenge(301)->objectIndex, 0), "2,0");
+    EXPECT_EQ(ChallengeGrant::createObjectResource(challenge(304)->objectIndex, 0), "");
+    ASSERT_NE(Nursery::getNurseryIndex(), -1);
+    const size_t eggs = app()->eggProducts.size();
+    const size_t from = mark();
+    ChallengePanelParts::grantReward(challenge(304), 0, false);
+    EXPECT_EQ(app()->eggProducts.size(), eggs + 1);
+    EXPECT_EQ(app()->eggProducts.back()->productid, 3006);
+    EXPECT_EQ(number("SELECT component_status FROM challenge_component WHERE challenge_component_id=3041"), 1);
+    EXPECT_EQ(countSince(from, "ChallengeGrant: dragon 3006 given as an egg for challenge 304 component 0"), 1u);
+    EXPECT_EQ(app()->touchMode, 1);
+    EXPECT_TRUE(app()->pendingPlacementList.empty());
+
+    // Nothing to give: the component waits.
+    app()->pendingPlacementList.clear();
+    ChallengeGrant::createChallengeOption(challenge(304)->objectIndex, 1, -1, true);
+    EXPECT_EQ(number("SELECT component_status FROM challenge_component WHERE challenge_component_id=3042"), 0);
 }
 
 }  // namespace
