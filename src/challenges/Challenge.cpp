@@ -199,6 +199,8 @@ void Challenge::restoreAllChallenge() {
     const int level = user ? user->levelid : 0;
     const int64_t now = localNow();
     std::string shown;
+    // The activations the new objects write are stored together.
+    db::Transaction transaction(a->UserDatabase);
     for (const auto& row : DBChallenge::loadAllChallenge()) {
         if (row->challenge_status != 0) continue;
         int left = 0;

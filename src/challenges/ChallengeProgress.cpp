@@ -14,6 +14,7 @@
 #include "core/ResourceString.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
+#include "core/db/ReadTransaction.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "ui/StorePanel.h"
@@ -63,6 +64,8 @@ void Challenge::loadChallengeRows(std::unique_ptr<DBChallenge> row) {
     units.clear();
     if (!challenge) return;
     challengeType = challenge->challenge_type;
+    // One snapshot for the challenge's many small reads.
+    db::ReadTransaction snapshot(db::userDatabase());
     components = DBChallengeComponent::loadAllChallengeComponent(challenge->challengeid);
     units = DBChallengeUnit::loadAllChallengeUnit(components);
 }
