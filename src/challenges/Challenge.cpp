@@ -58,7 +58,7 @@ Challenge::BattleStarter& battleStarter() {
 }  // namespace
 
 Challenge::~Challenge() {
-    ChallengePanelParts::closePanelsOf(this);
+    ChallengePanelParts::forgetPanelsOf(this);
     GameApplication* a = app();
     if (!a) return;
     auto& list = a->challengeObjects;

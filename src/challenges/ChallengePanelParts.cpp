@@ -42,6 +42,13 @@ void forgetPanel(const engine::Node* panel) {
                list.end());
 }
 
+void forgetPanelsOf(const Challenge* challenge) {
+    auto& list = watched();
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](const WatchedPanel& w) { return w.challenge == challenge; }),
+               list.end());
+}
+
 void closePanelsOf(const Challenge* challenge) {
     std::vector<engine::Node*> closing;
     for (const WatchedPanel& w : watched())

@@ -35,6 +35,8 @@ engine::Size scaledSize(const engine::Node* node);
 void watchPanel(engine::Node* panel, const Challenge* challenge);
 void forgetPanel(const engine::Node* panel);
 void closePanelsOf(const Challenge* challenge);
+// Forgets the panels of an object that goes with its whole scene, which takes the panels too.
+void forgetPanelsOf(const Challenge* challenge);
 // A white, bold, centred label in a box.
 engine::Label* boxLabel(const std::string& text, float fontSize, engine::Size box);
 // The product's name, a blank and the creature word.
