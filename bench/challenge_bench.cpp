@@ -181,8 +181,8 @@ void BM_RestoreFloor(benchmark::State& state) {
     std::vector<Challenge*> running = runningChallenges(f);
     int64_t columns = 0;
     for (auto _ : state)
-        for (const char* sql :
-             {"SELECT * FROM challenge", "SELECT * FROM challenge_component", "SELECT * FROM challenge_unit"}) {
+        for (const char* sql : {"SELECT * FROM challenge", "SELECT * FROM challenge_component",
+                                "SELECT * FROM challenge_unit"}) {
             db::Statement s(f.app->UserDatabase, sql);
             while (s.stepRow())
                 columns += s.columnCount();

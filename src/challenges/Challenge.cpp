@@ -154,8 +154,8 @@ bool Challenge::isChallengeActive(const DBChallenge& row, int playerLevel, int64
         const std::optional<int> low = db::parseLeadingInt(range[0]);
         const std::optional<int> high = db::parseLeadingInt(range[1]);
         if (!low || !high) {
-            logOnce("Challenge: challenge " + std::to_string(row.challengeid) + " level range \"" + row.level +
-                    "\" is not two numbers; not shown");
+            logOnce("Challenge: challenge " + std::to_string(row.challengeid) + " level range \"" +
+                    row.level + "\" is not two numbers; not shown");
             return false;
         }
         return playerLevel >= *low && playerLevel <= *high;
@@ -243,8 +243,8 @@ void Challenge::startBattle(int fightType, DBMapInfo* map, DBBattleInfo* battle,
         if (fightType == 1001) c->insertChallenge1Opponent(index);
         if (fightType == 1002) c->insertChallenge2Opponent();
     }
-    engine::log("Challenge: battle %d of map %d (fight type %d) is ready to fight", battle ? battle->battleid : 0,
-                map ? map->mapid : 0, fightType);
+    engine::log("Challenge: battle %d of map %d (fight type %d) is ready to fight",
+                battle ? battle->battleid : 0, map ? map->mapid : 0, fightType);
 }
 
 // ---- island picture, countdown and HUD button
@@ -365,7 +365,8 @@ void Challenge::loadStartUpPanel() {
     if (challengeType == 3) {
         highLightSelf();
     } else if (challengeType == 2 && a && a->currentHud) {
-        if (Challenge2StartUpPanel* panel = Challenge2StartUpPanel::create(this)) a->currentHud->addChild(panel, 3);
+        if (Challenge2StartUpPanel* panel = Challenge2StartUpPanel::create(this))
+            a->currentHud->addChild(panel, 3);
     }
 }
 
@@ -475,7 +476,8 @@ bool Challenge::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     const engine::Vec2 at = touch->getLocation();
     if (a->objectTouchTaken || !Objects::checkSpriteTouch(islandSprite, at)) return false;
     const engine::Vec2 tile = VELKTiledMap::sharedManager()->tilePosFromLocation(at);
-    if (!isTiledTouched(tile) && !Objects::detect_alpha(islandSprite, at, artFolder + imageName)) return false;
+    if (!isTiledTouched(tile) && !Objects::detect_alpha(islandSprite, at, artFolder + imageName))
+        return false;
     if (a->touchMode == 1 || (a->touchMode == 7 && isSelectObjectSelf())) {
         a->objectTouchTaken = true;
         return true;

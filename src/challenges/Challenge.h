@@ -66,7 +66,8 @@ class Challenge : public Objects, public AlertViewDelegate {
     static std::optional<struct tm> getTmFromString(const std::string& text);
     // Whether a stored challenge runs for a player level at a local wall-clock moment (seconds
     // of getTimeFromTm); `secondsLeft` receives the seconds to the end of a date-bound one.
-    static bool isChallengeActive(const DBChallenge& row, int playerLevel, int64_t localNow, int& secondsLeft);
+    static bool isChallengeActive(const DBChallenge& row, int playerLevel, int64_t localNow,
+                                  int& secondsLeft);
     // The local wall-clock moment now, in the seconds the date texts are compared in.
     static int64_t localNow();
 

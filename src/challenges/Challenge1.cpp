@@ -109,7 +109,8 @@ void Challenge1::loadTimeInfo() {
     back->setScale(s);
     back->setPosition(win.width / 2 - 380 * s, win.height - 40 * s);
     addChild(back, 20);
-    auto* bar = engine::ProgressTimer::create(engine::Sprite::create("Images/Store/Offer/bg-campaign-offer-time-progress.png"));
+    auto* bar = engine::ProgressTimer::create(
+        engine::Sprite::create("Images/Store/Offer/bg-campaign-offer-time-progress.png"));
     bar->setType(engine::ProgressTimer::Type::Bar);
     bar->setScale(s);
     bar->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -118,7 +119,8 @@ void Challenge1::loadTimeInfo() {
     bar->setPercentage(100);
     bar->setPosition(back->getPosition());
     addChild(bar, 21);
-    countdownLabel = StorePanel::createBattleLabel(Objects::convertTimeToString(challenge->secondsLeft), 15 * s);
+    countdownLabel =
+        StorePanel::createBattleLabel(Objects::convertTimeToString(challenge->secondsLeft), 15 * s);
     countdownLabel->setName("lblChallengeCountdown");
     countdownLabel->setColor(engine::Color3B::WHITE);
     countdownLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
@@ -127,7 +129,8 @@ void Challenge1::loadTimeInfo() {
     auto* icon = engine::Sprite::create("Images/Store/Offer/bg-campaign-offer-time-icon.png");
     icon->setScale(s);
     const float labelLeft = countdownLabel->getPositionX() - countdownLabel->getContentSize().width / 2;
-    icon->setPosition(labelLeft - 2.5f * s - ChallengePanelParts::scaledSize(icon).width / 2, win.height - 40 * s);
+    icon->setPosition(labelLeft - 2.5f * s - ChallengePanelParts::scaledSize(icon).width / 2,
+                      win.height - 40 * s);
     addChild(icon, 22);
     schedule([this](float dt) { refreshCountdown(dt); }, 1.0f, kCountdownKey);
 }
@@ -186,8 +189,9 @@ engine::TableViewCell* Challenge1::tableCellAtIndex(engine::TableView* table, ss
     const float s = UiMetrics::scale();
     const int i = static_cast<int>(idx);
     const int status = challenge->getComponentStatus(i);
-    ScrollableButton* card = StorePanel::createScrollableButton(challenge->imageOf(
-        status == 1 ? "bg-challenge-component-cell-selected.png" : "bg-challenge-component-cell-completed.png"));
+    ScrollableButton* card = StorePanel::createScrollableButton(
+        challenge->imageOf(status == 1 ? "bg-challenge-component-cell-selected.png"
+                                       : "bg-challenge-component-cell-completed.png"));
     card->setName("btnComponent-" + std::to_string(i));
     card->setTag(i);
     card->setCallback([this](engine::Ref* sender) { buttonClicked(sender); });
@@ -408,7 +412,8 @@ void Challenge1::itemCallBack(engine::Ref* sender) {
         amount->setString(amountText(unit));
     if (!done) return;
     engine::MenuItemSprite* buy = buyButtons[k];
-    if (auto* label = dynamic_cast<engine::Label*>(buy->getChildByName("lblPrice"))) label->setString("Completed");
+    if (auto* label = dynamic_cast<engine::Label*>(buy->getChildByName("lblPrice")))
+        label->setString("Completed");
     if (engine::Node* gem = buy->getChildByName("imgPrice")) gem->setVisible(false);
     updateChallengeComponent();
     componentStrip->reloadData();

@@ -94,8 +94,8 @@ void Challenge1MapList::loadBattleButton() {
         const float sy = pointer->getScaleY();
         pointer->runAction(engine::RepeatForever::create(engine::Sequence::create(
             {engine::MoveTo::create(0.25f, place), engine::DelayTime::create(0),
-             engine::MoveBy::create(0.25f, engine::Vec2(0, -40 * s)), engine::ScaleTo::create(0.2f, sx * 1.25f, sy * 0.7f),
-             engine::ScaleTo::create(0.2f, sx, sy)})));
+             engine::MoveBy::create(0.25f, engine::Vec2(0, -40 * s)),
+             engine::ScaleTo::create(0.2f, sx * 1.25f, sy * 0.7f), engine::ScaleTo::create(0.2f, sx, sy)})));
         pointer->runAction(engine::RepeatForever::create(engine::Sequence::create(
             {engine::DelayTime::create(0.55f), engine::TintTo::create(0.15f, 255, 155, 0),
              engine::TintTo::create(0.15f, engine::Color3B::WHITE), engine::DelayTime::create(0.05f)})));

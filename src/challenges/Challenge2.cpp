@@ -110,19 +110,32 @@ engine::Vec2 Challenge2::getUnitPosition(int n) {
     const float W = win.width;
     const float h = win.height / 2;
     switch (n) {
-        case 0: return {120 * s, h - 50 * s};
-        case 1: return {220 * s, h + 50 * s};
-        case 2: return {380 * s, h + 100 * s};
-        case 3: return {W / 2, h + 115 * s};
-        case 4: return {W - 380 * s, h + 100 * s};
-        case 5: return {W - 230 * s, h + 50 * s};
-        case 6: return {W - 130 * s, h - 50 * s};
-        case 7: return {W - 230 * s, h - 170 * s};
-        case 8: return {W - 380 * s, h - 210 * s};
-        case 9: return {W / 2, h - 225 * s};
-        case 10: return {370 * s, h - 210 * s};
-        case 11: return {210 * s, h - 170 * s};
-        default: return {W / 2, h - 50 * s};
+        case 0:
+            return {120 * s, h - 50 * s};
+        case 1:
+            return {220 * s, h + 50 * s};
+        case 2:
+            return {380 * s, h + 100 * s};
+        case 3:
+            return {W / 2, h + 115 * s};
+        case 4:
+            return {W - 380 * s, h + 100 * s};
+        case 5:
+            return {W - 230 * s, h + 50 * s};
+        case 6:
+            return {W - 130 * s, h - 50 * s};
+        case 7:
+            return {W - 230 * s, h - 170 * s};
+        case 8:
+            return {W - 380 * s, h - 210 * s};
+        case 9:
+            return {W / 2, h - 225 * s};
+        case 10:
+            return {370 * s, h - 210 * s};
+        case 11:
+            return {210 * s, h - 170 * s};
+        default:
+            return {W / 2, h - 50 * s};
     }
 }
 
@@ -168,8 +181,8 @@ void Challenge2::loadUnitView(int component) {
             button->addChild(arrow, 10000);
             arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 {engine::MoveBy::create(0.35f, engine::Vec2(0, 40)), engine::DelayTime::create(0),
-                 engine::MoveBy::create(0.25f, engine::Vec2(0, -40)), engine::ScaleTo::create(0.2f, s * 1.25f, s * 0.7f),
-                 engine::ScaleTo::create(0.2f, s, s)})));
+                 engine::MoveBy::create(0.25f, engine::Vec2(0, -40)),
+                 engine::ScaleTo::create(0.2f, s * 1.25f, s * 0.7f), engine::ScaleTo::create(0.2f, s, s)})));
             arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 {engine::DelayTime::create(0.65f), engine::TintTo::create(0.15f, 255, 155, 0),
                  engine::TintTo::create(0.15f, engine::Color3B::WHITE), engine::DelayTime::create(0.05f)})));
@@ -234,12 +247,14 @@ void Challenge2::loadEnergy() {
         refillLabel->setColor(engine::Color3B::WHITE);
         refillLabel->setDimensions(win.width, 40);
         refillLabel->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Center);
-        refillLabel->setPosition(menu->getPositionX() + barSize.width / 2 + 5 + win.width / 2, menu->getPositionY());
+        refillLabel->setPosition(menu->getPositionX() + barSize.width / 2 + 5 + win.width / 2,
+                                 menu->getPositionY());
         addChild(refillLabel, 100000);
         unschedule(kRefillKey);
         schedule([this](float dt) { updateEnergyTime(dt); }, 1.0f, kRefillKey);
     }
-    energyLabel = StorePanel::createBattleLabel(std::to_string(getEnergyAmount()) + "/" + std::to_string(kMaxEnergy), 24);
+    energyLabel = StorePanel::createBattleLabel(
+        std::to_string(getEnergyAmount()) + "/" + std::to_string(kMaxEnergy), 24);
     energyLabel->setName("lblEnergyCount");
     energyLabel->setColor(engine::Color3B::WHITE);
     const engine::Size own = bar->getContentSize();
@@ -292,7 +307,8 @@ void Challenge2::unitCallBack(engine::Ref* sender) {
     const int j = node->getTag();
     if (getEnergyAmount() < 1) {
         AlertView* alert = AlertView::create(
-            "Energy Short???", "Not enough energy to battle. Would you like to watch a video to get an energy?", this);
+            "Energy Short???",
+            "Not enough energy to battle. Would you like to watch a video to get an energy?", this);
         alert->addButtonWithTitle("NO");
         alert->addButtonWithTitle("YES");
         alert->alertTag = kEnergyAlertTag;

@@ -21,7 +21,8 @@ bool Challenge2StartUpPanel::init(Challenge* owner) {
     challenge = owner;
     ChallengePanelParts::watchPanel(this, owner);
     const bool pathChallenge = challenge->challengeType == 2;
-    loadSmallBackground(challenge->imageOf(pathChallenge ? "challenge-2-start-up.png" : "challenge-start-up.png"));
+    loadSmallBackground(
+        challenge->imageOf(pathChallenge ? "challenge-2-start-up.png" : "challenge-start-up.png"));
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     const engine::Size box = ChallengePanelParts::scaledSize(background);
@@ -39,8 +40,8 @@ bool Challenge2StartUpPanel::init(Challenge* owner) {
     button->setCallback([this](engine::Ref* sender) { challengeCallBack(sender); });
     auto* menu = engine::Menu::createWithItem(button);
     button->setPosition(engine::Vec2::ZERO);
-    menu->setPosition(win.width / 2 - 6.5f * s,
-                      centre.y - box.height / 2 + 18.5f * s + ChallengePanelParts::scaledSize(button).height / 2);
+    menu->setPosition(win.width / 2 - 6.5f * s, centre.y - box.height / 2 + 18.5f * s +
+                                                    ChallengePanelParts::scaledSize(button).height / 2);
     addChild(menu, 2);
     return true;
 }

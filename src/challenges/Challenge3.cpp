@@ -70,7 +70,8 @@ bool Challenge3::init(Challenge* owner) {
     // Menu items are placed from the window's centre.
     const engine::Size box = ChallengePanelParts::scaledSize(background);
     const engine::Size cross = ChallengePanelParts::scaledSize(crossButton);
-    crossButton->setPosition(box.width / 2 - 10 * s - cross.width / 2, box.height / 2 - 65 * s - cross.height / 2);
+    crossButton->setPosition(box.width / 2 - 10 * s - cross.width / 2,
+                             box.height / 2 - 65 * s - cross.height / 2);
     loadUnitView();
     loadTableView();
     (void)win;
@@ -139,7 +140,8 @@ engine::TableViewCell* Challenge3::tableCellAtIndex(engine::TableView* table, ss
     if (idx < 0 || static_cast<size_t>(idx) >= unitList.size()) return cell;
     const DBChallengeUnit& unit = *unitList[static_cast<size_t>(idx)];
     const float s = UiMetrics::scale();
-    ScrollableButton* button = StorePanel::createScrollableButton(challenge->imageOf("bg-challenge-unit-cell.png"));
+    ScrollableButton* button =
+        StorePanel::createScrollableButton(challenge->imageOf("bg-challenge-unit-cell.png"));
     button->setName("btnOffer-" + std::to_string(idx));
     button->setTag(static_cast<int>(idx));
     button->setPosition(cellSize.width / 2, cellSize.height / 2);
@@ -157,8 +159,8 @@ engine::TableViewCell* Challenge3::tableCellAtIndex(engine::TableView* table, ss
         dragon->startAnimation(1);
         button->addChild(dragon, 1);
     }
-    engine::Label* name = ChallengePanelParts::boxLabel(ChallengePanelParts::dragonName(product.get()), 25 * s,
-                                                        engine::Size(size.width, 50 * s));
+    engine::Label* name = ChallengePanelParts::boxLabel(ChallengePanelParts::dragonName(product.get()),
+                                                        25 * s, engine::Size(size.width, 50 * s));
     name->setName("lblOfferName");
     name->setPosition(0, 150 * s);
     button->addChild(name, 2);
@@ -190,7 +192,8 @@ engine::TableViewCell* Challenge3::tableCellAtIndex(engine::TableView* table, ss
             const auto fields = GameApplication::componentSeparatedByString(items[k], ",");
             const int type = fields.empty() ? 0 : db::leadingInt(fields[0]);
             const int amount = fields.size() > 1 ? db::leadingInt(fields[1]) : 0;
-            engine::Label* label = StorePanel::createLabelForGoal(amount > 0 ? std::to_string(amount) : "FREE", 20);
+            engine::Label* label =
+                StorePanel::createLabelForGoal(amount > 0 ? std::to_string(amount) : "FREE", 20);
             label->setName("lblOfferPrice");
             label->setColor(engine::Color3B::WHITE);
             if (items.size() == 1)

@@ -62,7 +62,8 @@ bool Challenge4::init(Challenge* owner) {
     // Menu items are placed from the window's centre.
     const engine::Size box = ChallengePanelParts::scaledSize(background);
     const engine::Size cross = ChallengePanelParts::scaledSize(crossButton);
-    crossButton->setPosition(box.width / 2 - 12 * s - cross.width / 2, box.height / 2 - 50 * s - cross.height / 2);
+    crossButton->setPosition(box.width / 2 - 12 * s - cross.width / 2,
+                             box.height / 2 - 50 * s - cross.height / 2);
     loadTableView();
     loadTimeInfo();
     return true;
@@ -139,8 +140,8 @@ engine::TableViewCell* Challenge4::tableCellAtIndex(engine::TableView* table, ss
         dragon->startAnimation(1);
         button->addChild(dragon, 1);
     }
-    engine::Label* name = ChallengePanelParts::boxLabel(ChallengePanelParts::dragonName(product.get()), 25 * s,
-                                                        engine::Size(size.width, 50 * s));
+    engine::Label* name = ChallengePanelParts::boxLabel(ChallengePanelParts::dragonName(product.get()),
+                                                        25 * s, engine::Size(size.width, 50 * s));
     name->setName("lblTaskSetName");
     name->setPosition(0, 150 * s);
     button->addChild(name, 2);
@@ -201,7 +202,8 @@ void Challenge4::buttonClicked(engine::Ref* sender) {
         retain();
         close();
         if (a && a->currentHud)
-            if (Challenge4UnitPanel* panel = Challenge4UnitPanel::create(owner, i)) a->currentHud->addChild(panel, 1);
+            if (Challenge4UnitPanel* panel = Challenge4UnitPanel::create(owner, i))
+                a->currentHud->addChild(panel, 1);
         release();
         return;
     }

@@ -128,15 +128,17 @@ void Challenge4UnitPanel::loadUnitView() {
         addChild(icon, 4);
 
         std::vector<engine::MenuItem*> items;
-        auto* go = StorePanel::createButtonWithLabel(challenge->imageOf(kind == 5 ? "btn-unit-ads.png" : "btn-unit-play.png"),
-                                                     kind == 5 ? "" : "Go", 20, 4);
+        auto* go = StorePanel::createButtonWithLabel(
+            challenge->imageOf(kind == 5 ? "btn-unit-ads.png" : "btn-unit-play.png"), kind == 5 ? "" : "Go",
+            20, 4);
         go->setName("btnTaskGo-" + std::to_string(r));
         go->setScale(s);
         go->setTag(static_cast<int>(r));
         go->setCallback([this](engine::Ref* sender) { playCallBack(sender); });
         items.push_back(go);
         if (kind != 5) {
-            auto* skip = StorePanel::createButtonWithLabel(challenge->imageOf("btn-unit-skip.png"), "Skip", 15, 4);
+            auto* skip =
+                StorePanel::createButtonWithLabel(challenge->imageOf("btn-unit-skip.png"), "Skip", 15, 4);
             skip->setName("btnTaskSkip-" + std::to_string(r));
             skip->setScale(s);
             skip->setTag(static_cast<int>(r));
@@ -144,8 +146,8 @@ void Challenge4UnitPanel::loadUnitView() {
             if (engine::Node* caption = skip->getChildByName("lblButtonTitle"))
                 caption->setPositionY(caption->getPositionY() + 10);
             const engine::Size own = skip->getContentSize();
-            engine::Label* cost =
-                StorePanel::createLabelForGoal(std::to_string(challenge->getChallengeSkipCost(component, tasks[r])), 12);
+            engine::Label* cost = StorePanel::createLabelForGoal(
+                std::to_string(challenge->getChallengeSkipCost(component, tasks[r])), 12);
             cost->setName("lblSkipCost");
             cost->enableBold();
             cost->setColor(engine::Color3B::WHITE);
@@ -153,8 +155,8 @@ void Challenge4UnitPanel::loadUnitView() {
             cost->setPosition(own.width / 2, own.height / 2 - 10);
             skip->addChild(cost, 1);
             std::shared_ptr<DBResources> gemRow = DBResources::resourceForType(2);
-            auto* gem = engine::Sprite::create("Images/Resources/r-" + std::to_string(gemRow ? gemRow->resourceid : 2) +
-                                               ".png");
+            auto* gem = engine::Sprite::create("Images/Resources/r-" +
+                                               std::to_string(gemRow ? gemRow->resourceid : 2) + ".png");
             if (gem->getContentSize().width > 0) gem->setScale(20 / gem->getContentSize().width);
             gem->setPosition(-10, cost->getContentSize().height / 2);
             cost->addChild(gem);
@@ -176,7 +178,8 @@ void Challenge4UnitPanel::loadUnitView() {
 }
 
 void Challenge4UnitPanel::setPlayDone(int r) {
-    if (r < 0 || r >= kRows || static_cast<size_t>(r) >= tasks.size() || !progressLabels[static_cast<size_t>(r)])
+    if (r < 0 || r >= kRows || static_cast<size_t>(r) >= tasks.size() ||
+        !progressLabels[static_cast<size_t>(r)])
         return;
     const DBChallengeUnit& task = *challenge->units[static_cast<size_t>(tasks[static_cast<size_t>(r)])];
     progressLabels[static_cast<size_t>(r)]->setString(task.ext3 + "/" + std::to_string(task.unit_value));
@@ -187,7 +190,8 @@ void Challenge4UnitPanel::setPlayDone(int r) {
 void Challenge4UnitPanel::loadProductView() {
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
-    auto* back = engine::Sprite::create(challenge->imageOf("bg-component-cell-" + std::to_string(component % 3 + 1) + ".png"));
+    auto* back = engine::Sprite::create(
+        challenge->imageOf("bg-component-cell-" + std::to_string(component % 3 + 1) + ".png"));
     back->setName("imgTaskReward");
     back->setScale(s);
     const engine::Size size = ChallengePanelParts::scaledSize(back);
@@ -203,8 +207,8 @@ void Challenge4UnitPanel::loadProductView() {
         dragon->startAnimation(1);
         back->addChild(dragon, 1);
     }
-    engine::Label* name = ChallengePanelParts::boxLabel(ChallengePanelParts::dragonName(product.get()), 25 * s,
-                                                        engine::Size(size.width, 50 * s));
+    engine::Label* name = ChallengePanelParts::boxLabel(ChallengePanelParts::dragonName(product.get()),
+                                                        25 * s, engine::Size(size.width, 50 * s));
     name->setPosition(back->getPositionX(), back->getPositionY() + 150 * s);
     addChild(name, 3);
     auto* collect = StorePanel::createButton(challenge->imageOf("btn-free.png"));
@@ -235,7 +239,8 @@ void Challenge4UnitPanel::playCallBack(engine::Ref* sender) {
     GameApplication* a = app();
     if (!node || !a || node->getTag() < 0 || static_cast<size_t>(node->getTag()) >= tasks.size()) return;
     playRow = node->getTag();
-    const int kind = challenge->units[static_cast<size_t>(tasks[static_cast<size_t>(playRow)])]->unit_resource;
+    const int kind =
+        challenge->units[static_cast<size_t>(tasks[static_cast<size_t>(playRow)])]->unit_resource;
     const std::vector<Objects*>* list = nullptr;
     bool random = false;
     switch (kind) {
@@ -304,7 +309,8 @@ void Challenge4UnitPanel::skipCallBack(engine::Ref* sender) {
 void Challenge4UnitPanel::skipChallenge4Unit() {
     if (skipRow < 0 || static_cast<size_t>(skipRow) >= tasks.size()) return;
     if (!DBResources::isResourcesAvailable("2," + std::to_string(skipCost), false)) {
-        AlertView* alert = AlertView::create("Can't Skip!", "You do not have enough Gems to Skip this task.", this);
+        AlertView* alert =
+            AlertView::create("Can't Skip!", "You do not have enough Gems to Skip this task.", this);
         alert->addButtonWithTitle("OK");
         alert->alertTag = kSkipAlertTag;
         alert->show();

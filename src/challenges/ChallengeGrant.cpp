@@ -19,7 +19,8 @@ namespace {
 
 Challenge* challengeAt(int listIndex) {
     GameApplication* app = GameApplication::sharedApplication();
-    if (!app || listIndex < 0 || static_cast<size_t>(listIndex) >= app->challengeObjects.size()) return nullptr;
+    if (!app || listIndex < 0 || static_cast<size_t>(listIndex) >= app->challengeObjects.size())
+        return nullptr;
     return app->challengeObjects[static_cast<size_t>(listIndex)];
 }
 

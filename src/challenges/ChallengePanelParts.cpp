@@ -38,8 +38,9 @@ void watchPanel(engine::Node* panel, const Challenge* challenge) {
 
 void forgetPanel(const engine::Node* panel) {
     auto& list = watched();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const WatchedPanel& w) { return w.panel == panel; }),
-               list.end());
+    list.erase(
+        std::remove_if(list.begin(), list.end(), [&](const WatchedPanel& w) { return w.panel == panel; }),
+        list.end());
 }
 
 void forgetPanelsOf(const Challenge* challenge) {
@@ -80,7 +81,8 @@ void askNurseryFull(AlertViewDelegate* delegate, const std::string& productName)
     GameApplication* app = GameApplication::sharedApplication();
     const std::string theme = app ? app->themeWord : "";
     AlertView* alert = AlertView::create(
-        "Can't Buy?", "Your nursery is Full. Do you want to sent " + productName + " " + theme + "?", delegate);
+        "Can't Buy?", "Your nursery is Full. Do you want to sent " + productName + " " + theme + "?",
+        delegate);
     alert->addButtonWithTitle("NO");
     alert->addButtonWithTitle("YES");
     alert->alertTag = kNurseryFullTag;
@@ -88,7 +90,8 @@ void askNurseryFull(AlertViewDelegate* delegate, const std::string& productName)
 }
 
 std::shared_ptr<DBProduct> rewardProduct(const Challenge* challenge, int componentIndex) {
-    if (!challenge || componentIndex < 0 || static_cast<size_t>(componentIndex) >= challenge->components.size())
+    if (!challenge || componentIndex < 0 ||
+        static_cast<size_t>(componentIndex) >= challenge->components.size())
         return nullptr;
     const int id = db::leadingInt(challenge->components[static_cast<size_t>(componentIndex)]->resource_id);
     std::shared_ptr<DBProduct> product = DBProduct::getProductInfo(id);

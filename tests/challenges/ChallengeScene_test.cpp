@@ -19,9 +19,9 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
 #include "engine/event.h"
-#include "habitats/Nursery.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
+#include "habitats/Nursery.h"
 #include "island/HudFixture.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
@@ -46,7 +46,8 @@ class ChallengeSceneTest : public HudTest {
         ASSERT_TRUE(run->waitForText("scene GameNode", 30));
     }
     void exec(const std::string& sql) const {
-        ASSERT_EQ(sqlite3_exec(app()->UserDatabase, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+        ASSERT_EQ(sqlite3_exec(app()->UserDatabase, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK)
+            << sql;
     }
     int number(const std::string& sql) const {
         sqlite3_stmt* s = nullptr;
@@ -74,12 +75,13 @@ class ChallengeSceneTest : public HudTest {
              "','0','0','0','0',0,'0','0','0','0','0','0','0','0','0')");
     }
     void addComponent(int id, int challengeId, int order, const std::string& reward = "3006") {
-        exec("INSERT INTO challenge_component VALUES(" + std::to_string(id) + "," + std::to_string(challengeId) +
-             ",'c','" + reward + "',0,0,'0'," + std::to_string(order) + ",'d',0,0,'0','0','0','0','0','0','0','0','0')");
+        exec("INSERT INTO challenge_component VALUES(" + std::to_string(id) + "," +
+             std::to_string(challengeId) + ",'c','" + reward + "',0,0,'0'," + std::to_string(order) +
+             ",'d',0,0,'0','0','0','0','0','0','0','0','0')");
     }
     void addUnit(int id, int component, int resource, int value, int order) {
-        exec("INSERT INTO challenge_unit VALUES(" + std::to_string(id) + "," + std::to_string(component) + "," +
-             std::to_string(resource) + "," + std::to_string(value) + "," + std::to_string(order) +
+        exec("INSERT INTO challenge_unit VALUES(" + std::to_string(id) + "," + std::to_string(component) +
+             "," + std::to_string(resource) + "," + std::to_string(value) + "," + std::to_string(order) +
              ",'0',0,'0','0','0','0','0','0','0','0','0')");
     }
     template <class T>
@@ -261,11 +263,13 @@ TEST_F(ChallengeSceneTest, TheCollectPanelCompletesCollectedUnitsSellsSingleUnit
     press(card->findDescendant("btnComponentBuy"));
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Can't Buy?");
-    EXPECT_EQ(alert()->getMessage(), "Your nursery is Full. Do you want to sent Earth Dragon " + app()->themeWord + "?");
+    EXPECT_EQ(alert()->getMessage(),
+              "Your nursery is Full. Do you want to sent Earth Dragon " + app()->themeWord + "?");
     panel->alertViewCallBack(1, 1);
     EXPECT_EQ(hud()->getChildByName("Challenge1"), nullptr);
     EXPECT_EQ(number("SELECT count(*) FROM my_product WHERE productid=3001 AND ext1='1'"), 1);
-    EXPECT_EQ(number("SELECT component_status FROM challenge_component WHERE challenge_component_id=3011"), 1);
+    EXPECT_EQ(number("SELECT component_status FROM challenge_component WHERE challenge_component_id=3011"),
+              1);
     EXPECT_EQ(text(hud(), "lblChallengeNotice"), "Earth Dragon is sent to inventory.");
     EXPECT_EQ(app()->touchMode, 1);
 }
@@ -354,7 +358,8 @@ TEST_F(ChallengeSceneTest, EnergyCatchesUpAtOpeningAndAnEmptyStockAsksForAVideo)
     press(panel->findDescendant("btnPathBattle-1"));
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Energy Short???");
-    EXPECT_EQ(alert()->getMessage(), "Not enough energy to battle. Would you like to watch a video to get an energy?");
+    EXPECT_EQ(alert()->getMessage(),
+              "Not enough energy to battle. Would you like to watch a video to get an energy?");
     EXPECT_EQ(alert()->alertTag, 3);
     panel->provideContentForViewAdd("rewarded Add");
     EXPECT_EQ(Challenge2::getEnergyAmount(), 1);
@@ -461,15 +466,18 @@ TEST_F(ChallengeSceneTest, ARewardGoesAsAnEggIntoAFreeNurseryAndOnlyTheCollectCh
     ChallengePanelParts::grantReward(challenge(304), 0, false);
     EXPECT_EQ(app()->eggProducts.size(), eggs + 1);
     EXPECT_EQ(app()->eggProducts.back()->productid, 3006);
-    EXPECT_EQ(number("SELECT component_status FROM challenge_component WHERE challenge_component_id=3041"), 1);
-    EXPECT_EQ(countSince(from, "ChallengeGrant: dragon 3006 given as an egg for challenge 304 component 0"), 1u);
+    EXPECT_EQ(number("SELECT component_status FROM challenge_component WHERE challenge_component_id=3041"),
+              1);
+    EXPECT_EQ(countSince(from, "ChallengeGrant: dragon 3006 given as an egg for challenge 304 component 0"),
+              1u);
     EXPECT_EQ(app()->touchMode, 1);
     EXPECT_TRUE(app()->pendingPlacementList.empty());
 
     // Nothing to give: the component waits.
     app()->pendingPlacementList.clear();
     ChallengeGrant::createChallengeOption(challenge(304)->objectIndex, 1, -1, true);
-    EXPECT_EQ(number("SELECT component_status FROM challenge_component WHERE challenge_component_id=3042"), 0);
+    EXPECT_EQ(number("SELECT component_status FROM challenge_component WHERE challenge_component_id=3042"),
+              0);
 }
 
 }  // namespace

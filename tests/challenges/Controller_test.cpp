@@ -36,7 +36,8 @@ TEST(ChallengeActivation, ALevelRangeIncludesBothBoundsAndHasNoCountdown) {
     } cases[] = {{5, false}, {6, true}, {10, true}, {11, false}};
     for (const auto& c : cases) {
         int left = -5;
-        EXPECT_EQ(Challenge::isChallengeActive(row("6,10"), c.level, at(2026, 3, 1), left), c.active) << c.level;
+        EXPECT_EQ(Challenge::isChallengeActive(row("6,10"), c.level, at(2026, 3, 1), left), c.active)
+            << c.level;
         EXPECT_EQ(left, 0);
     }
 }
@@ -69,11 +70,12 @@ TEST(ChallengeActivation, DatesRunFromMidnightOfTheFirstDayToTheLastSecondOfTheL
 
 TEST(ChallengeActivation, TextsThatAreNotDatesOrLevelsKeepTheChallengeHiddenAndAreToldOnce) {
     engine::Log::clear();
-    const DBChallenge broken[] = {row("0", "1-1-2026", "31-13-2030"), row("0", "a-b-c", "1-1-2030"),
-                                  row("0"), row("x,10"), row("0", "1-1", "1-1-2030")};
+    const DBChallenge broken[] = {row("0", "1-1-2026", "31-13-2030"), row("0", "a-b-c", "1-1-2030"), row("0"),
+                                  row("x,10"), row("0", "1-1", "1-1-2030")};
     for (const DBChallenge& c : broken) {
         int left = 0;
-        EXPECT_FALSE(Challenge::isChallengeActive(c, 6, at(2026, 6, 1), left)) << c.level << " " << c.time_end;
+        EXPECT_FALSE(Challenge::isChallengeActive(c, 6, at(2026, 6, 1), left))
+            << c.level << " " << c.time_end;
         EXPECT_FALSE(Challenge::isChallengeActive(c, 6, at(2026, 6, 1), left));
     }
     size_t told = 0;

@@ -16,7 +16,8 @@ TEST(ChallengesScript, RunsTheSampleChallengesOnTheIslandAndTheHud) {
     EXPECT_EQ(run.status, 0) << out;
 
     const std::string start = run.between("== a level-6 player", "== the dragon offers");
-    EXPECT_NE(start.find("Challenge: challenge 301 of type 1 at tiles (144, 205, 8, 8)"), std::string::npos) << out;
+    EXPECT_NE(start.find("Challenge: challenge 301 of type 1 at tiles (144, 205, 8, 8)"), std::string::npos)
+        << out;
     EXPECT_NE(start.find("Challenge: restored 301 302 303"), std::string::npos) << out;
 
     const std::string offers = run.between("== the dragon offers", "== the island object");
