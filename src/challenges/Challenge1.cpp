@@ -40,11 +40,6 @@ int gems() {
 
 Challenge1::~Challenge1() {
     ChallengePanelParts::forgetPanel(this);
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
 }
 
 Challenge1* Challenge1::create(Challenge* challenge) {
@@ -55,12 +50,7 @@ bool Challenge1::init(Challenge* owner) {
     if (!owner || !StorePanel::init()) return false;
     setName("Challenge1");
     challenge = owner;
-    ChallengePanelParts::watchPanel(this, owner);
-    GameApplication* a = app();
-    if (a) {
-        a->resourcePromptPanel = this;
-        a->resourcePromptPanelId = kPanelId;
-    }
+    ChallengePanelParts::watchPanel(this, owner, kPanelId);
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     if (colorBackground) {
@@ -144,11 +134,6 @@ void Challenge1::refreshCountdown(float) {
 }
 
 void Challenge1::close() {
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
     removeFromParentAndCleanup(true);
 }
 
@@ -158,11 +143,7 @@ void Challenge1::crossCallBack(engine::Ref*) {
 
 void Challenge1::removeFromParentAndCleanup(bool cleanup) {
     if (hasCountdown) unschedule(kCountdownKey);
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
+    ChallengePanelParts::leaveOpenPanelSlot(this);
     StorePanel::removeFromParentAndCleanup(cleanup);
 }
 

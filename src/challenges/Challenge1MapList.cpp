@@ -49,16 +49,7 @@ bool Challenge1MapList::init(Challenge* owner) {
 }
 
 void Challenge1MapList::insertMapAndBattleInfo() {
-    map = DBMapInfo::create(kStripMap);
-    myMap = DBMyMap::createWithMapId(kStripMap);
-    if (myMap->my_mapid == 0) {
-        DBMyMap::insertMyMapData(map.get(), 1, true);
-        myMap = DBMyMap::createWithMapId(kStripMap);
-    }
-    battles = DBBattleInfo::loadAllBattleForMapId(map->mapid);
-    myBattles.clear();
-    for (const auto& battle : battles)
-        myBattles.push_back(DBMyBattle::createWithBattleId(battle->battleid));
+    ChallengePanelParts::loadMapRows(kStripMap, map, myMap, battles, myBattles);
 }
 
 void Challenge1MapList::loadBattleButton() {

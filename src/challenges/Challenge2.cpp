@@ -41,11 +41,6 @@ int now() {
 
 Challenge2::~Challenge2() {
     ChallengePanelParts::forgetPanel(this);
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
 }
 
 Challenge2* Challenge2::create(Challenge* challenge) {
@@ -76,11 +71,7 @@ bool Challenge2::init(Challenge* owner) {
     if (!owner || !StorePanel::init()) return false;
     setName("Challenge2");
     challenge = owner;
-    ChallengePanelParts::watchPanel(this, owner);
-    if (GameApplication* a = app()) {
-        a->resourcePromptPanel = this;
-        a->resourcePromptPanelId = kPanelId;
-    }
+    ChallengePanelParts::watchPanel(this, owner, kPanelId);
     insertMapAndBattleInfo();
     loadBackGround(challenge->imageOf("bg-challenge.png"));
     loadCrossButton();
@@ -92,16 +83,7 @@ bool Challenge2::init(Challenge* owner) {
 }
 
 void Challenge2::insertMapAndBattleInfo() {
-    map = DBMapInfo::create(kPathMap);
-    myMap = DBMyMap::createWithMapId(kPathMap);
-    if (myMap->my_mapid == 0) {
-        DBMyMap::insertMyMapData(map.get(), 1, true);
-        myMap = DBMyMap::createWithMapId(kPathMap);
-    }
-    battles = DBBattleInfo::loadAllBattleForMapId(map->mapid);
-    myBattles.clear();
-    for (const auto& battle : battles)
-        myBattles.push_back(DBMyBattle::createWithBattleId(battle->battleid));
+    ChallengePanelParts::loadMapRows(kPathMap, map, myMap, battles, myBattles);
 }
 
 engine::Vec2 Challenge2::getUnitPosition(int n) {
@@ -328,11 +310,7 @@ void Challenge2::unitCallBack(engine::Ref* sender) {
 }
 
 void Challenge2::close() {
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
+    ChallengePanelParts::leaveOpenPanelSlot(this);
     removeFromParentAndCleanup(true);
 }
 

@@ -37,11 +37,6 @@ std::string counterKey(const DBChallengeUnit& unit) {
 
 Challenge3::~Challenge3() {
     ChallengePanelParts::forgetPanel(this);
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
 }
 
 Challenge3* Challenge3::create(Challenge* challenge) {
@@ -56,11 +51,7 @@ bool Challenge3::init(Challenge* owner) {
     if (!owner || !StorePanel::initWithSmallWindow()) return false;
     setName("Challenge3");
     challenge = owner;
-    ChallengePanelParts::watchPanel(this, owner);
-    if (GameApplication* a = app()) {
-        a->resourcePromptPanel = this;
-        a->resourcePromptPanelId = kPanelId;
-    }
+    ChallengePanelParts::watchPanel(this, owner, kPanelId);
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     loadSmallBackground(challenge->imageOf("bg-challenge.png"));
@@ -88,33 +79,16 @@ void Challenge3::loadUnitView() {
 }
 
 void Challenge3::loadTableView() {
-    const float s = UiMetrics::scale();
-    const engine::Size win = UiMetrics::winSize();
-    tableView = engine::TableView::create(this, engine::Size(950 * s, 375 * s));
-    tableView->setName("offerTable");
-    tableView->getContainer()->setName("offerCells");
-    tableView->setDirection(engine::ScrollView::Direction::Horizontal);
-    tableView->setDelegate(this);
-    tableView->setPosition(win.width / 2 - 475 * s, win.height / 2 - 250 * s);
-    addChild(tableView, 15);
-    tableView->reloadData();
+    tableView = ChallengePanelParts::addOfferTable(this, this, this, "offerTable", "offerCells", 250);
 }
 
 void Challenge3::loadTimeInfo() {
-    const float s = UiMetrics::scale();
-    const engine::Size win = UiMetrics::winSize();
-    countdownLabel = ChallengePanelParts::boxLabel(
-        "Offer ends in: " + Objects::convertTimeToString(challenge->secondsLeft), 25 * s,
-        engine::Size(650, 50));
-    countdownLabel->setName("lblOfferEnds");
-    countdownLabel->setPosition(win.width / 2, win.height / 2 + 180 * s);
-    addChild(countdownLabel, 20);
+    countdownLabel = ChallengePanelParts::addOfferCountdown(this, challenge->secondsLeft);
     schedule([this](float dt) { updateTimeLeft(dt); }, 1.0f, kCountdownKey);
 }
 
 void Challenge3::updateTimeLeft(float) {
-    if (countdownLabel)
-        countdownLabel->setString("Offer ends in: " + Objects::convertTimeToString(challenge->secondsLeft));
+    if (countdownLabel) countdownLabel->setString(ChallengePanelParts::offerEndsText(challenge->secondsLeft));
     if (challenge->secondsLeft < 0) removeFromParentAndCleanup(true);
 }
 
@@ -123,8 +97,7 @@ engine::Size Challenge3::tableCellSizeForIndex(engine::TableView* table, ssize_t
 }
 
 engine::Size Challenge3::cellSizeForTable(engine::TableView*) {
-    const float s = UiMetrics::scale();
-    return engine::Size(300 * s, 375 * s);
+    return ChallengePanelParts::offerCellSize();
 }
 
 ssize_t Challenge3::numberOfCellsInTableView(engine::TableView*) {
@@ -148,22 +121,7 @@ engine::TableViewCell* Challenge3::tableCellAtIndex(engine::TableView* table, ss
     button->setCallback([this](engine::Ref* sender) { buttonClicked(sender); });
     cell->addChild(button);
     std::shared_ptr<DBProduct> product = DBProduct::getProductInfo(unit.unit_resource);
-    // The button's picture is centred on its origin.
-    const engine::Size size = button->getContentSize();
-    if (product && product->productid != 0) {
-        const float scale = static_cast<float>(std::atof(product->storeScale.c_str())) * 1.75f;
-        SpineObject* dragon = SpineObject::create(SpineObject::getFileName(product.get(), 1), scale);
-        dragon->setName("offerDragon");
-        dragon->setPosition(0, -80 * s);
-        if (dragon->skeleton) dragon->skeleton->update(0);
-        dragon->startAnimation(1);
-        button->addChild(dragon, 1);
-    }
-    engine::Label* name = ChallengePanelParts::boxLabel(ChallengePanelParts::dragonName(product.get()),
-                                                        25 * s, engine::Size(size.width, 50 * s));
-    name->setName("lblOfferName");
-    name->setPosition(0, 150 * s);
-    button->addChild(name, 2);
+    ChallengePanelParts::addOfferDragon(button, product.get(), "offerDragon", "lblOfferName");
 
     std::string picture;
     std::string caption;
@@ -286,11 +244,7 @@ void Challenge3::crossCallBack(engine::Ref*) {
 void Challenge3::removeFromParentAndCleanup(bool cleanup) {
     const bool shown = getParent() != nullptr;
     unschedule(kCountdownKey);
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
+    ChallengePanelParts::leaveOpenPanelSlot(this);
     StorePanel::removeFromParentAndCleanup(cleanup);
     if (shown) StartUpPanel::sharedManager()->startUpCallBack();
 }

@@ -33,11 +33,6 @@ GameApplication* app() {
 
 Challenge4::~Challenge4() {
     ChallengePanelParts::forgetPanel(this);
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
 }
 
 Challenge4* Challenge4::create(Challenge* challenge) {
@@ -48,11 +43,7 @@ bool Challenge4::init(Challenge* owner) {
     if (!owner || !StorePanel::initWithSmallWindow()) return false;
     setName("Challenge4");
     challenge = owner;
-    ChallengePanelParts::watchPanel(this, owner);
-    if (GameApplication* a = app()) {
-        a->resourcePromptPanel = this;
-        a->resourcePromptPanelId = kPanelId;
-    }
+    ChallengePanelParts::watchPanel(this, owner, kPanelId);
     const float s = UiMetrics::scale();
     loadBackGroundColor();
     loadSmallBackground(challenge->imageOf("bg-challenge-component.png"));
@@ -70,33 +61,17 @@ bool Challenge4::init(Challenge* owner) {
 }
 
 void Challenge4::loadTableView() {
-    const float s = UiMetrics::scale();
-    const engine::Size win = UiMetrics::winSize();
-    tableView = engine::TableView::create(this, engine::Size(950 * s, 375 * s));
-    tableView->setName("taskSetTable");
-    tableView->getContainer()->setName("taskSetCells");
-    tableView->setDirection(engine::ScrollView::Direction::Horizontal);
-    tableView->setDelegate(this);
-    tableView->setPosition(win.width / 2 - 475 * s, win.height / 2 - (187.5f + 75) * s);
-    addChild(tableView, 15);
-    tableView->reloadData();
+    tableView =
+        ChallengePanelParts::addOfferTable(this, this, this, "taskSetTable", "taskSetCells", 187.5f + 75);
 }
 
 void Challenge4::loadTimeInfo() {
-    const float s = UiMetrics::scale();
-    const engine::Size win = UiMetrics::winSize();
-    countdownLabel = ChallengePanelParts::boxLabel(
-        "Offer ends in: " + Objects::convertTimeToString(challenge->secondsLeft), 25 * s,
-        engine::Size(650 * s, 50 * s));
-    countdownLabel->setName("lblOfferEnds");
-    countdownLabel->setPosition(win.width / 2, win.height / 2 + 180 * s);
-    addChild(countdownLabel, 20);
+    countdownLabel = ChallengePanelParts::addOfferCountdown(this, challenge->secondsLeft);
     schedule([this](float dt) { updateTimeLeft(dt); }, 1.0f, kCountdownKey);
 }
 
 void Challenge4::updateTimeLeft(float) {
-    if (countdownLabel)
-        countdownLabel->setString("Offer ends in: " + Objects::convertTimeToString(challenge->secondsLeft));
+    if (countdownLabel) countdownLabel->setString(ChallengePanelParts::offerEndsText(challenge->secondsLeft));
     if (challenge->secondsLeft < 0) close();
 }
 
@@ -105,8 +80,7 @@ engine::Size Challenge4::tableCellSizeForIndex(engine::TableView* table, ssize_t
 }
 
 engine::Size Challenge4::cellSizeForTable(engine::TableView*) {
-    const float s = UiMetrics::scale();
-    return engine::Size(300 * s, 375 * s);
+    return ChallengePanelParts::offerCellSize();
 }
 
 ssize_t Challenge4::numberOfCellsInTableView(engine::TableView*) {
@@ -128,23 +102,8 @@ engine::TableViewCell* Challenge4::tableCellAtIndex(engine::TableView* table, ss
     button->setPosition(cellSize.width / 2, cellSize.height / 2);
     button->setCallback([this](engine::Ref* sender) { buttonClicked(sender); });
     cell->addChild(button);
-    // The button's picture is centred on its origin.
-    const engine::Size size = button->getContentSize();
     std::shared_ptr<DBProduct> product = ChallengePanelParts::rewardProduct(challenge, i);
-    if (product) {
-        const float scale = static_cast<float>(std::atof(product->storeScale.c_str())) * 1.75f;
-        SpineObject* dragon = SpineObject::create(SpineObject::getFileName(product.get(), 1), scale);
-        dragon->setName("taskSetDragon");
-        dragon->setPosition(0, -80 * s);
-        if (dragon->skeleton) dragon->skeleton->update(0);
-        dragon->startAnimation(1);
-        button->addChild(dragon, 1);
-    }
-    engine::Label* name = ChallengePanelParts::boxLabel(ChallengePanelParts::dragonName(product.get()),
-                                                        25 * s, engine::Size(size.width, 50 * s));
-    name->setName("lblTaskSetName");
-    name->setPosition(0, 150 * s);
-    button->addChild(name, 2);
+    ChallengePanelParts::addOfferDragon(button, product.get(), "taskSetDragon", "lblTaskSetName");
 
     const int status = challenge->getComponentStatus(i);
     if (status == 4) return cell;
@@ -240,11 +199,7 @@ void Challenge4::provideContentForViewAdd(std::string) {
 
 void Challenge4::close() {
     unschedule(kCountdownKey);
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
+    ChallengePanelParts::leaveOpenPanelSlot(this);
     removeFromParentAndCleanup(true);
 }
 

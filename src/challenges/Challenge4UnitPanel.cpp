@@ -61,13 +61,8 @@ Challenge4UnitPanel* Challenge4UnitPanel::create(Challenge* challenge, int compo
 bool Challenge4UnitPanel::init(Challenge* owner, int shown) {
     if (!owner || !StorePanel::init()) return false;
     setName("Challenge4UnitPanel");
-    GameApplication* a = app();
-    if (a) {
-        a->resourcePromptPanel = this;
-        a->resourcePromptPanelId = kPanelId;
-    }
     challenge = owner;
-    ChallengePanelParts::watchPanel(this, owner);
+    ChallengePanelParts::watchPanel(this, owner, kPanelId);
     component = shown;
     const float s = UiMetrics::scale();
     offset = engine::Vec2(100 * s, -50 * s);
@@ -357,12 +352,9 @@ void Challenge4UnitPanel::crossCallBack(engine::Ref*) {
 }
 
 void Challenge4UnitPanel::removeFromParentAndCleanup(bool cleanup) {
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
+    ChallengePanelParts::leaveOpenPanelSlot(this);
     const bool shown = getParent() != nullptr;
     StorePanel::removeFromParentAndCleanup(cleanup);
+    GameApplication* a = app();
     if (shown && a && a->currentHud) a->currentHud->resetScoreBar();
 }

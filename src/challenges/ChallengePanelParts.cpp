@@ -1,8 +1,12 @@
 #include "challenges/ChallengePanelParts.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "battle/DBBattleInfo.h"
+#include "battle/DBMapInfo.h"
+#include "battle/DBMyMap.h"
 #include "challenges/Challenge.h"
 #include "challenges/ChallengeGrant.h"
 #include "core/GameApplication.h"
@@ -11,8 +15,12 @@
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/table_view.h"
 #include "island/GameHud.h"
+#include "island/Objects.h"
+#include "skeleton/skeleton.h"
 #include "ui/AlertView.h"
+#include "ui/SpineObject.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 
@@ -21,7 +29,7 @@ namespace ChallengePanelParts {
 namespace {
 
 struct WatchedPanel {
-    engine::Node* panel;
+    StorePanel* panel;
     const Challenge* challenge;
 };
 
@@ -32,11 +40,25 @@ std::vector<WatchedPanel>& watched() {
 
 }  // namespace
 
-void watchPanel(engine::Node* panel, const Challenge* challenge) {
+void watchPanel(StorePanel* panel, const Challenge* challenge, int panelId) {
     watched().push_back({panel, challenge});
+    GameApplication* app = GameApplication::sharedApplication();
+    if (app && panelId != -1) {
+        app->resourcePromptPanel = panel;
+        app->resourcePromptPanelId = panelId;
+    }
 }
 
-void forgetPanel(const engine::Node* panel) {
+void leaveOpenPanelSlot(const StorePanel* panel) {
+    GameApplication* app = GameApplication::sharedApplication();
+    if (app && app->resourcePromptPanel == panel) {
+        app->resourcePromptPanel = nullptr;
+        app->resourcePromptPanelId = -1;
+    }
+}
+
+void forgetPanel(const StorePanel* panel) {
+    leaveOpenPanelSlot(panel);
     auto& list = watched();
     list.erase(
         std::remove_if(list.begin(), list.end(), [&](const WatchedPanel& w) { return w.panel == panel; }),
@@ -51,16 +73,31 @@ void forgetPanelsOf(const Challenge* challenge) {
 }
 
 void closePanelsOf(const Challenge* challenge) {
-    std::vector<engine::Node*> closing;
+    std::vector<StorePanel*> closing;
     for (const WatchedPanel& w : watched())
         if (w.challenge == challenge) closing.push_back(w.panel);
-    for (engine::Node* panel : closing) {
+    for (StorePanel* panel : closing) {
         forgetPanel(panel);
         if (panel->getParent()) {
             engine::log("Challenge: a panel of challenge %d closes with it", challenge->challengeId());
             panel->removeFromParentAndCleanup(true);
         }
     }
+}
+
+void loadMapRows(int mapId, std::unique_ptr<DBMapInfo>& map, std::unique_ptr<DBMyMap>& myMap,
+                 std::vector<std::unique_ptr<DBBattleInfo>>& battles,
+                 std::vector<std::unique_ptr<DBMyBattle>>& myBattles) {
+    map = DBMapInfo::create(mapId);
+    myMap = DBMyMap::createWithMapId(mapId);
+    if (myMap->my_mapid == 0) {
+        DBMyMap::insertMyMapData(map.get(), 1, true);
+        myMap = DBMyMap::createWithMapId(mapId);
+    }
+    battles = DBBattleInfo::loadAllBattleForMapId(map->mapid);
+    myBattles.clear();
+    for (const auto& battle : battles)
+        myBattles.push_back(DBMyBattle::createWithBattleId(battle->battleid));
 }
 
 void showNotice(const std::string& text) {
@@ -121,6 +158,62 @@ engine::Label* boxLabel(const std::string& text, float fontSize, engine::Size bo
     label->setDimensions(box.width, box.height);
     label->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     return label;
+}
+
+engine::TableView* addOfferTable(StorePanel* panel, engine::TableViewDataSource* source,
+                                 engine::TableViewDelegate* delegate, const std::string& name,
+                                 const std::string& cellsName, float bottom) {
+    const float s = UiMetrics::scale();
+    const engine::Size win = UiMetrics::winSize();
+    engine::TableView* table = engine::TableView::create(source, engine::Size(950 * s, 375 * s));
+    table->setName(name);
+    table->getContainer()->setName(cellsName);
+    table->setDirection(engine::ScrollView::Direction::Horizontal);
+    table->setDelegate(delegate);
+    table->setPosition(win.width / 2 - 475 * s, win.height / 2 - bottom * s);
+    panel->addChild(table, 15);
+    table->reloadData();
+    return table;
+}
+
+engine::Size offerCellSize() {
+    const float s = UiMetrics::scale();
+    return engine::Size(300 * s, 375 * s);
+}
+
+std::string offerEndsText(int secondsLeft) {
+    return "Offer ends in: " + Objects::convertTimeToString(secondsLeft);
+}
+
+engine::Label* addOfferCountdown(StorePanel* panel, int secondsLeft) {
+    const float s = UiMetrics::scale();
+    const engine::Size win = UiMetrics::winSize();
+    engine::Label* label = boxLabel(offerEndsText(secondsLeft), 25 * s, engine::Size(650 * s, 50 * s));
+    label->setName("lblOfferEnds");
+    label->setPosition(win.width / 2, win.height / 2 + 180 * s);
+    panel->addChild(label, 20);
+    return label;
+}
+
+void addOfferDragon(engine::Node* button, const DBProduct* product, const std::string& dragonName,
+                    const std::string& labelName) {
+    const float s = UiMetrics::scale();
+    // The button's picture is centred on its origin.
+    const engine::Size size = button->getContentSize();
+    if (product && product->productid != 0) {
+        const float scale = static_cast<float>(std::atof(product->storeScale.c_str())) * 1.75f;
+        SpineObject* dragon = SpineObject::create(SpineObject::getFileName(product, 1), scale);
+        dragon->setName(dragonName);
+        dragon->setPosition(0, -80 * s);
+        if (dragon->skeleton) dragon->skeleton->update(0);
+        dragon->startAnimation(1);
+        button->addChild(dragon, 1);
+    }
+    engine::Label* name =
+        boxLabel(ChallengePanelParts::dragonName(product), 25 * s, engine::Size(size.width, 50 * s));
+    name->setName(labelName);
+    name->setPosition(0, 150 * s);
+    button->addChild(name, 2);
 }
 
 std::string dragonName(const DBProduct* product) {
