@@ -207,6 +207,8 @@ void Challenge::restoreAllChallenge() {
         if (!isChallengeActive(*row, level, now, left)) continue;
         if (Challenge* c = Challenge::create(row->challengeid)) {
             island->addChild(c);
+            // An island object is drawn in the depth of its tiles, like the others.
+            if (c->isVillageEnable()) c->setObjectZOrder();
             shown += " " + std::to_string(row->challengeid);
         }
     }
