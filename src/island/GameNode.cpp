@@ -24,6 +24,7 @@
 #include "island/OuterDecor.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
+#include "store/InAppPanels.h"
 #include "ui/AlertView.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
@@ -201,6 +202,7 @@ engine::Scene* GameNode::createScene() {
     GameHud::registerPanel(601, [](GameHud* owner) {
         if (AdsPackChest* chests = AdsPackChest::create()) owner->addChild(chests, 1);
     });
+    InAppPanels::registerAll();
     hud->scheduleOnce([](float) { AppTrackingManager::sharedManager()->decideToShowPopUp(); }, 0.2f,
                       "decideToShowPopUp");
     return scene;

@@ -51,9 +51,8 @@ TEST_F(GameHudTest, AShortCurrencyAsksWhetherToBuySomeAndYesOpensTheStore) {
     EXPECT_EQ(a->getMessage(), "You don't have 100 coins. Do you want to buy some coins?");
     EXPECT_EQ(a->getButtonTitles(), (std::vector<std::string>{"NO", "YES"}));
     EXPECT_EQ(a->alertTag, GameHud::kPurchaseAlertTag);
-    const size_t from = mark();
     pressAlertButton(a, 1);
-    EXPECT_EQ(countSince(from, "GameHud: panel 2 (MainStorePanel, currency tab) is not built yet"), 1u);
+    EXPECT_EQ(run->findAll("InAppPurchasePanel").size(), 1u);
     EXPECT_EQ(onlyAlert(), nullptr);
 }
 
@@ -88,8 +87,10 @@ TEST_F(GameHudTest, ThePanelRouterOpensRegisteredPanelsAndNamesTheOthers) {
     launch();
     size_t from = mark();
     hud()->loadStorePanel(602);
+    EXPECT_NE(hud()->getChildByName("InAppCollection"), nullptr);
+    hud()->loadStorePanel(701);
     hud()->loadStorePanel(12345);
-    EXPECT_EQ(countSince(from, "GameHud: panel 602 (InAppCollection) is not built yet"), 1u);
+    EXPECT_EQ(countSince(from, "GameHud: panel 701 (DragonBookPanel) is not built yet"), 1u);
     EXPECT_EQ(countSince(from, "GameHud: panel"), 1u);
 
     // The rate prompt is counted before it opens.
@@ -147,9 +148,8 @@ TEST_F(GameHudTest, AfterTheSwitchTheIslandPaysTheCollectionAndQueuesTheStartUpP
     engine::UserDefault::getInstance()->setStringForKey("InAppCollection", "1,100");
     app()->newLookPending = true;
     app()->themeWord = "Dragon";
-    const size_t from = mark();
     app()->currentGameNode->gameScenceLoadCompleted();
-    EXPECT_EQ(countSince(from, "GameHud: panel 602 (InAppCollection) is not built yet"), 1u);
+    EXPECT_NE(hud()->getChildByName("InAppCollection"), nullptr);
     EXPECT_FALSE(app()->newLookPending);
     AlertView* a = onlyAlert();
     ASSERT_NE(a, nullptr);
@@ -184,13 +184,15 @@ TEST_F(GameHudTest, TheStartUpQueueOpensItsPopupsInOrder) {
     setLevel(6);
     StartUpPanel* queue = StartUpPanel::sharedManager();
     queue->queue = {3, 6, 7};
-    const size_t from = mark();
     queue->startUpCallBack();
     EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
     EXPECT_TRUE(app()->spinOpenedFromHud);
     queue->startUpCallBack();
     queue->startUpCallBack();
-    EXPECT_EQ(countSince(from, "GameHud: panel 604"), 2u);
+    size_t offers = 0;
+    for (engine::Node* child : hud()->getChildren())
+        offers += child->getName() == "InAppPack2";
+    EXPECT_EQ(offers, 2u);
     queue->startUpCallBack();
     EXPECT_TRUE(queue->queue.empty());
 }
