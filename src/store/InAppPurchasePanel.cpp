@@ -139,6 +139,9 @@ engine::TableViewCell* InAppPurchasePanel::emptyCell(engine::TableView* table, s
     else
         cell = engine::TableViewCell::create();
     cell->setName("inAppCell-" + std::to_string(idx));
+    // The cell covers its slot of the row, so a finger on its middle is on its button.
+    if (engine::TableViewDataSource* source = table->getDataSource())
+        cell->setContentSize(source->tableCellSizeForIndex(table, idx));
     return cell;
 }
 
