@@ -106,9 +106,11 @@ void InAppCollection::loadChest() {
     chest->setScale(s);
     chest->setPosition(win.width / 2, win.height / 2);
     addChild(chest, 1);
-    chest->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::MoveBy::create(0.5f, engine::Vec2(10 * s, 0)), engine::MoveBy::create(0.5f, engine::Vec2(0, -10 * s)),
-        engine::MoveBy::create(0.5f, engine::Vec2(0, 10 * s)), engine::MoveBy::create(0.5f, engine::Vec2(-10 * s, 0)))));
+    chest->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::MoveBy::create(0.5f, engine::Vec2(10 * s, 0)),
+                                 engine::MoveBy::create(0.5f, engine::Vec2(0, -10 * s)),
+                                 engine::MoveBy::create(0.5f, engine::Vec2(0, 10 * s)),
+                                 engine::MoveBy::create(0.5f, engine::Vec2(-10 * s, 0)))));
 }
 
 void InAppCollection::onTouchEnded(engine::Touch*, engine::Event*) {
@@ -117,9 +119,9 @@ void InAppCollection::onTouchEnded(engine::Touch*, engine::Event*) {
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     chest->stopAllActions();
-    chest->runAction(engine::Sequence::create(engine::MoveTo::create(0.2f, engine::Vec2(win.width / 2, win.height / 2 - 120 * s)),
-                                              engine::DelayTime::create(0.2f),
-                                              engine::CallFunc::create([this] { unlockChest(); })));
+    chest->runAction(engine::Sequence::create(
+        engine::MoveTo::create(0.2f, engine::Vec2(win.width / 2, win.height / 2 - 120 * s)),
+        engine::DelayTime::create(0.2f), engine::CallFunc::create([this] { unlockChest(); })));
 }
 
 void InAppCollection::unlockChest() {
@@ -134,7 +136,8 @@ std::vector<InAppCollection::Item> InAppCollection::readItems(const std::string&
     for (const std::string& text : GameApplication::componentSeparatedByString(reward, ";")) {
         const auto parts = GameApplication::componentSeparatedByString(text, ",");
         Item item;
-        const bool read = parts.size() == 2 && wholeNumber(parts[0], item.type) && wholeNumber(parts[1], item.amount);
+        const bool read =
+            parts.size() == 2 && wholeNumber(parts[0], item.type) && wholeNumber(parts[1], item.amount);
         if (!read || (item.type != -1 && (item.type < 1 || item.type > 3))) {
             engine::log("InAppCollection: item \"%s\" is not a reward item; skipped", text.c_str());
             continue;
@@ -157,13 +160,15 @@ void InAppCollection::loadResource() {
         const engine::Size size = cell->getContentSize();
         const float w = size.width * s;
         const float step = w + 10 * s;
-        const float x = win.width / 2 - (n * step - 10 * s) / 2 + w / 2 + static_cast<float>(i) * step - 10 * s;
+        const float x =
+            win.width / 2 - (n * step - 10 * s) / 2 + w / 2 + static_cast<float>(i) * step - 10 * s;
         cell->setPosition(chest->getPosition());
         addChild(cell, 2);
         cell->runAction(engine::MoveTo::create(0.5f, engine::Vec2(x, win.height / 2 + 150 * s)));
 
-        const std::string icon = item.type == -1 ? Objects::getIconName(item.amount)
-                                                 : GlobalConstants::ResourcesPath + "r-" + std::to_string(item.type) + ".png";
+        const std::string icon =
+            item.type == -1 ? Objects::getIconName(item.amount)
+                            : GlobalConstants::ResourcesPath + "r-" + std::to_string(item.type) + ".png";
         auto* picture = engine::Sprite::create(icon);
         picture->setName("imgCollectionItem");
         picture->setPosition(size.width / 2, size.height / 2);
@@ -184,7 +189,8 @@ void InAppCollection::loadResource() {
 void InAppCollection::loadCollectButton() {
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
-    engine::MenuItemSprite* button = StorePanel::createButtonWithLabel(image("btn-in-app-collect.png"), "Collect", 24, 1);
+    engine::MenuItemSprite* button =
+        StorePanel::createButtonWithLabel(image("btn-in-app-collect.png"), "Collect", 24, 1);
     button->setName("btnCollect");
     if (auto* caption = dynamic_cast<engine::Label*>(button->getChildByName("lblButtonTitle"))) {
         caption->setColor(engine::Color3B::BLACK);
@@ -218,7 +224,8 @@ void InAppCollection::parkReward(const std::string& reward, bool disableDoubling
 
 void InAppCollection::collectCallBack(engine::Ref*) {
     const std::vector<Item> items = readItems(settings()->getStringForKey(kRewardKey));
-    const bool doubled = !settings()->getBoolForKey(kBonusPaidKey) && !settings()->getBoolForKey(kNoDoubleKey);
+    const bool doubled =
+        !settings()->getBoolForKey(kBonusPaidKey) && !settings()->getBoolForKey(kNoDoubleKey);
     // Free products the island could not take yet wait in the chest for the next start.
     std::string kept;
     bool stored = true;
@@ -227,8 +234,9 @@ void InAppCollection::collectCallBack(engine::Ref*) {
         for (const Item& item : items) {
             if (item.type == -1) {
                 if (!grantFreeProduct(item.amount)) {
-                    engine::log("InAppCollection: product %d has no place on the island yet; it waits in the chest",
-                                item.amount);
+                    engine::log(
+                        "InAppCollection: product %d has no place on the island yet; it waits in the chest",
+                        item.amount);
                     kept += (kept.empty() ? "" : ";") + std::string("-1,") + std::to_string(item.amount);
                 }
                 continue;

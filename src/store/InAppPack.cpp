@@ -48,7 +48,8 @@ void InAppPack::loadTableView() {
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     const engine::Rect safe = UiMetrics::safeArea();
-    packTable = engine::TableView::create(this, engine::Size(safe.size.width - 10 * s, getContentSize().height));
+    packTable =
+        engine::TableView::create(this, engine::Size(safe.size.width - 10 * s, getContentSize().height));
     packTable->setName("packTableView");
     packTable->getContainer()->setName("packTable");
     packTable->setDirection(engine::ScrollView::Direction::Horizontal);
@@ -71,8 +72,9 @@ ssize_t InAppPack::numberOfCellsInTableView(engine::TableView*) {
     return static_cast<ssize_t>(packUnits.size());
 }
 
-engine::TableViewCell* InAppPack::packCell(engine::TableView* table, ssize_t idx, const std::vector<InAppUnit>& units,
-                                           bool badge, const std::function<void(engine::Ref*)>& onTap) {
+engine::TableViewCell* InAppPack::packCell(engine::TableView* table, ssize_t idx,
+                                           const std::vector<InAppUnit>& units, bool badge,
+                                           const std::function<void(engine::Ref*)>& onTap) {
     engine::TableViewCell* cell = InAppPurchasePanel::emptyCell(table, idx);
     if (idx < 0 || static_cast<size_t>(idx) >= units.size()) return cell;
     const InAppUnit& unit = units[static_cast<size_t>(idx)];
@@ -100,11 +102,13 @@ engine::TableViewCell* InAppPack::packCell(engine::TableView* table, ssize_t idx
     label->setPosition(plate->getPosition());
     cell->addChild(label, 2);
     if (type != InAppUnit::kRealMoney) {
-        auto* icon = engine::Sprite::create(GlobalConstants::ResourcesPath + "r-" + std::to_string(type) + ".png");
+        auto* icon =
+            engine::Sprite::create(GlobalConstants::ResourcesPath + "r-" + std::to_string(type) + ".png");
         icon->setScale(30 * s / icon->getContentSize().width);
         const float iconWidth = icon->getContentSize().width * icon->getScale();
         const float labelWidth = label->getContentSize().width * label->getScaleX();
-        icon->setPosition(label->getPosition().x + labelWidth / 2 + iconWidth / 2 + 5 * s, label->getPosition().y);
+        icon->setPosition(label->getPosition().x + labelWidth / 2 + iconWidth / 2 + 5 * s,
+                          label->getPosition().y);
         cell->addChild(icon, 2);
     }
     if (badge && !engine::UserDefault::getInstance()->getBoolForKey("isFirstTimeInAppPurchase")) {
@@ -112,8 +116,8 @@ engine::TableViewCell* InAppPack::packCell(engine::TableView* table, ssize_t idx
         mark->setName("imgBadge2x");
         mark->setScale(s);
         mark->setPosition(size.width / 2 - 70 * s, size.height / 2 - 80 * s);
-        mark->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::ScaleTo::create(0.75f, 0.85f * s), engine::ScaleTo::create(0.75f, s))));
+        mark->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::ScaleTo::create(0.75f, 0.85f * s), engine::ScaleTo::create(0.75f, s))));
         button->addChild(mark, 3);
     }
     return cell;

@@ -42,8 +42,9 @@ class InAppPack : public StorePanel,
 
     // A pack's cell: its picture as a button (tag = index), the price plate, and the badge when
     // asked for and the bonus is open. Shared with the timed offer's table form.
-    static engine::TableViewCell* packCell(engine::TableView* table, ssize_t idx, const std::vector<InAppUnit>& units,
-                                           bool badge, const std::function<void(engine::Ref*)>& onTap);
+    static engine::TableViewCell* packCell(engine::TableView* table, ssize_t idx,
+                                           const std::vector<InAppUnit>& units, bool badge,
+                                           const std::function<void(engine::Ref*)>& onTap);
 
     std::vector<InAppUnit> packUnits;
     engine::TableView* packTable = nullptr;

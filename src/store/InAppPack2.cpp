@@ -156,10 +156,12 @@ void InAppPack2::loadProductView() {
         timePlate->setScale(s);
         timePlate->setPosition(0, h / 2 - 20 * s);
         card->addChild(timePlate, 2);
-        cardTime[i] = StorePanel::createLabelForGoal(StorePanel::convertTimeToString(packOfferSecondsLeft()), 20 * s);
+        cardTime[i] =
+            StorePanel::createLabelForGoal(StorePanel::convertTimeToString(packOfferSecondsLeft()), 20 * s);
         cardTime[i]->setName("lblPackTime");
         cardTime[i]->setColor(engine::Color3B::BLACK);
-        cardTime[i]->setDimensions(timePlate->getContentSize().width * s, timePlate->getContentSize().height * s);
+        cardTime[i]->setDimensions(timePlate->getContentSize().width * s,
+                                   timePlate->getContentSize().height * s);
         cardTime[i]->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
         cardTime[i]->setPosition(timePlate->getPosition());
         card->addChild(cardTime[i], 3);
@@ -176,7 +178,8 @@ void InAppPack2::loadProductView() {
 }
 
 void InAppPack2::setCellForIndex(int card) {
-    if (card < 0 || static_cast<size_t>(card) >= viewItems.size() || viewItems[static_cast<size_t>(card)].empty())
+    if (card < 0 || static_cast<size_t>(card) >= viewItems.size() ||
+        viewItems[static_cast<size_t>(card)].empty())
         return;
     const auto& items = viewItems[static_cast<size_t>(card)];
     int k = nextItem[card];
@@ -190,8 +193,9 @@ void InAppPack2::setCellForIndex(int card) {
         const float s = UiMetrics::scale();
         cardIcon[card]->setVisible(true);
         cardIcon[card]->setTexture(resourceIcon(item.resourceType));
-        cardIcon[card]->setPosition(cardAmountBack[card]->getPosition().x - shownWidth(cardAmount[card]) / 2 - 20 * s,
-                                    cardAmountBack[card]->getPosition().y);
+        cardIcon[card]->setPosition(
+            cardAmountBack[card]->getPosition().x - shownWidth(cardAmount[card]) / 2 - 20 * s,
+            cardAmountBack[card]->getPosition().y);
     }
     nextItem[card] = k + 1;
 }

@@ -181,8 +181,8 @@ ScrollableButton* InAppPurchasePanel::createUnitButton(const InAppUnit& unit, in
         badge->setScale(s);
         if (pulsing) {
             badge->setPosition(size.width / 2 - 70 * s, size.height / 2 - 80 * s);
-            badge->runAction(engine::RepeatForever::create(
-                engine::Sequence::create(engine::ScaleTo::create(0.75f, 0.85f * s), engine::ScaleTo::create(0.75f, s))));
+            badge->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::ScaleTo::create(0.75f, 0.85f * s), engine::ScaleTo::create(0.75f, s))));
         } else {
             badge->setPosition(size.width / 2 - 50 * s, size.height / 2 - 90 * s);
         }
@@ -194,8 +194,8 @@ ScrollableButton* InAppPurchasePanel::createUnitButton(const InAppUnit& unit, in
 engine::TableViewCell* InAppPurchasePanel::tableCellAtIndex(engine::TableView* table, ssize_t idx) {
     engine::TableViewCell* cell = emptyCell(table, idx);
     if (idx == 0) {
-        ScrollableButton* video =
-            StorePanel::createScrollableButton(GlobalConstants::InAppPurchasePath + "inapp_coin_cell_bg_ads.png");
+        ScrollableButton* video = StorePanel::createScrollableButton(GlobalConstants::InAppPurchasePath +
+                                                                     "inapp_coin_cell_bg_ads.png");
         video->setName("btnInAppVideo");
         video->setTag(0);
         video->setPosition(video->getContentSize().width / 2, video->getContentSize().height / 2);
@@ -217,7 +217,8 @@ void InAppPurchasePanel::buttonClicked(engine::Ref* sender) {
     const int index = button->getTag();
     const InAppUnit& unit = units[static_cast<size_t>(index)];
     if (unit.kind == InAppUnit::kRealMoney) {
-        VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gaeInAppPurchaseStart", unit.productId, "0", 1);
+        VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gaeInAppPurchaseStart", unit.productId, "0",
+                                                                 1);
         InAppController* controller = InAppController::sharedManager();
         controller->delegate = this;
         controller->startPurchase(unit.productId);
@@ -227,12 +228,13 @@ void InAppPurchasePanel::buttonClicked(engine::Ref* sender) {
     const Item cost = firstItem(unit.cost);
     if (DBResources::isResourcesAvailable(unit.cost, false)) {
         conversionIndex = index;
-        VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gaeInAppConversionStart", unit.title, "0", 1);
-        AlertView* alert = AlertView::create("Confirm???",
-                                             "Do you want to purchase " + reward.amount + " " +
-                                                 resourceName(reward.type) + " for " + cost.amount + " " +
-                                                 resourceName(cost.type) + "?",
-                                             this);
+        VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gaeInAppConversionStart", unit.title, "0",
+                                                                 1);
+        AlertView* alert =
+            AlertView::create("Confirm???",
+                              "Do you want to purchase " + reward.amount + " " + resourceName(reward.type) +
+                                  " for " + cost.amount + " " + resourceName(cost.type) + "?",
+                              this);
         alert->addButtonWithTitle("NO");
         alert->addButtonWithTitle("YES");
         alert->alertTag = kConfirmAlertTag;
@@ -240,8 +242,8 @@ void InAppPurchasePanel::buttonClicked(engine::Ref* sender) {
         return;
     }
     AlertView* alert = AlertView::create("Can't Purchase!",
-                                         "You don't have enough " + resourceName(2) + " to buy " + reward.amount +
-                                             " " + resourceName(reward.type) + ".",
+                                         "You don't have enough " + resourceName(2) + " to buy " +
+                                             reward.amount + " " + resourceName(reward.type) + ".",
                                          this);
     alert->addButtonWithTitle("OK");
     alert->alertTag = kCannotAlertTag;

@@ -26,8 +26,9 @@ bool InAppSmallPanel::init() {
         const engine::Size back = background->getContentSize() * background->getScale();
         const engine::Size cross = scrollCrossButton->getContentSize();
         // Its top-right corner on the background's, then 55 left and 70 down.
-        scrollCrossButton->setPosition(background->getPosition().x + back.width / 2 - cross.width / 2 - 55 * s,
-                                       background->getPosition().y + back.height / 2 - cross.height / 2 - 70 * s);
+        scrollCrossButton->setPosition(
+            background->getPosition().x + back.width / 2 - cross.width / 2 - 55 * s,
+            background->getPosition().y + back.height / 2 - cross.height / 2 - 70 * s);
     }
     return true;
 }

@@ -55,7 +55,15 @@ TEST_F(Chest, PaysOnceOrTwiceByTheWritersFlagAndTheBonusThenEmptiesTheKey) {
         std::vector<int> products;
         bool bonusPaidAfter;
     } cases[] = {
-        {"a pack with doubling off, bonus open", "2,100;1,25000;3,2500", true, false, 100, 25000, 2500, {}, false},
+        {"a pack with doubling off, bonus open",
+         "2,100;1,25000;3,2500",
+         true,
+         false,
+         100,
+         25000,
+         2500,
+         {},
+         false},
         {"the same with doubling on", "2,100;1,25000;3,2500", false, false, 200, 50000, 5000, {}, true},
         {"doubling on but the bonus used", "2,100;1,25000;3,2500", false, true, 100, 25000, 2500, {}, true},
         {"a free dragon alone uses the bonus", "-1,3626", false, false, 0, 0, 0, {3626}, true},
@@ -120,7 +128,8 @@ TEST_F(Chest, OnlyTheFirstTapOpensItAndTheDragonsCellHasNoAmount) {
     ASSERT_EQ(cells.size(), 3u);
     // Labels on the resources only; the dragon's cell shows its icon alone.
     EXPECT_NE(cells[0]->getChildByName("lblCollectionAmount"), nullptr);
-    EXPECT_EQ(dynamic_cast<engine::Label*>(cells[1]->getChildByName("lblCollectionAmount"))->getString(), "+25000");
+    EXPECT_EQ(dynamic_cast<engine::Label*>(cells[1]->getChildByName("lblCollectionAmount"))->getString(),
+              "+25000");
     EXPECT_EQ(cells[2]->getChildByName("lblCollectionAmount"), nullptr);
 }
 

@@ -66,8 +66,8 @@ TEST_F(SellingPanels, TheCurrencyTabShowsTheVideoAndTwelveUnitsInTheShellTitledT
     const struct {
         int row;
         const char *amount, *price;
-    } rows[] = {{1, "50", "1.99 $"},   {4, "1200", "29.99 $"},  {5, "10000", "1.99 $"},
-                {8, "250000", "29.99 $"}, {9, "1000", "1.99 $"}, {12, "21000", "29.99 $"}};
+    } rows[] = {{1, "50", "1.99 $"},      {4, "1200", "29.99 $"}, {5, "10000", "1.99 $"},
+                {8, "250000", "29.99 $"}, {9, "1000", "1.99 $"},  {12, "21000", "29.99 $"}};
     for (const auto& r : rows) {
         engine::TableViewCell* cell = tab->tableCellAtIndex(tab->tableView, r.row);
         EXPECT_EQ(text(cell, "lblAmount"), r.amount) << r.row;

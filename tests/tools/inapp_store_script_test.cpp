@@ -14,7 +14,8 @@ TEST(InAppStoreScript, APurchaseIsPaidOnceTheChestPaysThePackAndTheSmallOfferSel
     EXPECT_EQ(status, 0) << out;
     EXPECT_NE(out.find("gems 50, food 500"), std::string::npos) << out;
 
-    const std::string tab = between(out, "== the gems counter opens the currency tab", "== the store reports");
+    const std::string tab =
+        between(out, "== the gems counter opens the currency tab", "== the store reports");
     EXPECT_NE(tab.find("open MainStorePanel"), std::string::npos) << out;
     EXPECT_NE(tab.find("cells=13"), std::string::npos) << out;
     EXPECT_NE(tab.find("InAppPurchase.purchase(\"org.velk.islands.gems.1.99\")"), std::string::npos) << out;
@@ -33,7 +34,8 @@ TEST(InAppStoreScript, APurchaseIsPaidOnceTheChestPaysThePackAndTheSmallOfferSel
 
     const std::string pack = between(out, "== level 6: the pack offer", "== the chest opens");
     EXPECT_TRUE(follows(pack, "open InAppPack2", "close InAppPack2\nopen InAppCollection")) << out;
-    EXPECT_NE(pack.find("settings InAppCollection = 2,50;1,15000;3,0;-1,3626 (string)"), std::string::npos) << out;
+    EXPECT_NE(pack.find("settings InAppCollection = 2,50;1,15000;3,0;-1,3626 (string)"), std::string::npos)
+        << out;
     EXPECT_NE(pack.find("settings InX2Disable = true (bool)"), std::string::npos) << out;
 
     const std::string chest = between(out, "== the chest opens and pays", "== a day later");
