@@ -128,13 +128,9 @@ engine::TableViewCell* InAppPack::tableCellAtIndex(engine::TableView* table, ssi
 }
 
 void InAppPack::buttonClicked(engine::Ref* sender) {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || button->getTag() < 0 || static_cast<size_t>(button->getTag()) >= packUnits.size()) return;
-    const InAppUnit& unit = packUnits[static_cast<size_t>(button->getTag())];
-    if (unit.kind != InAppUnit::kRealMoney) return;
-    InAppController* controller = InAppController::sharedManager();
-    controller->delegate = this;
-    controller->startPurchase(unit.productId);
+    const InAppUnit* unit = InAppPurchasePanel::unitOfButton(packUnits, sender);
+    if (unit && unit->kind == InAppUnit::kRealMoney)
+        InAppController::sharedManager()->startPurchaseFor(this, unit->productId);
 }
 
 void InAppPack::provideContent(const std::string& productId) {

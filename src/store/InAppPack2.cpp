@@ -16,6 +16,7 @@
 #include "store/InAppCollection.h"
 #include "store/InAppController.h"
 #include "store/InAppPack.h"
+#include "store/InAppPurchasePanel.h"
 #include "ui/ScrollableButton.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
@@ -209,13 +210,9 @@ void InAppPack2::changeProductView(float) {
 }
 
 void InAppPack2::productViewCallBack(engine::Ref* sender) {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || button->getTag() < 0 || static_cast<size_t>(button->getTag()) >= packUnits.size()) return;
-    const InAppUnit& unit = packUnits[static_cast<size_t>(button->getTag())];
-    if (unit.kind != InAppUnit::kRealMoney) return;
-    InAppController* controller = InAppController::sharedManager();
-    controller->delegate = this;
-    controller->startPurchase(unit.productId);
+    const InAppUnit* unit = InAppPurchasePanel::unitOfButton(packUnits, sender);
+    if (unit && unit->kind == InAppUnit::kRealMoney)
+        InAppController::sharedManager()->startPurchaseFor(this, unit->productId);
 }
 
 void InAppPack2::provideContent(const std::string& productId) {

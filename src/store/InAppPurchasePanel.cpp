@@ -211,17 +211,22 @@ engine::TableViewCell* InAppPurchasePanel::tableCellAtIndex(engine::TableView* t
     return cell;
 }
 
-void InAppPurchasePanel::buttonClicked(engine::Ref* sender) {
+const InAppUnit* InAppPurchasePanel::unitOfButton(const std::vector<InAppUnit>& units, engine::Ref* sender) {
     auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || button->getTag() < 0 || static_cast<size_t>(button->getTag()) >= units.size()) return;
-    const int index = button->getTag();
-    const InAppUnit& unit = units[static_cast<size_t>(index)];
+    if (!button || button->getTag() < 0 || static_cast<size_t>(button->getTag()) >= units.size())
+        return nullptr;
+    return &units[static_cast<size_t>(button->getTag())];
+}
+
+void InAppPurchasePanel::buttonClicked(engine::Ref* sender) {
+    const InAppUnit* found = unitOfButton(units, sender);
+    if (!found) return;
+    const InAppUnit& unit = *found;
+    const int index = static_cast<int>(found - units.data());
     if (unit.kind == InAppUnit::kRealMoney) {
         VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gaeInAppPurchaseStart", unit.productId, "0",
                                                                  1);
-        InAppController* controller = InAppController::sharedManager();
-        controller->delegate = this;
-        controller->startPurchase(unit.productId);
+        InAppController::sharedManager()->startPurchaseFor(this, unit.productId);
         return;
     }
     const Item reward = firstItem(unit.reward);

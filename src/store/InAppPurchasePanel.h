@@ -65,6 +65,8 @@ class InAppPurchasePanel : public StorePanel,
     // price plate and, while the bonus is open, the badge (`pulsing` as in this tab, or still and
     // placed as in the small offer panel). The caller sets the callback.
     static ScrollableButton* createUnitButton(const InAppUnit& unit, int tag, bool pulsing);
+    // The unit a cell's button (tagged with its index) stands for; null for any other sender.
+    static const InAppUnit* unitOfButton(const std::vector<InAppUnit>& units, engine::Ref* sender);
     // A new or recycled cell, emptied, named "inAppCell-" + index.
     static engine::TableViewCell* emptyCell(engine::TableView* table, ssize_t idx);
     // Credits a bought resource unit, twice while the first-purchase bonus is open; true when

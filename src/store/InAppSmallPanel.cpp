@@ -85,13 +85,9 @@ engine::TableViewCell* InAppSmallPanel::tableCellAtIndex(engine::TableView* tabl
 }
 
 void InAppSmallPanel::buttonClicked(engine::Ref* sender) {
-    auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || button->getTag() < 0 || static_cast<size_t>(button->getTag()) >= units.size()) return;
-    const InAppUnit& unit = units[static_cast<size_t>(button->getTag())];
-    if (unit.kind != InAppUnit::kRealMoney) return;
-    InAppController* controller = InAppController::sharedManager();
-    controller->delegate = this;
-    controller->startPurchase(unit.productId);
+    const InAppUnit* unit = InAppPurchasePanel::unitOfButton(units, sender);
+    if (unit && unit->kind == InAppUnit::kRealMoney)
+        InAppController::sharedManager()->startPurchaseFor(this, unit->productId);
 }
 
 void InAppSmallPanel::provideContent(const std::string& productId) {
