@@ -19,7 +19,11 @@ GameHud::PanelOpener opener() {
 
 void InAppPanels::registerAll() {
     GameHud::registerPanel(2, [](GameHud* hud) { StoreShell::openCurrencyTab(hud); });
-    GameHud::registerPanel(602, opener<InAppCollection>());
+    GameHud::registerPanel(602, [](GameHud* hud) {
+        // One chest at a time: its "Collect" pays whatever waits by then.
+        if (hud->getChildByName("InAppCollection")) return;
+        if (InAppCollection* chest = InAppCollection::create()) hud->addChild(chest, 1);
+    });
     GameHud::registerPanel(603, opener<InAppSmallPanel>());
     GameHud::registerPanel(604, opener<InAppPack2>());
 }

@@ -10,6 +10,7 @@
 #include "island/GameHud.h"
 #include "island/StartUpPanel.h"
 #include "rewards/PiggyBankManager.h"
+#include "store/InAppCollection.h"
 #include "store/InAppPack.h"
 #include "store/InAppPack2.h"
 #include "store/InAppPurchasePanel.h"
@@ -219,4 +220,15 @@ TEST_F(SellingPanels, TheOlderPackPanelParksItsPackWithoutTheFlag) {
     EXPECT_EQ(settings()->typeForKey("InX2Disable"), "");
     EXPECT_NE(run->find("InAppCollection"), nullptr);
     EXPECT_EQ(run->find("InAppPack"), nullptr);
+}
+
+TEST_F(SellingPanels, ASecondRequestForTheChestWhileOneIsOpenAddsNone) {
+    launch();
+    InAppCollection::parkReward("1,500", false);
+    hud()->loadStorePanel(602);
+    InAppCollection::parkReward("2,100", true);
+    hud()->loadStorePanel(602);
+    run->frame();
+    EXPECT_EQ(run->findAll("InAppCollection").size(), 1u);
+    EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "1,500;2,100");
 }
