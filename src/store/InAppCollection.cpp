@@ -3,11 +3,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <memory>
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
-#include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/GameReports.h"
 #include "core/db/OwnedLists.h"
@@ -19,7 +17,6 @@
 #include "engine/registry.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
-#include "habitats/Nursery.h"
 #include "island/GameNode.h"
 #include "island/Objects.h"
 #include "ui/TouchHandlers.h"
@@ -44,21 +41,6 @@ bool wholeNumber(const std::string& text, int& value) {
     const long v = std::strtol(text.c_str(), &end, 10);
     if (*end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return false;
     value = static_cast<int>(v);
-    return true;
-}
-
-// The island's nursery road, while the island has no hand-over of its own for free products.
-bool nurseryRoad(int productId) {
-    GameApplication* app = GameApplication::sharedApplication();
-    if (!app || !app->currentGameNode || Nursery::getNurseryIndex() < 0) return false;
-    std::unique_ptr<DBProduct> product = DBProduct::getProductInfo(productId);
-    if (!product) return false;
-    app->pendingPlacementList.clear();
-    app->pendingPlacementList.push_back(std::shared_ptr<DBProduct>(std::move(product)));
-    app->touchMode = 10;
-    app->currentGameNode->freeProductPending = true;
-    app->currentGameNode->createNurseryOption();
-    app->currentGameNode->freeProductPending = false;
     return true;
 }
 
@@ -212,7 +194,10 @@ void InAppCollection::setFreeProductGranter(FreeProductGranter g) {
 
 bool InAppCollection::grantFreeProduct(int productId) {
     if (granter()) return granter()(productId);
-    return nurseryRoad(productId);
+    GameApplication* app = GameApplication::sharedApplication();
+    if (!app || !app->currentGameNode) return false;
+    app->currentGameNode->createFreeProduct(productId);
+    return true;
 }
 
 void InAppCollection::parkReward(const std::string& reward, bool disableDoubling) {

@@ -55,9 +55,9 @@ class InAppCollection : public StorePanel {
     // Parks a reward for the chest and flushes; `disableDoubling` sets "InX2Disable".
     static void parkReward(const std::string& reward, bool disableDoubling);
 
-    // How a free product reaches the island; true when it was handed over. The island's own
-    // hand-over replaces the default, which puts the product as an egg into the first nursery
-    // with a free slot and otherwise keeps it waiting in the chest.
+    // How a free product reaches the island; true when it was handed over. By default the island
+    // layer's createFreeProduct (a nursery with room, else the inventory); without an island the
+    // product keeps waiting in the chest. Tests put their own in its place.
     using FreeProductGranter = std::function<bool(int productId)>;
     static void setFreeProductGranter(FreeProductGranter granter);
 

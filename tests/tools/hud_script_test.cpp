@@ -9,7 +9,6 @@
 
 namespace {
 
-
 TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) {
     int status = -1;
     const std::string out = runScript("hud.velk", status);

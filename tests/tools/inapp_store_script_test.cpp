@@ -40,7 +40,7 @@ TEST(InAppStoreScript, APurchaseIsPaidOnceTheChestPaysThePackAndTheSmallOfferSel
 
     const std::string chest = between(out, "== the chest opens and pays", "== a day later");
     EXPECT_NE(chest.find("text=\"+15000\""), std::string::npos) << out;
-    EXPECT_NE(chest.find("egg of product 3626 placed"), std::string::npos) << out;
+    EXPECT_NE(chest.find("product 3626 placed in nursery"), std::string::npos) << out;
     EXPECT_NE(chest.find("close InAppCollection"), std::string::npos) << out;
     // Paid once: the pack's doubling is off.
     EXPECT_NE(chest.find("coins 16000, gems 200, food 500"), std::string::npos) << out;
