@@ -11,6 +11,7 @@
 #include "island/StartUpPanel.h"
 #include "rewards/PiggyBankManager.h"
 #include "store/InAppCollection.h"
+#include "ui/AlertView.h"
 #include "store/InAppPack.h"
 #include "store/InAppPack2.h"
 #include "store/InAppPurchasePanel.h"
@@ -231,4 +232,44 @@ TEST_F(SellingPanels, ASecondRequestForTheChestWhileOneIsOpenAddsNone) {
     run->frame();
     EXPECT_EQ(run->findAll("InAppCollection").size(), 1u);
     EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "1,500;2,100");
+}
+
+TEST_F(SellingPanels, AConversionUnitAsksFirstThenPaysInGemsAndRepricesItsRows) {
+    launch();
+    auto* tab = opened<InAppPurchasePanel>(2, "InAppPurchasePanel");
+    ASSERT_NE(tab, nullptr);
+    // No unit of the catalogue converts; this one is made so.
+    for (size_t row = 6; row <= 8; ++row)
+        tab->units[row].kind = 1;
+    tab->units[6].reward = "1,1000";
+    tab->units[6].cost = "2,5";
+    auto alert = [&]() -> AlertView* {
+        for (engine::Node* child : hud()->getChildren())
+            if (auto* a = dynamic_cast<AlertView*>(child)) return a;
+        return nullptr;
+    };
+    tab->buttonClicked(buttonOf(tab->tableCellAtIndex(tab->tableView, 7)));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->getTitle(), "Confirm???");
+    EXPECT_EQ(alert()->getMessage(), "Do you want to purchase 1000 coins for 5 bucks?");
+    alert()->removeFromParentAndCleanup(true);
+    const int gemsBefore = gems(), coinsBefore = coins();
+    tab->alertViewCallBack(2, 0);
+    EXPECT_EQ(coins(), coinsBefore);
+    tab->alertViewCallBack(2, 1);
+    EXPECT_EQ(coins(), coinsBefore + 1000);
+    EXPECT_EQ(gems(), gemsBefore - 5);
+    // The three coin rows now sell 10, 50 and 100 % of the store's room, priced in gems.
+    for (size_t k = 0; k < 3; ++k) {
+        const std::string& reward = tab->units[6 + k].reward;
+        const int amount = std::atoi(reward.substr(2).c_str());
+        EXPECT_EQ(reward.substr(0, 2), "1,") << k;
+        EXPECT_EQ(tab->units[6 + k].cost, "2," + std::to_string(InAppUnit::priceForAmount(amount))) << k;
+    }
+
+    tab->units[6].cost = "2,999999";
+    tab->buttonClicked(buttonOf(tab->tableCellAtIndex(tab->tableView, 7)));
+    ASSERT_NE(alert(), nullptr);
+    EXPECT_EQ(alert()->getTitle(), "Can't Purchase!");
+    EXPECT_EQ(alert()->getMessage().rfind("You don't have enough bucks to buy ", 0), 0u);
 }
