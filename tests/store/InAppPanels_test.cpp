@@ -11,12 +11,12 @@
 #include "island/StartUpPanel.h"
 #include "rewards/PiggyBankManager.h"
 #include "store/InAppCollection.h"
-#include "ui/AlertView.h"
 #include "store/InAppPack.h"
 #include "store/InAppPack2.h"
 #include "store/InAppPurchasePanel.h"
 #include "store/InAppSmallPanel.h"
 #include "store/StoreShell.h"
+#include "ui/AlertView.h"
 #include "ui/ScrollableButton.h"
 
 namespace {
