@@ -42,6 +42,11 @@ const char* itemPicture(int type) {
     }
 }
 
+// An offer that ran out while the panel stays open reads 0s.
+std::string timeLeftText() {
+    return StorePanel::convertTimeToString(std::max(0, InAppPack2::packOfferSecondsLeft()));
+}
+
 float shownWidth(const engine::Node* node) {
     return node->getContentSize().width * node->getScaleX();
 }
@@ -157,8 +162,7 @@ void InAppPack2::loadProductView() {
         timePlate->setScale(s);
         timePlate->setPosition(0, h / 2 - 20 * s);
         card->addChild(timePlate, 2);
-        cardTime[i] =
-            StorePanel::createLabelForGoal(StorePanel::convertTimeToString(packOfferSecondsLeft()), 20 * s);
+        cardTime[i] = StorePanel::createLabelForGoal(timeLeftText(), 20 * s);
         cardTime[i]->setName("lblPackTime");
         cardTime[i]->setColor(engine::Color3B::BLACK);
         cardTime[i]->setDimensions(timePlate->getContentSize().width * s,
@@ -202,7 +206,7 @@ void InAppPack2::setCellForIndex(int card) {
 }
 
 void InAppPack2::changeProductView(float) {
-    const std::string left = StorePanel::convertTimeToString(packOfferSecondsLeft());
+    const std::string left = timeLeftText();
     for (size_t i = 0; i < viewItems.size(); ++i)
         if (cardTime[i]) cardTime[i]->setString(left);
     if (viewItems.empty()) return;

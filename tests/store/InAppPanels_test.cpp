@@ -18,6 +18,7 @@
 #include "store/StoreShell.h"
 #include "ui/AlertView.h"
 #include "ui/ScrollableButton.h"
+#include "ui/VELKScoreBar.h"
 
 namespace {
 
@@ -272,4 +273,19 @@ TEST_F(SellingPanels, AConversionUnitAsksFirstThenPaysInGemsAndRepricesItsRows) 
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Can't Purchase!");
     EXPECT_EQ(alert()->getMessage().rfind("You don't have enough bucks to buy ", 0), 0u);
+}
+
+TEST_F(SellingPanels, ThePackCardsTellTheOfferTimeAndZeroOnceItRanOut) {
+    launch();
+    auto* offer = opened<InAppPack2>(604, "InAppPack2");
+    ASSERT_NE(offer, nullptr);
+    VELKScoreBar* bar = VELKScoreBar::sharedManager();
+    ASSERT_NE(bar, nullptr);
+    bar->inAppPack2TimeLeft = 3725;
+    offer->changeProductView(1.5f);
+    for (int card = 0; card < 3; ++card)
+        EXPECT_EQ(offer->cardTime[card]->getString(), StorePanel::convertTimeToString(3725)) << card;
+    bar->inAppPack2TimeLeft = -1;
+    offer->changeProductView(1.5f);
+    EXPECT_EQ(offer->cardTime[0]->getString(), StorePanel::convertTimeToString(0));
 }
