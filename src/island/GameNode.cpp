@@ -3,9 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "bridges/AppTrackingManager.h"
 #include "bridges/LocalNotificationManager.h"
-#include "bridges/ads/AdsPackChest.h"
 #include "bridges/ads/VideoAdsManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
@@ -199,12 +197,8 @@ engine::Scene* GameNode::createScene() {
     GameHud* hud = GameHud::create();
     if (a) a->currentHud = hud;
     scene->addChild(hud, 2);
-    GameHud::registerPanel(601, [](GameHud* owner) {
-        if (AdsPackChest* chests = AdsPackChest::create()) owner->addChild(chests, 1);
-    });
     InAppPanels::registerAll();
-    hud->scheduleOnce([](float) { AppTrackingManager::sharedManager()->decideToShowPopUp(); }, 0.2f,
-                      "decideToShowPopUp");
+    hud->startGoal();
     return scene;
 }
 
@@ -220,7 +214,7 @@ void GameNode::gameScenceLoadCompleted() {
     if (a && hud) {
         if (!a->newLookPending) {
             StartUpPanel* queue = StartUpPanel::sharedManager();
-            if (!queue->getParent()) hud->addChild(queue);
+            if (queue && !queue->getParent()) hud->addChild(queue);
         } else {
             a->newLookPending = false;
             AlertView* alert = AlertView::create(

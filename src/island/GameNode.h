@@ -11,6 +11,13 @@
 //   touches and the back key. During a tutorial it refuses every touch except those that place
 //   the tutorial's object.
 // - Coming back to the foreground, every running timer takes the time spent away at once.
+// - Placing (island state 3) shows one ghost at a time; a drag never confirms its place, "set" or a
+//   plain tap on a valid place does, and a place that is not valid cannot be confirmed.
+// - A new object's rows and its charge are written in one transaction, never held across the
+//   ghost's wait or a notice; the rows come first when an object is placed, the charge first when
+//   it is sent to the inventory.
+// - Every placing and grant ends in resetMove, which leaves the island in state 1 and settles the
+//   grant once; a grant that gave nothing is dropped unsettled.
 #pragma once
 
 #include <array>

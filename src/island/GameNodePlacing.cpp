@@ -308,8 +308,12 @@ void GameNode::createObject() {
     const std::shared_ptr<DBProduct> product = pendingProduct;
     const int cat = pendingMainCategory;
     const int state = app->touchMode;
-    const bool inventoryItem = fromInventory && inventoryIndex >= 0 &&
-                               static_cast<size_t>(inventoryIndex) < app->inventoryProducts.size();
+    // The item taken out of the inventory, held: the lists are rebuilt before it leaves them.
+    const std::shared_ptr<DBMyProduct> item =
+        fromInventory && inventoryIndex >= 0 &&
+                static_cast<size_t>(inventoryIndex) < app->inventoryProducts.size()
+            ? app->inventoryProducts[static_cast<size_t>(inventoryIndex)]
+            : nullptr;
     {
         // Rows, fighter, breeding, charge, experience, the hut's worker and the item leaving the
         // inventory: all of it or none of it.
@@ -317,9 +321,7 @@ void GameNode::createObject() {
         createObjectDatabase();
         createObjectResource();
         if (product->categoryid == 403 && isOtherObject(cat)) createBuilder();
-        if (inventoryItem && app->inventoryProducts[static_cast<size_t>(inventoryIndex)])
-            DBMyProduct::deleteProduct(
-                app->inventoryProducts[static_cast<size_t>(inventoryIndex)]->my_productid);
+        if (item) DBMyProduct::deleteProduct(item->my_productid);
         transaction.commit();
     }
 
@@ -361,10 +363,7 @@ void GameNode::createObject() {
         const int selected = app->selectedObjectIds.size() >= 2 ? app->selectedObjectIds[1] : -1;
         const int lastEgg = static_cast<int>(app->eggProducts.size()) - 1;
         if (state == 10 || state == 14) {
-            const bool egg = state == 10 ||
-                             (inventoryItem && app->inventoryProducts[static_cast<size_t>(inventoryIndex)] &&
-                              Objects::getProductLevel(
-                                  app->inventoryProducts[static_cast<size_t>(inventoryIndex)].get()) == 0);
+            const bool egg = state == 10 || (item && Objects::getProductLevel(item.get()) == 0);
             if (egg) {
                 if (hooks.addEggToNursery)
                     hooks.addEggToNursery(selected, lastEgg, state == 10);
@@ -382,11 +381,15 @@ void GameNode::createObject() {
         }
     }
 
-    if (inventoryItem) {
-        app->inventoryProducts.erase(app->inventoryProducts.begin() + inventoryIndex);
-        if (static_cast<size_t>(inventoryIndex) < app->inventoryProductInfos.size())
-            app->inventoryProductInfos.erase(app->inventoryProductInfos.begin() + inventoryIndex);
-    }
+    // The item leaves both inventory lists, found again by its key.
+    for (size_t i = 0; item && i < app->inventoryProducts.size(); ++i)
+        if (app->inventoryProducts[i] && app->inventoryProducts[i]->my_productid == item->my_productid) {
+            app->inventoryProducts.erase(app->inventoryProducts.begin() + static_cast<std::ptrdiff_t>(i));
+            if (i < app->inventoryProductInfos.size())
+                app->inventoryProductInfos.erase(app->inventoryProductInfos.begin() +
+                                                 static_cast<std::ptrdiff_t>(i));
+            break;
+        }
 }
 
 void GameNode::dropGrant() {

@@ -13,7 +13,6 @@
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/SpareTexts.h"
-#include "core/db/DBCategories.h"
 #include "core/db/DBMyBreed.h"
 #include "core/db/DBMyHuman.h"
 #include "core/db/DBMyProduct.h"

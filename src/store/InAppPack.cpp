@@ -32,6 +32,8 @@ bool InAppPack::init() {
     loadInAppUnitData();
     loadTableView();
     loadScrollCrossButton();
+    // Its picture goes by the name of every panel's close button.
+    if (scrollCrossButton) scrollCrossButton->getSprite()->setName("btnCross");
     Goal::checkGoalCompletion(210, "0", 1);
     return true;
 }

@@ -21,6 +21,8 @@ bool InAppSmallPanel::init() {
     loadInAppUnitData();
     loadTableView();
     loadScrollCrossButton();
+    // Its picture goes by the name of every panel's close button.
+    if (scrollCrossButton) scrollCrossButton->getSprite()->setName("btnCross");
     if (scrollCrossButton && background) {
         const float s = UiMetrics::scale();
         const engine::Size back = background->getContentSize() * background->getScale();

@@ -1,10 +1,9 @@
 // Where the currency tab meets the store shell that hosts it (panel 1, "MainStorePanel").
 //
 // The tab reaches the shell only through here: the open shell, its title and its resource
-// header. The HUD's tab 2 opens the shell through the panel router and shows a new currency tab
-// inside it, in place of any tab shown there before, so opening tab 2 twice leaves one shell on
-// that tab. While the router has no shell to offer, a plain frame under the shell's name
-// (title, resource header, close button) hosts the tab, so the tab is never shown without one.
+// header. The HUD's tab 2 opens the shell through the panel router, selects its tab 2 and shows
+// a new currency tab inside it, in place of any shown there before, so opening tab 2 twice leaves
+// one shell on that tab.
 #pragma once
 
 #include <string>

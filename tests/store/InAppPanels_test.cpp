@@ -9,6 +9,7 @@
 #include "engine/sprite.h"
 #include "island/GameHud.h"
 #include "island/StartUpPanel.h"
+#include "panels/StandInsCatalogue.h"
 #include "rewards/PiggyBankManager.h"
 #include "store/InAppCollection.h"
 #include "store/InAppPack.h"
@@ -103,10 +104,8 @@ TEST_F(SellingPanels, TheTabsFirstPurchasePaysTwiceAndDropsTheBadgesThenPurchase
     EXPECT_TRUE(settings()->getBoolForKey("isFirstTimeInAppPurchase"));
     EXPECT_FALSE(badged(tab->tableView->cellAtIndex(1)));
     EXPECT_EQ(run->find("imgBadge2x"), nullptr);
-    // The shell's header shows the new amount.
-    auto* header = dynamic_cast<engine::Label*>(
-        StoreShell::shell()->getChildByName("resourceHeader-2")->getChildByName("lblAmountResource"));
-    EXPECT_EQ(header->getString(), std::to_string(start + 100));
+    // The shell's header is refreshed.
+    EXPECT_EQ(MainStorePanel::getInstance()->scoreBarUpdates, 1);
 
     tab->buttonClicked(buttonOf(tab->tableCellAtIndex(tab->tableView, 5)));
     storeSays("org.velk.islands.coins.1.99");
@@ -135,6 +134,7 @@ TEST_F(SellingPanels, AWatchedVideoInTheTabPaysFiveGemsAndTwoToThePiggyBank) {
         EXPECT_EQ(gems(), start + 5) << bonusPaid;
         EXPECT_EQ(PiggyBankManager::sharedManager()->piggyBankGems, banked + 2) << bonusPaid;
     }
+    EXPECT_EQ(MainStorePanel::getInstance()->scoreBarUpdates, 2);
 }
 
 TEST_F(SellingPanels, TheSmallOffersFirstPurchasePaysTwiceAndEmptiesTheStartUpQueue) {

@@ -32,8 +32,9 @@ TEST(InAppStoreScript, APurchaseIsPaidOnceTheChestPaysThePackAndTheSmallOfferSel
     EXPECT_EQ(again.find("gems 250"), std::string::npos) << out;
     EXPECT_NE(again.rfind("gems 150, food 500"), std::string::npos) << out;
 
-    const std::string pack = between(out, "== level 6: the pack offer", "== the chest opens");
-    EXPECT_TRUE(follows(pack, "open InAppPack2", "close InAppPack2\nopen InAppCollection")) << out;
+    const std::string pack = between(out, "== level 6: the start-up queue opens the pack offer", "== the chest opens");
+    EXPECT_NE(pack.find("open InAppPack2"), std::string::npos) << out;
+    EXPECT_TRUE(follows(pack, "close InAppPack2", "open InAppCollection")) << out;
     EXPECT_NE(pack.find("settings InAppCollection = 2,50;1,15000;3,0;-1,3626 (string)"), std::string::npos)
         << out;
     EXPECT_NE(pack.find("settings InX2Disable = true (bool)"), std::string::npos) << out;
@@ -50,6 +51,8 @@ TEST(InAppStoreScript, APurchaseIsPaidOnceTheChestPaysThePackAndTheSmallOfferSel
     const std::string small = between(out, "== a day later the small offer", "missing:");
     EXPECT_TRUE(follows(small, "open InAppSmallPanel", "gems 350, food 500")) << out;
     EXPECT_TRUE(follows(small, "gems 350", "close InAppSmallPanel")) << out;
+    // Closing it lets the start-up queue go on.
+    EXPECT_TRUE(follows(small, "close InAppSmallPanel", "open SpinPanel")) << out;
     EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
 }
 
