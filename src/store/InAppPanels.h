@@ -1,7 +1,6 @@
-// The in-app store's panels in the HUD's router: 2 the store shell on its currency tab, 602 the
-// reward chest (one at a time), 603 the small offer, 604 the timed pack offer, each added to the
-// HUD at depth 1.
-// The island installs them each time it builds its HUD, since a restart drops them.
+// The in-app store's answers to the HUD's router where the router's own opening is not enough:
+// tab 2 shows the currency tab inside the store shell, and the reward chest (602) opens once at a
+// time. The island installs them each time it builds its HUD, since a restart drops them.
 #pragma once
 
 namespace InAppPanels {
