@@ -1,5 +1,7 @@
 #include "goals/DailyTaskManager.h"
 
+#include "engine/log.h"
+
 DailyTaskManager* DailyTaskManager::create() {
     return engine::createWith<DailyTaskManager>();
 }
@@ -21,4 +23,8 @@ void DailyTaskManager::showButton() {
 
 void DailyTaskManager::hideButton() {
     buttonShown = false;
+}
+
+void DailyTaskManager::updateDailyTaskComplete(int type, bool skip) {
+    engine::log("DailyTaskManager: task %d reported%s", type, skip ? " (skipped)" : "");
 }

@@ -11,5 +11,8 @@ class DailyTaskManager : public HudFeatureNode {
     // Nothing below level 6 until "isShowDailyTaskButton" is on.
     void showButton();
     void hideButton();
+    // A game action that counts toward the event's tasks of that type (6 a crop harvested). The
+    // event's own tasks come with the daily-task event; until then the report is logged.
+    void updateDailyTaskComplete(int type, bool skip);
     std::string getTypeName() const override { return "DailyTaskManager"; }
 };
