@@ -155,37 +155,48 @@ void BreedLab::removeFromParentAndCleanup(bool cleanup) {
 
 // ---- the offspring rule
 
-std::pair<int, int> BreedLab::elementPair(const DBProduct* dragon) {
+BreedLab::ElementPair BreedLab::elementPair(const DBProduct* dragon) {
     if (!dragon) return {0, 0};
     const auto further = GameApplication::componentSeparatedByString(dragon->extraElements, ",");
     return {dragon->element, further.empty() ? 0 : db::leadingInt(further.front())};
 }
 
-std::vector<std::unique_ptr<DBProduct>> BreedLab::posibleBreedProducts(const DBProduct* parent1,
-                                                                       const DBProduct* parent2) {
-    const auto [t, a] = elementPair(parent1);
-    const auto [u, c] = elementPair(parent2);
-    std::vector<std::unique_ptr<DBProduct>> candidates;
-    for (const auto& row : DBFighterAttributes::loadBreedProduct())
-        if (row) candidates.push_back(DBProduct::getProductInfo(row->productid));
+std::vector<size_t> BreedLab::breedMatches(ElementPair parent1, ElementPair parent2,
+                                           const std::vector<ElementPair>& candidates) {
+    const auto [t, a] = parent1;
+    const auto [u, c] = parent2;
     auto pick = [&](auto&& qualifies) {
-        std::vector<std::unique_ptr<DBProduct>> kept;
-        for (auto& candidate : candidates) {
-            if (!candidate) continue;
-            const auto [e, b] = elementPair(candidate.get());
-            if (!qualifies(e, b)) continue;
-            const bool seen = std::any_of(kept.begin(), kept.end(), [&](const auto& k) {
-                return k->productid == candidate->productid;
-            });
-            if (!seen) kept.push_back(std::move(candidate));
-        }
+        std::vector<size_t> kept;
+        for (size_t i = 0; i < candidates.size(); ++i)
+            if (qualifies(candidates[i].first, candidates[i].second)) kept.push_back(i);
         return kept;
     };
+    // One value from each parent's pair, in either order.
     auto first = pick([&](int e, int b) {
         return ((e == t || e == a) && (b == u || b == c)) || ((e == u || e == c) && (b == t || b == a));
     });
     if (!first.empty() || candidates.empty()) return first;
+    // Otherwise a candidate just like one of the parents.
     return pick([&](int e, int b) { return (e == t && b == a) || (e == u && b == c); });
+}
+
+std::vector<std::unique_ptr<DBProduct>> BreedLab::posibleBreedProducts(const DBProduct* parent1,
+                                                                       const DBProduct* parent2) {
+    std::vector<std::unique_ptr<DBProduct>> candidates;
+    std::vector<ElementPair> pairs;
+    for (const auto& row : DBFighterAttributes::loadBreedProduct()) {
+        if (!row) continue;
+        candidates.push_back(DBProduct::getProductInfo(row->productid));
+        pairs.push_back(elementPair(candidates.back().get()));
+    }
+    std::vector<std::unique_ptr<DBProduct>> kept;
+    for (size_t i : breedMatches(elementPair(parent1), elementPair(parent2), pairs)) {
+        const int id = candidates[i]->productid;
+        const bool seen =
+            std::any_of(kept.begin(), kept.end(), [id](const auto& k) { return k->productid == id; });
+        if (!seen) kept.push_back(std::move(candidates[i]));
+    }
+    return kept;
 }
 
 // ---- the running breeding

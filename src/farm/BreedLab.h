@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bridges/ads/VideoAdsManager.h"
@@ -51,7 +52,12 @@ class BreedLab : public Objects,
                                                                         const DBProduct* parent2);
     // A dragon's element pair: its element and its first further element (0 when none, or when
     // the text does not begin with a number).
-    static std::pair<int, int> elementPair(const DBProduct* dragon);
+    using ElementPair = std::pair<int, int>;
+    static ElementPair elementPair(const DBProduct* dragon);
+    // The rule itself: the indexes of the candidates whose pair takes one value from each
+    // parent's pair (in either order); when none does, those equal to a parent's pair.
+    static std::vector<size_t> breedMatches(ElementPair parent1, ElementPair parent2,
+                                            const std::vector<ElementPair>& candidates);
 
     void setBreedLabProduct();
     int getActiveBreedIndex() const;

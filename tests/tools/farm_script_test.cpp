@@ -64,7 +64,8 @@ TEST(FarmScript, PlantHarvestAndBreedOnTheIsland) {
     EXPECT_NE(breeding.find(", 30, 3002, "), std::string::npos) << breeding;
     EXPECT_NE(breeding.find("|3001\n"), std::string::npos) << breeding;
     const std::string end = r.between("== the breeding ends", "missing:");
-    EXPECT_TRUE(follows(end, "Goal: report 52 \"3001,3002\" 1", "egg of product 3001 placed in nursery")) << end;
+    EXPECT_TRUE(follows(end, "Goal: report 52 \"3001,3002\" 1", "egg of product 3001 placed in nursery"))
+        << end;
     EXPECT_TRUE(follows(end, "3001|", "\n0\n")) << end;
     EXPECT_NE(r.out.find("missing: 0"), std::string::npos) << r.out;
 }
