@@ -275,6 +275,24 @@ TEST_F(FarmHouseTest, ACropReadsItsRowsAtItsOwnPlotsLevelAlsoAfterARestart) {
     EXPECT_EQ(plot()->cropTime, 600);
 }
 
+TEST_F(FarmHouseTest, BuyingAPlotHandsItToTheIslandsPlacingAndChargesNothingItself) {
+    launch();
+    int placings = 0;
+    Farm::placeNewObject = [&placings] { ++placings; };
+    plot()->setObjectSelected();
+    const int coins = amount(1);
+    plot()->menuCallBack(menuButton("farm-plot-buy"));
+    Farm::placeNewObject = nullptr;
+    EXPECT_EQ(placings, 1);
+    EXPECT_EQ(amount(1), coins);
+    EXPECT_EQ(app()->touchMode, 3);
+    ASSERT_EQ(app()->pendingPlacementList.size(), 1u);
+    EXPECT_EQ(app()->pendingPlacementList.front()->productid, 1002);
+    EXPECT_TRUE(app()->selectedObjectIds.empty());
+    EXPECT_EQ(FarmProductList::sharedManager(), nullptr);
+    app()->touchMode = 1;
+}
+
 TEST_F(FarmHouseTest, TutorialStepsLetOnlyTheirOwnButtonWork) {
     launch();
     Goal* goals = startTutorial(32);
