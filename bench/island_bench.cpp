@@ -213,32 +213,41 @@ std::string packageWithDragons(int extra) {
     return copy.string();
 }
 
-// The sample's two dragons of level 1 and 18 or 198 more: 20 and 200 candidates.
+// The island of a new player on a package with the sample's two dragons of level 1 and `n` - 2
+// more: n candidates for the offspring rule.
+class DragonIsland {
+  public:
+    explicit DragonIsland(int n) : assets_(packageWithDragons(n - 2)) {
+        harness::Options options;
+        options.assets = assets_;
+        run_ =
+            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        run_->launch();
+        run_->waitForText("scene GameNode", 30);
+    }
+    ~DragonIsland() {
+        run_->shutdown(true);
+        std::filesystem::remove_all(assets_);
+    }
+
+  private:
+    std::string assets_;
+    std::unique_ptr<harness::Harness> run_;
+};
+
 void BM_PosibleBreedProducts(benchmark::State& state) {
-    const std::string assets = packageWithDragons(static_cast<int>(state.range(0)) - 2);
-    harness::Options options;
-    options.assets = assets;
-    harness::Harness run(options, [] { return std::make_unique<GameApplication>(); });
-    run.launch();
-    run.waitForText("scene GameNode", 30);
+    DragonIsland island(static_cast<int>(state.range(0)));
     auto earth = DBProduct::getProductInfo(3001);
     auto fire = DBProduct::getProductInfo(3002);
     state.counters["candidates"] = static_cast<double>(DBFighterAttributes::loadBreedProduct().size());
     for (auto _ : state)
         benchmark::DoNotOptimize(BreedLab::posibleBreedProducts(earth.get(), fire.get()));
-    run.shutdown(true);
-    std::filesystem::remove_all(assets);
 }
 BENCHMARK(BM_PosibleBreedProducts)->Arg(20)->Arg(200);
 
 // What the rule reads, in one statement.
 void BM_BreedCandidatesSelect(benchmark::State& state) {
-    const std::string assets = packageWithDragons(static_cast<int>(state.range(0)) - 2);
-    harness::Options options;
-    options.assets = assets;
-    harness::Harness run(options, [] { return std::make_unique<GameApplication>(); });
-    run.launch();
-    run.waitForText("scene GameNode", 30);
+    DragonIsland island(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         db::Statement rows(
             db::referenceDatabase(),
@@ -248,8 +257,6 @@ void BM_BreedCandidatesSelect(benchmark::State& state) {
             ++n;
         benchmark::DoNotOptimize(n);
     }
-    run.shutdown(true);
-    std::filesystem::remove_all(assets);
 }
 BENCHMARK(BM_BreedCandidatesSelect)->Arg(20)->Arg(200);
 

@@ -19,6 +19,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
+#include "farm/ObjectSteps.h"
 #include "goals/DBGoals.h"
 #include "goals/Goal.h"
 #include "goals/GoalAssistAnimation.h"
@@ -37,17 +38,6 @@ GameApplication* app() {
     return GameApplication::sharedApplication();
 }
 
-bool tutorialPending() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
-}
-
-int tutorialType() {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || goal->tutorialGoals.empty() || !goal->tutorialGoals.front()) return 0;
-    return goal->tutorialGoals.front()->goal_type;
-}
-
 bool isBreedingGoal(int type) {
     return type >= 51 && type <= 54;
 }
@@ -59,45 +49,31 @@ bool within(int index, const List& list) {
 
 }  // namespace
 
+using object_steps::tutorialPending;
+using object_steps::tutorialType;
+
 std::function<void(int)> BreedLab::placeEgg;
 
 BreedLab* BreedLab::create(int index) {
-    auto* lab = new BreedLab();
-    if (!lab->init(index)) {
-        delete lab;
-        return nullptr;
-    }
-    lab->autorelease();
-    return lab;
+    return object_steps::create<BreedLab>(index);
 }
 
 void BreedLab::createAll(engine::Node* layer) {
     CrossBreedPanel::registerPanel();
-    GameApplication* a = app();
-    if (!a || !layer) return;
-    for (size_t i = 0; i < a->breedLabProducts.size(); ++i) {
-        BreedLab* lab = create(static_cast<int>(i));
-        if (!lab) {
-            engine::logLine("BreedLab: the lab at " + std::to_string(i) + " could not be made");
-            continue;
-        }
-        layer->addChild(lab);
-        lab->setObjectZOrder();
-    }
+    if (GameApplication* a = app())
+        object_steps::createAll<BreedLab>(layer, a->breedLabProducts.size(), "BreedLab");
 }
 
 BreedLab::~BreedLab() = default;
 
 DBMyProduct* BreedLab::owned() const {
     GameApplication* a = app();
-    if (!a || !within(objectIndex, a->breedLabProducts)) return nullptr;
-    return a->breedLabProducts[static_cast<size_t>(objectIndex)].get();
+    return a ? object_steps::rowAt(a->breedLabProducts, objectIndex) : nullptr;
 }
 
 DBProduct* BreedLab::info() const {
     GameApplication* a = app();
-    if (!a || !within(objectIndex, a->breedLabProductInfos)) return nullptr;
-    return a->breedLabProductInfos[static_cast<size_t>(objectIndex)].get();
+    return a ? object_steps::rowAt(a->breedLabProductInfos, objectIndex) : nullptr;
 }
 
 std::string BreedLab::linkedProductText() const {
@@ -510,9 +486,8 @@ void BreedLab::menuCallBack(engine::Ref* sender) {
         const bool allowed =
             (type == 51 && name == "breed-start") || ((type == 52 || type == 53) && name == "instant-breed");
         if (!allowed) return;
-    } else if (Goal* goal = Goal::sharedManager(); goal && goal->assistArrowShown) {
-        goal->assistArrowShown = false;
-        GoalAssistAnimation::sharedManager()->removeAnimation();
+    } else {
+        object_steps::takeDownAssistArrow();
     }
     if (name == "move" || name == "reset") {
         Objects::menuCallBack(sender);
@@ -616,20 +591,8 @@ void BreedLab::sellMySelf() {
 }
 
 void BreedLab::removeObjectMySelf() {
-    GameApplication* a = app();
-    DBMyProduct* row = owned();
-    if (!a || !row) return;
-    retain();
-    const size_t index = static_cast<size_t>(objectIndex);
-    makeGreen();
-    DBMyProduct::deleteProduct(row->my_productid);
-    removeFromObjectList();
-    a->breedLabProducts.erase(a->breedLabProducts.begin() + static_cast<std::ptrdiff_t>(index));
-    if (index < a->breedLabProductInfos.size())
-        a->breedLabProductInfos.erase(a->breedLabProductInfos.begin() + static_cast<std::ptrdiff_t>(index));
-    if (a->currentHud) a->currentHud->resetScoreBar();
-    removeFromParentAndCleanup(true);
-    release();
+    if (GameApplication* a = app())
+        object_steps::removeFromIsland(this, a->breedLabProducts, a->breedLabProductInfos);
 }
 
 bool BreedLab::onTouchBegan(engine::Touch* touch, engine::Event* event) {

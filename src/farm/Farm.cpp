@@ -21,6 +21,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "farm/ObjectSteps.h"
 #include "goals/DBGoals.h"
 #include "goals/DailyTaskManager.h"
 #include "goals/Goal.h"
@@ -42,39 +43,9 @@ GameApplication* app() {
 
 constexpr float kCropFrame = 85;
 
-// The type of the first pending tutorial goal; 0 when none is pending.
-int tutorialType() {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || goal->tutorialGoals.empty() || !goal->tutorialGoals.front()) return 0;
-    return goal->tutorialGoals.front()->goal_type;
-}
-
-bool tutorialPending() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
-}
-
 int playerLevel() {
     DBUserInfo* user = DBUserInfo::sharedManager();
     return user ? user->levelid : 0;
-}
-
-// The first item of a price: its type and amount; false when the text has no two numbers.
-bool firstItem(const std::string& price, int& type, int& amount) {
-    const auto fields = GameApplication::componentSeparatedByString(price, ",");
-    if (fields.size() < 2) return false;
-    char* end = nullptr;
-    type = static_cast<int>(std::strtol(fields[0].c_str(), &end, 10));
-    if (end == fields[0].c_str()) return false;
-    amount = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
-    return end != fields[1].c_str();
-}
-
-void reportSpent(int type, int amount, const std::string& what, const std::string& name, int id) {
-    std::shared_ptr<DBResources> resource = DBResources::resourceForType(type);
-    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
-        "gae" + GameApplication::capitalize(resource ? resource->resource_name : "") + "Spent", what,
-        name + "," + std::to_string(id) + "," + std::to_string(amount), amount);
 }
 
 Farm* farmAt(size_t i) {
@@ -85,46 +56,32 @@ Farm* farmAt(size_t i) {
 
 }  // namespace
 
+using object_steps::firstItem;
+using object_steps::reportSpent;
+using object_steps::tutorialPending;
+using object_steps::tutorialType;
+
 std::function<void()> Farm::placeNewObject;
 
 Farm* Farm::create(int index) {
-    auto* farm = new Farm();
-    if (!farm->init(index)) {
-        delete farm;
-        return nullptr;
-    }
-    farm->autorelease();
-    return farm;
+    return object_steps::create<Farm>(index);
 }
 
 void Farm::createAll(engine::Node* layer) {
     FarmProductList::registerPanel();
-    GameApplication* a = app();
-    if (!a || !layer) return;
-    for (size_t i = 0; i < a->farmProducts.size(); ++i) {
-        Farm* farm = create(static_cast<int>(i));
-        if (!farm) {
-            engine::logLine("Farm: the farm at " + std::to_string(i) + " could not be made");
-            continue;
-        }
-        layer->addChild(farm);
-        farm->setObjectZOrder();
-    }
+    if (GameApplication* a = app()) object_steps::createAll<Farm>(layer, a->farmProducts.size(), "Farm");
 }
 
 Farm::~Farm() = default;
 
 DBMyProduct* Farm::owned() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->farmProducts.size()) return nullptr;
-    return a->farmProducts[static_cast<size_t>(objectIndex)].get();
+    return a ? object_steps::rowAt(a->farmProducts, objectIndex) : nullptr;
 }
 
 DBProduct* Farm::info() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->farmProductInfos.size())
-        return nullptr;
-    return a->farmProductInfos[static_cast<size_t>(objectIndex)].get();
+    return a ? object_steps::rowAt(a->farmProductInfos, objectIndex) : nullptr;
 }
 
 bool Farm::hasCrop() const {
@@ -782,9 +739,8 @@ void Farm::menuCallBack(engine::Ref* sender) {
         const bool allowed =
             (type == 31 && name == "farm-plot-buy") || (type == 33 && name == "instant-food");
         if (!allowed) return;
-    } else if (Goal* goal = Goal::sharedManager(); goal && goal->assistArrowShown) {
-        goal->assistArrowShown = false;
-        GoalAssistAnimation::sharedManager()->removeAnimation();
+    } else {
+        object_steps::takeDownAssistArrow();
     }
     if (name == "move" || name == "reset")
         Objects::menuCallBack(sender);
@@ -967,20 +923,8 @@ void Farm::sellMySelf() {
 }
 
 void Farm::removeObjectMySelf() {
-    GameApplication* a = app();
-    DBMyProduct* row = owned();
-    if (!a || !row) return;
-    retain();
-    const size_t index = static_cast<size_t>(objectIndex);
-    makeGreen();
-    DBMyProduct::deleteProduct(row->my_productid);
-    removeFromObjectList();
-    a->farmProducts.erase(a->farmProducts.begin() + static_cast<std::ptrdiff_t>(index));
-    if (index < a->farmProductInfos.size())
-        a->farmProductInfos.erase(a->farmProductInfos.begin() + static_cast<std::ptrdiff_t>(index));
-    if (a->currentHud) a->currentHud->resetScoreBar();
-    removeFromParentAndCleanup(true);
-    release();
+    if (GameApplication* a = app())
+        object_steps::removeFromIsland(this, a->farmProducts, a->farmProductInfos);
 }
 
 void Farm::setMove() {

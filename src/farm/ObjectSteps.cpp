@@ -1,0 +1,68 @@
+#include "farm/ObjectSteps.h"
+
+#include <cstdlib>
+
+#include "bridges/VELKFirebaseManager.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "core/db/DBResources.h"
+#include "goals/DBGoals.h"
+#include "goals/Goal.h"
+#include "goals/GoalAssistAnimation.h"
+#include "island/GameHud.h"
+#include "island/Objects.h"
+
+namespace object_steps {
+
+void removeFromIsland(Objects* object, RowList<DBMyProduct>& owned, RowList<DBProduct>& catalogue) {
+    GameApplication* app = GameApplication::sharedApplication();
+    DBMyProduct* row = rowAt(owned, object->objectIndex);
+    if (!app || !row) return;
+    object->retain();
+    const auto index = static_cast<std::ptrdiff_t>(object->objectIndex);
+    object->makeGreen();
+    DBMyProduct::deleteProduct(row->my_productid);
+    object->removeFromObjectList();
+    owned.erase(owned.begin() + index);
+    if (index < static_cast<std::ptrdiff_t>(catalogue.size())) catalogue.erase(catalogue.begin() + index);
+    if (app->currentHud) app->currentHud->resetScoreBar();
+    object->removeFromParentAndCleanup(true);
+    object->release();
+}
+
+int tutorialType() {
+    Goal* goal = Goal::sharedManager();
+    if (!goal || goal->tutorialGoals.empty() || !goal->tutorialGoals.front()) return 0;
+    return goal->tutorialGoals.front()->goal_type;
+}
+
+bool tutorialPending() {
+    Goal* goal = Goal::sharedManager();
+    return goal && !goal->tutorialGoals.empty();
+}
+
+void takeDownAssistArrow() {
+    Goal* goal = Goal::sharedManager();
+    if (!goal || !goal->assistArrowShown) return;
+    goal->assistArrowShown = false;
+    GoalAssistAnimation::sharedManager()->removeAnimation();
+}
+
+void reportSpent(int type, int amount, const std::string& what, const std::string& name, int id) {
+    std::shared_ptr<DBResources> resource = DBResources::resourceForType(type);
+    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
+        "gae" + GameApplication::capitalize(resource ? resource->resource_name : "") + "Spent", what,
+        name + "," + std::to_string(id) + "," + std::to_string(amount), amount);
+}
+
+bool firstItem(const std::string& price, int& type, int& amount) {
+    const auto fields = GameApplication::componentSeparatedByString(price, ",");
+    if (fields.size() < 2) return false;
+    char* end = nullptr;
+    type = static_cast<int>(std::strtol(fields[0].c_str(), &end, 10));
+    if (end == fields[0].c_str()) return false;
+    amount = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
+    return end != fields[1].c_str();
+}
+
+}  // namespace object_steps
