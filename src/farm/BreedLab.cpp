@@ -90,27 +90,10 @@ bool BreedLab::init(int index) {
         return false;
     }
     setName("BreedLab");
-    productId = product->productid;
-    categoryId = product->categoryid;
-    mainCategoryId = DBCategories::getMainCategory(categoryId);
-    int w = product->sizeX;
-    int h = product->sizeY;
-    if (row->is_rotate == 1) std::swap(w, h);
-    tileRect = engine::Rect(static_cast<float>(row->tileposx), static_cast<float>(row->tileposy),
-                            static_cast<float>(w), static_cast<float>(h));
+    object_steps::takeRows(this, row, product, row->is_rotate == 1);
     objectType = 12;
-    imageName = "Images/BreedLab/p" + std::to_string(productId) + ".png";
     makeRed();
-    const float s = UiMetrics::scale();
-    labSprite = engine::Sprite::create(imageName);
-    mainSprite = labSprite;
-    labSprite->setScale(s);
-    addChild(labSprite);
-    const float tileWidth = VELKTiledMap::sharedManager()->tileWidth;
-    setContentSize(engine::Size(tileWidth * (tileRect.size.width + tileRect.size.height) / 2,
-                                labSprite->getContentSize().height * labSprite->getScaleY()));
-    labSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    baseColor = labSprite->getColor();
+    labSprite = object_steps::addPicture(this, "Images/BreedLab/p" + std::to_string(productId) + ".png");
     setObjectPosition();
     if (GameNode::isTouchEnable()) installTouchListener();
     setPreMoveComponent();

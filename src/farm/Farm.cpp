@@ -103,14 +103,7 @@ bool Farm::init(int index) {
         return false;
     }
     setName("Farm");
-    productId = product->productid;
-    categoryId = product->categoryid;
-    mainCategoryId = DBCategories::getMainCategory(categoryId);
-    int w = product->sizeX;
-    int h = product->sizeY;
-    if (row->is_rotate != 0) std::swap(w, h);
-    tileRect = engine::Rect(static_cast<float>(row->tileposx), static_cast<float>(row->tileposy),
-                            static_cast<float>(w), static_cast<float>(h));
+    object_steps::takeRows(this, row, product, row->is_rotate != 0);
     currentLevel = row->my_level / 4;
     levelRows = DBProductsLevel::levelsForProductId(kFarmHouseId);
     if (hasCrop()) readCropRows(db::leadingInt(row->my_product_id));
@@ -147,17 +140,7 @@ void Farm::removeFromParentAndCleanup(bool cleanup) {
 
 void Farm::addFarmSprite() {
     if (farmSprite) farmSprite->removeFromParentAndCleanup(true);
-    imageName = "Images/Farm/p" + std::to_string(productId) + ".png";
-    farmSprite = engine::Sprite::create(imageName);
-    mainSprite = farmSprite;
-    const float s = UiMetrics::scale();
-    farmSprite->setScale(s);
-    addChild(farmSprite);
-    const float tileWidth = VELKTiledMap::sharedManager()->tileWidth;
-    setContentSize(engine::Size(tileWidth * (tileRect.size.width + tileRect.size.height) / 2,
-                                farmSprite->getContentSize().height * farmSprite->getScaleY()));
-    farmSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    baseColor = farmSprite->getColor();
+    farmSprite = object_steps::addPicture(this, "Images/Farm/p" + std::to_string(productId) + ".png");
 }
 
 void Farm::removeCropSprites() {

@@ -1,18 +1,49 @@
 #include "farm/ObjectSteps.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "bridges/VELKFirebaseManager.h"
+#include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "engine/sprite.h"
 #include "goals/DBGoals.h"
 #include "goals/Goal.h"
 #include "goals/GoalAssistAnimation.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
+#include "island/VELKTiledMap.h"
+#include "ui/UiMetrics.h"
 
 namespace object_steps {
+
+void takeRows(Objects* object, const DBMyProduct* row, const DBProduct* product, bool rotated) {
+    object->productId = product->productid;
+    object->categoryId = product->categoryid;
+    object->mainCategoryId = DBCategories::getMainCategory(product->categoryid);
+    int w = product->sizeX;
+    int h = product->sizeY;
+    if (rotated) std::swap(w, h);
+    object->tileRect = engine::Rect(static_cast<float>(row->tileposx), static_cast<float>(row->tileposy),
+                                    static_cast<float>(w), static_cast<float>(h));
+}
+
+engine::Sprite* addPicture(Objects* object, const std::string& image) {
+    object->imageName = image;
+    auto* picture = engine::Sprite::create(image);
+    picture->setScale(UiMetrics::scale());
+    object->addChild(picture);
+    const float tileWidth = VELKTiledMap::sharedManager()->tileWidth;
+    const engine::Rect& tiles = object->tileRect;
+    object->setContentSize(engine::Size(tileWidth * (tiles.size.width + tiles.size.height) / 2,
+                                        picture->getContentSize().height * picture->getScaleY()));
+    picture->setPosition(object->getContentSize().width / 2, object->getContentSize().height / 2);
+    object->baseColor = picture->getColor();
+    object->mainSprite = picture;
+    return picture;
+}
 
 void removeFromIsland(Objects* object, RowList<DBMyProduct>& owned, RowList<DBProduct>& catalogue) {
     GameApplication* app = GameApplication::sharedApplication();

@@ -13,6 +13,10 @@ class DBMyProduct;
 class DBProduct;
 class Objects;
 
+namespace engine {
+class Sprite;
+}  // namespace engine
+
 namespace object_steps {
 
 // The object of the lists' entry at that index; null (and the object released) when its init fails.
@@ -48,6 +52,13 @@ Row* rowAt(const RowList<Row>& list, int index) {
     if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
     return list[static_cast<size_t>(index)].get();
 }
+
+// The object takes over the catalogue row's identity and stands on the row's tiles, its
+// footprint's two sizes swapped when `rotated`.
+void takeRows(Objects* object, const DBMyProduct* row, const DBProduct* product, bool rotated);
+// The object's picture at the screen's scale, centred in the object, whose width follows the
+// footprint on the map and whose height the picture; it becomes the object's main picture.
+engine::Sprite* addPicture(Objects* object, const std::string& image);
 
 // Takes the object off the island: its tiles freed, its row deleted, its entries out of the
 // three lists of its kind, the selection ended.
