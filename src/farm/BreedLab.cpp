@@ -318,10 +318,7 @@ void BreedLab::movetoNurseryCallBack() {
     std::unique_ptr<DBProduct> egg = DBProduct::getProductInfo(breed->result_productid);
     if (!egg || egg->productid == 0) egg = DBProduct::getProductInfo(3001);
     if (Nursery::getNurseryIndex() < 0) {
-        AlertView* alert = AlertView::create("Can't place???", "Your nursery is Full.", this);
-        alert->addButtonWithTitle("OK");
-        alert->alertTag = 101;
-        alert->show();
+        object_steps::tell(this, "Can't place???", "Your nursery is Full.", 101);
         return;
     }
     if (actionSprite) actionSprite->setVisible(false);
@@ -411,12 +408,8 @@ void BreedLab::instantBreedAds() {
 
 void BreedLab::instantBreedAlert() {
     const int price = bucksValueOfTime(slots[0].secondsLeft);
-    AlertView* alert = AlertView::create(
-        "Instant Finish???", "Do you want to instant Breed for " + std::to_string(price) + " bucks", this);
-    alert->addButtonWithTitle("NO");
-    alert->addButtonWithTitle("YES");
-    alert->alertTag = 102;
-    alert->show();
+    object_steps::askYesNo(this, "Instant Finish???",
+                           "Do you want to instant Breed for " + std::to_string(price) + " bucks", 102);
 }
 
 void BreedLab::provideContentForViewAdd(std::string) {
@@ -499,11 +492,7 @@ void BreedLab::alertViewCallBack(int alertTag, int buttonIndex) {
 
 void BreedLab::setSellComponent() {
     const DBProduct* product = info();
-    AlertView* alert =
-        AlertView::create("Sell???", "You can't sell " + (product ? product->name : std::string()), this);
-    alert->addButtonWithTitle("OK");
-    alert->alertTag = 103;
-    alert->show();
+    object_steps::tell(this, "Sell???", "You can't sell " + (product ? product->name : std::string()), 103);
 }
 
 // ---- protocol, moving and leaving

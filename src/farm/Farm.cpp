@@ -386,15 +386,11 @@ void Farm::instantCropFinish() {
 
 void Farm::instantCropAlert() {
     const int price = bucksValueOfTime(slots[0].secondsLeft);
-    AlertView* alert = AlertView::create("Instant Finish???",
-                                         "Do you want to Instant finish " +
-                                             (cropProduct ? cropProduct->name : std::string()) + " for " +
-                                             std::to_string(price) + " bucks",
-                                         this);
-    alert->addButtonWithTitle("NO");
-    alert->addButtonWithTitle("YES");
-    alert->alertTag = 106;
-    alert->show();
+    object_steps::askYesNo(this, "Instant Finish???",
+                           "Do you want to Instant finish " +
+                               (cropProduct ? cropProduct->name : std::string()) + " for " +
+                               std::to_string(price) + " bucks",
+                           106);
 }
 
 void Farm::instantFoodAds() {
@@ -788,18 +784,12 @@ void Farm::updateLevelCallBack() {
             reportSpent(type, amount, "UpdateStart", product->name, productId);
         return;
     }
-    AlertView* alert = nullptr;
     const DBProductsLevel* next = getLevelForLevel(currentLevel + 1);
-    if (currentLevel == static_cast<int>(levelRows.size()) || !next) {
-        alert = AlertView::create("Max Level???", "You have reached max level.", this);
-        alert->alertTag = 103;
-    } else {
-        alert = AlertView::create("Can't update???",
-                                  "User Level " + std::to_string(next->requiredLevel) + " Requried.", this);
-        alert->alertTag = 104;
-    }
-    alert->addButtonWithTitle("OK");
-    alert->show();
+    if (currentLevel == static_cast<int>(levelRows.size()) || !next)
+        object_steps::tell(this, "Max Level???", "You have reached max level.", 103);
+    else
+        object_steps::tell(this, "Can't update???",
+                           "User Level " + std::to_string(next->requiredLevel) + " Requried.", 104);
 }
 
 void Farm::finishLevelUpdate() {
@@ -857,12 +847,8 @@ void Farm::instantLevelAds() {
 
 void Farm::instantLevelAlert() {
     const int price = bucksValueOfTime(slots[0].secondsLeft);
-    AlertView* alert = AlertView::create(
-        "Instant Finish???", "Do you want to instant level for " + std::to_string(price) + " bucks", this);
-    alert->addButtonWithTitle("NO");
-    alert->addButtonWithTitle("YES");
-    alert->alertTag = 102;
-    alert->show();
+    object_steps::askYesNo(this, "Instant Finish???",
+                           "Do you want to instant level for " + std::to_string(price) + " bucks", 102);
 }
 
 // ---- plots, selling, moving
@@ -888,13 +874,9 @@ void Farm::setSellComponent() {
     const auto reward = GameApplication::componentSeparatedByString(product->sellPrice, ",");
     const std::string amount = reward.size() > 1 ? reward[1] : "0";
     const bool coins = !reward.empty() && std::atoi(reward[0].c_str()) == 1;
-    AlertView* alert = AlertView::create(
-        "Sell???", "Do you want to sell " + product->name + " for " + amount + (coins ? " coins" : " bucks"),
-        this);
-    alert->addButtonWithTitle("NO");
-    alert->addButtonWithTitle("YES");
-    alert->alertTag = 1;
-    alert->show();
+    object_steps::askYesNo(
+        this, "Sell???",
+        "Do you want to sell " + product->name + " for " + amount + (coins ? " coins" : " bucks"), 1);
 }
 
 void Farm::sellMySelf() {

@@ -15,6 +15,7 @@
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "island/VELKTiledMap.h"
+#include "ui/AlertView.h"
 #include "ui/UiMetrics.h"
 
 namespace object_steps {
@@ -59,6 +60,21 @@ void removeFromIsland(Objects* object, RowList<DBMyProduct>& owned, RowList<DBPr
     if (app->currentHud) app->currentHud->resetScoreBar();
     object->removeFromParentAndCleanup(true);
     object->release();
+}
+
+void askYesNo(AlertViewDelegate* delegate, const std::string& title, const std::string& message, int tag) {
+    AlertView* alert = AlertView::create(title, message, delegate);
+    alert->addButtonWithTitle("NO");
+    alert->addButtonWithTitle("YES");
+    alert->alertTag = tag;
+    alert->show();
+}
+
+void tell(AlertViewDelegate* delegate, const std::string& title, const std::string& message, int tag) {
+    AlertView* alert = AlertView::create(title, message, delegate);
+    alert->addButtonWithTitle("OK");
+    alert->alertTag = tag;
+    alert->show();
 }
 
 int tutorialType() {

@@ -11,6 +11,7 @@
 
 class DBMyProduct;
 class DBProduct;
+class AlertViewDelegate;
 class Objects;
 
 namespace engine {
@@ -63,6 +64,11 @@ engine::Sprite* addPicture(Objects* object, const std::string& image);
 // Takes the object off the island: its tiles freed, its row deleted, its entries out of the
 // three lists of its kind, the selection ended.
 void removeFromIsland(Objects* object, RowList<DBMyProduct>& owned, RowList<DBProduct>& catalogue);
+
+// An alert with the buttons "NO" (0) and "YES" (1), or with "OK" alone, answered to the delegate
+// under the tag.
+void askYesNo(AlertViewDelegate* delegate, const std::string& title, const std::string& message, int tag);
+void tell(AlertViewDelegate* delegate, const std::string& title, const std::string& message, int tag);
 
 // The type of the first pending tutorial goal; 0 when none is pending.
 int tutorialType();
