@@ -555,11 +555,8 @@ void BreedLab::setMove() {
 }
 
 void BreedLab::sellMySelf() {
-    const DBProduct* product = info();
-    if (!product) return;
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(product->sellPrice);
-    removeObjectMySelf();
+    if (GameApplication* a = app())
+        object_steps::sellFromIsland(this, a->breedLabProducts, a->breedLabProductInfos);
 }
 
 void BreedLab::removeObjectMySelf() {

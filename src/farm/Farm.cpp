@@ -880,11 +880,7 @@ void Farm::setSellComponent() {
 }
 
 void Farm::sellMySelf() {
-    const DBProduct* product = info();
-    if (!product) return;
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(product->sellPrice);
-    removeObjectMySelf();
+    if (GameApplication* a = app()) object_steps::sellFromIsland(this, a->farmProducts, a->farmProductInfos);
 }
 
 void Farm::removeObjectMySelf() {

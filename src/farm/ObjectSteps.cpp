@@ -8,6 +8,8 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/sprite.h"
 #include "goals/DBGoals.h"
 #include "goals/Goal.h"
@@ -75,6 +77,14 @@ void tell(AlertViewDelegate* delegate, const std::string& title, const std::stri
     alert->addButtonWithTitle("OK");
     alert->alertTag = tag;
     alert->show();
+}
+
+void sellFromIsland(Objects* object, RowList<DBMyProduct>& owned, RowList<DBProduct>& catalogue) {
+    const DBProduct* product = rowAt(catalogue, object->objectIndex);
+    if (!product) return;
+    db::Transaction transaction(db::userDatabase());
+    DBResources::addResource(product->sellPrice);
+    removeFromIsland(object, owned, catalogue);
 }
 
 int tutorialType() {

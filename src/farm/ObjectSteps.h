@@ -64,6 +64,8 @@ engine::Sprite* addPicture(Objects* object, const std::string& image);
 // Takes the object off the island: its tiles freed, its row deleted, its entries out of the
 // three lists of its kind, the selection ended.
 void removeFromIsland(Objects* object, RowList<DBMyProduct>& owned, RowList<DBProduct>& catalogue);
+// Pays the catalogue row's sell reward and takes the object off the island, in one transaction.
+void sellFromIsland(Objects* object, RowList<DBMyProduct>& owned, RowList<DBProduct>& catalogue);
 
 // An alert with the buttons "NO" (0) and "YES" (1), or with "OK" alone, answered to the delegate
 // under the tag.

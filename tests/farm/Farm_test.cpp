@@ -293,6 +293,21 @@ TEST_F(FarmHouseTest, BuyingAPlotHandsItToTheIslandsPlacingAndChargesNothingItse
     app()->touchMode = 1;
 }
 
+TEST_F(FarmHouseTest, ASoldPlotPaysItsRewardAndTheLaterFarmsMoveDownOneIndex) {
+    launch();
+    addRow(1001, 122, 108, 1);
+    restart();
+    const int id = app()->farmProducts[0]->my_productid;
+    const int coins = amount(1);
+    plot()->subClassFunction(7);
+    EXPECT_EQ(amount(1), coins + 25);
+    EXPECT_FALSE(DBMyProduct::create(id)->isProductExist());
+    ASSERT_EQ(app()->farmObjects.size(), 1u);
+    EXPECT_EQ(farm(0)->objectIndex, 0);
+    EXPECT_TRUE(farm(0)->isFarmHouse());
+    EXPECT_EQ(app()->farmProducts.size(), 1u);
+}
+
 TEST_F(FarmHouseTest, TutorialStepsLetOnlyTheirOwnButtonWork) {
     launch();
     Goal* goals = startTutorial(32);
