@@ -126,6 +126,8 @@ const char* commandHelp() {
            "  taptile X Y                          tap the centre of tile X Y (error when off screen)\n"
            "  dragtile X1 Y1 X2 Y2 [SECONDS]       drag from one tile's centre to another's (0.25 s)\n"
            "  pause SECONDS                        background, clock + SECONDS, foreground\n"
+           "  inventory [INDEX]                    list the inventory, or take item INDEX out as its use "
+           "button does\n"
            "  print TEXT...                        print a line\n";
 }
 
