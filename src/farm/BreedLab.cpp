@@ -26,6 +26,7 @@
 #include "habitats/Nursery.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
+#include "island/GameNodeHooks.h"
 #include "island/VELKTiledMap.h"
 #include "panels/CrossBreedPanel.h"
 #include "rewards/PiggyBankManager.h"
@@ -52,14 +53,34 @@ bool within(int index, const List& list) {
 using object_steps::tutorialPending;
 using object_steps::tutorialType;
 
-std::function<void(int)> BreedLab::placeEgg;
-
 BreedLab* BreedLab::create(int index) {
     return object_steps::create<BreedLab>(index);
 }
 
 void BreedLab::createAll(engine::Node* layer) {
     CrossBreedPanel::registerPanel();
+    // A lab bought and placed, and a bred egg's grant, come through the layer.
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        GameNodeHooks& hooks = GameNodeHooks::shared();
+        hooks.createObject = [others = hooks.createObject](int mainCategory, int index) -> Objects* {
+            if (mainCategory == 12) return create(index);
+            return others ? others(mainCategory, index) : nullptr;
+        };
+        hooks.getActiveBreedIndex = [](int labIndex) {
+            GameApplication* a = app();
+            if (!a || labIndex < 0 || static_cast<size_t>(labIndex) >= a->breedLabObjects.size()) return -1;
+            auto* lab = dynamic_cast<BreedLab*>(a->breedLabObjects[static_cast<size_t>(labIndex)]);
+            return lab ? lab->getActiveBreedIndex() : -1;
+        };
+        hooks.showBreedAction = [](int labIndex) {
+            GameApplication* a = app();
+            if (!a || labIndex < 0 || static_cast<size_t>(labIndex) >= a->breedLabObjects.size()) return;
+            if (auto* lab = dynamic_cast<BreedLab*>(a->breedLabObjects[static_cast<size_t>(labIndex)]))
+                lab->showBreedAction();
+        };
+    }
     if (GameApplication* a = app())
         object_steps::createAll<BreedLab>(layer, a->breedLabProducts.size(), "BreedLab");
 }
@@ -328,35 +349,13 @@ void BreedLab::movetoNurseryCallBack() {
     a->pendingPlacementList.clear();
     a->pendingPlacementList.push_back(std::shared_ptr<DBProduct>(std::move(egg)));
     retain();
-    if (placeEgg)
-        placeEgg(objectIndex);
-    else
-        grantEgg();
+    if (a->currentGameNode) a->currentGameNode->createBreedOption(objectIndex);
     if (tutorialPending()) {
         removeArrowSprite();
         callFunctionSelectedObject(2);
         if (a->currentHud) a->currentHud->resetScoreBar();
     }
     release();
-}
-
-void BreedLab::grantEgg() {
-    GameApplication* a = app();
-    GameNode* island = a ? a->currentGameNode : nullptr;
-    const DBMyBreed* breed = activeBreed();
-    if (!island || !breed) return;
-    const int breedId = breed->my_breedid;
-    const size_t eggsBefore = a->eggProducts.size();
-    island->breedPending = true;
-    island->createNurseryOption();
-    if (a->eggProducts.size() > eggsBefore) {
-        DBMyBreed::deleteMyBreed(breedId);
-        a->reloadActiveBreed();
-        removeAction();
-    } else {
-        showBreedAction();
-    }
-    island->breedPending = false;
 }
 
 void BreedLab::removeAction() {

@@ -65,7 +65,7 @@ class BreedLab : public Objects,
     void setBreedingProducts();
     void finishBreeding();
     void movetoNurseryCallBack();
-    void removeAction();
+    void removeAction() override;
     void showBreedAction();
     void instantBreedFinish();
     void instantBreedAds();
@@ -93,11 +93,6 @@ class BreedLab : public Objects,
     DBMyProduct* owned() const;
     DBProduct* info() const;
 
-    // The island's grant of a bred egg (GameNode::createBreedOption with the lab's index): it
-    // writes the egg into the first nursery with a free slot, deletes the breeding and calls
-    // removeAction. Until the island provides it, the lab uses the island's nursery grant.
-    static std::function<void(int labIndex)> placeEgg;
-
     engine::Sprite* labSprite = nullptr;
     bool breedShown = false;
     int parentIndex1 = -1;
@@ -114,5 +109,4 @@ class BreedLab : public Objects,
     bool parentsInOwnedList() const;
     std::string parentsText() const;
     int breedingSeconds(int productId) const;
-    void grantEgg();
 };

@@ -28,6 +28,7 @@
 #include "goals/GoalAssistAnimation.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
+#include "island/GameNodeHooks.h"
 #include "island/VELKTiledMap.h"
 #include "panels/FarmProductList.h"
 #include "rewards/PiggyBankManager.h"
@@ -61,14 +62,22 @@ using object_steps::reportSpent;
 using object_steps::tutorialPending;
 using object_steps::tutorialType;
 
-std::function<void()> Farm::placeNewObject;
-
 Farm* Farm::create(int index) {
     return object_steps::create<Farm>(index);
 }
 
 void Farm::createAll(engine::Node* layer) {
     FarmProductList::registerPanel();
+    // A plot bought and placed comes to the island through the layer's placing.
+    static bool hooked = false;
+    if (!hooked) {
+        hooked = true;
+        GameNodeHooks& hooks = GameNodeHooks::shared();
+        hooks.createObject = [others = hooks.createObject](int mainCategory, int index) -> Objects* {
+            if (mainCategory == 1) return create(index);
+            return others ? others(mainCategory, index) : nullptr;
+        };
+    }
     if (GameApplication* a = app()) object_steps::createAll<Farm>(layer, a->farmProducts.size(), "Farm");
 }
 
@@ -862,10 +871,7 @@ void Farm::buyPlotCallBack() {
     a->touchMode = 3;
     a->pendingPlacementList.clear();
     a->pendingPlacementList.push_back(std::shared_ptr<DBProduct>(DBProduct::getProductInfo(productId)));
-    if (placeNewObject)
-        placeNewObject();
-    else
-        engine::log("Farm: placing a new plot needs the island's placing; the plot waits");
+    if (a->currentGameNode) a->currentGameNode->createObjectInit();
 }
 
 void Farm::setSellComponent() {

@@ -104,10 +104,6 @@ class Farm : public Objects,
 
     std::string getTypeName() const override { return "Farm"; }
 
-    // The island's placing of the pending product (GameNode::createObjectInit), which charges the
-    // plot's price and creates the new farm; set by the island.
-    static std::function<void()> placeNewObject;
-
     // The farm's rows in the application root's lists at its index; null when out of step.
     DBMyProduct* owned() const;
     DBProduct* info() const;

@@ -275,22 +275,24 @@ TEST_F(FarmHouseTest, ACropReadsItsRowsAtItsOwnPlotsLevelAlsoAfterARestart) {
     EXPECT_EQ(plot()->cropTime, 600);
 }
 
-TEST_F(FarmHouseTest, BuyingAPlotHandsItToTheIslandsPlacingAndChargesNothingItself) {
+TEST_F(FarmHouseTest, BuyingAPlotStartsTheIslandsPlacingWhichChargesAndMakesTheNewPlot) {
     launch();
-    int placings = 0;
-    Farm::placeNewObject = [&placings] { ++placings; };
     plot()->setObjectSelected();
     const int coins = amount(1);
     plot()->menuCallBack(menuButton("farm-plot-buy"));
-    Farm::placeNewObject = nullptr;
-    EXPECT_EQ(placings, 1);
     EXPECT_EQ(amount(1), coins);
     EXPECT_EQ(app()->touchMode, 3);
     ASSERT_EQ(app()->pendingPlacementList.size(), 1u);
     EXPECT_EQ(app()->pendingPlacementList.front()->productid, 1002);
     EXPECT_TRUE(app()->selectedObjectIds.empty());
     EXPECT_EQ(FarmProductList::sharedManager(), nullptr);
-    app()->touchMode = 1;
+    EXPECT_NE(app()->currentGameNode->findDescendant("ghostNode"), nullptr);
+    // The ghost's "set" places it where it stands.
+    app()->currentGameNode->createObject();
+    EXPECT_EQ(amount(1), coins - 100);
+    ASSERT_EQ(app()->farmObjects.size(), 2u);
+    EXPECT_EQ(farm(1)->productId, 1002);
+    EXPECT_NE(farm(1)->getParent(), nullptr);
 }
 
 TEST_F(FarmHouseTest, ASoldPlotPaysItsRewardAndTheLaterFarmsMoveDownOneIndex) {

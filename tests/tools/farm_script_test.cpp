@@ -1,6 +1,7 @@
 // tools/host/farm.velk as a person runs it, on a player whose Fire Habitat houses a second dragon
-// (3002): planting and harvesting Sunberries, an upgrade the level does not allow yet, a crop that
-// ripened while the game was closed, and a breeding whose egg goes to the nursery.
+// (3002): planting and harvesting Sunberries, a second plot bought, an upgrade the level does not
+// allow yet, a crop that ripened while the game was closed, and a breeding whose egg goes to the
+// nursery.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -51,9 +52,12 @@ TEST(FarmScript, PlantHarvestAndBreedOnTheIsland) {
     EXPECT_NE(plot.find("found FarmProductList"), std::string::npos) << plot;
     const std::string planting = r.between("== planting Sunberries", "== the harvest");
     EXPECT_TRUE(follows(planting, "close FarmProductList", "coins 990,")) << planting;
-    const std::string harvest = r.between("== the harvest", "== an upgrade");
+    const std::string harvest = r.between("== the harvest", "== buying a second plot");
     EXPECT_TRUE(follows(harvest, "Goal: report 34 \"1101\" 20", "experience 1,")) << harvest;
     EXPECT_NE(harvest.find("food 520"), std::string::npos) << harvest;
+    const std::string buying = r.between("== buying a second plot", "== an upgrade");
+    EXPECT_TRUE(follows(buying, "ghost of product 1002", "coins 890,")) << buying;
+    EXPECT_TRUE(follows(buying, "found Farm name=Farm", "found Farm name=Farm")) << buying;
     const std::string upgrade = r.between("== an upgrade", "== a crop that ripened");
     EXPECT_TRUE(follows(upgrade, "text=\"Can't update???\"", "text=\"User Level 3 Requried.\"")) << upgrade;
     // Ripe right after the load: the first tap harvests it.
@@ -64,8 +68,8 @@ TEST(FarmScript, PlantHarvestAndBreedOnTheIsland) {
     EXPECT_NE(breeding.find(", 30, 3002, "), std::string::npos) << breeding;
     EXPECT_NE(breeding.find("|3001\n"), std::string::npos) << breeding;
     const std::string end = r.between("== the breeding ends", "missing:");
-    EXPECT_TRUE(follows(end, "Goal: report 52 \"3001,3002\" 1", "egg of product 3001 placed in nursery"))
-        << end;
+    EXPECT_TRUE(follows(end, "Goal: report 52 \"3001,3002\" 1", "Goal: report 53 \"3001,3002\" 1")) << end;
+    EXPECT_TRUE(follows(end, "Goal: report 53", "Goal: report 54 \"3001\" 1")) << end;
     EXPECT_TRUE(follows(end, "3001|", "\n0\n")) << end;
     EXPECT_NE(r.out.find("missing: 0"), std::string::npos) << r.out;
 }
