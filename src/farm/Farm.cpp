@@ -510,9 +510,12 @@ void Farm::showHarvestAllState() {
 }
 
 void Farm::updateHarvestAll(float) {
+    // The button lives only as long as the bar that holds it.
     VELKMenu* menu = VELKMenu::sharedManager();
-    if (!menu || !harvestAllButton || harvestAllButton->getParent() == nullptr) return;
-    showHarvestAllState();
+    bool shown = false;
+    for (size_t i = 0; menu && harvestAllButton && i < menu->buttonCount(); ++i)
+        if (menu->buttonAtIndex(static_cast<int>(i)) == harvestAllButton) shown = true;
+    if (shown) showHarvestAllState();
 }
 
 void Farm::harvestAllCallBack() {
@@ -534,9 +537,16 @@ void Farm::harvestAllCallBack() {
             farm->instantCropFinish();
         }
     }
-    unschedule("updateHarvestAll");
-    harvestAllRefresh = false;
     setObjectMenu();
+}
+
+void Farm::stopHarvestAllRefresh() {
+    if (harvestAllRefresh) unschedule("updateHarvestAll");
+    harvestAllRefresh = false;
+    harvestAllButton = nullptr;
+    harvestAllIcon = nullptr;
+    harvestAllPriceLabel = nullptr;
+    harvestAllClockLabel = nullptr;
 }
 
 void Farm::loadFarmList() {
@@ -632,14 +642,7 @@ void Farm::resetHighLightSelf() {
             crop->stopAllActions();
             crop->setColor(cropColor);
         }
-    if (harvestAllRefresh) {
-        unschedule("updateHarvestAll");
-        harvestAllRefresh = false;
-    }
-    harvestAllButton = nullptr;
-    harvestAllIcon = nullptr;
-    harvestAllPriceLabel = nullptr;
-    harvestAllClockLabel = nullptr;
+    stopHarvestAllRefresh();
     if (captionNode && captionNode->getParent() == this) removeChild(captionNode, true);
     captionNode = nullptr;
     captionNameLabel = nullptr;
@@ -702,6 +705,8 @@ void Farm::setObjectMenu() {
             openCropList = true;
         }
     }
+    // A new bar drops the old one, and with it the harvest-all button.
+    stopHarvestAllRefresh();
     VELKMenu* menu = VELKMenu::create(items);
     menu->delegate = this;
     const bool showPrice = !isGoalProductFound();

@@ -134,5 +134,6 @@ class Farm : public Objects,
     bool readCropRows(int cropId);
     void notifyCropEnd();
     void showHarvestAllState();
+    void stopHarvestAllRefresh();
     void loadUpdateDecoration(int buttonIndex);
 };

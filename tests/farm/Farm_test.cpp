@@ -150,6 +150,11 @@ TEST_F(FarmHouseTest, HarvestAllChargesEachGrowingPlotAndHarvestsEveryCrop) {
     EXPECT_TRUE(menuButton("harvest-all-icon")->isVisible());
     EXPECT_EQ(label("harvest-all-clock")->getString(),
               Objects::convertTimeToClockString(farm(3)->slots[0].secondsLeft));
+    // The button follows the clock every second while the house stays selected.
+    run->advance(2.0);
+    EXPECT_EQ(label("harvest-all-clock")->getString(),
+              Objects::convertTimeToClockString(farm(3)->slots[0].secondsLeft));
+    EXPECT_TRUE(house()->harvestAllRefresh);
     const int gems = amount(2);
     const int food = amount(3);
     house()->harvestAllCallBack();
@@ -159,6 +164,7 @@ TEST_F(FarmHouseTest, HarvestAllChargesEachGrowingPlotAndHarvestsEveryCrop) {
     for (size_t i = 2; i < 5; ++i)
         EXPECT_FALSE(farm(i)->hasCrop()) << i;
     EXPECT_EQ(menuButton("harvest-all"), nullptr);
+    EXPECT_FALSE(house()->harvestAllRefresh);
 }
 
 TEST_F(FarmHouseTest, WithOnlyRipePlotsHarvestAllIsFree) {
