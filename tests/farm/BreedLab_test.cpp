@@ -4,6 +4,7 @@
 #include "core/GameApplication.h"
 #include "engine/sprite.h"
 #include "farm/FarmFixture.h"
+#include "panels/CrossBreedPanel.h"
 #include "rewards/PiggyBankManager.h"
 #include "ui/UiMetrics.h"
 
@@ -200,6 +201,34 @@ TEST_F(BreedLabTest, AParentMissingFromTheDragonListLeavesTheOtherDragonsVisible
     app()->dragonObjects.clear();
     for (Objects* dragon : dragons)
         dragon->release();
+}
+
+TEST_F(BreedLabTest, TheBarFollowsTheBreedingAndTutorialStepsLetOnlyTheirButtonWork) {
+    launchWithTwoDragons();
+    Goal* goals = startTutorial(52);
+    lab()->setObjectSelected();
+    EXPECT_EQ(buttonName(0), "breed-start");
+    EXPECT_EQ(buttonName(1), "move");
+    lab()->menuCallBack(menuButton("breed-start"));
+    EXPECT_EQ(CrossBreedPanel::sharedManager(), nullptr);
+    goals->tutorialGoals.front()->goal_type = 51;
+    lab()->menuCallBack(menuButton("breed-start"));
+    ASSERT_NE(CrossBreedPanel::sharedManager(), nullptr);
+    CrossBreedPanel::sharedManager()->pickParent(0);
+    CrossBreedPanel::sharedManager()->pickParent(1);
+    EXPECT_EQ(CrossBreedPanel::sharedManager(), nullptr);
+    ASSERT_EQ(app()->activeBreeds.size(), 1u);
+    EXPECT_EQ(app()->activeBreeds[0]->result_productid, 3001);
+    EXPECT_TRUE(lab()->breedShown);
+    lab()->setObjectSelected();
+    EXPECT_EQ(buttonName(0), "instant-breed");
+    EXPECT_EQ(buttonName(1), "instant-breed-ads");
+    const int gems = amount(2);
+    lab()->menuCallBack(menuButton("instant-breed"));
+    EXPECT_EQ(amount(2), gems);
+    goals->tutorialGoals.front()->goal_type = 53;
+    lab()->menuCallBack(menuButton("instant-breed"));
+    EXPECT_EQ(amount(2), gems - 1);
 }
 
 TEST_F(BreedLabTest, TheLabCannotBeSold) {
