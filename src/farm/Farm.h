@@ -28,6 +28,8 @@
 #include "ui/AlertView.h"
 #include "ui/VELKMenu.h"
 
+class DBGoals;
+
 namespace engine {
 class Label;
 class Sprite;
@@ -97,7 +99,7 @@ class Farm : public Objects,
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     bool isGoalProductFound() override;
     bool isGoalListProductFound() override;
-    bool checkGoalTutorial(const class DBGoals* goal) const;
+    bool checkGoalTutorial(const DBGoals* goal) const;
     bool isEnableForMovieTheater() const;
     static int getNumberOfPlot();
     std::string linkedProductText() const override;
