@@ -16,6 +16,8 @@
 #include "engine/settings.h"
 #include "engine/sprite.h"
 #include "goals/Goal.h"
+#include "farm/BreedLab.h"
+#include "farm/Farm.h"
 #include "habitats/Habitat.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
@@ -71,10 +73,12 @@ bool GameNode::init() {
     setUpBackGround();
     // Owned objects are made type by type (0, 2, 1, 3, 5, 9, 8, 11, 12, 13) as each kind of object
     // comes into the game; a kind not in it yet leaves its records unshown.
+    Farm::createAll(this);
     Habitat::createAll(this);
     if (a)
         for (size_t i = 0; i < a->obstacleProducts.size(); ++i)
             if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) addChild(obstacle);
+    BreedLab::createAll(this);
     scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
     scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");
     engine::UserDefault* settings = engine::UserDefault::getInstance();
