@@ -139,8 +139,9 @@ TEST_F(SpinWheelTest, TheCloseButtonAsksTheStartUpQueueForItsNextPopup) {
     ASSERT_NE(wheel->crossButton, nullptr);
     StartUpPanel* queue = StartUpPanel::sharedManager();
     queue->queue = {7};
+    const size_t from = mark();
     wheel->crossButton->activate();
     EXPECT_EQ(hud()->getChildByName("SpinPanel"), nullptr);
     EXPECT_TRUE(queue->queue.empty());
-    EXPECT_NE(hud()->getChildByName("InAppPack2"), nullptr);
+    EXPECT_EQ(countSince(from, "GameHud: panel 604"), 1u);
 }

@@ -41,7 +41,7 @@ TEST_F(FeatureButtonsTest, TheExperienceElementOpensTheProfileOnlyInNormalPlay) 
     from = mark();
     press("btnResource");
     press("btnSettings");
-    EXPECT_EQ(run->findAll("InAppPurchasePanel").size(), 1u);
+    EXPECT_EQ(countSince(from, panelLine(2)), 1u);
     EXPECT_NE(SettingsPanel::sharedManager(), nullptr);
 }
 
@@ -159,9 +159,10 @@ TEST_F(FeatureButtonsTest, ThePackClockCountsDownToItsEndAndThenTheIconSwaps) {
     // While the offer runs, both buttons open the timed pack.
     app()->currentHud->retain();
     b->inAppPack2TimeLeft = 100;
+    size_t from = mark();
     press("btnInAppPack");
     press("btnInAppSmall");
-    EXPECT_EQ(run->findAll("InAppPack2").size(), 2u);
+    EXPECT_EQ(countSince(from, panelLine(604)), 2u);
     app()->currentHud->release();
 }
 
@@ -177,10 +178,11 @@ TEST_F(FeatureButtonsTest, ADayLaterThePackOpensTheChestsAndTheSmallIconAlternat
     restart();
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("InAppPack2TimeKey"), start);
     EXPECT_EQ(bar()->inAppPack2TimeLeft, start + 86400 - GameApplication::getTime());
+    size_t from = mark();
     press("btnInAppPack");
     press("btnInAppSmall");
     EXPECT_EQ(run->findAll("AdsPackChest").size(), 1u);
-    EXPECT_EQ(run->findAll("InAppSmallPanel").size(), 1u);
+    EXPECT_EQ(countSince(from, panelLine(603)), 1u);
     EXPECT_EQ(smallIconFile(), kSmall2x);
     // Sampled between the swaps, through the clock's one-second tick.
     run->advance(0.25);
