@@ -35,12 +35,16 @@ const char* panelName(int panelId) {
             return "MainStorePanel, currency tab";
         case 103:
             return "MapList_2";
+        case 105:
+            return "ProductFeedPanel_2";
         case 110:
             return "SettingsPanel";
         case 111:
             return "LevelUpdatePanel";
         case 114:
             return "RateUsPanel";
+        case 115:
+            return "EggHatchPanel";
         case 402:
             return "InventoryPanel";
         case 501:

@@ -1,0 +1,131 @@
+#include "habitats/DragonPlacement.h"
+
+#include <memory>
+#include <string>
+
+#include "battle/DBFighterAttributes.h"
+#include "battle/DBMyFighter.h"
+#include "battle/DBPowerInfo.h"
+#include "core/DefaultData.h"
+#include "core/GameApplication.h"
+#include "core/SpareTexts.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
+#include "engine/log.h"
+#include "engine/registry.h"
+#include "habitats/Habitat.h"
+#include "habitats/Nursery.h"
+#include "habitats/ProductHabitat.h"
+#include "island/GameHud.h"
+#include "island/GameNode.h"
+#include "ui/VELKMenu.h"
+#include "ui/VELKScoreBar.h"
+
+namespace {
+
+GameApplication* app() {
+    return GameApplication::sharedApplication();
+}
+
+// The cancel bar's press.
+class CancelBar : public ButtonCallBackDelegate {
+  public:
+    void menuCallBack(engine::Ref*) override { DragonPlacement::endPlacing(); }
+};
+
+CancelBar& cancelBar() {
+    static CancelBar bar;
+    return bar;
+}
+
+}  // namespace
+
+std::vector<int>& DragonPlacement::moveList() {
+    static std::vector<int> list;
+    static bool armed = false;
+    if (!armed) {
+        armed = true;
+        engine::Registry::add("DragonPlacement", [] {
+            list.clear();
+            armed = false;
+        });
+    }
+    return list;
+}
+
+void DragonPlacement::createProHabitatOption() {
+    Habitat::setAllPossibleProHabitat();
+    GameApplication* a = app();
+    if (!a || a->habitatOptions.empty()) return;
+    std::vector<std::unique_ptr<VELKButtonItem>> items;
+    items.push_back(VELKButtonItem::create("Images/Button/btn-reset", "reset"));
+    if (VELKMenu* menu = VELKMenu::create(items)) menu->delegate = &cancelBar();
+    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->hideMovingScoreBar();
+}
+
+void DragonPlacement::createProductHabitat() {
+    GameApplication* a = app();
+    if (!a || a->pendingPlacementList.empty() || !a->pendingPlacementList.front() ||
+        a->selectedObjectIds.size() < 2 || moveList().empty()) {
+        engine::log("DragonPlacement: no dragon or no habitat to place it in");
+        endPlacing();
+        return;
+    }
+    const std::shared_ptr<DBProduct> product = a->pendingPlacementList.front();
+    const size_t habitatIndex = static_cast<size_t>(a->selectedObjectIds[1]);
+    const int nurseryIndex = moveList().front();
+    if (habitatIndex >= a->habitatObjects.size() || habitatIndex >= a->habitatProducts.size()) {
+        endPlacing();
+        return;
+    }
+    auto* home = dynamic_cast<Habitat*>(a->habitatObjects[habitatIndex]);
+    Nursery* nursery = nurseryIndex >= 0 && static_cast<size_t>(nurseryIndex) < a->nurseryObjects.size()
+                           ? dynamic_cast<Nursery*>(a->nurseryObjects[static_cast<size_t>(nurseryIndex)])
+                           : nullptr;
+    {
+        db::Transaction transaction(db::userDatabase());
+        auto row = DBMyProduct::create();
+        setTextsToZero(*row);
+        row->productid = product->productid;
+        row->my_level = 4;
+        row->my_product_id = std::to_string(a->habitatProducts[habitatIndex]->my_productid);
+        row->insertIntoDatabase();
+        if (row->my_productid == 0) {
+            engine::log("DragonPlacement: the dragon of product %d could not be stored", product->productid);
+            endPlacing();
+            return;
+        }
+        auto attributes = DBFighterAttributes::getFighterAttributes(product->productid);
+        auto fighter = DBMyFighter::create();
+        setTextsToZero(*fighter);
+        fighter->my_productid = row->my_productid;
+        fighter->productid = product->productid;
+        fighter->fighter_name =
+            attributes && !attributes->fighter_name.empty() && attributes->fighter_name != "0"
+                ? attributes->fighter_name
+                : product->name;
+        fighter->fighter_level = attributes ? attributes->start_level : 1;
+        fighter->powers = firstFighterPowers(DBPowerInfo::powerListForProduct(product->productid));
+        fighter->ownership = 1;
+        fighter->insertIntoDatabase();
+        a->reloadObjects();
+        if (nursery) nursery->removeProductFromNursery();
+    }
+    const int last = static_cast<int>(a->dragonProducts.size()) - 1;
+    if (ProductHabitat* dragon = ProductHabitat::create(last)) {
+        dragon->setVisible(false);
+        if (home) home->addProHabitatObjectAtIndex(last);
+    }
+    endPlacing();
+}
+
+void DragonPlacement::endPlacing() {
+    GameApplication* a = app();
+    Habitat::resetAllPossibleProHabitat();
+    if (a && a->currentGameNode)
+        a->currentGameNode->resetMove();
+    else if (a)
+        a->touchMode = 1;
+}
