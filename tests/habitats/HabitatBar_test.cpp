@@ -1,0 +1,185 @@
+// A selected habitat's button bar and its dragon slots, the tutorial's one allowed press, which
+// habitats take a dragon being placed or moved, and the move itself.
+#include "habitats/DragonPlacement.h"
+#include "habitats/HabitatFixture.h"
+#include "panels/ProductFeedPanel_2.h"
+
+namespace {
+
+class HabitatBarTest : public HabitatStoryTest {
+  protected:
+    // The first habitat at level 2 (three slots); the player's level allows level 3 at 8.
+    void firstAtLevelTwo() {
+        DBMyProduct* row = habitat(0)->owned();
+        row->my_level = 8;
+        row->updateDatabase(row->my_productid);
+        restart();
+    }
+    static bool holdsText(engine::Node* node, const std::string& text) {
+        if (!node) return false;
+        if (auto* label = dynamic_cast<engine::Label*>(node))
+            if (label->getString() == text) return true;
+        for (engine::Node* child : node->getChildren())
+            if (holdsText(child, text)) return true;
+        return false;
+    }
+    ProductFeedPanel_2* feedPanel() const {
+        for (engine::Node* child : hud()->getChildren())
+            if (auto* panel = dynamic_cast<ProductFeedPanel_2*>(child)) return panel;
+        return nullptr;
+    }
+    // A dragon about to be placed, of an element and further elements.
+    void pendingDragon(int element, const std::string& further) {
+        auto product = std::make_shared<DBProduct>();
+        product->productid = 3001;
+        product->element = element;
+        product->extraElements = further;
+        app()->pendingPlacementList = {product};
+    }
+};
+
+TEST_F(HabitatBarTest, ALevelTwoHabitatShowsItsDragonAndTwoEmptySlotsAndTheUpgradeItNeeds) {
+    launch();
+    firstAtLevelTwo();
+    habitat(0)->setObjectSelected();
+    EXPECT_EQ(barNames(), (std::vector<std::string>{"habitat-slot-0", "habitat-slot-1", "habitat-slot-2",
+                                                    "collect-resource", "update-level", "move"}));
+    EXPECT_EQ(caption("habitat-slot-0"),
+              GameApplication::capitalizeWord(app()->dragonFighters[0]->fighter_name));
+    EXPECT_EQ(caption("habitat-slot-1"), "BUY EGGS");
+    EXPECT_EQ(caption("habitat-slot-2"), "BUY EGGS");
+    EXPECT_TRUE(holdsText(barButton("habitat-slot-0"), "4"));
+    // The caption beside the collect button.
+    auto* coins = dynamic_cast<engine::Label*>(hud()->getChildByName("lblResourceAmount"));
+    ASSERT_NE(coins, nullptr);
+    EXPECT_EQ(coins->getString(), "+" + std::to_string(habitat(0)->calculateCollectCoin()));
+    EXPECT_TRUE(holdsText(barButton("update-level"), "Level 8 Requried"));
+
+    // An empty slot deselects and goes to the store; the dragon's slot opens its feed panel.
+    pressBar("habitat-slot-1");
+    EXPECT_EQ(VELKMenu::sharedManager(), nullptr);
+    EXPECT_TRUE(app()->selectedObjectIds.empty());
+    EXPECT_EQ(hud()->getChildByName("lblResourceAmount"), nullptr);
+    habitat(0)->setObjectSelected();
+    pressBar("habitat-slot-0");
+    EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{5, 0, 0}));
+    ProductFeedPanel_2* panel = feedPanel();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->dragonIndex, 0);
+    EXPECT_EQ(panel->habitatIndex, 0);
+}
+
+TEST_F(HabitatBarTest, TheBarFollowsConstructionAndTheRunningUpgrade) {
+    launch();
+    Habitat* second = habitat(1);
+    second->owned()->my_level = 0;
+    second->currentLevel = 0;
+    second->owned()->level_time_stamp = GameApplication::getTime();
+    second->setProgressBar(static_cast<int>(GameApplication::getTime()), 60, 0, true);
+    second->setObjectSelected();
+    EXPECT_EQ(barNames(), (std::vector<std::string>{"instant-level", "instant-level-ads", "move"}));
+
+    setLevel(8);
+    habitat(0)->setObjectSelected();
+    pressBar("update-level");
+    EXPECT_NE(habitat(0)->owned()->level_time_stamp, 0);
+    EXPECT_EQ(barNames(), (std::vector<std::string>{"habitat-slot-0", "habitat-slot-1", "collect-resource",
+                                                    "instant-level", "instant-level-ads", "move"}));
+}
+
+TEST_F(HabitatBarTest, DuringATutorialOnlyTheStepsPressIsTaken) {
+    launch();
+    habitat(0)->setObjectSelected();
+    Goal* goal = startTutorial(12);
+    const int coins = amount(1);
+    pressBar("collect-resource");
+    EXPECT_EQ(amount(1), coins);
+    pressBar("habitat-slot-0");
+    EXPECT_EQ(feedPanel(), nullptr);
+
+    goal->tutorialGoals.front()->goal_type = 41;
+    goal->tutorialGoals.front()->goal_target = "3001,1";
+    pressBar("habitat-slot-1");
+    EXPECT_NE(VELKMenu::sharedManager(), nullptr);
+    pressBar("habitat-slot-0");
+    EXPECT_NE(feedPanel(), nullptr);
+    EXPECT_TRUE(habitat(0)->checkGoalTutorial(goal->tutorialGoals.front().get()));
+    EXPECT_FALSE(habitat(1)->checkGoalTutorial(goal->tutorialGoals.front().get()));
+}
+
+TEST_F(HabitatBarTest, ADragonFitsHabitatsOfItsElementsWithRoomThatAreBuilt) {
+    launch();
+    app()->touchMode = 11;
+    // The first habitat (Earth, 2) holds one of two; the second (Fire, 1) is empty.
+    Habitat* earth = habitat(0);
+    Habitat* fire = habitat(1);
+    const struct {
+        int element;
+        const char* further;
+        int fireElement;
+        bool earthTakes;
+        bool fireTakes;
+    } cases[] = {
+        {2, "4,7", 1, true, false}, {2, "4,7", 4, true, true}, {2, "4,7", 7, true, true},
+        {1, "0", 1, false, true},   {3, "0", 1, false, false},
+    };
+    for (const auto& c : cases) {
+        pendingDragon(c.element, c.further);
+        fire->info()->element = c.fireElement;
+        EXPECT_EQ(earth->isAddProHabitatPossible(), c.earthTakes) << c.element << " " << c.fireElement;
+        EXPECT_EQ(fire->isAddProHabitatPossible(), c.fireTakes) << c.element << " " << c.fireElement;
+    }
+    // Never one under construction, never a full one.
+    pendingDragon(1, "0");
+    fire->currentLevel = 0;
+    EXPECT_FALSE(fire->isAddProHabitatPossible());
+    fire->currentLevel = 1;
+    pendingDragon(2, "0");
+    earth->dragonList.push_back(0);
+    EXPECT_FALSE(earth->isAddProHabitatPossible());
+    earth->dragonList.pop_back();
+
+    // The highlight lists the accepting ones and marks them; its reset clears them.
+    Habitat::setAllPossibleProHabitat();
+    ASSERT_EQ(app()->habitatOptions.size(), 1u);
+    EXPECT_EQ(app()->habitatOptions.front(), earth);
+    EXPECT_TRUE(earth->possibleTarget);
+    EXPECT_FALSE(fire->possibleTarget);
+    Habitat::resetAllPossibleProHabitat();
+    EXPECT_TRUE(app()->habitatOptions.empty());
+    EXPECT_FALSE(earth->possibleTarget);
+    app()->touchMode = 1;
+}
+
+TEST_F(HabitatBarTest, AMovedDragonLeavesItsHabitatForTheTappedOneAndNeverIsOfferedItsOwn) {
+    launch();
+    // Both habitats of Earth.
+    habitat(1)->info()->element = 2;
+    habitat(0)->setObjectSelected();
+    pressBar("habitat-slot-0");
+    ProductFeedPanel_2* panel = feedPanel();
+    ASSERT_NE(panel, nullptr);
+    panel->moveCallBack(nullptr);
+    EXPECT_EQ(feedPanel(), nullptr);
+    EXPECT_EQ(app()->touchMode, 12);
+    ASSERT_EQ(app()->habitatOptions.size(), 1u);
+    EXPECT_EQ(app()->habitatOptions.front(), habitat(1));
+    EXPECT_EQ(DragonPlacement::moveList(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(barNames(), std::vector<std::string>{"reset"});
+
+    habitat(1)->addMoveProHabitat();
+    EXPECT_TRUE(habitat(0)->dragonList.empty());
+    EXPECT_EQ(habitat(1)->dragonList, std::vector<int>{0});
+    EXPECT_EQ(dragon(0)->getParent(), habitat(1));
+    const float s = 1.5f;
+    EXPECT_EQ(dragon(0)->getPosition(), engine::Vec2(-32 * s, 48 * s));
+    EXPECT_EQ(DBMyProduct::create(dragon(0)->owned()->my_productid)->my_product_id,
+              std::to_string(habitatKey(1)));
+    EXPECT_EQ(app()->touchMode, 1);
+    EXPECT_FALSE(habitat(1)->possibleTarget);
+    EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{3, 1}));
+    // The habitat earns for its new dragon; the old one for none.
+    EXPECT_EQ(habitat(0)->calculateCollectCoin(), 0);
+}
+
+}  // namespace
