@@ -15,14 +15,6 @@ class HabitatBarTest : public HabitatStoryTest {
         row->updateDatabase(row->my_productid);
         restart();
     }
-    static bool holdsText(engine::Node* node, const std::string& text) {
-        if (!node) return false;
-        if (auto* label = dynamic_cast<engine::Label*>(node))
-            if (label->getString() == text) return true;
-        for (engine::Node* child : node->getChildren())
-            if (holdsText(child, text)) return true;
-        return false;
-    }
     ProductFeedPanel_2* feedPanel() const {
         for (engine::Node* child : hud()->getChildren())
             if (auto* panel = dynamic_cast<ProductFeedPanel_2*>(child)) return panel;

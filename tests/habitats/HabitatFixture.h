@@ -85,6 +85,15 @@ class HabitatStoryTest : public HudTest {
         auto* label = button ? dynamic_cast<engine::Label*>(button->getChildByName("lblText")) : nullptr;
         return label ? label->getString() : "";
     }
+    // Whether a label of the node or of its descendants shows the text.
+    static bool holdsText(engine::Node* node, const std::string& text) {
+        if (!node) return false;
+        if (auto* label = dynamic_cast<engine::Label*>(node))
+            if (label->getString() == text) return true;
+        for (engine::Node* child : node->getChildren())
+            if (holdsText(child, text)) return true;
+        return false;
+    }
     void pressBar(const std::string& name) {
         engine::MenuItemSprite* button = barButton(name);
         ASSERT_NE(button, nullptr) << name;
