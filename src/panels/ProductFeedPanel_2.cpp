@@ -68,7 +68,10 @@ bool ProductFeedPanel_2::init() {
     loadSmallBackground("Images/Store/bg-store-small.png");
     loadTitle(dragon()->info() ? dragon()->info()->name : "");
     loadCrossButton();
-    if (crossButton) crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
+    if (crossButton) {
+        crossButton->setName("btnCross");
+        crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
+    }
 
     for (const char* name : {"lblLevel", "lblFeedPrice", "lblCoins"}) {
         engine::Label* label = createLabel("", 20 * s);
