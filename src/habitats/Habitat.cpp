@@ -737,8 +737,9 @@ void Habitat::loadResourceCollectionMenuItemInfo(int buttonIndex) {
     const engine::Vec2 bar = menu->getPosition();
     // The bar's row of buttons, 113 points a button, is centred on the window.
     const float rowWidth = static_cast<float>(menu->buttonCount()) * 113 * s;
-    caption->setPosition(win.width / 2 + bar.x + static_cast<float>(buttonIndex) * 113 * s - rowWidth / 2 + 117 * s,
-                         win.height / 2 + bar.y + coinHeight / 2);
+    caption->setPosition(
+        win.width / 2 + bar.x + static_cast<float>(buttonIndex) * 113 * s - rowWidth / 2 + 117 * s,
+        win.height / 2 + bar.y + coinHeight / 2);
     a->currentHud->addChild(caption, 1);
     coinCaptionShown = true;
 }

@@ -216,17 +216,18 @@ int Nursery::freeSlotIndex(int nurseryIndex) {
     const DBMyProduct* nursery = a ? at(a->nurseryProducts, nurseryIndex) : nullptr;
     if (!nursery) return -1;
     const int level = std::min(getProductLevel(nursery), static_cast<int>(kSlots));
-    for (int slot = 0; slot < level; ++slot) {
-        bool taken = false;
-        for (const auto& egg : a->eggProducts) {
-            int id = -1, s = -1;
-            if (readLink(egg.get(), id, s) && id == nursery->my_productid && s == slot) {
-                taken = true;
-                break;
-            }
-        }
-        if (!taken) return slot;
+    if (level <= 0) return -1;
+    // One look at each egg: the slots of this nursery that are taken.
+    const std::string prefix = std::to_string(nursery->my_productid) + ",";
+    std::array<bool, kSlots> taken{};
+    for (const auto& egg : a->eggProducts) {
+        if (!egg || egg->my_product_id.compare(0, prefix.size(), prefix) != 0) continue;
+        int id = -1, slot = -1;
+        if (readLink(egg.get(), id, slot) && id == nursery->my_productid && slot >= 0 && slot < kSlots)
+            taken[static_cast<size_t>(slot)] = true;
     }
+    for (int slot = 0; slot < level; ++slot)
+        if (!taken[static_cast<size_t>(slot)]) return slot;
     return -1;
 }
 
