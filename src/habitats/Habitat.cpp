@@ -557,6 +557,19 @@ void Habitat::removeObjectMySelf() {
     DBMyProduct* row = owned();
     if (!a || !row) return;
     const size_t index = static_cast<size_t>(objectIndex);
+    // Its dragons keep their rows and stay in the dragon lists: their nodes wait, unseen, on the
+    // island instead of going with the habitat's.
+    if (engine::Node* layer = getParent())
+        for (int d : dragonList)
+            if (d >= 0 && static_cast<size_t>(d) < a->dragonObjects.size())
+                if (Objects* dragon = a->dragonObjects[static_cast<size_t>(d)];
+                    dragon && dragon->getParent() == this) {
+                    dragon->retain();
+                    dragon->removeFromParentAndCleanup(false);
+                    dragon->setVisible(false);
+                    layer->addChild(dragon);
+                    dragon->release();
+                }
     makeGreen();
     DBMyProduct::deleteProduct(row->my_productid);
     removeFromObjectList();

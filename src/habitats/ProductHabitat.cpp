@@ -47,6 +47,12 @@ ProductHabitat* ProductHabitat::create(int index) {
     return dragon;
 }
 
+ProductHabitat::~ProductHabitat() {
+    if (GameApplication* a = app())
+        for (Objects*& entry : a->dragonObjects)
+            if (entry == this) entry = nullptr;
+}
+
 DBMyProduct* ProductHabitat::owned() const {
     return app() ? at(app()->dragonProducts, objectIndex) : nullptr;
 }

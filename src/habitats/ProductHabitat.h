@@ -23,6 +23,8 @@ class ProductHabitat : public Objects, public AlertViewDelegate {
   public:
     // The dragon of the dragon lists' entry at that index; null when it cannot be made.
     static ProductHabitat* create(int index);
+    // A dragon freed with its habitat's node leaves an empty entry, so the lists stay in step.
+    ~ProductHabitat() override;
     bool init(int index) override;
     void subClassFunction(int code) override;
     void removeFromParentAndCleanup(bool cleanup) override;

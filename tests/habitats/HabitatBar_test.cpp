@@ -174,4 +174,21 @@ TEST_F(HabitatBarTest, AMovedDragonLeavesItsHabitatForTheTappedOneAndNeverIsOffe
     EXPECT_EQ(habitat(0)->calculateCollectCoin(), 0);
 }
 
+TEST_F(HabitatBarTest, ASoldHabitatLeavesItsDragonsRowsAndNodesInPlace) {
+    launch();
+    ProductHabitat* first = dragon(0);
+    const int key = first->owned()->my_productid;
+    habitat(0)->sellMySelf();
+    run->advance(2);
+    ASSERT_EQ(app()->dragonObjects.size(), 1u);
+    EXPECT_EQ(dragon(0), first);
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_EQ(first->getParent(), app()->currentGameNode);
+    EXPECT_EQ(DBMyProduct::create(key)->productid, 3001);
+    // A restart finds it in no habitat and keeps it out of sight.
+    restart();
+    ASSERT_EQ(app()->dragonObjects.size(), 1u);
+    EXPECT_FALSE(dragon(0)->isVisible());
+}
+
 }  // namespace
