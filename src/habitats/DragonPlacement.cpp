@@ -20,6 +20,7 @@
 #include "habitats/ProductHabitat.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
+#include "island/Objects.h"
 #include "ui/VELKMenu.h"
 #include "ui/VELKScoreBar.h"
 
@@ -38,6 +39,20 @@ class CancelBar : public ButtonCallBackDelegate {
 CancelBar& cancelBar() {
     static CancelBar bar;
     return bar;
+}
+
+// The inventory item being placed, -1 for a hatched dragon.
+int& inventoryItem() {
+    static int index = -1;
+    static bool armed = false;
+    if (!armed) {
+        armed = true;
+        engine::Registry::add("DragonPlacement inventory", [] {
+            index = -1;
+            armed = false;
+        });
+    }
+    return index;
 }
 
 }  // namespace
@@ -65,7 +80,82 @@ void DragonPlacement::createProHabitatOption() {
     if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->hideMovingScoreBar();
 }
 
+bool DragonPlacement::createObjectFromInventory(int inventoryIndex) {
+    GameApplication* a = app();
+    if (!a || inventoryIndex < 0 || static_cast<size_t>(inventoryIndex) >= a->inventoryProducts.size() ||
+        static_cast<size_t>(inventoryIndex) >= a->inventoryProductInfos.size())
+        return false;
+    const DBMyProduct* item = a->inventoryProducts[static_cast<size_t>(inventoryIndex)].get();
+    const std::shared_ptr<DBProduct> kind = a->inventoryProductInfos[static_cast<size_t>(inventoryIndex)];
+    if (!item || !kind || Objects::getProductLevel(item) < 1) return false;
+    a->touchMode = 11;
+    a->pendingPlacementList = {kind};
+    moveList().clear();
+    createProHabitatOption();
+    if (a->habitatOptions.empty()) {
+        engine::log("DragonPlacement: no habitat takes the %s from the inventory; it stays there",
+                    kind->name.c_str());
+        a->touchMode = 1;
+        return false;
+    }
+    inventoryItem() = inventoryIndex;
+    return true;
+}
+
+void DragonPlacement::placeInventoryDragon() {
+    GameApplication* a = app();
+    const int index = inventoryItem();
+    inventoryItem() = -1;
+    if (!a || a->selectedObjectIds.size() < 2 || index < 0 ||
+        static_cast<size_t>(index) >= a->inventoryProducts.size()) {
+        endPlacing();
+        return;
+    }
+    const size_t habitatIndex = static_cast<size_t>(a->selectedObjectIds[1]);
+    if (habitatIndex >= a->habitatObjects.size() || habitatIndex >= a->habitatProducts.size()) {
+        endPlacing();
+        return;
+    }
+    auto* home = dynamic_cast<Habitat*>(a->habitatObjects[habitatIndex]);
+    const std::shared_ptr<DBMyProduct> item = a->inventoryProducts[static_cast<size_t>(index)];
+    {
+        // The dragon keeps its levels and its fighter: a new row in the habitat takes both, then the
+        // inventory row goes.
+        db::Transaction transaction(db::userDatabase());
+        auto row = DBMyProduct::create();
+        setTextsToZero(*row);
+        row->productid = item->productid;
+        row->my_level = item->my_level;
+        row->my_product_id = std::to_string(a->habitatProducts[habitatIndex]->my_productid);
+        row->insertIntoDatabase();
+        if (row->my_productid == 0) {
+            engine::log(
+                "DragonPlacement: the dragon of product %d could not be stored; it stays in the inventory",
+                item->productid);
+            endPlacing();
+            return;
+        }
+        auto fighter = DBMyFighter::createWithActiveProductId(item->my_productid);
+        if (fighter && fighter->my_fighterid != 0) {
+            fighter->my_productid = row->my_productid;
+            fighter->updateDatabase();
+        }
+        DBMyProduct::deleteProduct(item->my_productid);
+        a->reloadObjects();
+    }
+    const int last = static_cast<int>(a->dragonProducts.size()) - 1;
+    if (ProductHabitat* dragon = ProductHabitat::create(last)) {
+        dragon->setVisible(false);
+        if (home) home->addProHabitatObjectAtIndex(last);
+    }
+    endPlacing();
+}
+
 void DragonPlacement::createProductHabitat() {
+    if (inventoryItem() >= 0) {
+        placeInventoryDragon();
+        return;
+    }
     GameApplication* a = app();
     if (!a || a->pendingPlacementList.empty() || !a->pendingPlacementList.front() ||
         a->selectedObjectIds.size() < 2 || moveList().empty()) {
@@ -123,6 +213,7 @@ void DragonPlacement::createProductHabitat() {
 
 void DragonPlacement::endPlacing() {
     GameApplication* a = app();
+    inventoryItem() = -1;
     Habitat::resetAllPossibleProHabitat();
     if (a && a->currentGameNode)
         a->currentGameNode->resetMove();

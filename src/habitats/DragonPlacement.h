@@ -19,6 +19,13 @@ class DragonPlacement {
     // The hatched dragon of the nursery in the move list goes into the habitat of the selection:
     // its row at level 1 and its fighter, then the egg leaves the nursery.
     static void createProductHabitat();
+    // A dragon of level 1 or more kept in the inventory is placed like a hatched one: the habitats
+    // that take it are highlighted and a tap on one moves it there with its levels and fighter.
+    // False, with nothing changed, when the item is no such dragon or no habitat takes it.
+    static bool createObjectFromInventory(int inventoryIndex);
     // Ends placing or moving: highlights off, the island idle, the bars reset.
     static void endPlacing();
+
+  private:
+    static void placeInventoryDragon();
 };

@@ -174,6 +174,48 @@ TEST_F(HabitatBarTest, AMovedDragonLeavesItsHabitatForTheTappedOneAndNeverIsOffe
     EXPECT_EQ(habitat(0)->calculateCollectCoin(), 0);
 }
 
+TEST_F(HabitatBarTest, ALevelledDragonFromTheInventoryKeepsItsLevelsAndItsFighter) {
+    launch();
+    const int item = insertDragon(3001, 5, 0, "Kept");
+    {
+        auto row = DBMyProduct::create(item);
+        row->ext1 = "1";
+        row->updateDatabase(item);
+    }
+    restart();
+    ASSERT_EQ(app()->inventoryProducts.size(), 1u);
+    const int fighterId = DBMyFighter::createWithActiveProductId(item)->my_fighterid;
+    ASSERT_TRUE(DragonPlacement::createObjectFromInventory(0));
+    EXPECT_EQ(app()->touchMode, 11);
+    ASSERT_EQ(app()->habitatOptions.size(), 1u);
+    EXPECT_EQ(app()->habitatOptions.front(), habitat(0));
+    app()->selectedObjectIds = {3, 0};
+    DragonPlacement::createProductHabitat();
+    EXPECT_EQ(app()->touchMode, 1);
+    EXPECT_TRUE(app()->inventoryProducts.empty());
+    EXPECT_EQ(DBMyProduct::create(item)->productid, 0);
+    ASSERT_EQ(app()->dragonProducts.size(), 2u);
+    const DBMyProduct* placed = app()->dragonProducts[1].get();
+    EXPECT_EQ(placed->my_level, 20);
+    EXPECT_EQ(placed->my_product_id, std::to_string(habitatKey(0)));
+    EXPECT_EQ(DBMyFighter::createWithActiveProductId(placed->my_productid)->my_fighterid, fighterId);
+    EXPECT_EQ(app()->dragonFighters[1]->fighter_name, "Kept");
+    EXPECT_EQ(habitat(0)->dragonList, (std::vector<int>{0, 1}));
+
+    // With both its slots taken, no habitat takes the next one, which stays in the inventory.
+    const int next = insertDragon(3001, 2, 0, "Waiting");
+    {
+        auto row = DBMyProduct::create(next);
+        row->ext1 = "1";
+        row->updateDatabase(next);
+    }
+    restart();
+    EXPECT_FALSE(DragonPlacement::createObjectFromInventory(0));
+    EXPECT_EQ(app()->touchMode, 1);
+    EXPECT_EQ(app()->inventoryProducts.size(), 1u);
+    EXPECT_EQ(DBMyProduct::create(next)->my_level, 8);
+}
+
 TEST_F(HabitatBarTest, ASoldHabitatLeavesItsDragonsRowsAndNodesInPlace) {
     launch();
     ProductHabitat* first = dragon(0);
