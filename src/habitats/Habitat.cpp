@@ -28,6 +28,7 @@
 #include "goals/Goal.h"
 #include "goals/GoalAssistAnimation.h"
 #include "habitats/DragonPlacement.h"
+#include "habitats/HabitatShared.h"
 #include "habitats/ProductHabitat.h"
 #include "island/GameHud.h"
 #include "island/VELKTiledMap.h"
@@ -43,19 +44,6 @@ GameApplication* app() {
 }
 
 const char* kHabitatFolder = "Images/Habitat/";
-
-// "gae" + the resource's name, capitalised, + "Spent", with what was bought and the amount.
-void reportSpent(int type, int amount, const std::string& what, const DBProduct* product) {
-    std::string name;
-    if (GameApplication* a = app())
-        for (const auto& r : a->resourceList)
-            if (r && r->resourceid == type) name = r->resource_name;
-    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    const std::string text =
-        (product ? product->name + "," + std::to_string(product->productid) : std::string(",0")) + "," +
-        std::to_string(amount);
-    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gae" + name + "Spent", what, text, amount);
-}
 
 }  // namespace
 
@@ -434,7 +422,8 @@ void Habitat::updateLevelCallBack() {
             db::Transaction transaction(db::userDatabase());
             DBResources::updateResourceFromBuy(price);
             const auto items = ResourceString::items(price);
-            if (!items.empty()) reportSpent(items.front().type, items.front().amount, "UpdateStart", info());
+            if (!items.empty())
+                HabitatShared::reportSpent(items.front().type, items.front().amount, "UpdateStart", info());
             row->level_time_stamp = GameApplication::getTime();
             row->tileposx = static_cast<int>(far.x);
             row->tileposy = static_cast<int>(far.y);
@@ -459,7 +448,7 @@ void Habitat::instantLevelFinish() {
     const int price = bucksValueOfTime(slots[0].secondsLeft);
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav");
-    reportSpent(2, price, "UpdateInstant", info());
+    HabitatShared::reportSpent(2, price, "UpdateInstant", info());
     {
         db::Transaction transaction(db::userDatabase());
         DBResources::addResource(2, -price);
@@ -823,17 +812,7 @@ void Habitat::activeProductCallBack(int slot) {
 }
 
 void Habitat::setSellComponent() {
-    const DBProduct* product = info();
-    if (!product) return;
-    const auto parts = GameApplication::componentSeparatedByString(product->sellPrice, ",");
-    const std::string amount = parts.size() > 1 ? parts[1] : "0";
-    const std::string unit = parts[0] == "1" ? " coins" : " bucks";
-    AlertView* alert =
-        AlertView::create("Sell???", "Do you want to sell " + product->name + " for " + amount + unit, this);
-    alert->addButtonWithTitle("NO");
-    alert->addButtonWithTitle("YES");
-    alert->alertTag = 1;
-    alert->show();
+    HabitatShared::showSellQuestion(info(), this);
 }
 
 int Habitat::getProHabitatIndex(int id) const {
@@ -890,15 +869,11 @@ bool Habitat::checkGoalTutorial(const DBGoals* step) const {
 }
 
 bool Habitat::isGoalProductFound() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty() && checkGoalTutorial(goal->tutorialGoals.front().get());
+    return HabitatShared::isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 bool Habitat::isGoalListProductFound() {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->gotoGoalRequested) return false;
-    goal->gotoGoalRequested = false;
-    return checkGoalTutorial(goal->gotoGoal.get());
+    return HabitatShared::isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 // ---- placing and moving dragons

@@ -26,6 +26,7 @@
 #include "goals/Goal.h"
 #include "goals/GoalAssistAnimation.h"
 #include "habitats/DragonPlacement.h"
+#include "habitats/HabitatShared.h"
 #include "island/GameHud.h"
 #include "island/VELKTiledMap.h"
 #include "panels/EggHatchPanel.h"
@@ -94,14 +95,6 @@ constexpr EggPlace kEggPlaces[] = {{0.65f, -30, 185, true},
                                    {0.6f, -95, 160, true},
                                    {0.65f, 100, 100, true},
                                    {0.65f, -100, 100, true}};
-
-void reportSpent(int type, int amount, const std::string& what, const DBProduct* product) {
-    std::string name;
-    if (auto row = DBResources::resourceForType(type)) name = GameApplication::capitalize(row->resource_name);
-    const std::string text = (product ? product->name + "," + std::to_string(product->productid) : ",0") +
-                             "," + std::to_string(amount);
-    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gae" + name + "Spent", what, text, amount);
-}
 
 }  // namespace
 
@@ -291,24 +284,24 @@ void Nursery::addNurseryObjectAtIndex(int eggIndex) {
             LocalNotificationManager::loadingBackground(), false);
 }
 
-void Nursery::loadActiveProductEgg() {
+std::vector<int> Nursery::eggsLyingHere() const {
+    std::vector<int> eggs;
     GameApplication* a = app();
     const DBMyProduct* row = owned();
-    eggList.clear();
-    if (!a || !row) return;
+    if (!a || !row) return eggs;
     for (size_t e = 0; e < a->eggProducts.size(); ++e)
-        if (getNurseryId(a->eggProducts[e].get()) == row->my_productid)
-            addNurseryObjectAtIndex(static_cast<int>(e));
+        if (getNurseryId(a->eggProducts[e].get()) == row->my_productid) eggs.push_back(static_cast<int>(e));
+    return eggs;
+}
+
+void Nursery::loadActiveProductEgg() {
+    eggList.clear();
+    for (int e : eggsLyingHere())
+        addNurseryObjectAtIndex(e);
 }
 
 void Nursery::reloadProductObject() {
-    GameApplication* a = app();
-    const DBMyProduct* row = owned();
-    eggList.clear();
-    if (!a || !row) return;
-    for (size_t e = 0; e < a->eggProducts.size(); ++e)
-        if (getNurseryId(a->eggProducts[e].get()) == row->my_productid)
-            eggList.push_back(static_cast<int>(e));
+    eggList = eggsLyingHere();
 }
 
 void Nursery::setHatchComplete(int slot) {
@@ -555,7 +548,7 @@ void Nursery::hatchInstantCallback(int position) {
     timer.secondsLeft = -1;
     timer.running = false;
     instantProgressBarAnimation(slot);
-    reportSpent(2, price, "HatchInstant", info());
+    HabitatShared::reportSpent(2, price, "HatchInstant", info());
 }
 
 void Nursery::instantHatchFinish() {
@@ -620,7 +613,8 @@ void Nursery::updateNursery() {
     imageName = "Images/Nursery/p" + std::to_string(productId) + "-" + std::to_string(level) + ".png";
     addSprite();
     const auto items = ResourceString::items(price);
-    if (!items.empty()) reportSpent(items.front().type, items.front().amount, "UpdateStart", info());
+    if (!items.empty())
+        HabitatShared::reportSpent(items.front().type, items.front().amount, "UpdateStart", info());
     highLightSelf();
 }
 
@@ -641,18 +635,7 @@ void Nursery::alertViewCallBack(int alertTag, int buttonIndex) {
 }
 
 void Nursery::setSellComponent() {
-    const DBProduct* product = info();
-    if (!product) return;
-    const auto parts = GameApplication::componentSeparatedByString(product->sellPrice, ",");
-    const std::string amount = parts.size() > 1 ? parts[1] : "0";
-    AlertView* alert = AlertView::create(
-        "Sell???",
-        "Do you want to sell " + product->name + " for " + amount + (parts[0] == "1" ? " coins" : " bucks"),
-        this);
-    alert->addButtonWithTitle("NO");
-    alert->addButtonWithTitle("YES");
-    alert->alertTag = 1;
-    alert->show();
+    HabitatShared::showSellQuestion(info(), this);
 }
 
 void Nursery::sellMySelf() {
@@ -714,15 +697,11 @@ bool Nursery::checkGoalTutorial(const DBGoals* goal) const {
 }
 
 bool Nursery::isGoalProductFound() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty() && checkGoalTutorial(goal->tutorialGoals.front().get());
+    return HabitatShared::isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 bool Nursery::isGoalListProductFound() {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->gotoGoalRequested) return false;
-    goal->gotoGoalRequested = false;
-    return checkGoalTutorial(goal->gotoGoal.get());
+    return HabitatShared::isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 int Nursery::getProHabitatIndex(int id) const {

@@ -101,4 +101,6 @@ class Nursery : public Objects,
 
   private:
     bool hatched(int slot) const;
+    // The indexes into the egg lists of the eggs whose link names this nursery, in list order.
+    std::vector<int> eggsLyingHere() const;
 };

@@ -19,6 +19,7 @@
 #include "engine/event.h"
 #include "engine/log.h"
 #include "habitats/Habitat.h"
+#include "habitats/HabitatShared.h"
 #include "island/GameHud.h"
 #include "orbs/DBMyOrb.h"
 #include "ui/SpineObject.h"
@@ -276,17 +277,7 @@ void ProductHabitat::removeObjectMySelf() {
 }
 
 void ProductHabitat::setSellComponent() {
-    const DBProduct* product = info();
-    if (!product) return;
-    const auto parts = GameApplication::componentSeparatedByString(product->sellPrice, ",");
-    const std::string amount = parts.size() > 1 ? parts[1] : "0";
-    const std::string unit = parts[0] == "1" ? " coins" : " bucks";
-    AlertView* alert =
-        AlertView::create("Sell???", "Do you want to sell " + product->name + " for " + amount + unit, this);
-    alert->addButtonWithTitle("NO");
-    alert->addButtonWithTitle("YES");
-    alert->alertTag = 1;
-    alert->show();
+    HabitatShared::showSellQuestion(info(), this);
 }
 
 void ProductHabitat::showBusyAlert() {

@@ -69,18 +69,14 @@ bool EggHatchPanel::init() {
 }
 
 void EggHatchPanel::placeCallBack(engine::Ref*) {
-    const int index = nurseryIndex;
-    // The press runs inside the panel's own button: it stays alive until the press is over.
-    retain();
-    autorelease();
-    removeFromParentAndCleanup(true);
-    GameApplication* a = app();
-    if (a && index >= 0 && static_cast<size_t>(index) < a->nurseryObjects.size())
-        if (auto* home = dynamic_cast<Nursery*>(a->nurseryObjects[static_cast<size_t>(index)]))
-            home->placeCallBack();
+    closeThen(&Nursery::placeCallBack);
 }
 
 void EggHatchPanel::sellCallBack(engine::Ref*) {
+    closeThen(&Nursery::sellCallBack);
+}
+
+void EggHatchPanel::closeThen(void (Nursery::*answer)()) {
     const int index = nurseryIndex;
     // The press runs inside the panel's own button: it stays alive until the press is over.
     retain();
@@ -89,5 +85,5 @@ void EggHatchPanel::sellCallBack(engine::Ref*) {
     GameApplication* a = app();
     if (a && index >= 0 && static_cast<size_t>(index) < a->nurseryObjects.size())
         if (auto* home = dynamic_cast<Nursery*>(a->nurseryObjects[static_cast<size_t>(index)]))
-            home->sellCallBack();
+            (home->*answer)();
 }

@@ -25,4 +25,6 @@ class EggHatchPanel : public StorePanel {
 
   private:
     Nursery* nursery() const;
+    // Closes the panel, then gives the nursery the answer.
+    void closeThen(void (Nursery::*answer)());
 };

@@ -9,6 +9,7 @@
 #include "engine/menu.h"
 #include "habitats/DragonPlacement.h"
 #include "habitats/Habitat.h"
+#include "habitats/HabitatShared.h"
 #include "habitats/ProductHabitat.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
@@ -141,19 +142,7 @@ void ProductFeedPanel_2::levelCallBack(engine::Ref*) {
 }
 
 void ProductFeedPanel_2::sellCallBack(engine::Ref*) {
-    ProductHabitat* d = dragon();
-    const DBProduct* kind = d ? d->info() : nullptr;
-    if (!kind) return;
-    const auto parts = GameApplication::componentSeparatedByString(kind->sellPrice, ",");
-    AlertView* alert =
-        AlertView::create("Sell???",
-                          "Do you want to sell " + kind->name + " for " +
-                              (parts.size() > 1 ? parts[1] : "0") + (parts[0] == "1" ? " coins" : " bucks"),
-                          this);
-    alert->addButtonWithTitle("NO");
-    alert->addButtonWithTitle("YES");
-    alert->alertTag = kSellAlertTag;
-    alert->show();
+    if (ProductHabitat* d = dragon()) HabitatShared::showSellQuestion(d->info(), this);
 }
 
 void ProductFeedPanel_2::alertViewCallBack(int alertTag, int buttonIndex) {
