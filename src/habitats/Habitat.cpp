@@ -683,10 +683,8 @@ void Habitat::setObjectMenu() {
             upgradeIndex,
             "Level " + std::to_string(getLevelForLevel(currentLevel + 1)->requiredLevel) + " Requried");
     }
-    const float s = UiMetrics::scale();
     for (int n = 0; n < slotCount; ++n) {
         engine::Node* button = menu->buttonAtIndex(n);
-        const size_t before = button ? button->getChildren().size() : 0;
         if (n < static_cast<int>(dragonList.size())) {
             const int d = dragonList[static_cast<size_t>(n)];
             const DBMyProduct* dragon = d >= 0 && static_cast<size_t>(d) < a->dragonProducts.size()
@@ -700,17 +698,15 @@ void Habitat::setObjectMenu() {
                                              : nullptr;
             loadUpperTextMenuButtonForProduct(n, std::to_string(getProductLevel(dragon)));
             loadCenterImageMenuButton(n, getIconName(kind, dragon));
+            // The icon is shown 64 points wide, in the button's own units.
+            if (button && !button->getChildren().empty())
+                if (auto* icon = dynamic_cast<engine::Sprite*>(button->getChildren().back()))
+                    if (icon->getContentSize().width > 0) icon->setScale(64 / icon->getContentSize().width);
             loadLowerTextMenuButton(n, fighter ? fighter->fighter_name : (kind ? kind->name : ""));
         } else {
             loadLowerTextMenuButton(n, "BUY EGGS");
             loadCenterImageMenuButton(n, "Images/Button/btn-buy-egg.png");
         }
-        // The centre picture is the newest child of the button; icons are shown 64 points wide.
-        if (button && button->getChildren().size() > before)
-            for (engine::Node* child : button->getChildren())
-                if (auto* picture = dynamic_cast<engine::Sprite*>(child))
-                    if (picture->getContentSize().width > 0 && child == button->getChildren().back())
-                        picture->setScale(64 * s / picture->getContentSize().width);
     }
     loadResourceCollectionMenuItemInfo(collectIndex);
 }
@@ -723,7 +719,8 @@ void Habitat::loadResourceCollectionMenuItemInfo(int buttonIndex) {
     const float s = UiMetrics::scale();
     auto* coin = engine::Sprite::create("Images/Resources/r-1.png");
     coin->setName("imgResource");
-    if (coin->getContentSize().width > 0) coin->setScale(24 * s / coin->getContentSize().width);
+    // In the button's own units, as its other labels.
+    if (coin->getContentSize().width > 0) coin->setScale(24 / coin->getContentSize().width);
     const float coinWidth = coin->getContentSize().width * coin->getScaleX();
     const float coinHeight = coin->getContentSize().height * coin->getScaleY();
     coin->setPosition(coinWidth / 2 + 20, button->getContentSize().height / 2 + 7.5f);

@@ -361,7 +361,6 @@ void Nursery::setObjectMenu() {
     if (!menu) return;
     menu->delegate = this;
     if (mode != 1) return;
-    const float s = UiMetrics::scale();
     for (int i = 0; i < slotCount; ++i) {
         engine::MenuItemSprite* button = menu->buttonAtIndex(i);
         if (!button) continue;
@@ -370,7 +369,7 @@ void Nursery::setObjectMenu() {
             loadLowerTextMenuButton(i, "BUY EGGS");
             auto* picture = engine::Sprite::create("Images/Button/btn-buy-egg.png");
             if (picture->getContentSize().width > 0)
-                picture->setScale(60 * s / picture->getContentSize().width);
+                picture->setScale(60 / picture->getContentSize().width);
             picture->setPosition(button->getContentSize().width / 2,
                                  button->getContentSize().height / 2 + 14);
             button->addChild(picture);
@@ -385,7 +384,7 @@ void Nursery::setObjectMenu() {
             auto* picture = engine::Sprite::create(getEggName(kind ? kind->productid : 0));
             picture->setName("imgEgg");
             if (picture->getContentSize().width > 0)
-                picture->setScale(64 * s / picture->getContentSize().width);
+                picture->setScale(64 / picture->getContentSize().width);
             picture->setPosition(button->getContentSize().width / 2,
                                  button->getContentSize().height / 2 + 14);
             button->addChild(picture);
