@@ -55,6 +55,21 @@ int& inventoryItem() {
     return index;
 }
 
+// The dragon just added last to the dragon lists, made unseen and taken in by its habitat (or kept,
+// unseen, on the island when it has none).
+void showNewDragon(Habitat* home) {
+    GameApplication* a = app();
+    if (!a) return;
+    const int last = static_cast<int>(a->dragonProducts.size()) - 1;
+    ProductHabitat* dragon = ProductHabitat::create(last);
+    if (!dragon) return;
+    dragon->setVisible(false);
+    if (home)
+        home->addProHabitatObjectAtIndex(last);
+    else if (a->currentGameNode)
+        a->currentGameNode->addChild(dragon);
+}
+
 }  // namespace
 
 std::vector<int>& DragonPlacement::moveList() {
@@ -143,11 +158,7 @@ void DragonPlacement::placeInventoryDragon() {
         DBMyProduct::deleteProduct(item->my_productid);
         a->reloadObjects();
     }
-    const int last = static_cast<int>(a->dragonProducts.size()) - 1;
-    if (ProductHabitat* dragon = ProductHabitat::create(last)) {
-        dragon->setVisible(false);
-        if (home) home->addProHabitatObjectAtIndex(last);
-    }
+    showNewDragon(home);
     endPlacing();
 }
 
@@ -203,11 +214,7 @@ void DragonPlacement::createProductHabitat() {
         a->reloadObjects();
         if (nursery) nursery->removeProductFromNursery();
     }
-    const int last = static_cast<int>(a->dragonProducts.size()) - 1;
-    if (ProductHabitat* dragon = ProductHabitat::create(last)) {
-        dragon->setVisible(false);
-        if (home) home->addProHabitatObjectAtIndex(last);
-    }
+    showNewDragon(home);
     endPlacing();
 }
 
