@@ -3,10 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "battle/DBFighterAttributes.h"
 #include "battle/DBMyFighter.h"
-#include "battle/DBPowerInfo.h"
-#include "core/DefaultData.h"
 #include "core/GameApplication.h"
 #include "core/SpareTexts.h"
 #include "core/db/DBMyProduct.h"
@@ -20,6 +17,7 @@
 #include "habitats/ProductHabitat.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
+#include "island/GameNodeHooks.h"
 #include "island/Objects.h"
 #include "ui/VELKMenu.h"
 #include "ui/VELKScoreBar.h"
@@ -28,17 +26,6 @@ namespace {
 
 GameApplication* app() {
     return GameApplication::sharedApplication();
-}
-
-// The cancel bar's press.
-class CancelBar : public ButtonCallBackDelegate {
-  public:
-    void menuCallBack(engine::Ref*) override { DragonPlacement::endPlacing(); }
-};
-
-CancelBar& cancelBar() {
-    static CancelBar bar;
-    return bar;
 }
 
 // The inventory item being placed, -1 for a hatched dragon.
@@ -72,27 +59,52 @@ void showNewDragon(Habitat* home) {
 
 }  // namespace
 
-std::vector<int>& DragonPlacement::moveList() {
-    static std::vector<int> list;
-    static bool armed = false;
-    if (!armed) {
-        armed = true;
-        engine::Registry::add("DragonPlacement", [] {
-            list.clear();
-            armed = false;
-        });
-    }
-    return list;
+void DragonPlacement::installIslandHooks() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    GameNodeHooks& hooks = GameNodeHooks::shared();
+    const auto nurseryAt = [](int index) -> Nursery* {
+        GameApplication* a = app();
+        if (!a || index < 0 || static_cast<size_t>(index) >= a->nurseryObjects.size()) return nullptr;
+        return dynamic_cast<Nursery*>(a->nurseryObjects[static_cast<size_t>(index)]);
+    };
+    auto others = hooks.createObject;
+    hooks.createObject = [others](int mainCategory, int index) -> Objects* {
+        if (mainCategory == 11) return Nursery::create(index);
+        return others ? others(mainCategory, index) : nullptr;
+    };
+    hooks.addEggToNursery = [nurseryAt](int nurseryIndex, int eggIndex, bool newEgg) {
+        if (Nursery* nursery = nurseryAt(nurseryIndex)) {
+            nursery->addNurseryObjectAtIndex(eggIndex);
+            if (newEgg) nursery->newEggPending = true;
+        }
+    };
+    hooks.removeProductFromNursery = [nurseryAt](int nurseryIndex) {
+        if (Nursery* nursery = nurseryAt(nurseryIndex)) nursery->removeProductFromNursery();
+    };
+    hooks.resetAllPossibleNursery = [] { Nursery::resetAllPossibleNursery(); };
+    hooks.addDragonToHabitat = [](int habitatIndex, int) {
+        GameApplication* a = app();
+        Habitat* home = a && habitatIndex >= 0 && static_cast<size_t>(habitatIndex) < a->habitatObjects.size()
+                            ? dynamic_cast<Habitat*>(a->habitatObjects[static_cast<size_t>(habitatIndex)])
+                            : nullptr;
+        showNewDragon(home);
+    };
+    hooks.setAllPossibleProHabitat = [] {
+        Habitat::setAllPossibleProHabitat();
+        GameApplication* a = app();
+        return a ? static_cast<int>(a->habitatOptions.size()) : 0;
+    };
+    hooks.resetAllPossibleProHabitat = [] { Habitat::resetAllPossibleProHabitat(); };
 }
 
 void DragonPlacement::createProHabitatOption() {
-    Habitat::setAllPossibleProHabitat();
     GameApplication* a = app();
-    if (!a || a->habitatOptions.empty()) return;
-    std::vector<std::unique_ptr<VELKButtonItem>> items;
-    items.push_back(VELKButtonItem::create("Images/Button/btn-reset", "reset"));
-    if (VELKMenu* menu = VELKMenu::create(items)) menu->delegate = &cancelBar();
-    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->hideMovingScoreBar();
+    if (a && a->currentGameNode)
+        a->currentGameNode->createProHabitatOption();
+    else
+        Habitat::setAllPossibleProHabitat();
 }
 
 bool DragonPlacement::createObjectFromInventory(int inventoryIndex) {
@@ -105,7 +117,7 @@ bool DragonPlacement::createObjectFromInventory(int inventoryIndex) {
     if (!item || !kind || Objects::getProductLevel(item) < 1) return false;
     a->touchMode = 11;
     a->pendingPlacementList = {kind};
-    moveList().clear();
+    a->movingDragon.clear();
     createProHabitatOption();
     if (a->habitatOptions.empty()) {
         engine::log("DragonPlacement: no habitat takes the %s from the inventory; it stays there",
@@ -168,62 +180,16 @@ void DragonPlacement::createProductHabitat() {
         return;
     }
     GameApplication* a = app();
-    if (!a || a->pendingPlacementList.empty() || !a->pendingPlacementList.front() ||
-        a->selectedObjectIds.size() < 2 || moveList().empty()) {
-        engine::log("DragonPlacement: no dragon or no habitat to place it in");
-        endPlacing();
-        return;
-    }
-    const std::shared_ptr<DBProduct> product = a->pendingPlacementList.front();
-    const size_t habitatIndex = static_cast<size_t>(a->selectedObjectIds[1]);
-    const int nurseryIndex = moveList().front();
-    if (habitatIndex >= a->habitatObjects.size() || habitatIndex >= a->habitatProducts.size()) {
-        endPlacing();
-        return;
-    }
-    auto* home = dynamic_cast<Habitat*>(a->habitatObjects[habitatIndex]);
-    Nursery* nursery = nurseryIndex >= 0 && static_cast<size_t>(nurseryIndex) < a->nurseryObjects.size()
-                           ? dynamic_cast<Nursery*>(a->nurseryObjects[static_cast<size_t>(nurseryIndex)])
-                           : nullptr;
-    {
-        db::Transaction transaction(db::userDatabase());
-        auto row = DBMyProduct::create();
-        setTextsToZero(*row);
-        row->productid = product->productid;
-        row->my_level = 4;
-        row->my_product_id = std::to_string(a->habitatProducts[habitatIndex]->my_productid);
-        row->insertIntoDatabase();
-        if (row->my_productid == 0) {
-            engine::log("DragonPlacement: the dragon of product %d could not be stored", product->productid);
-            endPlacing();
-            return;
-        }
-        auto attributes = DBFighterAttributes::getFighterAttributes(product->productid);
-        auto fighter = DBMyFighter::create();
-        setTextsToZero(*fighter);
-        fighter->my_productid = row->my_productid;
-        fighter->productid = product->productid;
-        fighter->fighter_name =
-            attributes && !attributes->fighter_name.empty() && attributes->fighter_name != "0"
-                ? attributes->fighter_name
-                : product->name;
-        fighter->fighter_level = attributes ? attributes->start_level : 1;
-        fighter->powers = firstFighterPowers(DBPowerInfo::powerListForProduct(product->productid));
-        fighter->ownership = 1;
-        fighter->insertIntoDatabase();
-        a->reloadObjects();
-        if (nursery) nursery->removeProductFromNursery();
-    }
-    showNewDragon(home);
-    endPlacing();
+    if (a && a->currentGameNode) a->currentGameNode->createProductHabitat();
 }
 
 void DragonPlacement::endPlacing() {
     GameApplication* a = app();
     inventoryItem() = -1;
-    Habitat::resetAllPossibleProHabitat();
-    if (a && a->currentGameNode)
+    if (a && a->currentGameNode) {
         a->currentGameNode->resetMove();
-    else if (a)
-        a->touchMode = 1;
+    } else {
+        Habitat::resetAllPossibleProHabitat();
+        if (a) a->touchMode = 1;
+    }
 }

@@ -32,7 +32,6 @@
 #include "habitats/ProductHabitat.h"
 #include "island/GameHud.h"
 #include "island/VELKTiledMap.h"
-#include "panels/ProductFeedPanel_2.h"
 #include "ui/CollectResource.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
@@ -60,7 +59,7 @@ Habitat* Habitat::create(int index) {
 void Habitat::createAll(engine::Node* layer) {
     GameApplication* a = app();
     if (!a || !layer) return;
-    ProductFeedPanel_2::registerWithHud();
+    DragonPlacement::installIslandHooks();
     for (size_t i = 0; i < a->habitatProducts.size(); ++i) {
         Habitat* habitat = create(static_cast<int>(i));
         if (!habitat) {
@@ -951,9 +950,9 @@ void Habitat::layoutDragons() {
 void Habitat::addMoveProHabitat() {
     GameApplication* a = app();
     DBMyProduct* row = owned();
-    if (!a || !row || DragonPlacement::moveList().size() < 2) return;
-    const int d = DragonPlacement::moveList()[0];
-    const int source = DragonPlacement::moveList()[1];
+    if (!a || !row || a->movingDragon.size() < 2) return;
+    const int d = a->movingDragon[0];
+    const int source = a->movingDragon[1];
     if (d < 0 || static_cast<size_t>(d) >= a->dragonProducts.size()) return;
     if (source >= 0 && static_cast<size_t>(source) < a->habitatObjects.size())
         if (auto* from = dynamic_cast<Habitat*>(a->habitatObjects[static_cast<size_t>(source)]))

@@ -29,7 +29,6 @@
 #include "habitats/HabitatShared.h"
 #include "island/GameHud.h"
 #include "island/VELKTiledMap.h"
-#include "panels/EggHatchPanel.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 
@@ -111,7 +110,6 @@ Nursery* Nursery::create(int index) {
 void Nursery::createAll(engine::Node* layer) {
     GameApplication* a = app();
     if (!a || !layer) return;
-    EggHatchPanel::registerWithHud();
     for (size_t i = 0; i < a->nurseryProductInfos.size(); ++i) {
         Nursery* nursery = create(static_cast<int>(i));
         if (!nursery) {
@@ -368,8 +366,7 @@ void Nursery::setObjectMenu() {
         if (position < 0) {
             loadLowerTextMenuButton(i, "BUY EGGS");
             auto* picture = engine::Sprite::create("Images/Button/btn-buy-egg.png");
-            if (picture->getContentSize().width > 0)
-                picture->setScale(60 / picture->getContentSize().width);
+            if (picture->getContentSize().width > 0) picture->setScale(60 / picture->getContentSize().width);
             picture->setPosition(button->getContentSize().width / 2,
                                  button->getContentSize().height / 2 + 14);
             button->addChild(picture);
@@ -383,8 +380,7 @@ void Nursery::setObjectMenu() {
             const DBProduct* kind = eggInfoAt(position);
             auto* picture = engine::Sprite::create(getEggName(kind ? kind->productid : 0));
             picture->setName("imgEgg");
-            if (picture->getContentSize().width > 0)
-                picture->setScale(64 / picture->getContentSize().width);
+            if (picture->getContentSize().width > 0) picture->setScale(64 / picture->getContentSize().width);
             picture->setPosition(button->getContentSize().width / 2,
                                  button->getContentSize().height / 2 + 14);
             button->addChild(picture);
@@ -474,7 +470,7 @@ void Nursery::placeCallBack() {
     a->touchMode = 11;
     a->pendingPlacementList.clear();
     a->pendingPlacementList.push_back(std::make_shared<DBProduct>(*kind));
-    DragonPlacement::moveList() = {objectIndex};
+    a->movingDragon = {objectIndex};
     DragonPlacement::createProHabitatOption();
     if (!a->habitatOptions.empty()) {
         subClassFunction(2);

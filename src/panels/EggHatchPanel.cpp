@@ -16,16 +16,6 @@ GameApplication* app() {
 
 }  // namespace
 
-EggHatchPanel* EggHatchPanel::create() {
-    return engine::createWith<EggHatchPanel>();
-}
-
-void EggHatchPanel::registerWithHud() {
-    GameHud::registerPanel(115, [](GameHud* hud) {
-        if (EggHatchPanel* panel = EggHatchPanel::create()) hud->addChild(panel, 1);
-    });
-}
-
 Nursery* EggHatchPanel::nursery() const {
     GameApplication* a = app();
     if (!a || nurseryIndex < 0 || static_cast<size_t>(nurseryIndex) >= a->nurseryObjects.size())
@@ -34,24 +24,23 @@ Nursery* EggHatchPanel::nursery() const {
 }
 
 bool EggHatchPanel::init() {
+    if (!StandInPanelOf<EggHatchPanel>::init()) return false;
     GameApplication* a = app();
-    if (!a || a->selectedObjectIds.size() < 3 || a->selectedObjectIds[0] != 11) {
-        engine::log("EggHatchPanel: no hatched egg is selected");
-        return false;
+    if (a && a->selectedObjectIds.size() >= 3 && a->selectedObjectIds[0] == 11) {
+        nurseryIndex = a->selectedObjectIds[1];
+        eggPosition = a->selectedObjectIds[2];
     }
-    nurseryIndex = a->selectedObjectIds[1];
-    eggPosition = a->selectedObjectIds[2];
     Nursery* home = nursery();
     const DBProduct* kind = home ? home->eggInfoAt(eggPosition) : nullptr;
-    if (!kind || !initWithSmallWindow()) return false;
-    setName("EggHatchPanel");
-    a->currentPanelName = "EggHatchPanel";
-    if (a->currentHud) a->currentHud->updateUserInfo("EggHatchPanel");
+    if (!kind) {
+        engine::log("EggHatchPanel: no hatched egg is selected");
+        nurseryIndex = eggPosition = -1;
+        return true;
+    }
+    if (a) a->currentPanelName = kName;
     const float s = UiMetrics::scale();
     const engine::Size size = getContentSize();
-    loadSmallBackground("Images/Store/bg-store-small.png");
     loadTitle(kind->name);
-    loadCrossButton();
     auto* place = createButtonWithLabel("Images/Button/btn_alert_view.png", "PLACE", 18 * s, 1);
     place->setName("place");
     place->setCallback([this](engine::Ref* sender) { placeCallBack(sender); });

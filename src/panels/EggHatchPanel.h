@@ -1,24 +1,22 @@
 // The egg hatch panel (panel 115), opened by a tap on a nursery slot whose egg has hatched, with
-// the selection (11, the nursery's list index, the egg's position in the nursery). For now it
-// carries its buttons only: place puts the dragon into a habitat, sell gives it up.
+// the selection (11, the nursery's list index, the egg's position in the nursery). Until its
+// screen comes it carries its buttons: place puts the dragon into a habitat, sell gives it up.
+// Opened without a hatched egg selected it shows no buttons.
 #pragma once
 
 #include <string>
 
-#include "ui/StorePanel.h"
+#include "panels/StandInPanel.h"
 
 class Nursery;
 
-class EggHatchPanel : public StorePanel {
+class EggHatchPanel : public StandInPanelOf<EggHatchPanel> {
   public:
-    static EggHatchPanel* create();
+    static constexpr const char* kName = "EggHatchPanel";
     bool init() override;
-    static void registerWithHud();
 
     void placeCallBack(engine::Ref* sender);
     void sellCallBack(engine::Ref* sender);
-
-    std::string getTypeName() const override { return "EggHatchPanel"; }
 
     int nurseryIndex = -1;
     int eggPosition = -1;

@@ -22,27 +22,8 @@ GameApplication* app() {
 }
 
 constexpr int kSellAlertTag = 1;
-constexpr int kPurchaseOriginId = 116;
 
 }  // namespace
-
-ProductFeedPanel_2* ProductFeedPanel_2::create() {
-    return engine::createWith<ProductFeedPanel_2>();
-}
-
-void ProductFeedPanel_2::registerWithHud() {
-    GameHud::registerPanel(105, [](GameHud* hud) {
-        if (ProductFeedPanel_2* panel = ProductFeedPanel_2::create()) hud->addChild(panel, 1);
-    });
-}
-
-ProductFeedPanel_2::~ProductFeedPanel_2() {
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
-}
 
 ProductHabitat* ProductFeedPanel_2::dragon() const {
     GameApplication* a = app();
@@ -51,29 +32,22 @@ ProductHabitat* ProductFeedPanel_2::dragon() const {
 }
 
 bool ProductFeedPanel_2::init() {
+    if (!PurchaseOriginPanelOf<ProductFeedPanel_2>::init()) return false;
+    crossButton->setCallback([](engine::Ref* sender) { crossCallBack(sender); });
     GameApplication* a = app();
-    if (!a || a->selectedObjectIds.size() < 3 || a->selectedObjectIds[0] != 5) {
-        engine::log("ProductFeedPanel_2: no dragon is selected");
-        return false;
+    if (a && a->selectedObjectIds.size() >= 3 && a->selectedObjectIds[0] == 5) {
+        dragonIndex = a->selectedObjectIds[1];
+        habitatIndex = a->selectedObjectIds[2];
     }
-    dragonIndex = a->selectedObjectIds[1];
-    habitatIndex = a->selectedObjectIds[2];
-    if (!dragon() || !initWithSmallWindow()) return false;
-    setName("ProductFeedPanel_2");
-    a->currentPanelName = "ProductFeedPanel_2";
-    a->resourcePromptPanel = this;
-    a->resourcePromptPanelId = kPurchaseOriginId;
-    if (a->currentHud) a->currentHud->updateUserInfo("ProductFeedPanel_2");
+    if (!dragon()) {
+        engine::log("ProductFeedPanel_2: no dragon is selected");
+        dragonIndex = habitatIndex = -1;
+        return true;
+    }
+    if (a) a->currentPanelName = kName;
     const float s = UiMetrics::scale();
     const engine::Size size = getContentSize();
-    loadSmallBackground("Images/Store/bg-store-small.png");
     loadTitle(dragon()->info() ? dragon()->info()->name : "");
-    loadCrossButton();
-    if (crossButton) {
-        crossButton->setName("btnCross");
-        crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
-    }
-
     for (const char* name : {"lblLevel", "lblFeedPrice", "lblCoins"}) {
         engine::Label* label = createLabel("", 20 * s);
         label->setName(name);
@@ -170,7 +144,7 @@ void ProductFeedPanel_2::moveCallBack(engine::Ref*) {
     if (habitatAt >= 0 && static_cast<size_t>(habitatAt) < a->habitatObjects.size())
         if (Objects* home = a->habitatObjects[static_cast<size_t>(habitatAt)]) home->subClassFunction(2);
     if (!a->habitatOptions.empty()) {
-        DragonPlacement::moveList() = {dragonAt, habitatAt};
+        a->movingDragon = {dragonAt, habitatAt};
     } else {
         // No other habitat takes this dragon: back to normal play.
         DragonPlacement::endPlacing();
@@ -179,20 +153,19 @@ void ProductFeedPanel_2::moveCallBack(engine::Ref*) {
 }
 
 void ProductFeedPanel_2::close() {
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
+    dropPurchaseOrigin();
     removeFromParentAndCleanup(true);
 }
 
 void ProductFeedPanel_2::crossCallBack(engine::Ref*) {
     GameApplication* a = app();
-    const int habitatAt = habitatIndex;
-    retain();
-    close();
+    auto* open = a && a->resourcePromptPanelId == kOriginId
+                     ? dynamic_cast<ProductFeedPanel_2*>(a->resourcePromptPanel)
+                     : nullptr;
+    const int habitatAt = open ? open->habitatIndex : -1;
+    if (open) open->retain();
+    closePurchaseOrigin(kOriginId, kName);
+    if (open) open->autorelease();
     if (a && habitatAt >= 0 && static_cast<size_t>(habitatAt) < a->habitatObjects.size())
         if (Objects* home = a->habitatObjects[static_cast<size_t>(habitatAt)]) home->setObjectSelected();
-    release();
 }

@@ -156,7 +156,7 @@ TEST_F(HabitatBarTest, AMovedDragonLeavesItsHabitatForTheTappedOneAndNeverIsOffe
     EXPECT_EQ(app()->touchMode, 12);
     ASSERT_EQ(app()->habitatOptions.size(), 1u);
     EXPECT_EQ(app()->habitatOptions.front(), habitat(1));
-    EXPECT_EQ(DragonPlacement::moveList(), (std::vector<int>{0, 0}));
+    EXPECT_EQ(app()->movingDragon, (std::vector<int>{0, 0}));
     EXPECT_EQ(barNames(), std::vector<std::string>{"reset"});
 
     habitat(1)->addMoveProHabitat();
@@ -185,7 +185,8 @@ TEST_F(HabitatBarTest, ALevelledDragonFromTheInventoryKeepsItsLevelsAndItsFighte
     restart();
     ASSERT_EQ(app()->inventoryProducts.size(), 1u);
     const int fighterId = DBMyFighter::createWithActiveProductId(item)->my_fighterid;
-    ASSERT_TRUE(DragonPlacement::createObjectFromInventory(0));
+    // The inventory's use button takes it out through the island.
+    app()->currentGameNode->createObjectFromInventory(0);
     EXPECT_EQ(app()->touchMode, 11);
     ASSERT_EQ(app()->habitatOptions.size(), 1u);
     EXPECT_EQ(app()->habitatOptions.front(), habitat(0));
@@ -210,7 +211,8 @@ TEST_F(HabitatBarTest, ALevelledDragonFromTheInventoryKeepsItsLevelsAndItsFighte
         row->updateDatabase(next);
     }
     restart();
-    EXPECT_FALSE(DragonPlacement::createObjectFromInventory(0));
+    app()->currentGameNode->createObjectFromInventory(0);
+    EXPECT_TRUE(app()->habitatOptions.empty());
     EXPECT_EQ(app()->touchMode, 1);
     EXPECT_EQ(app()->inventoryProducts.size(), 1u);
     EXPECT_EQ(DBMyProduct::create(next)->my_level, 8);

@@ -167,7 +167,7 @@ TEST_F(NurseryTest, AHatchedDragonGoesIntoAHabitatOfItsElement) {
     EXPECT_EQ(app()->touchMode, 11);
     ASSERT_EQ(app()->habitatOptions.size(), 1u);
     EXPECT_EQ(app()->habitatOptions.front(), habitat(1));  // the Fire Habitat
-    EXPECT_EQ(DragonPlacement::moveList(), std::vector<int>{0});
+    EXPECT_EQ(app()->movingDragon, std::vector<int>{0});
 
     app()->selectedObjectIds = {3, 1};
     DragonPlacement::createProductHabitat();
