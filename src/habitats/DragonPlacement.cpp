@@ -15,12 +15,9 @@
 #include "habitats/Habitat.h"
 #include "habitats/Nursery.h"
 #include "habitats/ProductHabitat.h"
-#include "island/GameHud.h"
 #include "island/GameNode.h"
 #include "island/GameNodeHooks.h"
 #include "island/Objects.h"
-#include "ui/VELKMenu.h"
-#include "ui/VELKScoreBar.h"
 
 namespace {
 
@@ -42,17 +39,16 @@ int& inventoryItem() {
     return index;
 }
 
-// The dragon just added last to the dragon lists, made unseen and taken in by its habitat (or kept,
+// The dragon at that index of the dragon lists, made unseen and taken in by its habitat (or kept,
 // unseen, on the island when it has none).
-void showNewDragon(Habitat* home) {
+void showNewDragon(Habitat* home, int index) {
     GameApplication* a = app();
     if (!a) return;
-    const int last = static_cast<int>(a->dragonProducts.size()) - 1;
-    ProductHabitat* dragon = ProductHabitat::create(last);
+    ProductHabitat* dragon = ProductHabitat::create(index);
     if (!dragon) return;
     dragon->setVisible(false);
     if (home)
-        home->addProHabitatObjectAtIndex(last);
+        home->addProHabitatObjectAtIndex(index);
     else if (a->currentGameNode)
         a->currentGameNode->addChild(dragon);
 }
@@ -84,12 +80,12 @@ void DragonPlacement::installIslandHooks() {
         if (Nursery* nursery = nurseryAt(nurseryIndex)) nursery->removeProductFromNursery();
     };
     hooks.resetAllPossibleNursery = [] { Nursery::resetAllPossibleNursery(); };
-    hooks.addDragonToHabitat = [](int habitatIndex, int) {
+    hooks.addDragonToHabitat = [](int habitatIndex, int dragonIndex) {
         GameApplication* a = app();
         Habitat* home = a && habitatIndex >= 0 && static_cast<size_t>(habitatIndex) < a->habitatObjects.size()
                             ? dynamic_cast<Habitat*>(a->habitatObjects[static_cast<size_t>(habitatIndex)])
                             : nullptr;
-        showNewDragon(home);
+        showNewDragon(home, dragonIndex);
     };
     hooks.setAllPossibleProHabitat = [] {
         Habitat::setAllPossibleProHabitat();
@@ -170,7 +166,7 @@ void DragonPlacement::placeInventoryDragon() {
         DBMyProduct::deleteProduct(item->my_productid);
         a->reloadObjects();
     }
-    showNewDragon(home);
+    showNewDragon(home, static_cast<int>(a->dragonProducts.size()) - 1);
     endPlacing();
 }
 

@@ -28,6 +28,7 @@
 #include "habitats/DragonPlacement.h"
 #include "habitats/HabitatShared.h"
 #include "island/GameHud.h"
+#include "island/GameNode.h"
 #include "island/VELKTiledMap.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
@@ -748,7 +749,12 @@ bool Nursery::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 
 void Nursery::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     Objects::onTouchEnded(touch, event);
-    // A new egg taken to a nursery by a tap (island state 10) is the island's placing road.
+    // A new egg on its way to a nursery goes into this one when it has room.
+    GameApplication* a = app();
+    if (a && a->touchMode == 10 && freeSlotIndex() >= 0 && a->currentGameNode) {
+        a->selectedObjectIds = {11, objectIndex};
+        a->currentGameNode->createProductNursery();
+    }
 }
 
 void Nursery::subClassFunction(int code) {
