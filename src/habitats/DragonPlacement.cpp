@@ -56,20 +56,22 @@ void showNewDragon(Habitat* home, int index) {
 }  // namespace
 
 void DragonPlacement::installIslandHooks() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
     GameNodeHooks& hooks = GameNodeHooks::shared();
     const auto nurseryAt = [](int index) -> Nursery* {
         GameApplication* a = app();
         if (!a || index < 0 || static_cast<size_t>(index) >= a->nurseryObjects.size()) return nullptr;
         return dynamic_cast<Nursery*>(a->nurseryObjects[static_cast<size_t>(index)]);
     };
-    auto others = hooks.createObject;
-    hooks.createObject = [others](int mainCategory, int index) -> Objects* {
-        if (mainCategory == 11) return Nursery::create(index);
-        return others ? others(mainCategory, index) : nullptr;
-    };
+    // The live objects of the other kinds stay with whoever answers for them.
+    static bool wrapped = false;
+    if (!wrapped) {
+        wrapped = true;
+        auto others = hooks.createObject;
+        hooks.createObject = [others](int mainCategory, int index) -> Objects* {
+            if (mainCategory == 11) return Nursery::create(index);
+            return others ? others(mainCategory, index) : nullptr;
+        };
+    }
     hooks.addEggToNursery = [nurseryAt](int nurseryIndex, int eggIndex, bool newEgg) {
         if (Nursery* nursery = nurseryAt(nurseryIndex)) {
             nursery->addNurseryObjectAtIndex(eggIndex);

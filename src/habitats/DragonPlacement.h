@@ -6,8 +6,8 @@
 
 class DragonPlacement {
   public:
-    // Gives the island layer its answers for nurseries, dragons and habitat highlights; once a run
-    // of the process is enough, later calls change nothing.
+    // Gives the island layer its answers for nurseries, dragons and habitat highlights (again at
+    // every island build, so an answer replaced meanwhile is the habitats' own again).
     static void installIslandHooks();
     // A dragon of level 1 or more kept in the inventory: the habitats that take it are highlighted
     // (island state 11). False, with nothing changed, when the item is no such dragon or no habitat

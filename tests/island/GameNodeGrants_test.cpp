@@ -142,6 +142,8 @@ TEST_F(Grants, AnEggFromTheInventoryGoesThroughTheNursery) {
     DBMyProduct* nursery = app()->nurseryProducts.at(0).get();
     nursery->my_level = 8;
     nursery->updateDatabase(nursery->my_productid);
+    // Placing rebuilds the lists with new rows: the key is kept, not the row.
+    const int nurseryKey = nursery->my_productid;
     std::vector<int> added;
     GameNodeHooks::shared().addEggToNursery = [&](int nurseryIndex, int eggIndex, bool newEgg) {
         added = {nurseryIndex, eggIndex, newEgg ? 1 : 0};
@@ -149,7 +151,7 @@ TEST_F(Grants, AnEggFromTheInventoryGoesThroughTheNursery) {
     island()->createObjectFromInventory(index);
     const auto egg = newestRow();
     EXPECT_EQ(egg->productid, 3002);
-    EXPECT_EQ(egg->my_product_id, std::to_string(nursery->my_productid) + ",1");
+    EXPECT_EQ(egg->my_product_id, std::to_string(nurseryKey) + ",1");
     EXPECT_EQ(egg->ext1, "0");
     EXPECT_FALSE(DBMyProduct(itemId).isProductExist());
     EXPECT_EQ(added, (std::vector<int>{0, static_cast<int>(app()->eggProducts.size()) - 1, 0}));
