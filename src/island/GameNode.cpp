@@ -19,6 +19,7 @@
 #include "farm/BreedLab.h"
 #include "farm/Farm.h"
 #include "habitats/Habitat.h"
+#include "habitats/Nursery.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "island/OuterDecor.h"
@@ -78,6 +79,7 @@ bool GameNode::init() {
     if (a)
         for (size_t i = 0; i < a->obstacleProducts.size(); ++i)
             if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) addChild(obstacle);
+    Nursery::createAll(this);
     BreedLab::createAll(this);
     scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
     scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");
