@@ -19,9 +19,12 @@
 #include "engine/sprite.h"
 #include "goals/Goal.h"
 #include "habitats/Habitat.h"
+#include "island/Decor.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
+#include "island/Others.h"
 #include "island/OuterDecor.h"
+#include "island/Product.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
 #include "ui/AlertView.h"
@@ -72,10 +75,28 @@ bool GameNode::init() {
     setUpBackGround();
     // Owned objects are made type by type (0, 2, 1, 3, 5, 9, 8, 11, 12, 13) as each kind of object
     // comes into the game; a kind not in it yet leaves its records unshown.
+    if (a)
+        for (size_t i = 0; i < a->otherProductInfos.size(); ++i)
+            if (Others* other = Others::create(static_cast<int>(i))) {
+                addChild(other);
+                other->setObjectZOrder();
+            }
+    if (a)
+        for (size_t i = 0; i < a->productionProductInfos.size(); ++i)
+            if (Product* building = Product::create(static_cast<int>(i))) {
+                addChild(building);
+                building->setObjectZOrder();
+            }
     Habitat::createAll(this);
     if (a)
         for (size_t i = 0; i < a->obstacleProducts.size(); ++i)
             if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) addChild(obstacle);
+    if (a)
+        for (size_t i = 0; i < a->decorProductInfos.size(); ++i)
+            if (Decor* decor = Decor::create(static_cast<int>(i))) {
+                addChild(decor);
+                decor->setObjectZOrder();
+            }
     scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
     scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");
     engine::UserDefault* settings = engine::UserDefault::getInstance();

@@ -16,6 +16,7 @@
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
@@ -26,6 +27,7 @@
 #include "island/GameNode.h"
 #include "island/VELKTiledMap.h"
 #include "panels/FarmProductList.h"
+#include "ui/AlertView.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
@@ -890,6 +892,52 @@ void Objects::loadTimedActionMenu(ButtonCallBackDelegate* delegate, bool running
         loadCentreTextMenuButton(0, "Level " + std::to_string(requiredLevel) + " Requried");
     else
         loadPriceMenuItemInfo(0, price);
+}
+
+bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                               const std::string& sellReward) {
+    const auto fields = GameApplication::componentSeparatedByString(sellReward, ",");
+    char* end = nullptr;
+    const long type = fields.size() >= 2 ? std::strtol(fields[0].c_str(), &end, 10) : 0;
+    const bool typeRead = fields.size() >= 2 && end != fields[0].c_str();
+    const long amount = typeRead ? std::strtol(fields[1].c_str(), &end, 10) : 0;
+    if (!typeRead || end == fields[1].c_str()) {
+        engine::logLine("Objects: the sell reward \"" + sellReward + "\" of " + std::to_string(productId) +
+                        " has no type and amount; no sell question");
+        return false;
+    }
+    AlertView* alert = AlertView::create(
+        "Sell???",
+        "Do you want to sell " + name + " for " + std::to_string(amount) + (type == 1 ? " coins" : " bucks"),
+        delegate);
+    alert->addButtonWithTitle("NO");
+    alert->addButtonWithTitle("YES");
+    alert->alertTag = 1;
+    alert->setTag(1);
+    alert->show();
+    return true;
+}
+
+bool Objects::storeDropTile(DBMyProduct* record) {
+    if (!record || dropTile.x < 0 || dropTile.y < 0) return false;
+    record->tileposx = static_cast<int>(dropTile.x);
+    record->tileposy = static_cast<int>(dropTile.y);
+    record->updateDatabase(record->my_productid);
+    tileRect.origin =
+        engine::Vec2(static_cast<float>(record->tileposx), static_cast<float>(record->tileposy));
+    resetMove();
+    return true;
+}
+
+void Objects::removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                                std::vector<std::shared_ptr<DBProduct>>& products) {
+    const size_t index = static_cast<size_t>(objectIndex);
+    const DBMyProduct* record = index < records.size() ? records[index].get() : nullptr;
+    makeGreen();
+    if (record) DBMyProduct::deleteProduct(record->my_productid);
+    removeFromObjectList();
+    if (index < records.size()) records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < products.size()) products.erase(products.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
 void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) {

@@ -55,6 +55,7 @@ struct TimerSlot {
 };
 
 class ButtonCallBackDelegate;
+class AlertViewDelegate;
 
 class Objects : public engine::Node {
   public:
@@ -171,6 +172,18 @@ class Objects : public engine::Node {
                              const std::string& adsName, int requiredLevel, int playerLevel,
                              const std::string& price);
     virtual void loadMenuItemInfo(int buttonIndex) { (void)buttonIndex; }
+    // The sell question of a plain object (tag 1, "NO" and "YES"): the first item of its sell
+    // reward names the amount, in coins for type 1 and in bucks for any other type. A reward
+    // without a type and an amount shows nothing and says so in the log.
+    bool showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                          const std::string& sellReward);
+    // A confirmed move: the drop tile becomes the stored position and the footprint, and the move
+    // ends. False, leaving the object moving, while there is no valid drop tile.
+    bool storeDropTile(DBMyProduct* record);
+    // The end of a plain object: later objects of its type move down one index, its tiles are freed,
+    // its row is deleted and its entries leave the three lists of its type.
+    void removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                           std::vector<std::shared_ptr<DBProduct>>& products);
 
     // ---- durations, prices, levels, ages and icon names
     static int getStringTimeInSecond(const std::string& text);

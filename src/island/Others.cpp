@@ -1,0 +1,228 @@
+#include "island/Others.h"
+
+#include "core/GameApplication.h"
+#include "core/db/DBCategories.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
+#include "engine/label.h"
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "goals/Goal.h"
+#include "island/GameHud.h"
+#include "island/GameNode.h"
+#include "island/VELKTiledMap.h"
+#include "ui/UiMetrics.h"
+
+namespace {
+
+GameApplication* app() {
+    return GameApplication::sharedApplication();
+}
+
+bool tutorialPending() {
+    Goal* goal = Goal::sharedManager();
+    return goal && !goal->tutorialGoals.empty();
+}
+
+}  // namespace
+
+Others* Others::create(int index) {
+    return engine::createWith<Others>(index);
+}
+
+Others::~Others() = default;
+
+DBMyProduct* Others::ownedRow() const {
+    GameApplication* a = app();
+    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->otherProducts.size()) return nullptr;
+    return a->otherProducts[static_cast<size_t>(objectIndex)].get();
+}
+
+DBProduct* Others::catalogueRow() const {
+    GameApplication* a = app();
+    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->otherProductInfos.size())
+        return nullptr;
+    return a->otherProductInfos[static_cast<size_t>(objectIndex)].get();
+}
+
+bool Others::init(int index) {
+    if (!Objects::init(index)) return false;
+    const DBMyProduct* record = ownedRow();
+    const DBProduct* product = catalogueRow();
+    if (!record || !product) {
+        engine::logLine("Others: no row at index " + std::to_string(index));
+        return false;
+    }
+    productId = product->productid;
+    mainCategoryId = DBCategories::getMainCategory(product->categoryid);
+    categoryId = product->categoryid;
+    float w = static_cast<float>(product->sizeX);
+    float h = static_cast<float>(product->sizeY);
+    if (record->is_rotate != 0) std::swap(w, h);
+    tileRect = engine::Rect(static_cast<float>(record->tileposx), static_cast<float>(record->tileposy), w, h);
+    objectType = 0;
+    // The builder's hut keeps its picture in the house folder; everything else has no folder.
+    imageName = (categoryId == 403 ? "Images/House/p" : "p") + std::to_string(productId) + ".png";
+    makeRed();
+    addSprite();
+    setObjectPosition();
+    setTouchEnable();
+    setPreMoveComponent();
+    if (GameApplication* a = app()) a->otherObjects.push_back(this);
+    return true;
+}
+
+void Others::addSprite() {
+    objectSprite = engine::Sprite::create(imageName);
+    mainSprite = objectSprite;
+    objectSprite->setScale(UiMetrics::scale());
+    addChild(objectSprite);
+    const float tw = VELKTiledMap::sharedManager()->tileWidth;
+    // Unlike the other kinds, the height is the picture's own, not scaled.
+    setContentSize(engine::Size(tw * (tileRect.size.width + tileRect.size.height) / 2,
+                                objectSprite->getContentSize().height));
+    objectSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    baseColor = objectSprite->getColor();
+}
+
+void Others::setTouchEnable() {
+    if (GameNode::isTouchEnable()) installTouchListener();
+}
+
+bool Others::onTouchBegan(engine::Touch* touch, engine::Event*) {
+    return touchTest(touch, objectSprite);
+}
+
+void Others::onTouchCancelled(engine::Touch*, engine::Event*) {}
+
+void Others::subClassFunction(int code) {
+    switch (code) {
+        case 1:
+            highLightSelf();
+            break;
+        case 2:
+            resetHighLightSelf();
+            break;
+        case 3:
+            setObjectOpacity();
+            break;
+        case 4:
+            setObjectMenu();
+            break;
+        case 5:
+            setOriginalColor();
+            break;
+        case 6:
+            setRedObject();
+            break;
+        case 7:
+            sellMySelf();
+            break;
+        case 11:
+            removeObjectMySelf();
+            break;
+        case 12:
+            setMove();
+            break;
+        default:
+            break;
+    }
+}
+
+void Others::highLightSelf() {
+    setObjectMenu();
+    hightLightSprite(objectSprite);
+    if (slots[0].barShown) return;
+    loadObjectInfo();
+    if (const DBProduct* product = catalogueRow()) captionNameLabel->setString(product->name);
+    captionLevelLabel->setString("");
+}
+
+void Others::resetHighLightSelf() {
+    answerPictureCode(objectSprite, 2);
+}
+
+void Others::setObjectOpacity() {
+    answerPictureCode(objectSprite, 3);
+}
+
+void Others::setOriginalColor() {
+    answerPictureCode(objectSprite, 5);
+}
+
+void Others::setRedObject() {
+    answerPictureCode(objectSprite, 6);
+}
+
+void Others::setObjectMenu() {
+    GameApplication* a = app();
+    if (!a) return;
+    std::vector<std::unique_ptr<VELKButtonItem>> items;
+    if (a->touchMode == 1) {
+        items.push_back(VELKButtonItem::create("Images/Button/btn-sell", "sell"));
+        items.push_back(VELKButtonItem::create("Images/Button/btn-move", "move"));
+    } else if (a->touchMode == 7) {
+        items.push_back(VELKButtonItem::create("Images/Button/btn-reset", "reset"));
+        items.push_back(VELKButtonItem::create("Images/Button/btn-set", "set"));
+    }
+    VELKMenu* menu = VELKMenu::create(items);
+    menu->delegate = this;
+}
+
+void Others::menuCallBack(engine::Ref* sender) {
+    if (tutorialPending()) return;
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return;
+    const std::string name = node->getName();
+    if (name == "move" || name == "reset")
+        Objects::menuCallBack(sender);
+    else if (name == "set")
+        setMove();
+    else if (name == "sell")
+        setSellComponent();
+}
+
+void Others::setMove() {
+    storeDropTile(ownedRow());
+}
+
+void Others::setSellComponent() {
+    if (const DBProduct* product = catalogueRow()) showSellQuestion(this, product->name, product->sellPrice);
+}
+
+void Others::alertViewCallBack(int alertTag, int buttonIndex) {
+    Objects::alertViewCallBack(alertTag, buttonIndex);
+}
+
+void Others::sellMySelf() {
+    const DBProduct* product = catalogueRow();
+    if (!product) return;
+    const std::string reward = product->sellPrice;
+    db::Transaction transaction(db::userDatabase());
+    DBResources::addResource(reward);
+    removeObjectMySelf();
+}
+
+void Others::removeObjectMySelf() {
+    GameApplication* a = app();
+    if (!a || !ownedRow()) return;
+    retain();
+    removeOwnedObject(a->otherProducts, a->otherProductInfos);
+    a->touchMode = 1;
+    a->selectedObjectIds.clear();
+    if (a->currentHud) a->currentHud->resetScoreBar();
+    removeFromParentAndCleanup(true);
+    // The alert or button that asked for the removal still runs on this object.
+    autorelease();
+}
+
+void Others::removeFromParentAndCleanup(bool cleanup) {
+    unscheduleAllCallbacks();
+    if (objectSprite && objectSprite->getParent() == this) removeChild(objectSprite, true);
+    objectSprite = nullptr;
+    mainSprite = nullptr;
+    Objects::removeFromParentAndCleanup(cleanup);
+}
