@@ -1,7 +1,6 @@
 #include "island/Decor.h"
 
 #include "core/GameApplication.h"
-#include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
@@ -12,8 +11,6 @@
 #include "goals/Goal.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
-#include "island/VELKTiledMap.h"
-#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -36,15 +33,12 @@ Decor::~Decor() = default;
 
 DBMyProduct* Decor::decorRecord() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->decorProducts.size()) return nullptr;
-    return a->decorProducts[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->decorProducts) : nullptr;
 }
 
 DBProduct* Decor::decorProduct() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->decorProductInfos.size())
-        return nullptr;
-    return a->decorProductInfos[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->decorProductInfos) : nullptr;
 }
 
 bool Decor::init(int index) {
@@ -55,13 +49,7 @@ bool Decor::init(int index) {
         engine::logLine("Decor: no decoration row at index " + std::to_string(index));
         return false;
     }
-    productId = product->productid;
-    mainCategoryId = DBCategories::getMainCategory(product->categoryid);
-    categoryId = product->categoryid;
-    float w = static_cast<float>(product->sizeX);
-    float h = static_cast<float>(product->sizeY);
-    if (record->is_rotate != 0) std::swap(w, h);
-    tileRect = engine::Rect(static_cast<float>(record->tileposx), static_cast<float>(record->tileposy), w, h);
+    takeRows(*record, *product);
     objectType = 8;
     imageName = "Images/Decor/p" + std::to_string(productId) + ".png";
     makeRed();
@@ -74,15 +62,7 @@ bool Decor::init(int index) {
 }
 
 void Decor::addSprite() {
-    decorSprite = engine::Sprite::create(imageName);
-    mainSprite = decorSprite;
-    decorSprite->setScale(UiMetrics::scale());
-    addChild(decorSprite);
-    const float tw = VELKTiledMap::sharedManager()->tileWidth;
-    setContentSize(engine::Size(tw * (tileRect.size.width + tileRect.size.height) / 2,
-                                decorSprite->getScale() * decorSprite->getContentSize().height));
-    decorSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    baseColor = decorSprite->getColor();
+    decorSprite = addFootprintPicture(true);
 }
 
 void Decor::setTouchEnable() {
@@ -96,24 +76,13 @@ bool Decor::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void Decor::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void Decor::subClassFunction(int code) {
+    if (answerPictureCode(decorSprite, code)) return;
     switch (code) {
         case 1:
             highLightSelf();
             break;
-        case 2:
-            resetHighLightSelf();
-            break;
-        case 3:
-            setObjectOpacity();
-            break;
         case 4:
             setObjectMenu();
-            break;
-        case 5:
-            setOriginalColor();
-            break;
-        case 6:
-            setRedObject();
             break;
         case 7:
             sellMySelf();
@@ -148,19 +117,7 @@ void Decor::setRedObject() {
 }
 
 void Decor::setObjectMenu() {
-    GameApplication* a = app();
-    if (!a) return;
-    std::vector<std::unique_ptr<VELKButtonItem>> items;
-    if (a->touchMode == 1) {
-        items.push_back(VELKButtonItem::create("Images/Button/btn-info", "info"));
-        items.push_back(VELKButtonItem::create("Images/Button/btn-sell", "sell"));
-        items.push_back(VELKButtonItem::create("Images/Button/btn-move", "move"));
-    } else if (a->touchMode == 7) {
-        items.push_back(VELKButtonItem::create("Images/Button/btn-reset", "reset"));
-        items.push_back(VELKButtonItem::create("Images/Button/btn-set", "set"));
-    }
-    VELKMenu* menu = VELKMenu::create(items);
-    menu->delegate = this;
+    loadMoveSellMenu(this, {{"btn-info", "info"}, {"btn-sell", "sell"}, {"btn-move", "move"}});
 }
 
 void Decor::menuCallBack(engine::Ref* sender) {

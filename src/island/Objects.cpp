@@ -6,6 +6,7 @@
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBProductsLevel.h"
@@ -892,6 +893,43 @@ void Objects::loadTimedActionMenu(ButtonCallBackDelegate* delegate, bool running
         loadCentreTextMenuButton(0, "Level " + std::to_string(requiredLevel) + " Requried");
     else
         loadPriceMenuItemInfo(0, price);
+}
+
+void Objects::takeRows(const DBMyProduct& record, const DBProduct& product) {
+    productId = product.productid;
+    mainCategoryId = DBCategories::getMainCategory(product.categoryid);
+    categoryId = product.categoryid;
+    float w = static_cast<float>(product.sizeX);
+    float h = static_cast<float>(product.sizeY);
+    if (record.is_rotate != 0) std::swap(w, h);
+    tileRect = engine::Rect(static_cast<float>(record.tileposx), static_cast<float>(record.tileposy), w, h);
+}
+
+engine::Sprite* Objects::addFootprintPicture(bool scaledHeight) {
+    auto* picture = engine::Sprite::create(imageName);
+    mainSprite = picture;
+    picture->setScale(UiMetrics::scale());
+    addChild(picture);
+    const float tw = VELKTiledMap::sharedManager()->tileWidth;
+    const float height = picture->getContentSize().height;
+    setContentSize(engine::Size(tw * (tileRect.size.width + tileRect.size.height) / 2,
+                                scaledHeight ? picture->getScale() * height : height));
+    picture->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    baseColor = picture->getColor();
+    return picture;
+}
+
+void Objects::loadMoveSellMenu(ButtonCallBackDelegate* delegate,
+                               const std::vector<std::pair<std::string, std::string>>& idleButtons) {
+    std::vector<std::unique_ptr<VELKButtonItem>> items;
+    if (state() == 1)
+        for (const auto& [image, name] : idleButtons)
+            items.push_back(VELKButtonItem::create("Images/Button/" + image, name));
+    if (state() == 7) {
+        items.push_back(VELKButtonItem::create("Images/Button/btn-reset", "reset"));
+        items.push_back(VELKButtonItem::create("Images/Button/btn-set", "set"));
+    }
+    VELKMenu::create(items)->delegate = delegate;
 }
 
 bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& name,

@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/node.h"
@@ -172,6 +173,24 @@ class Objects : public engine::Node {
                              const std::string& adsName, int requiredLevel, int playerLevel,
                              const std::string& price);
     virtual void loadMenuItemInfo(int buttonIndex) { (void)buttonIndex; }
+    // Takes the product id, categories and footprint from the object's rows: the stored far corner,
+    // the catalogue's two sizes, swapped when the row is rotated.
+    void takeRows(const DBMyProduct& record, const DBProduct& product);
+    // The main picture from imageName, scaled by the UI scale, centred in a node as wide as the
+    // footprint and as high as the picture (scaled, or at its own height); its colour becomes
+    // baseColor.
+    engine::Sprite* addFootprintPicture(bool scaledHeight);
+    // The bar of an object that is only moved and sold: in island state 1 the buttons given (image
+    // base name under "Images/Button/", button name), while it is moved "reset" and "set", and in
+    // any other state none.
+    void loadMoveSellMenu(ButtonCallBackDelegate* delegate,
+                          const std::vector<std::pair<std::string, std::string>>& idleButtons);
+    // The row at the object's index in one of its type's lists; null when the lists are out of step.
+    template <class Row>
+    Row* rowAtIndex(const std::vector<std::shared_ptr<Row>>& rows) const {
+        if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= rows.size()) return nullptr;
+        return rows[static_cast<size_t>(objectIndex)].get();
+    }
     // The sell question of a plain object (tag 1, "NO" and "YES"): the first item of its sell
     // reward names the amount, in coins for type 1 and in bucks for any other type. A reward
     // without a type and an amount shows nothing and says so in the log.

@@ -1,7 +1,6 @@
 #include "island/Others.h"
 
 #include "core/GameApplication.h"
-#include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
@@ -13,8 +12,6 @@
 #include "goals/Goal.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
-#include "island/VELKTiledMap.h"
-#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -37,15 +34,12 @@ Others::~Others() = default;
 
 DBMyProduct* Others::ownedRow() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->otherProducts.size()) return nullptr;
-    return a->otherProducts[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->otherProducts) : nullptr;
 }
 
 DBProduct* Others::catalogueRow() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->otherProductInfos.size())
-        return nullptr;
-    return a->otherProductInfos[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->otherProductInfos) : nullptr;
 }
 
 bool Others::init(int index) {
@@ -56,13 +50,7 @@ bool Others::init(int index) {
         engine::logLine("Others: no row at index " + std::to_string(index));
         return false;
     }
-    productId = product->productid;
-    mainCategoryId = DBCategories::getMainCategory(product->categoryid);
-    categoryId = product->categoryid;
-    float w = static_cast<float>(product->sizeX);
-    float h = static_cast<float>(product->sizeY);
-    if (record->is_rotate != 0) std::swap(w, h);
-    tileRect = engine::Rect(static_cast<float>(record->tileposx), static_cast<float>(record->tileposy), w, h);
+    takeRows(*record, *product);
     objectType = 0;
     // The builder's hut keeps its picture in the house folder; everything else has no folder.
     imageName = (categoryId == 403 ? "Images/House/p" : "p") + std::to_string(productId) + ".png";
@@ -76,16 +64,8 @@ bool Others::init(int index) {
 }
 
 void Others::addSprite() {
-    objectSprite = engine::Sprite::create(imageName);
-    mainSprite = objectSprite;
-    objectSprite->setScale(UiMetrics::scale());
-    addChild(objectSprite);
-    const float tw = VELKTiledMap::sharedManager()->tileWidth;
-    // Unlike the other kinds, the height is the picture's own, not scaled.
-    setContentSize(engine::Size(tw * (tileRect.size.width + tileRect.size.height) / 2,
-                                objectSprite->getContentSize().height));
-    objectSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    baseColor = objectSprite->getColor();
+    // Unlike the other kinds, the node is as high as the picture itself, not as its scaled size.
+    objectSprite = addFootprintPicture(false);
 }
 
 void Others::setTouchEnable() {
@@ -99,24 +79,13 @@ bool Others::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void Others::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void Others::subClassFunction(int code) {
+    if (answerPictureCode(objectSprite, code)) return;
     switch (code) {
         case 1:
             highLightSelf();
             break;
-        case 2:
-            resetHighLightSelf();
-            break;
-        case 3:
-            setObjectOpacity();
-            break;
         case 4:
             setObjectMenu();
-            break;
-        case 5:
-            setOriginalColor();
-            break;
-        case 6:
-            setRedObject();
             break;
         case 7:
             sellMySelf();
@@ -158,18 +127,7 @@ void Others::setRedObject() {
 }
 
 void Others::setObjectMenu() {
-    GameApplication* a = app();
-    if (!a) return;
-    std::vector<std::unique_ptr<VELKButtonItem>> items;
-    if (a->touchMode == 1) {
-        items.push_back(VELKButtonItem::create("Images/Button/btn-sell", "sell"));
-        items.push_back(VELKButtonItem::create("Images/Button/btn-move", "move"));
-    } else if (a->touchMode == 7) {
-        items.push_back(VELKButtonItem::create("Images/Button/btn-reset", "reset"));
-        items.push_back(VELKButtonItem::create("Images/Button/btn-set", "set"));
-    }
-    VELKMenu* menu = VELKMenu::create(items);
-    menu->delegate = this;
+    loadMoveSellMenu(this, {{"btn-sell", "sell"}, {"btn-move", "move"}});
 }
 
 void Others::menuCallBack(engine::Ref* sender) {

@@ -1,7 +1,6 @@
 #include "island/Product.h"
 
 #include "core/GameApplication.h"
-#include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
@@ -12,8 +11,6 @@
 #include "goals/Goal.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
-#include "island/VELKTiledMap.h"
-#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -36,16 +33,12 @@ Product::~Product() = default;
 
 DBMyProduct* Product::ownedRow() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->productionProducts.size())
-        return nullptr;
-    return a->productionProducts[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->productionProducts) : nullptr;
 }
 
 DBProduct* Product::catalogueRow() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->productionProductInfos.size())
-        return nullptr;
-    return a->productionProductInfos[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->productionProductInfos) : nullptr;
 }
 
 int Product::cycleSeconds() const {
@@ -61,13 +54,7 @@ bool Product::init(int index) {
         engine::logLine("Product: no production row at index " + std::to_string(index));
         return false;
     }
-    productId = product->productid;
-    mainCategoryId = DBCategories::getMainCategory(product->categoryid);
-    categoryId = product->categoryid;
-    float w = static_cast<float>(product->sizeX);
-    float h = static_cast<float>(product->sizeY);
-    if (owned->is_rotate != 0) std::swap(w, h);
-    tileRect = engine::Rect(static_cast<float>(owned->tileposx), static_cast<float>(owned->tileposy), w, h);
+    takeRows(*owned, *product);
     objectType = 2;
     imageName = "p" + std::to_string(productId) + ".png";
     makeRed();
@@ -81,15 +68,7 @@ bool Product::init(int index) {
 }
 
 void Product::addSprite() {
-    buildingSprite = engine::Sprite::create(imageName);
-    mainSprite = buildingSprite;
-    buildingSprite->setScale(UiMetrics::scale());
-    addChild(buildingSprite);
-    const float tw = VELKTiledMap::sharedManager()->tileWidth;
-    setContentSize(engine::Size(tw * (tileRect.size.width + tileRect.size.height) / 2,
-                                buildingSprite->getScale() * buildingSprite->getContentSize().height));
-    buildingSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    baseColor = buildingSprite->getColor();
+    buildingSprite = addFootprintPicture(true);
 }
 
 void Product::setTouchEnable() {
@@ -106,24 +85,13 @@ bool Product::onTouchBegan(engine::Touch* touch, engine::Event*) {
 void Product::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
 void Product::subClassFunction(int code) {
+    if (answerPictureCode(buildingSprite, code)) return;
     switch (code) {
         case 1:
             highLightSelf();
             break;
-        case 2:
-            resetHighLightSelf();
-            break;
-        case 3:
-            setObjectOpacity();
-            break;
         case 4:
             setObjectMenu();
-            break;
-        case 5:
-            setOriginalColor();
-            break;
-        case 6:
-            setRedObject();
             break;
         case 7:
             sellMySelf();
@@ -164,20 +132,9 @@ void Product::setRedObject() {
 }
 
 void Product::setObjectMenu() {
+    loadMoveSellMenu(this, {{"btn-instant", "instant-collect"}, {"btn-sell", "sell"}, {"btn-move", "move"}});
     GameApplication* a = app();
-    if (!a) return;
-    std::vector<std::unique_ptr<VELKButtonItem>> items;
-    if (a->touchMode == 1) {
-        items.push_back(VELKButtonItem::create("Images/Button/btn-instant", "instant-collect"));
-        items.push_back(VELKButtonItem::create("Images/Button/btn-sell", "sell"));
-        items.push_back(VELKButtonItem::create("Images/Button/btn-move", "move"));
-    } else if (a->touchMode == 7) {
-        items.push_back(VELKButtonItem::create("Images/Button/btn-reset", "reset"));
-        items.push_back(VELKButtonItem::create("Images/Button/btn-set", "set"));
-    }
-    VELKMenu* menu = VELKMenu::create(items);
-    menu->delegate = this;
-    if (a->touchMode == 1) loadProgressBarMenuItemInfo(0, 0, true);
+    if (a && a->touchMode == 1) loadProgressBarMenuItemInfo(0, 0, true);
 }
 
 void Product::menuCallBack(engine::Ref* sender) {
