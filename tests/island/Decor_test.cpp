@@ -211,6 +211,31 @@ TEST_F(DecorTest, ATapWhileMovingStoresAPlainObjectButNotADecoration) {
     }
 }
 
+TEST_F(DecorTest, APlayersTapOnBareLandStoresTheMovingStall) {
+    launch();
+    Others* stall = placeOther(4041, freeSpot(2, 2));
+    ASSERT_NE(stall, nullptr);
+    run->advance(0.5);
+    const engine::Vec2 from = stall->tileRect.origin;
+    ASSERT_TRUE(run->tap(pointOf(from)));
+    // The camera comes to the selected stall first.
+    run->advance(0.5);
+    ASSERT_EQ(app()->selectedObjectIds, (std::vector<int>{0, 0}));
+    stall->menuCallBack(barButton("move"));
+    ASSERT_EQ(app()->touchMode, 7);
+    const engine::Vec2 to = freeSpot(2, 2, {from.x + 4, from.y});
+    run->drag(pointOf(from), pointOf(to));
+    run->advance(0.1);
+    EXPECT_EQ(stall->dropTile, to);
+    EXPECT_EQ(stall->tileRect.origin, from);
+    // Far from the stall: still its touch while it moves.
+    run->tap(pointOf(freeSpot(1, 1, {to.x + 6, to.y})));
+    run->advance(0.1);
+    EXPECT_EQ(app()->touchMode, 1);
+    EXPECT_EQ(stall->tileRect.origin, to);
+    EXPECT_EQ(DBMyProduct(stall->ownedRow()->my_productid).tileposy, static_cast<int>(to.y));
+}
+
 TEST_F(DecorTest, DecorationsAndPlainObjectsComeBackAfterARestart) {
     launch();
     ownRow(8005, freeSpot(2, 2));

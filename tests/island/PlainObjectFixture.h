@@ -83,4 +83,11 @@ class PlainObjectTest : public HudTest {
     }
 
     static int amount(int type) { return DBResources::amountOfResource(type); }
+
+    // The window point of a tile's centre, where a player's finger lands on it.
+    static engine::Vec2 pointOf(engine::Vec2 tile) {
+        VELKTiledMap* map = VELKTiledMap::sharedManager();
+        return map->getParent()->convertToWorldSpace(map->positionForTileLocation(tile) +
+                                                     engine::Vec2(0, map->tileHeight / 2));
+    }
 };

@@ -134,6 +134,28 @@ TEST_F(ProductTest, WhileMovingATapStoresNothingAndSetDoes) {
     EXPECT_TRUE(building->slots[0].running);
 }
 
+TEST_F(ProductTest, WhileMovingOnlyATouchOnItsPictureReachesItAndBareLandScrolls) {
+    launch();
+    Product* building = placePress(0);
+    ASSERT_NE(building, nullptr);
+    run->advance(0.5);
+    const engine::Vec2 from = building->tileRect.origin;
+    ASSERT_TRUE(run->tap(pointOf(from - engine::Vec2(1, 1))));
+    run->advance(0.5);
+    ASSERT_EQ(app()->selectedObjectIds, (std::vector<int>{2, 0}));
+    building->menuCallBack(barButton("move"));
+    ASSERT_EQ(app()->touchMode, 7);
+    // A drag on bare land is not the building's: the island scrolls under it, and it stays
+    // moving where it was.
+    const engine::Vec2 elsewhere = pointOf(freeSpot(1, 1, {from.x + 6, from.y}));
+    const engine::Vec2 offset = app()->currentGameNode->scrollView->getContentOffset();
+    run->drag(elsewhere, elsewhere + engine::Vec2(0, 200));
+    run->advance(0.5);
+    EXPECT_NE(app()->currentGameNode->scrollView->getContentOffset(), offset);
+    EXPECT_EQ(app()->touchMode, 7);
+    EXPECT_EQ(building->tileRect.origin, from);
+}
+
 TEST_F(ProductTest, SellingCreditsTheRewardAndDeletesTheBuilding) {
     launch();
     Product* building = placePress(0);
