@@ -1,6 +1,7 @@
 #include "goals/DailyBonusNode.h"
 
-#include "engine/log.h"
+#include "core/GameApplication.h"
+#include "island/GameHud.h"
 #include "ui/HudFeatureNode.h"
 
 DailyBonusNode* DailyBonusNode::create() {
@@ -19,5 +20,7 @@ DailyBonusNode* DailyBonusNode::sharedManager() {
 }
 
 void DailyBonusNode::loadDailyBonusPanel() {
-    engine::log("DailyBonusNode: the daily bonus panel is not built yet");
+    if (HudFeatureNode::firstTutorialGoal()) return;
+    GameApplication* app = GameApplication::sharedApplication();
+    if (app && app->currentHud) app->currentHud->loadStorePanel(112);
 }

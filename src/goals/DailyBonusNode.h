@@ -11,7 +11,7 @@ class DailyBonusNode : public engine::Node {
     // Made on first use.
     static DailyBonusNode* sharedManager();
     bool isStartUpEnable() const { return startUpEnabled; }
-    // Logged; the panel itself comes with the calendar.
+    // The daily bonus panel (112), unless a tutorial goal is pending.
     void loadDailyBonusPanel();
     std::string getTypeName() const override { return "DailyBonusNode"; }
     bool startUpEnabled = false;

@@ -36,6 +36,16 @@ bool Goal::init(std::vector<std::shared_ptr<DBGoals>> tutorial) {
     return true;
 }
 
+Goal* Goal::create() {
+    return create({});
+}
+
+void Goal::removeGoal() {
+    Goal* goal = running();
+    running() = nullptr;
+    if (goal) goal->removeFromParentAndCleanup(true);
+}
+
 Goal* Goal::sharedManager() {
     return running();
 }

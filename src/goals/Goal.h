@@ -15,6 +15,10 @@ class Goal : public engine::Node {
     ~Goal() override;
     // A goal manager with these tutorial goals; it becomes the running one.
     static Goal* create(std::vector<std::shared_ptr<DBGoals>> tutorial);
+    // The island's goal manager; until the goal chain is built it runs no tutorial.
+    static Goal* create();
+    // Takes the running goal manager off the HUD; none runs afterwards.
+    static void removeGoal();
     using engine::Node::init;
     bool init(std::vector<std::shared_ptr<DBGoals>> tutorial);
     // The running goal manager, or null.

@@ -239,7 +239,7 @@ void GameNode::gameScenceLoadCompleted() {
     if (a && hud) {
         if (!a->newLookPending) {
             StartUpPanel* queue = StartUpPanel::sharedManager();
-            if (!queue->getParent()) hud->addChild(queue);
+            if (queue && !queue->getParent()) hud->addChild(queue);
         } else {
             a->newLookPending = false;
             AlertView* alert = AlertView::create(

@@ -1,5 +1,11 @@
 #include "store/TodaysOffer.h"
 
+#include <cstdlib>
+#include <vector>
+
+#include "core/GameApplication.h"
+#include "engine/log.h"
+
 TodaysOffer* TodaysOffer::create() {
     return engine::createWith<TodaysOffer>();
 }
@@ -24,4 +30,29 @@ void TodaysOffer::showButton() {
 
 void TodaysOffer::hideButton() {
     buttonShown = false;
+}
+
+bool TodaysOffer::isStartUpEnable() const {
+    return startUpEnabled && lastPurchaseDate != GameApplication::getCurrentDate();
+}
+
+void TodaysOffer::loadTodaysOfferPanel() {
+    ++panelOpens;
+    engine::log("TodaysOffer: today's offer panel is not built yet");
+}
+
+std::string TodaysOffer::getReducePrice() const {
+    const std::vector<std::string> item = GameApplication::componentSeparatedByString(
+        GameApplication::componentSeparatedByString(offerPrice, ";")[0], ",");
+    if (item.size() < 2) {
+        engine::log("TodaysOffer: price \"%s\" names no item", offerPrice.c_str());
+        return "0";
+    }
+    const long long amount = std::strtoll(item[1].c_str(), nullptr, 10);
+    return std::to_string(std::atoi(item[0].c_str())) + "," + std::to_string(amount * 50 / 100);
+}
+
+void TodaysOffer::setCompleteTodaysOffer() {
+    lastPurchaseDate = GameApplication::getCurrentDate();
+    hideButton();
 }

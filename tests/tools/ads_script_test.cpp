@@ -1,5 +1,6 @@
 // tools/host/ads.velk as a person runs it: the watch-ads chests of a player of level 6, a video
 // watched for the first chest, one closed early, and the panel closed by a tap outside.
+// The start-up queue opens the chests, and the spin wheel after them.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,9 +13,13 @@ TEST(AdsScript, ShowsTheChestsCountsAWatchedVideoAndClosesOnATapOutside) {
     const HostOutput r = runHostScript("--script " + hostScriptPath("ads.velk"));
     ASSERT_EQ(r.status, 0) << r.out;
 
+    // A day after the pack offer, the start-up queue opens the chests right after the load.
+    const std::string start =
+        r.between("== a new player of level 6", "== the start-up queue opens the chests");
+    EXPECT_NE(start.find("open AdsPackChest", start.rfind("GameApplication launch")), std::string::npos)
+        << r.out;
     const std::string opened =
-        r.between("== the pack button opens the chests", "== a video for the first chest");
-    EXPECT_NE(opened.find("open AdsPackChest"), std::string::npos) << r.out;
+        r.between("== the start-up queue opens the chests", "== a video for the first chest");
     for (const char* count : {"text=\"0/50\"", "text=\"0/75\"", "text=\"0/100\"", "text=\"0/150\""})
         EXPECT_NE(opened.find(count), std::string::npos) << count << "\n" << opened;
     // The table, 1020 wide, builds only the four cells it shows.
@@ -47,6 +52,8 @@ TEST(AdsScript, ShowsTheChestsCountsAWatchedVideoAndClosesOnATapOutside) {
 
     const std::string closing = r.between("== a tap outside closes the chests", "end frames=");
     EXPECT_NE(closing.find("close AdsPackChest"), std::string::npos) << closing;
+    // The chests call the queue back: the spin wheel comes next.
+    EXPECT_NE(closing.find("open SpinPanel"), std::string::npos) << closing;
     EXPECT_NE(closing.find("settings isShownAppTrackingPopPup_1 (not set)"), std::string::npos) << closing;
     EXPECT_NE(closing.find("missing: 0"), std::string::npos) << closing;
 }

@@ -9,7 +9,6 @@
 
 namespace {
 
-
 TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) {
     int status = -1;
     const std::string out = runScript("hud.velk", status);
@@ -76,7 +75,9 @@ TEST(PanelsScript, RenamesRedeemsChoosesAnAvatarSilencesTheEffectsAndRatesAfterA
         EXPECT_TRUE(follows(out, six, text)) << text << "\n" << out;
     EXPECT_TRUE(follows(out, six, "close LevelUpdatePanel")) << out;
     const std::string seven = "== level 7, then the rate prompt";
-    EXPECT_TRUE(follows(out, seven, "close LevelUpdatePanel\nopen RateUsPanel")) << out;
+    EXPECT_TRUE(
+        follows(out, seven, "close LevelUpdatePanel\nGameHud: panel 114 (RateUsPanel)\nopen RateUsPanel"))
+        << out;
     EXPECT_TRUE(follows(out, seven, "call Application.openURL market://details?id=org.velk.islands")) << out;
     EXPECT_TRUE(follows(out, seven, "openURL market://details?id=org.velk.islands\nclose RateUsPanel"))
         << out;

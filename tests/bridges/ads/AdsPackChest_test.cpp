@@ -226,13 +226,13 @@ TEST_F(ChestTest, AReadyChestKeepsItsRewardForTheRewardPanelAndStartsAgainFromZe
         // The queue is emptied, not continued, and the reward panel is asked for.
         EXPECT_TRUE(startUpQueue().empty());
         EXPECT_EQ(logCount("StartUpPanel: popup 1"), 0u);
-        EXPECT_EQ(logCount("GameHud: panel 602 (InAppCollection) is not built yet"), 1u);
+        EXPECT_EQ(logCount("GameHud: panel 602 (InAppCollection)"), 1u);
     }
     // Until that panel pays it, the reward waits and the next start asks again.
     engine::Log::clear();
     ASSERT_TRUE(run->restart());
     ASSERT_TRUE(run->waitForText("scene GameNode", 15));
-    EXPECT_EQ(logCount("GameHud: panel 602 (InAppCollection) is not built yet"), 1u);
+    EXPECT_EQ(logCount("GameHud: panel 602 (InAppCollection)"), 1u);
     EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "2,95;1,27500;3,1500;-1,3501");
 }
 
@@ -252,7 +252,7 @@ TEST_F(ChestTest, EachOpeningReportsToTheGoalsAndAClosingShowsTheNextStartUpPopu
         run->tap(i == 0 ? engine::Vec2(100, 100)
                         : harness::Harness::centreOf(panel->scrollCrossButton->getSprite()));
         EXPECT_EQ(run->find("AdsPackChest"), nullptr);
-        EXPECT_EQ(logCount("StartUpPanel: popup 1 is not built yet"), 1u);
+        EXPECT_EQ(logCount("GameHud: panel 112 (DailyBonusPanel)"), 1u);
         EXPECT_EQ(startUpQueue(), std::deque<int>{2});
     }
     // A tap inside the window keeps it open.

@@ -1,0 +1,127 @@
+// What the island relies on of the panels and offers that are still stand-ins: the inventory's
+// use buttons, the feed panels as purchase origin, the daily bonus panel's call back and today's
+// offer at half price.
+#include <gtest/gtest.h>
+
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "goals/DailyBonusNode.h"
+#include "habitats/Nursery.h"
+#include "island/HudFixture.h"
+#include "island/StartUpPanel.h"
+#include "panels/StandInsCatalogue.h"
+#include "panels/StandInsGoals.h"
+#include "store/TodaysOffer.h"
+#include "ui/AlertView.h"
+
+namespace {
+
+class StandInsTest : public HudTest {
+  protected:
+    void store(int categoryId) {
+        auto product = std::make_shared<DBProduct>();
+        product->categoryid = categoryId;
+        app()->inventoryProductInfos.push_back(product);
+        app()->inventoryProducts.push_back(std::make_shared<DBMyProduct>());
+    }
+    void press(engine::Node* panel, const std::string& name) {
+        auto* item = dynamic_cast<engine::MenuItem*>(panel->findDescendant(name));
+        ASSERT_NE(item, nullptr) << name;
+        item->activate();
+    }
+};
+
+TEST_F(StandInsTest, TheInventoryHasAUseButtonPerItemAndADragonNeedsAFreeNurserySlot) {
+    launch();
+    app()->inventoryProductInfos.clear();
+    app()->inventoryProducts.clear();
+    store(8);
+    store(3);
+    std::vector<int> taken;
+    InventoryPanel::takeOut = [&](int index) { taken.push_back(index); };
+
+    hud()->loadStorePanel(402);
+    engine::Node* panel = hud()->getChildByName("InventoryPanel");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel->findDescendant("use-1"), nullptr);
+    EXPECT_EQ(panel->findDescendant("use-2"), nullptr);
+    press(panel, "use-0");
+    EXPECT_EQ(taken, std::vector<int>{0});
+    EXPECT_EQ(hud()->getChildByName("InventoryPanel"), nullptr);
+
+    hud()->loadStorePanel(402);
+    panel = hud()->getChildByName("InventoryPanel");
+    press(panel, "use-1");
+    if (Nursery::getNurseryIndex() == -1) {
+        EXPECT_EQ(taken, std::vector<int>{0});
+        auto* alert = dynamic_cast<AlertView*>(hud()->getChildren().back());
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->getTitle(), "Can't Buy???");
+        EXPECT_EQ(alert->getMessage(), "Your nursery is Full.");
+        EXPECT_EQ(hud()->getChildByName("InventoryPanel"), panel);
+    } else {
+        EXPECT_EQ(taken, (std::vector<int>{0, 1}));
+    }
+    app()->inventoryProductInfos.clear();
+    app()->inventoryProducts.clear();
+}
+
+TEST_F(StandInsTest, TheFeedPanelsAreThePurchaseOriginWhileOpen) {
+    launch();
+    hud()->loadStorePanel(105);
+    EXPECT_EQ(app()->resourcePromptPanelId, 116);
+    engine::Node* panel = hud()->getChildByName("ProductFeedPanel_2");
+    ASSERT_NE(panel, nullptr);
+    press(panel, "btnCross");
+    EXPECT_EQ(hud()->getChildByName("ProductFeedPanel_2"), nullptr);
+    EXPECT_EQ(app()->resourcePromptPanelId, -1);
+    // Gone another way, it leaves no dangling origin once it is freed.
+    hud()->loadStorePanel(105);
+    hud()->getChildByName("ProductFeedPanel_2")->removeFromParent();
+    run->advance(0.02);
+    EXPECT_EQ(app()->resourcePromptPanel, nullptr);
+    EXPECT_EQ(app()->resourcePromptPanelId, -1);
+}
+
+TEST_F(StandInsTest, TheDailyBonusPanelAndTheSmallOfferCallTheQueueBackWhenTheyClose) {
+    launch();
+    StartUpPanel::sharedManager()->queue = {3};
+    engine::UserDefault::getInstance()->setBoolForKey("IsShowSpinButton", true);
+    setLevel(6);
+    DailyBonusNode::sharedManager()->loadDailyBonusPanel();
+    engine::Node* panel = hud()->getChildByName("DailyBonusPanel");
+    ASSERT_NE(panel, nullptr);
+    press(panel, "btnCross");
+    EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
+    // The small purchase offer calls back whenever it goes.
+    hud()->getChildByName("SpinPanel")->removeFromParent();
+    StartUpPanel::sharedManager()->queue = {3};
+    hud()->loadStorePanel(603);
+    hud()->getChildByName("InAppSmallPanel")->removeFromParent();
+    EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
+    EXPECT_TRUE(StartUpPanel::sharedManager()->queue.empty());
+    // Not while a tutorial goal runs.
+    startTutorial(203);
+    DailyBonusNode::sharedManager()->loadDailyBonusPanel();
+    EXPECT_EQ(hud()->getChildByName("DailyBonusPanel"), nullptr);
+}
+
+TEST_F(StandInsTest, TodaysOfferAtHalfPriceRoundsDown) {
+    launch();
+    TodaysOffer* offer = TodaysOffer::sharedManager();
+    struct Case {
+        const char* price;
+        const char* half;
+    } cases[] = {{"1,300", "1,150"}, {"2,25", "2,12"}, {"1,1", "1,0"}, {"3,300;1,20", "3,150"}, {"bad", "0"}};
+    for (const auto& c : cases) {
+        offer->offerPrice = c.price;
+        EXPECT_EQ(offer->getReducePrice(), c.half) << c.price;
+    }
+    offer->startUpEnabled = true;
+    EXPECT_TRUE(offer->isStartUpEnable());
+    offer->setCompleteTodaysOffer();
+    EXPECT_FALSE(offer->isStartUpEnable());
+    EXPECT_FALSE(offer->buttonShown);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The start-up popups: which the queue takes and in what order, how one popup's close opens the
+// next, and what ends the series.
+#include "island/StartUpPanel.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "challenges/Challenge.h"
+#include "goals/DailyBonusNode.h"
+#include "island/HudFixture.h"
+#include "minigames/JigsawManager.h"
+#include "panels/StandInsStore.h"
+#include "rewards/SpinPanel.h"
+#include "store/TodaysOffer.h"
+
+namespace {
+
+class StartUpPanelTest : public HudTest {
+  protected:
+    // Two challenges on the island; those whose type is in `wanting` ask for a start-up popup.
+    void twoChallenges(std::vector<int> wanting) {
+        for (int type : {2, 3}) {
+            Challenge* challenge = Challenge::create(type);
+            hud()->addChild(challenge);
+            app()->challengeObjects.push_back(challenge);
+        }
+        StartUpPanel::challengeWantsStartUp = [wanting](Challenge* c) {
+            return std::find(wanting.begin(), wanting.end(), c->challengeType) != wanting.end();
+        };
+        StartUpPanel::openChallengeStartUp = [this](Challenge* c) { opened.push_back(c->challengeType); };
+    }
+    void everythingWanted() {
+        twoChallenges({2});
+        DailyBonusNode::sharedManager()->startUpEnabled = true;
+        setLevel(6);
+        TodaysOffer::sharedManager()->startUpEnabled = true;
+        engine::UserDefault::getInstance()->setBoolForKey("IsShowSpinButton", true);
+        JigsawManager::sharedManager()->buttonEnabled = true;
+    }
+    void TearDown() override {
+        if (run) app()->challengeObjects.clear();
+        HudTest::TearDown();
+    }
+    std::vector<int> opened;
+};
+
+TEST_F(StartUpPanelTest, AFullQueueRunsChallengeBonusPackOfferWheelAndJigsaw) {
+    launch();
+    everythingWanted();
+    const int questions = CampaignOffer::sharedManager()->startUpQuestions;
+    StartUpPanel* queue = StartUpPanel::create();
+    ASSERT_NE(queue, nullptr);
+    // The first, the challenge's popup, opened at once and left the queue.
+    EXPECT_EQ(opened, std::vector<int>{2});
+    EXPECT_EQ(queue->challengeIndex, 0);
+    EXPECT_EQ(queue->queue, (std::deque<int>{1, 6, 2, 3, 8}));
+    // The campaign offer is asked but never queued.
+    EXPECT_EQ(CampaignOffer::sharedManager()->startUpQuestions, questions + 1);
+
+    // Each close opens the next: the daily bonus panel, then the pack offer.
+    queue->startUpCallBack();
+    engine::Node* bonus = hud()->getChildByName("DailyBonusPanel");
+    ASSERT_NE(bonus, nullptr);
+    queue->startUpCallBack();
+    EXPECT_NE(hud()->getChildByName("InAppPack2"), nullptr);
+    EXPECT_EQ(queue->queue, (std::deque<int>{2, 3, 8}));
+    const int offers = TodaysOffer::sharedManager()->panelOpens;
+    queue->startUpCallBack();
+    EXPECT_EQ(TodaysOffer::sharedManager()->panelOpens, offers + 1);
+    queue->clearSpinTag();
+    EXPECT_EQ(queue->queue, std::deque<int>{8});
+}
+
+TEST_F(StartUpPanelTest, ATutorialGoalKeepsTheQueueEmpty) {
+    launch();
+    everythingWanted();
+    startTutorial(203);
+    StartUpPanel* queue = StartUpPanel::create();
+    EXPECT_TRUE(queue->queue.empty());
+    EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(StartUpPanelTest, TodaysOfferThenTheWheelAndABuyInTheOfferEndsTheSeries) {
+    launch();
+    TodaysOffer::sharedManager()->startUpEnabled = true;
+    engine::UserDefault::getInstance()->setBoolForKey("IsShowSpinButton", true);
+    const int offers = TodaysOffer::sharedManager()->panelOpens;
+    StartUpPanel* queue = StartUpPanel::create();
+    EXPECT_EQ(TodaysOffer::sharedManager()->panelOpens, offers + 1);
+    EXPECT_EQ(queue->queue, std::deque<int>{3});
+    // The offer closes: the wheel opens, and nothing after it.
+    queue->startUpCallBack();
+    EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
+    EXPECT_TRUE(queue->queue.empty());
+    queue->startUpCallBack();
+
+    // Bought in the offer: the queued wheel never opens.
+    hud()->getChildByName("SpinPanel")->removeFromParent();
+    StartUpPanel* again = StartUpPanel::create();
+    again->clearStartUp();
+    again->startUpCallBack();
+    EXPECT_EQ(hud()->getChildByName("SpinPanel"), nullptr);
+}
+
+TEST_F(StartUpPanelTest, OnlyTheFirstOfTwoChallengesIsQueuedAndAGoneOneIsDropped) {
+    launch();
+    twoChallenges({2, 3});
+    StartUpPanel* queue = StartUpPanel::create();
+    EXPECT_EQ(opened, std::vector<int>{2});
+    EXPECT_EQ(queue->challengeIndex, 0);
+
+    opened.clear();
+    queue->challengeIndex = 5;
+    queue->queue = {5, 99};
+    queue->startUpCallBack();
+    queue->startUpCallBack();
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(queue->queue.empty());
+}
+
+TEST_F(StartUpPanelTest, TheCampaignAndSmallOffersOpenOnlyWhenSomethingElseQueuesThem) {
+    launch();
+    setLevel(6);
+    StartUpPanel* queue = StartUpPanel::create();
+    for (int tag : queue->queue)
+        EXPECT_TRUE(tag != 4 && tag != 7) << tag;
+    const size_t from = mark();
+    queue->queue = {4, 7};
+    queue->startUpCallBack();
+    EXPECT_EQ(countSince(from, "CampaignOffer: the campaign offer panel"), 1u);
+    queue->startUpCallBack();
+    EXPECT_NE(hud()->getChildByName("InAppPack2"), nullptr);
+}
+
+TEST_F(StartUpPanelTest, OneQueuePerRunOnTheHud) {
+    launch();
+    StartUpPanel* queue = StartUpPanel::sharedManager();
+    EXPECT_EQ(queue, StartUpPanel::sharedManager());
+    EXPECT_EQ(queue->getParent(), hud());
+    restart();
+    EXPECT_EQ(StartUpPanel::sharedManager()->getParent(), hud());
+    EXPECT_EQ(StartUpPanel::challengeWantsStartUp, nullptr);
+}
+
+}  // namespace
