@@ -89,13 +89,15 @@ TEST_F(ProductTest, TooFewGemsDoNothingAndOpenNoStore) {
     ASSERT_NE(building, nullptr);
     DBResources::addResource(2, 5 - amount(2));
     const int64_t start = building->ownedRow()->time_stamp;
-    const size_t children = hud()->getChildrenCount();
     building->instantCollectFinish();
     run->advance(0.5);
     EXPECT_EQ(amount(2), 5);
     EXPECT_EQ(building->ownedRow()->time_stamp, start);
     EXPECT_TRUE(building->slots[0].running);
-    EXPECT_EQ(hud()->getChildrenCount(), children);
+    // No purchase offer: neither the movie theatre's gems nor the question to buy some.
+    EXPECT_TRUE(alerts().empty());
+    for (engine::Node* child : hud()->getChildren())
+        EXPECT_NE(child->getTypeName(), "MovieTheaterPanel");
 }
 
 TEST_F(ProductTest, ACycleThatEndsWhileTheQuestionIsOpenIsNotPaidFor) {
