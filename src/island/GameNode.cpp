@@ -3,9 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "bridges/AppTrackingManager.h"
 #include "bridges/LocalNotificationManager.h"
-#include "bridges/ads/AdsPackChest.h"
 #include "bridges/ads/VideoAdsManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
@@ -219,11 +217,7 @@ engine::Scene* GameNode::createScene() {
     GameHud* hud = GameHud::create();
     if (a) a->currentHud = hud;
     scene->addChild(hud, 2);
-    GameHud::registerPanel(601, [](GameHud* owner) {
-        if (AdsPackChest* chests = AdsPackChest::create()) owner->addChild(chests, 1);
-    });
-    hud->scheduleOnce([](float) { AppTrackingManager::sharedManager()->decideToShowPopUp(); }, 0.2f,
-                      "decideToShowPopUp");
+    hud->startGoal();
     return scene;
 }
 
@@ -306,7 +300,7 @@ void GameNode::setTouchEnable() {
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-bool GameNode::onTouchBegan(engine::Touch*, engine::Event*) {
+bool GameNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
     GameApplication* a = app();
     if (!a) return false;
     Goal* goal = Goal::sharedManager();
@@ -320,18 +314,50 @@ bool GameNode::onTouchBegan(engine::Touch*, engine::Event*) {
         a->selectedObjectIds.clear();
     } else if (a->touchMode == 7 && a->objectTouchTaken) {
         stopScrolling();
+    } else if (a->touchMode == 3) {
+        // The ghost is taken by its picture where the finger is on its footprint or on a visible
+        // pixel; elsewhere the touch scrolls the island.
+        touchMoved = false;
+        touchOnGhost = false;
+        const engine::Vec2 tile = VELKTiledMap::sharedManager()->tilePosFromLocation(touch->getLocation());
+        if (ghostSprite && Objects::checkSpriteTouch(ghostSprite, touch->getLocation()) &&
+            (isTiledTouched(tile) ||
+             Objects::detect_alpha(ghostSprite, touch->getLocation(), ghostImageName))) {
+            touchOnGhost = true;
+            stopScrolling();
+        }
     }
-    // Placing a new object tests its ghost here once placing is in the game.
     return true;
 }
 
-void GameNode::onTouchMoved(engine::Touch*, engine::Event*) {
-    // Only the ghost of a new object follows the finger here, once placing is in the game.
+void GameNode::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    GameApplication* a = app();
+    if (!a || a->touchMode != 3) return;
+    const engine::Vec2 step = touch->getLocation() - touch->getPreviousLocation();
+    if (std::hypot(step.x, step.y) < UiMetrics::scale()) return;
+    touchMoved = true;
+    if (!touchOnGhost || !ghostNode) return;
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    const engine::Vec2 tile = map->tilePosFromLocation(touch->getLocation());
+    ghostTile = tile;
+    ghostNode->setPosition(map->positionForTileLocation(tile));
+    if (isPlaceValid(ghostTile, ghostSize)) {
+        if (ghostSprite) ghostSprite->setColor(ghostColor);
+        reorderChild(ghostNode, ghostDepth());
+        setUnderSpriteGreen();
+    } else {
+        setCreateRedObject();
+    }
 }
 
 void GameNode::onTouchEnded(engine::Touch*, engine::Event*) {
     GameApplication* a = app();
     if (isDragging) startScrolling();
+    // A plain tap confirms the ghost's place; a drag never does.
+    if (a && a->touchMode == 3 && !touchMoved && ghostTile.x != -1 && ghostTile.y != -1) {
+        createObject();
+        resetMove();
+    }
     if (a && a->touchMode == 1 && a->selectedObjectIds.empty() && a->currentHud)
         a->currentHud->resetScoreBar();
     if (a) a->objectTouchTaken = false;

@@ -96,6 +96,13 @@ bool LuckGiftRewardPanel::init(int prizeKind, int prizeValue) {
                 amount->setPosition(size.width / 2, size.height / 2 - 100);
                 amount->setName("amount");
                 card->addChild(amount);
+                if (auto* icon =
+                        engine::Sprite::create(LuckyGiftManager::getResourceImageNameForType(kind))) {
+                    icon->setName("imgResourceIcon");
+                    icon->setScale(40 / icon->getContentSize().width);
+                    icon->setPosition(-20, amount->getContentSize().height / 2);
+                    amount->addChild(icon);
+                }
             }
         }
     }

@@ -126,6 +126,10 @@ const char* commandHelp() {
            "  taptile X Y                          tap the centre of tile X Y (error when off screen)\n"
            "  dragtile X1 Y1 X2 Y2 [SECONDS]       drag from one tile's centre to another's (0.25 s)\n"
            "  pause SECONDS                        background, clock + SECONDS, foreground\n"
+           "  inventory [INDEX]                    list the inventory, or take item INDEX out as its use "
+           "button does\n"
+           "  fight MAP BATTLE RESULT              end that battle (1 won, 0 lost): its results panel opens\n"
+           "  piggybank on GEMS                    switch the piggy bank on, that many gems in it\n"
            "  print TEXT...                        print a line\n";
 }
 
@@ -444,6 +448,14 @@ bool Host::run(const std::vector<std::string>& cmd) {
         say(line);
     if (island < 0) return fail(why);
     if (island > 0) return true;
+    for (auto* feature : {&runBattleCommand, &runPiggyBankCommand}) {
+        lines.clear();
+        const int ran = feature(cmd, h, lines, why);
+        for (const std::string& line : lines)
+            say(line);
+        if (ran < 0) return fail(why);
+        if (ran > 0) return true;
+    }
     return fail("unknown command '" + c + "'");
 }
 

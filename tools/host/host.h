@@ -55,6 +55,12 @@ bool postReward(const std::string& reward, std::string& why);
 // them, 1 when it ran (its lines to print in `lines`), -1 when it failed (the reason in `why`).
 int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);
+// The battle command (fight MAP BATTLE RESULT), answered as runIslandCommand answers.
+int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                     std::vector<std::string>& lines, std::string& why);
+// The piggy-bank command (piggybank on GEMS): switches the bank on with that many gems in it.
+int runPiggyBankCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                        std::vector<std::string>& lines, std::string& why);
 // Opens the mahjong level map on the HUD at the next frame (nothing in the game opens it). False,
 // with the reason in `why`, before the island's HUD is there.
 bool postMahjongMap(std::string& why);
