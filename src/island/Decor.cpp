@@ -9,7 +9,6 @@
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "goals/Goal.h"
-#include "island/GameHud.h"
 #include "island/GameNode.h"
 
 namespace {
@@ -155,14 +154,7 @@ void Decor::sellMySelf() {
 }
 
 void Decor::removeObjectMySelf() {
-    GameApplication* a = app();
-    if (!a || !decorRecord()) return;
-    retain();
-    removeOwnedObject(a->decorProducts, a->decorProductInfos);
-    if (a->currentHud) a->currentHud->resetScoreBar();
-    removeFromParentAndCleanup(true);
-    // The alert or button that asked for the removal still runs on this object.
-    autorelease();
+    if (GameApplication* a = app()) removeOwnedObject(a->decorProducts, a->decorProductInfos, false);
 }
 
 void Decor::removeFromParentAndCleanup(bool cleanup) {

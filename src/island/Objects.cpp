@@ -968,14 +968,25 @@ bool Objects::storeDropTile(DBMyProduct* record) {
 }
 
 void Objects::removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
-                                std::vector<std::shared_ptr<DBProduct>>& products) {
+                                std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter) {
+    GameApplication* a = app();
     const size_t index = static_cast<size_t>(objectIndex);
     const DBMyProduct* record = index < records.size() ? records[index].get() : nullptr;
+    if (!a || !record) return;
+    retain();
     makeGreen();
-    if (record) DBMyProduct::deleteProduct(record->my_productid);
+    DBMyProduct::deleteProduct(record->my_productid);
     removeFromObjectList();
-    if (index < records.size()) records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
     if (index < products.size()) products.erase(products.begin() + static_cast<std::ptrdiff_t>(index));
+    if (idleAfter) {
+        a->touchMode = 1;
+        a->selectedObjectIds.clear();
+    }
+    if (a->currentHud) a->currentHud->resetScoreBar();
+    removeFromParentAndCleanup(true);
+    // The alert or button that asked for the removal still runs on this object.
+    autorelease();
 }
 
 void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) {

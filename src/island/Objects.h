@@ -200,9 +200,11 @@ class Objects : public engine::Node {
     // ends. False, leaving the object moving, while there is no valid drop tile.
     bool storeDropTile(DBMyProduct* record);
     // The end of a plain object: later objects of its type move down one index, its tiles are freed,
-    // its row is deleted and its entries leave the three lists of its type.
+    // its row is deleted, its entries leave the three lists of its type, the score bar comes back
+    // (with `idleAfter`, the island is idle and nothing selected first) and the node leaves the
+    // island. The node lives on to the end of the caller's frame.
     void removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
-                           std::vector<std::shared_ptr<DBProduct>>& products);
+                           std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter);
 
     // ---- durations, prices, levels, ages and icon names
     static int getStringTimeInSecond(const std::string& text);

@@ -10,7 +10,6 @@
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "goals/Goal.h"
-#include "island/GameHud.h"
 #include "island/GameNode.h"
 
 namespace {
@@ -165,16 +164,7 @@ void Others::sellMySelf() {
 }
 
 void Others::removeObjectMySelf() {
-    GameApplication* a = app();
-    if (!a || !ownedRow()) return;
-    retain();
-    removeOwnedObject(a->otherProducts, a->otherProductInfos);
-    a->touchMode = 1;
-    a->selectedObjectIds.clear();
-    if (a->currentHud) a->currentHud->resetScoreBar();
-    removeFromParentAndCleanup(true);
-    // The alert or button that asked for the removal still runs on this object.
-    autorelease();
+    if (GameApplication* a = app()) removeOwnedObject(a->otherProducts, a->otherProductInfos, true);
 }
 
 void Others::removeFromParentAndCleanup(bool cleanup) {

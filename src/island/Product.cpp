@@ -237,16 +237,7 @@ void Product::sellMySelf() {
 }
 
 void Product::removeObjectMySelf() {
-    GameApplication* a = app();
-    if (!a || !ownedRow()) return;
-    retain();
-    removeOwnedObject(a->productionProducts, a->productionProductInfos);
-    a->touchMode = 1;
-    a->selectedObjectIds.clear();
-    if (a->currentHud) a->currentHud->resetScoreBar();
-    removeFromParentAndCleanup(true);
-    // The alert or button that asked for the removal still runs on this object.
-    autorelease();
+    if (GameApplication* a = app()) removeOwnedObject(a->productionProducts, a->productionProductInfos, true);
 }
 
 void Product::removeFromParentAndCleanup(bool cleanup) {
