@@ -1,6 +1,12 @@
 // Decorations and the other plain objects: their footprints and pictures, their bars, the sell
 // question and the sale, and storing a move.
 #include "island/Decor.h"
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 #include "core/db/DBMyProduct.h"
 #include "engine/sprite.h"
 #include "island/Others.h"
@@ -157,6 +163,38 @@ TEST_F(DecorTest, YesCreditsTheWholeRewardAndTheLaterDecorationsMoveDownWithThei
     second->alertViewCallBack(1, 0);
     EXPECT_EQ(app()->touchMode, 1);
     EXPECT_EQ(app()->decorObjects.size(), 2u);
+}
+
+TEST_F(DecorTest, AProcessKilledInsideASaleLeavesTheDecorationAndNoCredit) {
+    launch();
+    Decor* bench = placeDecor(8003, freeSpot(2, 1));
+    ASSERT_NE(bench, nullptr);
+    const int row = bench->decorRecord()->my_productid;
+    const int coins = amount(1);
+    const std::string path = sqlite3_db_filename(app()->UserDatabase, "main");
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        sqlite3* own = nullptr;
+        if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
+        app()->UserDatabase = own;
+        // Killed as the row is deleted, after the coins.
+        sqlite3_update_hook(
+            own,
+            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
+                if (operation == SQLITE_DELETE && std::string(table) == "my_product") raise(SIGKILL);
+            },
+            nullptr);
+        bench->sellMySelf();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    restart();
+    EXPECT_TRUE(DBMyProduct(row).isProductExist());
+    EXPECT_EQ(amount(1), coins);
+    EXPECT_EQ(app()->decorObjects.size(), 1u);
 }
 
 TEST_F(DecorTest, SellingAPlainObjectThatIsNotSelectedStillEndsTheSelection) {
