@@ -4,16 +4,25 @@
 // and 1 000 objects with footprints up to 6 x 6; and one drag step of a 20 x 20 object being moved.
 // Also the build of a new player's 116 obstacles and 6 island locks, and taking the first of 1 000
 // obstacles out of its three lists (every later one renumbered) beside erasing from a plain list.
+// The farm house's one-second harvest-all refresh over 200 farm objects, and the breeding lab's
+// offspring rule over 20 and 200 unlocked dragons beside one SELECT of the same catalogue rows.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "battle/DBFighterAttributes.h"
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Statement.h"
 #include "engine/event.h"
+#include "farm/BreedLab.h"
+#include "farm/Farm.h"
 #include "island/GameNode.h"
 #include "island/IsLandUnlock.h"
 #include "island/Objects.h"
@@ -233,6 +242,113 @@ void BM_EraseFirstOf1000Plain(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EraseFirstOf1000Plain);
+// The farm house's refresh while 199 plots grow.
+void BM_HarvestAllRefresh200(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    app->farmObjects.clear();
+    app->farmProducts.clear();
+    app->farmProductInfos.clear();
+    const int64_t now = GameApplication::getTime();
+    for (int i = 0; i < 200; ++i) {
+        auto row = std::make_shared<DBMyProduct>();
+        row->productid = i == 0 ? Farm::kFarmHouseId : Farm::kPlotId;
+        row->my_level = 4;
+        row->tileposx = 118 + (i * 3) % 36;
+        row->tileposy = 118 + (i / 12) * 3 % 30;
+        row->my_product_id = i == 0 ? "0" : "1102";
+        row->time_stamp = i == 0 ? 0 : now - i;
+        app->farmProducts.push_back(row);
+        app->farmProductInfos.push_back(DBProduct::getProductInfo(row->productid));
+        if (Farm* farm = Farm::create(i)) app->currentGameNode->addChild(farm);
+    }
+    auto* house = dynamic_cast<Farm*>(app->farmObjects.front());
+    house->setObjectSelected();
+    for (auto _ : state)
+        house->updateHarvestAll(1.0f);
+}
+BENCHMARK(BM_HarvestAllRefresh200);
+
+// A copy of the sample package whose catalogue holds `extra` more dragons unlocked at level 1.
+std::string packageWithDragons(int extra) {
+    namespace fs = std::filesystem;
+    const fs::path source = harness::Harness::defaultAssets();
+    const fs::path copy = fs::temp_directory_path() / ("velk-bench-dragons-" + std::to_string(extra));
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    for (const auto& entry : fs::directory_iterator(source))
+        if (entry.path().filename() == "database.sqlite")
+            fs::copy_file(entry.path(), copy / "database.sqlite");
+        else
+            fs::create_directory_symlink(fs::absolute(entry.path()), copy / entry.path().filename());
+    sqlite3* db = nullptr;
+    sqlite3_open((copy / "database.sqlite").string().c_str(), &db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < extra; ++i) {
+        const std::string id = std::to_string(4000 + i);
+        const std::string element = std::to_string(1 + i % 6);
+        const std::string sql =
+            "CREATE TEMP TABLE p AS SELECT * FROM products WHERE productid=3001;"
+            "UPDATE p SET productid=" +
+            id + ", elementid=" + element +
+            ";"
+            "INSERT INTO products SELECT * FROM p; DROP TABLE p;"
+            "CREATE TEMP TABLE f AS SELECT * FROM fighter_attributes WHERE productid=3001;"
+            "UPDATE f SET productid=" +
+            id + "; INSERT INTO fighter_attributes SELECT * FROM f; DROP TABLE f;";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return copy.string();
+}
+
+// The island of a new player on a package with the sample's two dragons of level 1 and `n` - 2
+// more: n candidates for the offspring rule.
+class DragonIsland {
+  public:
+    explicit DragonIsland(int n) : assets_(packageWithDragons(n - 2)) {
+        harness::Options options;
+        options.assets = assets_;
+        run_ =
+            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        run_->launch();
+        run_->waitForText("scene GameNode", 30);
+    }
+    ~DragonIsland() {
+        run_->shutdown(true);
+        std::filesystem::remove_all(assets_);
+    }
+
+  private:
+    std::string assets_;
+    std::unique_ptr<harness::Harness> run_;
+};
+
+void BM_PosibleBreedProducts(benchmark::State& state) {
+    DragonIsland island(static_cast<int>(state.range(0)));
+    auto earth = DBProduct::getProductInfo(3001);
+    auto fire = DBProduct::getProductInfo(3002);
+    state.counters["candidates"] = static_cast<double>(DBFighterAttributes::loadBreedProduct().size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BreedLab::posibleBreedProducts(earth.get(), fire.get()));
+}
+BENCHMARK(BM_PosibleBreedProducts)->Arg(20)->Arg(200);
+
+// What the rule reads, in one statement.
+void BM_BreedCandidatesSelect(benchmark::State& state) {
+    DragonIsland island(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        db::Statement rows(
+            db::referenceDatabase(),
+            "SELECT p.* FROM products p JOIN fighter_attributes f ON f.productid = p.productid");
+        int n = 0;
+        while (rows.stepRow())
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_BreedCandidatesSelect)->Arg(20)->Arg(200);
 
 }  // namespace
 

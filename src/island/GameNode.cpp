@@ -17,6 +17,8 @@
 #include "engine/settings.h"
 #include "engine/sprite.h"
 #include "goals/Goal.h"
+#include "farm/BreedLab.h"
+#include "farm/Farm.h"
 #include "habitats/Habitat.h"
 #include "island/Decor.h"
 #include "island/GameHud.h"
@@ -121,6 +123,7 @@ bool GameNode::init() {
                 addChild(building);
                 building->setObjectZOrder();
             }
+    Farm::createAll(this);
     Habitat::createAll(this);
     if (a)
         for (size_t i = 0; i < a->obstacleProducts.size(); ++i)
@@ -131,6 +134,7 @@ bool GameNode::init() {
                 addChild(decor);
                 decor->setObjectZOrder();
             }
+    BreedLab::createAll(this);
     answerPlacedObjects();
     scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
     scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");

@@ -51,11 +51,6 @@ class ProductInfoPanel : public StandInPanelOf<ProductInfoPanel> {
     static constexpr const char* kName = "ProductInfoPanel";
 };
 
-class CrossBreedPanel : public StandInPanelOf<CrossBreedPanel> {
-  public:
-    static constexpr const char* kName = "CrossBreedPanel";
-};
-
 class EggHatchPanel : public StandInPanelOf<EggHatchPanel> {
   public:
     static constexpr const char* kName = "EggHatchPanel";

@@ -139,6 +139,8 @@ TEST_F(Grants, AnEggFromTheInventoryGoesThroughTheNursery) {
     DBMyProduct* nursery = app()->nurseryProducts.at(0).get();
     nursery->my_level = 8;
     nursery->updateDatabase(nursery->my_productid);
+    // The grant reloads the lists, and the row read above with them.
+    const int nurseryId = nursery->my_productid;
     std::vector<int> added;
     GameNodeHooks::shared().addEggToNursery = [&](int nurseryIndex, int eggIndex, bool newEgg) {
         added = {nurseryIndex, eggIndex, newEgg ? 1 : 0};
@@ -146,7 +148,7 @@ TEST_F(Grants, AnEggFromTheInventoryGoesThroughTheNursery) {
     island()->createObjectFromInventory(index);
     const auto egg = newestRow();
     EXPECT_EQ(egg->productid, 3002);
-    EXPECT_EQ(egg->my_product_id, std::to_string(nursery->my_productid) + ",1");
+    EXPECT_EQ(egg->my_product_id, std::to_string(nurseryId) + ",1");
     EXPECT_EQ(egg->ext1, "0");
     EXPECT_FALSE(DBMyProduct(itemId).isProductExist());
     EXPECT_EQ(added, (std::vector<int>{0, static_cast<int>(app()->eggProducts.size()) - 1, 0}));
