@@ -29,6 +29,7 @@
 #include "island/Product.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
+#include "store/InAppPanels.h"
 #include "ui/AlertView.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
@@ -258,6 +259,7 @@ engine::Scene* GameNode::createScene() {
     GameHud* hud = GameHud::create();
     if (a) a->currentHud = hud;
     scene->addChild(hud, 2);
+    InAppPanels::registerAll();
     hud->startGoal();
     return scene;
 }
