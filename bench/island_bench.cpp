@@ -2,6 +2,8 @@
 // selected object's bar labels live (and again with every object's bar shown), beside a floor of five counter
 // decrements per object (the goal: 1 000 objects in under 1 % of a 16.7 ms frame); the island build of 100
 // and 1 000 objects with footprints up to 6 x 6; and one drag step of a 20 x 20 object being moved.
+// Also the build of a new player's 116 obstacles and 6 island locks, and taking the first of 1 000
+// obstacles out of its three lists (every later one renumbered) beside erasing from a plain list.
 // The farm house's one-second harvest-all refresh over 200 farm objects, and the breeding lab's
 // offspring rule over 20 and 200 unlocked dragons beside one SELECT of the same catalogue rows.
 // Habitats: the tick and the build of 150 habitats with 450 dragons, the dragon lists rebuilt after
@@ -27,7 +29,9 @@
 #include "habitats/Habitat.h"
 #include "habitats/Nursery.h"
 #include "island/GameNode.h"
+#include "island/IsLandUnlock.h"
 #include "island/Objects.h"
+#include "island/OuterDecor.h"
 #include "island/VELKTiledMap.h"
 #include "testing/harness.h"
 #include "ui/VELKMenu.h"
@@ -157,6 +161,92 @@ void BM_DragStep20x20(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep20x20);
 
+// Clears the obstacles and the locks off the island, their tiles freed, as a new build finds it.
+void clearObstaclesAndLocks() {
+    GameApplication* app = GameApplication::sharedApplication();
+    for (std::vector<Objects*>* list : {&app->obstacleObjects, &app->islandLockObjects}) {
+        const std::vector<Objects*> objects = *list;
+        list->clear();
+        for (Objects* o : objects) {
+            if (o->objectType == 9) o->makeGreen();
+            o->removeFromParentAndCleanup(true);
+        }
+    }
+}
+
+// What the island build does for a new player's obstacles and locked islands.
+void BM_IslandBuildObstaclesAndLocks(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    GameNode* layer = app->currentGameNode;
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearObstaclesAndLocks();
+        state.ResumeTiming();
+        map->setIsLandExpansion();
+        for (size_t i = 0; i < app->obstacleProducts.size(); ++i)
+            if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) layer->addChild(obstacle);
+    }
+    state.counters["obstacles"] = static_cast<double>(app->obstacleObjects.size());
+    state.counters["locks"] = static_cast<double>(app->islandLockObjects.size());
+}
+BENCHMARK(BM_IslandBuildObstaclesAndLocks);
+
+// The list work of a removed obstacle: out of the live list with every later index renumbered,
+// and out of the record and catalogue lists; put back between the steps, untimed.
+void BM_RemoveFirstOf1000Obstacles(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearObstaclesAndLocks();
+    std::vector<Objects*>& list = app->obstacleObjects;
+    app->obstacleProducts.resize(1000);
+    app->obstacleProductInfos.resize(1000);
+    for (int i = 0; i < 1000; ++i) {
+        auto* o = new BenchObject();
+        o->init(i);
+        o->autorelease();
+        o->retain();
+        o->objectType = 9;
+        list.push_back(o);
+        app->obstacleProducts[static_cast<size_t>(i)] = std::make_shared<DBMyProduct>();
+        app->obstacleProductInfos[static_cast<size_t>(i)] = std::make_shared<DBProduct>();
+    }
+    for (auto _ : state) {
+        Objects* first = list.front();
+        std::shared_ptr<DBMyProduct> record = app->obstacleProducts.front();
+        std::shared_ptr<DBProduct> product = app->obstacleProductInfos.front();
+        first->removeFromObjectList();
+        app->obstacleProducts.erase(app->obstacleProducts.begin());
+        app->obstacleProductInfos.erase(app->obstacleProductInfos.begin());
+        state.PauseTiming();
+        list.insert(list.begin(), first);
+        app->obstacleProducts.insert(app->obstacleProducts.begin(), record);
+        app->obstacleProductInfos.insert(app->obstacleProductInfos.begin(), product);
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->updateObjectAtIndex(static_cast<int>(i));
+        state.ResumeTiming();
+    }
+    for (Objects* o : list)
+        o->release();
+    list.clear();
+    app->obstacleProducts.clear();
+    app->obstacleProductInfos.clear();
+}
+BENCHMARK(BM_RemoveFirstOf1000Obstacles);
+
+// The floor: the first of 1 000 numbers erased from a plain list.
+void BM_EraseFirstOf1000Plain(benchmark::State& state) {
+    std::vector<int> plain(1000);
+    for (auto _ : state) {
+        plain.erase(plain.begin());
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        plain.insert(plain.begin(), 0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EraseFirstOf1000Plain);
 // The farm house's refresh while 199 plots grow.
 void BM_HarvestAllRefresh200(benchmark::State& state) {
     Island island;
