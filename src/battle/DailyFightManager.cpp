@@ -1,8 +1,10 @@
 #include "battle/DailyFightManager.h"
 
 #include "battle/DBMyFighter.h"
+#include "campaign/DailyFightPanel.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "ui/StorePanel.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
@@ -157,17 +159,4 @@ void DailyFightManager::dailyFightCallBack(engine::Ref*) {
         return;
     }
     if (DailyFightPanel* panel = DailyFightPanel::create()) hud->addChild(panel, 1);
-}
-
-DailyFightPanel* DailyFightPanel::create() {
-    return engine::createWith<DailyFightPanel>();
-}
-
-bool DailyFightPanel::init() {
-    if (!StorePanel::init()) return false;
-    setName("DailyFightPanel");
-    if (application) application->currentPanelName = "DailyFightPanel";
-    PanelHooks::updateUserInfo("DailyFightPanel");
-    loadCrossButton();
-    return true;
 }
