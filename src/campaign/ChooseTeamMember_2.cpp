@@ -48,6 +48,11 @@ engine::Label* brownLabel(const std::string& text, float size, bool bold, float 
 
 }  // namespace
 
+int ChooseTeamMember_2::starClass(const std::string& text) {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '5') return 0;
+    return text[0] - '0';
+}
+
 ChooseTeamMember_2* ChooseTeamMember_2::create(engine::Node* owner, int teamId, int ownerKind) {
     auto* panel = new ChooseTeamMember_2();
     if (panel->init(owner, teamId, ownerKind)) {
@@ -177,13 +182,18 @@ void ChooseTeamMember_2::addOwnedFighterInfo(int slot, int listIndex) {
             flags->setPosition(-w / 2 + 20 * s, h / 2 - 35 * s);
             info->addChild(flags, 1);
         }
-        auto* star = engine::Sprite::create(GlobalConstants::FightPath + "StarFlag/star-flag-" + product->text26 + ".png");
-        star->setName("imgStarFlag");
-        const engine::Size starSize = star->getContentSize();
-        if (starSize.width > 0 && starSize.height > 0)
-            star->setScale(24 * s / starSize.width, 24 * s / starSize.height);
-        star->setPosition(w / 2 - 40 * s, h / 2 - 30 * s);
-        info->addChild(star, 1);
+        // The star class column holds other data for some dragons (the merge game's price); only a
+        // class of 1 to 5 has a flag.
+        if (const int star = starClass(product->text26); star > 0) {
+            auto* flag = engine::Sprite::create(GlobalConstants::FightPath + "StarFlag/star-flag-" +
+                                                std::to_string(star) + ".png");
+            flag->setName("imgStarFlag");
+            const engine::Size starSize = flag->getContentSize();
+            if (starSize.width > 0 && starSize.height > 0)
+                flag->setScale(24 * s / starSize.width, 24 * s / starSize.height);
+            flag->setPosition(w / 2 - 40 * s, h / 2 - 30 * s);
+            info->addChild(flag, 1);
+        }
     }
 }
 

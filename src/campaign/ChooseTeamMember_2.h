@@ -55,6 +55,8 @@ class ChooseTeamMember_2 : public StorePanel,
     int getOwedFighterCount() const;
     int getObjectAtIndex(const DBMyFighter* fighter) const;
     void removeFighter(int listIndex);
+    // The star class of a catalogue text: 1 to 5, else 0 (no flag).
+    static int starClass(const std::string& text);
 
     engine::Size tableCellSizeForIndex(engine::TableView* table, ssize_t idx) override;
     engine::Size cellSizeForTable(engine::TableView* table) override;
