@@ -54,7 +54,8 @@ class Campaign {
         exec(reference_, "BEGIN");
         for (int m = 1; m <= 50; ++m) {
             exec(reference_, "INSERT INTO map_info VALUES (" + std::to_string(m) + ", 'Valley', 'map', 1, " +
-                                 std::to_string(m) + ", 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0')");
+                                 std::to_string(m) +
+                                 ", 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0')");
             for (int b = 1; b <= 10; ++b)
                 exec(reference_, "INSERT INTO battle_info VALUES (" + std::to_string(m * 100 + b + 10000) +
                                      ", 'Battle', 'b', " + std::to_string(m) + ", 1, " + std::to_string(b) +
@@ -99,7 +100,8 @@ void BM_MapListFirstOpening(benchmark::State& state) {
         engine::AutoreleasePool::instance().drain();
         state.ResumeTiming();
     }
-    state.counters["statements"] = benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
+    state.counters["statements"] =
+        benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MapListFirstOpening)->Unit(benchmark::kMillisecond);
 
@@ -121,7 +123,8 @@ void BM_MapListLaterOpening(benchmark::State& state) {
         engine::AutoreleasePool::instance().drain();
         state.ResumeTiming();
     }
-    state.counters["statements"] = benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
+    state.counters["statements"] =
+        benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_MapListLaterOpening)->Unit(benchmark::kMillisecond);
 
@@ -138,7 +141,8 @@ void BM_MapListOneSelectPerTable(benchmark::State& state) {
                                std::pair{Campaign::user(), "SELECT * FROM my_map WHERE mapid<100"},
                                std::pair{Campaign::user(), "SELECT * FROM my_battle WHERE battleid>10000"}}) {
             db::Statement select(db, sql);
-            while (select.stepRow()) ++rows;
+            while (select.stepRow())
+                ++rows;
         }
         benchmark::DoNotOptimize(rows);
     }
@@ -180,7 +184,8 @@ void BM_TeamOk200Dragons(benchmark::State& state) {
     int64_t ran = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ChooseTeamMember_2* chooser = ChooseTeamMember_2::create(nullptr, 1, ChooseTeamMember_2::kOwnerFightDragon);
+        ChooseTeamMember_2* chooser =
+            ChooseTeamMember_2::create(nullptr, 1, ChooseTeamMember_2::kOwnerFightDragon);
         chooser->retain();
         statements = 0;
         state.ResumeTiming();
@@ -191,7 +196,8 @@ void BM_TeamOk200Dragons(benchmark::State& state) {
         engine::AutoreleasePool::instance().drain();
         state.ResumeTiming();
     }
-    state.counters["statements"] = benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
+    state.counters["statements"] =
+        benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_TeamOk200Dragons)->Unit(benchmark::kMillisecond);
 
@@ -201,7 +207,8 @@ void BM_TeamOneTransactionOfTheSameUpdates(benchmark::State& state) {
     const auto& fighters = Campaign::app()->dragonFighters;
     for (auto _ : state) {
         db::Transaction transaction(Campaign::user());
-        db::Statement update(Campaign::user(), "UPDATE my_fighter SET team_info=?, fighter_order=? WHERE my_fighterid=?");
+        db::Statement update(Campaign::user(),
+                             "UPDATE my_fighter SET team_info=?, fighter_order=? WHERE my_fighterid=?");
         for (const auto& fighter : fighters) {
             update.bind(1, fighter->team_info);
             update.bind(2, fighter->fighter_order);

@@ -4,7 +4,6 @@
 #include "campaign/DailyFightPanel.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
-#include "ui/StorePanel.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
@@ -15,6 +14,7 @@
 #include "island/GameHud.h"
 #include "ui/HudFeatureNode.h"
 #include "ui/PanelHooks.h"
+#include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 
 namespace {

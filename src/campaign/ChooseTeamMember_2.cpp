@@ -33,13 +33,14 @@ template <class Row>
 std::vector<std::shared_ptr<Row>> copies(const std::vector<std::shared_ptr<Row>>& rows) {
     std::vector<std::shared_ptr<Row>> out;
     out.reserve(rows.size());
-    for (const auto& row : rows) out.push_back(row ? std::make_shared<Row>(*row) : std::make_shared<Row>());
+    for (const auto& row : rows)
+        out.push_back(row ? std::make_shared<Row>(*row) : std::make_shared<Row>());
     return out;
 }
 
 engine::Label* brownLabel(const std::string& text, float size, bool bold, float width, float height) {
-    engine::Label* label =
-        bold ? StorePanel::createBattleLabel(text, size) : StorePanel::createBattleLabelWithoutBold(text, size);
+    engine::Label* label = bold ? StorePanel::createBattleLabel(text, size)
+                                : StorePanel::createBattleLabelWithoutBold(text, size);
     label->setDimensions(width, height);
     label->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setTextColor(kBrown);
@@ -158,7 +159,8 @@ void ChooseTeamMember_2::addOwnedFighterInfo(int slot, int listIndex) {
         info->addChild(dragon, 1000);
         dragon->startAnimation(1);
     }
-    engine::Label* level = brownLabel("Level " + std::to_string(fighter->fighter_level), 20 * s, false, w, 100 * s);
+    engine::Label* level =
+        brownLabel("Level " + std::to_string(fighter->fighter_level), 20 * s, false, w, 100 * s);
     level->setName("lblFighterLevel");
     level->setPosition(0, -25 * s);
     info->addChild(level, 1);
@@ -201,7 +203,8 @@ void ChooseTeamMember_2::removeOwnedFighterInfo(int slot) {
     if (slot < 0 || static_cast<size_t>(slot) >= slotNodes.size()) return;
     slotFighter[static_cast<size_t>(slot)] = -1;
     engine::Node* slotNode = slotNodes[static_cast<size_t>(slot)];
-    if (engine::Node* info = slotNode->getChildByName("nodeFigterInfo")) info->removeFromParentAndCleanup(true);
+    if (engine::Node* info = slotNode->getChildByName("nodeFigterInfo"))
+        info->removeFromParentAndCleanup(true);
     if (auto* caption = dynamic_cast<engine::Label*>(slotNode->getChildByName("lblSelectMonster")))
         caption->setString(slotCaption(slot));
 }
@@ -305,20 +308,23 @@ void ChooseTeamMember_2::buttonClicked(engine::Ref* sender) {
     DBMyFighter* fighter = fighters[static_cast<size_t>(index)].get();
     engine::Node* marker = nullptr;
     if (teamTable)
-        if (engine::TableViewCell* cell = teamTable->cellAtIndex(index)) marker = cell->getChildByName("imgProductSelected");
+        if (engine::TableViewCell* cell = teamTable->cellAtIndex(index))
+            marker = cell->getChildByName("imgProductSelected");
 
     if (DBMyFighter::isInteam(fighter, teamId)) {
         removeFighter(index);
         if (marker) marker->setVisible(false);
         return;
     }
-    const DBMyProduct* owned = static_cast<size_t>(index) < products.size() ? products[static_cast<size_t>(index)].get() : nullptr;
+    const DBMyProduct* owned =
+        static_cast<size_t>(index) < products.size() ? products[static_cast<size_t>(index)].get() : nullptr;
     if (Objects::getProductLevel(owned) < kTeamLevel) {
-        const DBProduct* product =
-            static_cast<size_t>(index) < productInfos.size() ? productInfos[static_cast<size_t>(index)].get() : nullptr;
+        const DBProduct* product = static_cast<size_t>(index) < productInfos.size()
+                                       ? productInfos[static_cast<size_t>(index)].get()
+                                       : nullptr;
         AlertView* alert = AlertView::create(
-            "Can't Add in team???", "Update " + (product ? product->name : std::string()) + " to level 4 to add in team.",
-            this);
+            "Can't Add in team???",
+            "Update " + (product ? product->name : std::string()) + " to level 4 to add in team.", this);
         alert->alertTag = 2;
         alert->addButtonWithTitle("OK");
         alert->show();

@@ -79,7 +79,8 @@ void DailyFightPanel::loadBattleButton() {
     for (int i = 0; i < count; ++i) {
         const engine::Vec2 offset = battlePoint(i);
         const engine::Vec2 at(win.width / 2 + offset.x * s, win.height / 2 + offset.y * s);
-        const auto opponents = DBMyFighter::teamMemberBattleid(2, daily->battles[static_cast<size_t>(i)]->battleid);
+        const auto opponents =
+            DBMyFighter::teamMemberBattleid(2, daily->battles[static_cast<size_t>(i)]->battleid);
         if (!opponents.empty()) {
             auto product = DBProduct::getProductInfo(opponents.front()->productid);
             auto* holder = engine::Node::create();

@@ -7,14 +7,14 @@
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/event.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "island/GameHud.h"
 #include "ui/ScrollableButton.h"
-#include "engine/director.h"
-#include "engine/event.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -35,7 +35,8 @@ std::string mapImage(const std::string& file) {
 
 }  // namespace
 
-MapList::MapList() : CampaignEnergy(Style{false, "Refill : ", "Refill: ", false, 50, 100000, "MapList_Energy"}) {}
+MapList::MapList()
+    : CampaignEnergy(Style{false, "Refill : ", "Refill: ", false, 50, 100000, "MapList_Energy"}) {}
 
 MapList* MapList::create() {
     return engine::createWith<MapList>();
@@ -77,7 +78,8 @@ bool MapList::init() {
     loadCrossButton();
     crossButton->setName("btnCross");
     crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
-    const engine::Size cross(crossButton->getContentSize().width * s, crossButton->getContentSize().height * s);
+    const engine::Size cross(crossButton->getContentSize().width * s,
+                             crossButton->getContentSize().height * s);
     if (engine::Node* menu = crossButton->getParent())
         menu->setPosition(size.width / 2 + safe.size.width / 2 - cross.width / 2 - 10 * s,
                           size.height - cross.height / 2 - 15 * s);
@@ -164,7 +166,8 @@ void MapList::loadTableView() {
     addChild(mapTable, 14);
     mapTable->reloadData();
     size_t last = 0;
-    for (size_t i = 0; i < myMaps.size() && myMaps[i]->isunlocked != 0; ++i) last = i;
+    for (size_t i = 0; i < myMaps.size() && myMaps[i]->isunlocked != 0; ++i)
+        last = i;
     mapTable->scrollToCell(static_cast<ssize_t>(last), true);
 }
 
@@ -187,8 +190,8 @@ engine::TableViewCell* MapList::tableCellAtIndex(engine::TableView* table, ssize
     cell->removeAllChildrenWithCleanup(true);
     if (idx < 0 || static_cast<size_t>(idx) >= maps.size()) return cell;
     const float s = UiMetrics::scale();
-    auto* picture = engine::Sprite::create(
-        mapImage("Background/map-background-" + std::to_string(maps[static_cast<size_t>(idx)]->mapid) + ".png"));
+    auto* picture = engine::Sprite::create(mapImage(
+        "Background/map-background-" + std::to_string(maps[static_cast<size_t>(idx)]->mapid) + ".png"));
     picture->setName("imgBuyImage");
     picture->setScale(s);
     picture->setPosition(picture->getContentSize().width * s / 2, picture->getContentSize().height * s / 2);
@@ -204,7 +207,8 @@ void MapList::setBattlePostionInCell(engine::Node* cell, int mapIndex) {
     const auto& rows = myBattlesByMap[static_cast<size_t>(mapIndex)];
     for (size_t m = 0; m < rows.size() && m < points.size(); ++m) {
         const bool unlocked = rows[m]->isunlocked != 0;
-        ScrollableButton* dot = createScrollableButton(mapImage(unlocked ? "dot-completed.png" : "dot-not-completed.png"));
+        ScrollableButton* dot =
+            createScrollableButton(mapImage(unlocked ? "dot-completed.png" : "dot-not-completed.png"));
         if (!dot) continue;
         const engine::Vec2 at(points[m].x * s, points[m].y * s);
         dot->setPosition(at);
@@ -222,13 +226,15 @@ void MapList::setBattlePostionInCell(engine::Node* cell, int mapIndex) {
         const engine::Vec2 top(at.x, at.y + high);
         pointer->setPosition(top);
         cell->addChild(pointer, 2);
-        pointer->runAction(engine::RepeatForever::create(engine::Sequence::create(std::vector<engine::FiniteTimeAction*>{
-            engine::MoveTo::create(0.25f, top), engine::DelayTime::create(0),
-            engine::MoveTo::create(0.25f, engine::Vec2(top.x, top.y - 40 * s)),
-            engine::ScaleTo::create(0.2f, s * 1.25f, s * 0.7f), engine::ScaleTo::create(0.2f, s, s)})));
-        pointer->runAction(engine::RepeatForever::create(engine::Sequence::create(std::vector<engine::FiniteTimeAction*>{
-            engine::DelayTime::create(0.55f), engine::TintTo::create(0.15f, 255, 155, 0),
-            engine::TintTo::create(0.15f, 255, 255, 255), engine::DelayTime::create(0.05f)})));
+        pointer->runAction(
+            engine::RepeatForever::create(engine::Sequence::create(std::vector<engine::FiniteTimeAction*>{
+                engine::MoveTo::create(0.25f, top), engine::DelayTime::create(0),
+                engine::MoveTo::create(0.25f, engine::Vec2(top.x, top.y - 40 * s)),
+                engine::ScaleTo::create(0.2f, s * 1.25f, s * 0.7f), engine::ScaleTo::create(0.2f, s, s)})));
+        pointer->runAction(
+            engine::RepeatForever::create(engine::Sequence::create(std::vector<engine::FiniteTimeAction*>{
+                engine::DelayTime::create(0.55f), engine::TintTo::create(0.15f, 255, 155, 0),
+                engine::TintTo::create(0.15f, 255, 255, 255), engine::DelayTime::create(0.05f)})));
     }
 }
 
@@ -252,8 +258,8 @@ void MapList::startBattle(const std::string& text) {
         return;
     }
     if (myMaps[mi]->isunlocked != 1) {
-        AlertView* alert =
-            AlertView::create("Can't Battle???", "This map is locked. Fight battle to unlock this map.", this);
+        AlertView* alert = AlertView::create("Can't Battle???",
+                                             "This map is locked. Fight battle to unlock this map.", this);
         alert->alertTag = 1;
         alert->addButtonWithTitle("OK");
         alert->show();
@@ -262,12 +268,13 @@ void MapList::startBattle(const std::string& text) {
     if (bi < myBattlesByMap[mi].size() && myBattlesByMap[mi][bi]->isunlocked == 1) {
         retain();
         removeFromParentAndCleanup(true);
-        if (GameHud* hud = CampaignPanels::hud()) hud->startBattle(1, maps[mi].get(), battlesByMap[mi][bi].get(), battleIndex);
+        if (GameHud* hud = CampaignPanels::hud())
+            hud->startBattle(1, maps[mi].get(), battlesByMap[mi][bi].get(), battleIndex);
         release();
         return;
     }
-    AlertView* alert =
-        AlertView::create("Can't Battle???", "This battle is locked. Fight battle to unlock this battle.", this);
+    AlertView* alert = AlertView::create("Can't Battle???",
+                                         "This battle is locked. Fight battle to unlock this battle.", this);
     alert->alertTag = 2;
     alert->addButtonWithTitle("OK");
     alert->show();
@@ -278,7 +285,8 @@ void MapList::setTouchEnable(engine::Node* sprite) {
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
     listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, sprite);
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  sprite);
 }
 
 void MapList::alertViewCallBack(int alertTag, int buttonIndex) {

@@ -1,6 +1,7 @@
 #include "campaign/MapList_2.h"
 
 #include "battle/FightResultHooks.h"
+#include "campaign/CampaignPanels.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
@@ -15,7 +16,6 @@
 #include "ui/PanelHooks.h"
 #include "ui/SpineObject.h"
 #include "ui/UiMetrics.h"
-#include "campaign/CampaignPanels.h"
 
 namespace {
 
@@ -132,7 +132,8 @@ void MapList_2::loadBattleList() {
 
 size_t MapList_2::leadingUnlockedMap() const {
     size_t last = 0;
-    for (size_t i = 0; i < myMaps.size() && myMaps[i]->isunlocked != 0; ++i) last = i;
+    for (size_t i = 0; i < myMaps.size() && myMaps[i]->isunlocked != 0; ++i)
+        last = i;
     return last;
 }
 
@@ -172,8 +173,8 @@ engine::TableViewCell* MapList_2::tableCellAtIndex(engine::TableView* table, ssi
     const float s = UiMetrics::scale();
     const bool current = idx == currentMapIndex;
 
-    auto* picture = engine::Sprite::create(mapImage("Background/map-background-" +
-                                                   std::to_string(maps[static_cast<size_t>(idx)]->mapid) + ".png"));
+    auto* picture = engine::Sprite::create(mapImage(
+        "Background/map-background-" + std::to_string(maps[static_cast<size_t>(idx)]->mapid) + ".png"));
     picture->setName("imgBuyImage");
     picture->setScale(current ? s * 1.1f : s);
     const engine::Size shown(picture->getContentSize().width * picture->getScaleX(),

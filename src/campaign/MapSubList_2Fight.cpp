@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "campaign/CampaignPanels.h"
 #include "campaign/MapSubList_2.h"
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
@@ -16,7 +17,6 @@
 #include "skeleton/skeleton.h"
 #include "ui/SpineObject.h"
 #include "ui/UiMetrics.h"
-#include "campaign/CampaignPanels.h"
 
 namespace {
 
@@ -118,9 +118,11 @@ void MapSubList_2::loadAllFighters() {
 
 engine::Vec2 MapSubList_2::getFighterPosition(int side, int slot) const {
     const float s = UiMetrics::scale();
-    const float cx = teamBackground ? teamBackground->getContentSize().width * teamBackground->getScaleX() / 2 : 0;
+    const float cx =
+        teamBackground ? teamBackground->getContentSize().width * teamBackground->getScaleX() / 2 : 0;
     const float cy =
-        (teamBackground ? teamBackground->getContentSize().height * teamBackground->getScaleY() / 2 : 0) - 30 * s;
+        (teamBackground ? teamBackground->getContentSize().height * teamBackground->getScaleY() / 2 : 0) -
+        30 * s;
     const bool owned = side == kOwnedSide;
     const float x = owned ? cx - 200 * s : cx + 200 * s;
     const float step = (owned ? 120 : 80) * s;
@@ -166,8 +168,10 @@ void MapSubList_2::loadFighterForFight() {
                                [&](const std::string& other) { return getStaminaForFight(other) < stamina; });
         turnOrder.insert(at, entry);
     };
-    for (size_t i = 0; i < ownedStaminas.size(); ++i) insert("1," + std::to_string(i));
-    for (size_t i = 0; i < opponentStaminas.size(); ++i) insert("2," + std::to_string(i));
+    for (size_t i = 0; i < ownedStaminas.size(); ++i)
+        insert("1," + std::to_string(i));
+    for (size_t i = 0; i < opponentStaminas.size(); ++i)
+        insert("2," + std::to_string(i));
 }
 
 void MapSubList_2::setFighterForFight() {
@@ -201,9 +205,9 @@ void MapSubList_2::ownedFight() {
     powerIndex = ownedPowers.empty() ? -1 : static_cast<int>(engine::arc4random() % ownedPowers.size());
     const float s = UiMetrics::scale();
     const engine::Vec2 target = opponentNodes[static_cast<size_t>(opponentIndex)]->getPosition();
-    ownedNodes[static_cast<size_t>(ownedIndex)]->runAction(
-        sequence({engine::MoveTo::create(kWalk, engine::Vec2(target.x - kReach * s, target.y)),
-                 engine::DelayTime::create(kPause), engine::CallFunc::create([this] { ownedAnimation(); })}));
+    ownedNodes[static_cast<size_t>(ownedIndex)]->runAction(sequence(
+        {engine::MoveTo::create(kWalk, engine::Vec2(target.x - kReach * s, target.y)),
+         engine::DelayTime::create(kPause), engine::CallFunc::create([this] { ownedAnimation(); })}));
 }
 
 void MapSubList_2::ownedAnimation() {
@@ -229,7 +233,8 @@ void MapSubList_2::ownedPowerAnimation() {
     ownedPowerEffect->startAnimation(9, false);
     SpineObject* effect = ownedPowerEffect;
     if (effect->skeleton)
-        effect->skeleton->setCompleteListener([this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
+        effect->skeleton->setCompleteListener(
+            [this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
     else
         ownedMoveBack();
 }
@@ -239,7 +244,7 @@ void MapSubList_2::ownedMoveBack() {
     ownedSpines[static_cast<size_t>(ownedIndex)]->setScale(fighterScale, fighterScale);
     ownedNodes[static_cast<size_t>(ownedIndex)]->runAction(
         sequence({engine::MoveTo::create(kWalkBack, getFighterPosition(kOwnedSide, ownedIndex)),
-                 engine::DelayTime::create(kPause), engine::CallFunc::create([this] { ownedReset(); })}));
+                  engine::DelayTime::create(kPause), engine::CallFunc::create([this] { ownedReset(); })}));
 }
 
 void MapSubList_2::ownedReset() {
@@ -250,7 +255,8 @@ void MapSubList_2::ownedReset() {
         actor->startAnimation(ownedIndex, kStatePrep, false);
     }
     powerIndex = ownedIndex = opponentIndex = -1;
-    auto* next = sequence({engine::DelayTime::create(kRest), engine::CallFunc::create([this] { setFighterForFight(); })});
+    auto* next = sequence(
+        {engine::DelayTime::create(kRest), engine::CallFunc::create([this] { setFighterForFight(); })});
     next->setTag(kNextTurnTag);
     runAction(next);
 }
@@ -261,9 +267,9 @@ void MapSubList_2::opponentFight() {
     powerIndex = opponentPowers.empty() ? -1 : static_cast<int>(engine::arc4random() % opponentPowers.size());
     const float s = UiMetrics::scale();
     const engine::Vec2 target = ownedNodes[static_cast<size_t>(ownedIndex)]->getPosition();
-    opponentNodes[static_cast<size_t>(opponentIndex)]->runAction(
-        sequence({engine::MoveTo::create(kWalk, engine::Vec2(target.x + kReach * s, target.y)),
-                 engine::DelayTime::create(kPause), engine::CallFunc::create([this] { opponentAnimation(); })}));
+    opponentNodes[static_cast<size_t>(opponentIndex)]->runAction(sequence(
+        {engine::MoveTo::create(kWalk, engine::Vec2(target.x + kReach * s, target.y)),
+         engine::DelayTime::create(kPause), engine::CallFunc::create([this] { opponentAnimation(); })}));
 }
 
 void MapSubList_2::opponentAnimation() {
@@ -288,7 +294,8 @@ void MapSubList_2::opponentPowerAnimation() {
     opponentPowerEffect->startAnimation(9, false);
     SpineObject* effect = opponentPowerEffect;
     if (effect->skeleton)
-        effect->skeleton->setCompleteListener([this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
+        effect->skeleton->setCompleteListener(
+            [this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
     else
         opponentMoveBack();
 }
@@ -298,7 +305,7 @@ void MapSubList_2::opponentMoveBack() {
     opponentSpines[static_cast<size_t>(opponentIndex)]->setScale(-fighterScale, fighterScale);
     opponentNodes[static_cast<size_t>(opponentIndex)]->runAction(
         sequence({engine::MoveTo::create(kWalkBack, getFighterPosition(kOpponentSide, opponentIndex)),
-                 engine::DelayTime::create(kPause), engine::CallFunc::create([this] { opponentReset(); })}));
+                  engine::DelayTime::create(kPause), engine::CallFunc::create([this] { opponentReset(); })}));
 }
 
 void MapSubList_2::opponentReset() {
@@ -309,7 +316,8 @@ void MapSubList_2::opponentReset() {
         actor->startAnimation(opponentIndex, kStatePrep, false);
     }
     powerIndex = ownedIndex = opponentIndex = -1;
-    auto* next = sequence({engine::DelayTime::create(kRest), engine::CallFunc::create([this] { setFighterForFight(); })});
+    auto* next = sequence(
+        {engine::DelayTime::create(kRest), engine::CallFunc::create([this] { setFighterForFight(); })});
     next->setTag(kNextTurnTag);
     runAction(next);
 }

@@ -59,7 +59,8 @@ void TowerOblivionPanel::loadScrollView() {
     addChild(scrollView);
     const int d = currentFloor - firstFloor;
     const int t = d > 1 ? d * 150 : 150;
-    scrollView->setContentOffset(engine::Vec2(0, win.height / 2 - (shown.height - static_cast<float>(t) * s) + 150));
+    scrollView->setContentOffset(
+        engine::Vec2(0, win.height / 2 - (shown.height - static_cast<float>(t) * s) + 150));
 }
 
 void TowerOblivionPanel::loadBattle() {
@@ -132,8 +133,9 @@ void TowerOblivionPanel::battleCallBack(engine::Ref* sender) {
         return;
     }
     const bool completed = floor < currentFloor;
-    AlertView* alert = AlertView::create(completed ? "Completed" : "Can't Battle???",
-                                         completed ? "This battle is completed." : "This battle is Locked.", this);
+    AlertView* alert =
+        AlertView::create(completed ? "Completed" : "Can't Battle???",
+                          completed ? "This battle is completed." : "This battle is Locked.", this);
     alert->alertTag = 1;
     alert->addButtonWithTitle("OK");
     alert->show();

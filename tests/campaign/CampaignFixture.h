@@ -43,8 +43,12 @@ class CampaignTest : public HudTest {
         settings->setIntegerForKey("last_energy_time", static_cast<int>(time));
         settings->flush();
     }
-    static int energyAmount() { return engine::UserDefault::getInstance()->getIntegerForKey("energy_amount"); }
-    static int64_t energyTime() { return engine::UserDefault::getInstance()->getIntegerForKey("last_energy_time"); }
+    static int energyAmount() {
+        return engine::UserDefault::getInstance()->getIntegerForKey("energy_amount");
+    }
+    static int64_t energyTime() {
+        return engine::UserDefault::getInstance()->getIntegerForKey("last_energy_time");
+    }
 
     // The watched and closed video the Java side reports.
     void watchVideo() {
@@ -70,5 +74,7 @@ class CampaignTest : public HudTest {
         sqlite3_finalize(statement);
         return out;
     }
-    static void exec(const std::string& sql) { sqlite3_exec(db::userDatabase(), sql.c_str(), nullptr, nullptr, nullptr); }
+    static void exec(const std::string& sql) {
+        sqlite3_exec(db::userDatabase(), sql.c_str(), nullptr, nullptr, nullptr);
+    }
 };

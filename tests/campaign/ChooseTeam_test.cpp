@@ -54,7 +54,8 @@ class ChooseTeamTest : public CampaignTest {
         chooser->buttonClicked(cell->getChildByName("btnTeamCell"));
     }
     static std::string caption(ChooseTeamMember_2* chooser, int slot) {
-        auto* label = dynamic_cast<engine::Label*>(chooser->slotNodes[static_cast<size_t>(slot)]->getChildByName("lblSelectMonster"));
+        auto* label = dynamic_cast<engine::Label*>(
+            chooser->slotNodes[static_cast<size_t>(slot)]->getChildByName("lblSelectMonster"));
         return label ? label->getString() : "none";
     }
     static bool marked(ChooseTeamMember_2* chooser, int index) {
@@ -133,7 +134,8 @@ TEST_F(ChooseTeamTest, LowDragonsFullTeamsAndEmptyTeamsAreRefused) {
     EXPECT_EQ(chooser->getOwedFighterCount(), 0);
     alert()->removeFromParentAndCleanup(true);
 
-    for (int i : {0, 1, 3, 4}) tapDragon(chooser, i);
+    for (int i : {0, 1, 3, 4})
+        tapDragon(chooser, i);
     EXPECT_EQ(chooser->slotFighter, (std::vector<int>{0, 1, 3}));
     EXPECT_FALSE(DBMyFighter::isInteam(chooser->fighters[4].get(), 1)) << "a full team takes no more";
     EXPECT_FALSE(marked(chooser, 4));

@@ -20,7 +20,8 @@ class DailyTowerTest : public CampaignTest {
         std::vector<engine::Node*> out;
         std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
             if (n->getName() == name) out.push_back(n);
-            for (engine::Node* c : n->getChildren()) walk(c);
+            for (engine::Node* c : n->getChildren())
+                walk(c);
         };
         walk(root);
         return out;
@@ -118,7 +119,8 @@ TEST_F(DailyTowerTest, AHighFloorShowsFourBelowAndTenAbove) {
     launch();
     TowerOblivion* tower = TowerOblivion::sharedManager();
     tower->floorProducts.clear();
-    for (int i = 0; i < 40; ++i) tower->floorProducts.push_back(DBProduct::getProductInfo(3001));
+    for (int i = 0; i < 40; ++i)
+        tower->floorProducts.push_back(DBProduct::getProductInfo(3001));
     engine::UserDefault::getInstance()->setIntegerForKey("TowerOblivionLevel", 20);
     auto* panel = open<TowerOblivionPanel>(304);
     ASSERT_NE(panel, nullptr);

@@ -21,7 +21,8 @@ class EnergyTest : public CampaignTest {
     void answerAlert(int button) {
         AlertView* box = alert();
         ASSERT_NE(box, nullptr);
-        auto* item = dynamic_cast<engine::MenuItem*>(box->getButtonMenu()->getChildren().at(static_cast<size_t>(button)));
+        auto* item = dynamic_cast<engine::MenuItem*>(
+            box->getButtonMenu()->getChildren().at(static_cast<size_t>(button)));
         ASSERT_NE(item, nullptr);
         item->activate();
         run->frame();
@@ -102,7 +103,8 @@ TEST_F(EnergyTest, FightNeedsAPointAndAVideoBuysOne) {
     list->fightCallBack(nullptr);
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Energy Short???");
-    EXPECT_EQ(alert()->getMessage(), "Not enough energy to battle. Would you like to watch a video to get an energy?");
+    EXPECT_EQ(alert()->getMessage(),
+              "Not enough energy to battle. Would you like to watch a video to get an energy?");
     EXPECT_EQ(alert()->getButtonTitles(), (std::vector<std::string>{"NO", "YES"}));
     EXPECT_EQ(alert()->alertTag, 3);
     size_t from = mark();

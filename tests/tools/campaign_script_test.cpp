@@ -13,8 +13,10 @@ TEST(CampaignScript, TheBattleButtonLeadsThroughTheValleyToTheFight) {
     const std::string out = runScript("campaign.velk", status);
     ASSERT_EQ(status, 0) << out;
 
-    EXPECT_TRUE(follows(between(out, "== the battle button", "== a locked valley"), "", "open MapList_2")) << out;
-    EXPECT_EQ(between(out, "== a locked valley", "== the current valley").find("close"), std::string::npos) << out;
+    EXPECT_TRUE(follows(between(out, "== the battle button", "== a locked valley"), "", "open MapList_2"))
+        << out;
+    EXPECT_EQ(between(out, "== a locked valley", "== the current valley").find("close"), std::string::npos)
+        << out;
     const std::string valley = between(out, "== the current valley", "== choose team");
     EXPECT_TRUE(follows(valley, "close MapList_2", "open MapSubList_2")) << out;
     EXPECT_NE(valley.find("text=\"Green Valley\""), std::string::npos) << out;
