@@ -3,9 +3,15 @@
 // index texts of their battle buttons.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
+class AlertViewDelegate;
+class DBMapInfo;
+class DBMyMap;
 class GameHud;
+class StorePanel;
 
 namespace CampaignPanels {
 
@@ -14,6 +20,14 @@ GameHud* hud();
 bool fightTutorialRunning();
 // With no goal pending, a set interstitialOnReturn is cleared and an interstitial is forced.
 void offerInterstitialOnReturn();
+// The campaign valleys (map group 1) and their progress rows; a missing row is made with its
+// battles' rows (only the first valley unlocked), all in one transaction.
+void loadMapList(std::vector<std::unique_ptr<DBMapInfo>>& maps,
+                 std::vector<std::unique_ptr<DBMyMap>>& myMaps);
+// The black strip, 60 scaled points high at half opacity, along the panel's top edge.
+void addTopStrip(StorePanel* panel);
+// A notice with one "OK" button.
+void showNotice(const std::string& title, const std::string& message, int tag, AlertViewDelegate* delegate);
 // Two integers joined by ","; false when the text is not that.
 bool readIndices(const std::string& text, int& first, int& second);
 

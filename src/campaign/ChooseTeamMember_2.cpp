@@ -1,5 +1,7 @@
 #include "campaign/ChooseTeamMember_2.h"
 
+#include "campaign/CampaignPanels.h"
+
 #include "battle/FightDragon.h"
 #include "battle/FighterCalAttributes.h"
 #include "bridges/VELKFirebaseManager.h"
@@ -322,12 +324,9 @@ void ChooseTeamMember_2::buttonClicked(engine::Ref* sender) {
         const DBProduct* product = static_cast<size_t>(index) < productInfos.size()
                                        ? productInfos[static_cast<size_t>(index)].get()
                                        : nullptr;
-        AlertView* alert = AlertView::create(
+        CampaignPanels::showNotice(
             "Can't Add in team???",
-            "Update " + (product ? product->name : std::string()) + " to level 4 to add in team.", this);
-        alert->alertTag = 2;
-        alert->addButtonWithTitle("OK");
-        alert->show();
+            "Update " + (product ? product->name : std::string()) + " to level 4 to add in team.", 2, this);
         return;
     }
     const int slot = getEmptySlotIndex();
@@ -346,10 +345,7 @@ void ChooseTeamMember_2::removeFighter(int listIndex) {
 
 void ChooseTeamMember_2::okCallBack(engine::Ref*) {
     if (getOwedFighterCount() == 0) {
-        AlertView* alert = AlertView::create("Can't Battle???", "You need one fighter.", this);
-        alert->alertTag = 1;
-        alert->addButtonWithTitle("OK");
-        alert->show();
+        CampaignPanels::showNotice("Can't Battle???", "You need one fighter.", 1, this);
         return;
     }
     {

@@ -71,10 +71,7 @@ bool MapList::init() {
     loadBackGround(mapImage("bg-map-list.png"));
     const float width = background->getContentSize().width;
     if (width > 0) background->setScale(size.width / width);
-    auto* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, 127), size.width, 60 * s);
-    strip->setName("layerTopStrip");
-    strip->setPosition(0, size.height - 60 * s);
-    addChild(strip, 1);
+    CampaignPanels::addTopStrip(this);
     loadCrossButton();
     crossButton->setName("btnCross");
     crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
@@ -130,18 +127,7 @@ void MapList::loadData() {
 }
 
 void MapList::loadMapList() {
-    maps.clear();
-    myMaps.clear();
-    maps = DBMapInfo::loadAllMap(kCampaignGroup);
-    db::Transaction transaction(db::userDatabase());
-    for (size_t i = 0; i < maps.size(); ++i) {
-        auto row = DBMyMap::createWithMapId(maps[i]->mapid);
-        if (row->my_mapid == 0) {
-            DBMyMap::insertMyMapData(maps[i].get(), i == 0 ? 1 : 0, false);
-            row = DBMyMap::createWithMapId(maps[i]->mapid);
-        }
-        myMaps.push_back(std::move(row));
-    }
+    CampaignPanels::loadMapList(maps, myMaps);
 }
 
 void MapList::loadBattleList() {
@@ -258,11 +244,8 @@ void MapList::startBattle(const std::string& text) {
         return;
     }
     if (myMaps[mi]->isunlocked != 1) {
-        AlertView* alert = AlertView::create("Can't Battle???",
-                                             "This map is locked. Fight battle to unlock this map.", this);
-        alert->alertTag = 1;
-        alert->addButtonWithTitle("OK");
-        alert->show();
+        CampaignPanels::showNotice("Can't Battle???", "This map is locked. Fight battle to unlock this map.",
+                                   1, this);
         return;
     }
     if (bi < myBattlesByMap[mi].size() && myBattlesByMap[mi][bi]->isunlocked == 1) {
@@ -273,11 +256,8 @@ void MapList::startBattle(const std::string& text) {
         release();
         return;
     }
-    AlertView* alert = AlertView::create("Can't Battle???",
-                                         "This battle is locked. Fight battle to unlock this battle.", this);
-    alert->alertTag = 2;
-    alert->addButtonWithTitle("OK");
-    alert->show();
+    CampaignPanels::showNotice("Can't Battle???",
+                               "This battle is locked. Fight battle to unlock this battle.", 2, this);
 }
 
 void MapList::setTouchEnable(engine::Node* sprite) {

@@ -40,18 +40,13 @@ bool MapList_2::init() {
     setName("MapList_2");
     if (application) application->currentPanelName = "MapList_2";
     PanelHooks::updateUserInfo("MapList_2");
-    const float s = UiMetrics::scale();
-    const engine::Size size = getContentSize();
 
     loadBackGroundColor();
     if (colorBackground) {
         colorBackground->setColor(engine::Color3B(50, 49, 47));
         colorBackground->setOpacity(255);
     }
-    auto* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, 127), size.width, 60 * s);
-    strip->setName("layerTopStrip");
-    strip->setPosition(0, size.height - 60 * s);
-    addChild(strip, 1);
+    CampaignPanels::addTopStrip(this);
     loadCrossButton();
     crossButton->setName("btnCross");
     crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
@@ -86,18 +81,7 @@ void MapList_2::loadData() {
 }
 
 void MapList_2::loadMapList() {
-    maps.clear();
-    myMaps.clear();
-    maps = DBMapInfo::loadAllMap(kCampaignGroup);
-    db::Transaction transaction(db::userDatabase());
-    for (size_t i = 0; i < maps.size(); ++i) {
-        auto row = DBMyMap::createWithMapId(maps[i]->mapid);
-        if (row->my_mapid == 0) {
-            DBMyMap::insertMyMapData(maps[i].get(), i == 0 ? 1 : 0, false);
-            row = DBMyMap::createWithMapId(maps[i]->mapid);
-        }
-        myMaps.push_back(std::move(row));
-    }
+    CampaignPanels::loadMapList(maps, myMaps);
 }
 
 void MapList_2::loadBattleList() {

@@ -41,14 +41,9 @@ bool MapSubList_2::init() {
     setName("MapSubList_2");
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("MapSubList_2::Open", "0", "0", 1);
     CampaignPanels::offerInterstitialOnReturn();
-    const float s = UiMetrics::scale();
-    const engine::Size size = getContentSize();
 
     loadBackGround(mapImage("bg-sub-map-list.png"));
-    auto* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, 127), size.width, 60 * s);
-    strip->setName("layerTopStrip");
-    strip->setPosition(0, size.height - 60 * s);
-    addChild(strip, 1);
+    CampaignPanels::addTopStrip(this);
     loadCrossButton();
     crossButton->setName("btnCross");
     crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });

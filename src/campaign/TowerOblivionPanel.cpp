@@ -1,5 +1,7 @@
 #include "campaign/TowerOblivionPanel.h"
 
+#include "campaign/CampaignPanels.h"
+
 #include <algorithm>
 
 #include "battle/TowerOblivion.h"
@@ -133,10 +135,6 @@ void TowerOblivionPanel::battleCallBack(engine::Ref* sender) {
         return;
     }
     const bool completed = floor < currentFloor;
-    AlertView* alert =
-        AlertView::create(completed ? "Completed" : "Can't Battle???",
-                          completed ? "This battle is completed." : "This battle is Locked.", this);
-    alert->alertTag = 1;
-    alert->addButtonWithTitle("OK");
-    alert->show();
+    CampaignPanels::showNotice(completed ? "Completed" : "Can't Battle???",
+                               completed ? "This battle is completed." : "This battle is Locked.", 1, this);
 }
