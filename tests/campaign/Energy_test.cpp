@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "campaign/CampaignFixture.h"
+#include "campaign/MapList.h"
+#include "campaign/MapList_2.h"
 #include "campaign/MapSubList_2.h"
 #include "core/GameApplication.h"
 #include "engine/label.h"
@@ -133,6 +135,64 @@ TEST_F(EnergyTest, AClosedMeterIsPaidNothingForALateVideo) {
     watchVideo();
     EXPECT_EQ(energyAmount(), 2);
     EXPECT_EQ(VideoAdsManager::sharedManager()->delegate, nullptr);
+}
+
+TEST_F(EnergyTest, TheThreeMetersDifferOnlyInTheirClockPlaceAndPlacement) {
+    launch();
+    makeProgressRows();
+    struct Case {
+        const char* placement;
+        float x;
+        int z;
+        const char* line;
+        const char* tick;
+    } cases[] = {
+        // The battle list offsets by the scaled half width (120) plus 45, the map panels by the
+        // unscaled one (80) plus 75.
+        {"MapSubList_2_Energy", 165, 100, "Refill : 13:20", "Refill: 13:19"},
+        {"MapList_2_Energy", 155, 100000, "Refill:00:13:20", "Refill:00:13:19"},
+        {"MapList_Energy", 155, 100000, "Refill : 00:13:20", "Refill: 00:13:19"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placement);
+        setEnergy(1, GameApplication::getTime() - 1000);
+        CampaignEnergy* meter = nullptr;
+        engine::Node* panel = nullptr;
+        const std::string placement = c.placement;
+        if (placement == "MapSubList_2_Energy") {
+            auto* list = MapSubList_2::create();
+            meter = list;
+            panel = list;
+        } else if (placement == "MapList_2_Energy") {
+            auto* list = MapList_2::create();
+            list->loadEnergy();  // its opening builds no meter
+            meter = list;
+            panel = list;
+        } else {
+            auto* list = MapList::create();
+            meter = list;
+            panel = list;
+        }
+        hud()->addChild(panel, 1);
+        engine::Node* menu = panel->getChildByName("menuEnergy");
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FLOAT_EQ(menu->getPositionX(), c.x);
+        EXPECT_FLOAT_EQ(menu->getPositionY(), 1080 - 45);
+        EXPECT_EQ(menu->getLocalZOrder(), c.z);
+        ASSERT_NE(meter->refillLabel, nullptr);
+        EXPECT_EQ(meter->refillLabel->getString(), c.line);
+        EXPECT_EQ(meter->refillLabel->getLocalZOrder(), c.z);
+        run->advance(1.02);
+        EXPECT_EQ(meter->refillLabel->getString(), c.tick);
+        const size_t from = mark();
+        meter->addEnergyCallBack(nullptr);
+        EXPECT_EQ(countSince(from, std::string("show a video for ") + c.placement), 1u);
+        watchVideo();
+        EXPECT_EQ(energyAmount(), 3);
+        EXPECT_EQ(meter->energyLabel->getString(), "3/4");
+        panel->removeFromParentAndCleanup(true);
+        run->frame();
+    }
 }
 
 }  // namespace
