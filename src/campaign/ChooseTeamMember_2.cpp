@@ -274,10 +274,10 @@ engine::TableViewCell* ChooseTeamMember_2::tableCellAtIndex(engine::TableView* t
     ScrollableButton* button = createScrollableButton(teamImage("bg-choose-team-cell.png"));
     if (!button) return cell;
     button->setName("btnTeamCell");
-    button->setScale(s);
     button->setTag(static_cast<int>(idx));
     button->setCallback([this](engine::Ref* sender) { buttonClicked(sender); });
-    const engine::Size shown(button->getContentSize().width * s, button->getContentSize().height * s);
+    // The drag-tolerant button comes at the UI scale already.
+    const engine::Size shown = button->getContentSize();
     button->setPosition(shown.width / 2, 115 * s / 2);
     cell->addChild(button);
 

@@ -190,10 +190,10 @@ engine::TableViewCell* MapSubList_2::tableCellAtIndex(engine::TableView* table, 
     ScrollableButton* button = createScrollableButton(mapImage("btn-sub-map-battle-cell.png"));
     if (!button) return cell;
     button->setName("btnBattleCell");
-    button->setScale(s);
     button->setTag(static_cast<int>(idx));
     button->setCallback([this](engine::Ref* sender) { battleCallBack(sender); });
-    const engine::Size shown(button->getContentSize().width * s, button->getContentSize().height * s);
+    // The drag-tolerant button comes at the UI scale already.
+    const engine::Size shown = button->getContentSize();
     button->setPosition(shown.width / 2, shown.height / 2);
     cell->addChild(button);
 

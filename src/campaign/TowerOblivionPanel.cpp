@@ -90,7 +90,6 @@ void TowerOblivionPanel::loadBattle(int floor) {
     ScrollableButton* dot = createScrollableButton(kTowerPath + "tower-oblivion-dot.png");
     if (!dot) return;
     dot->setName("btnTowerFloor");
-    dot->setScale(s);
     dot->setTag(floor);
     dot->setCallback([this](engine::Ref* sender) { battleCallBack(sender); });
     dot->setPosition(win.width / 2,
