@@ -22,6 +22,7 @@
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "island/OuterDecor.h"
+#include "island/SpecialObjects.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
 #include "store/InAppPanels.h"
@@ -79,6 +80,7 @@ bool GameNode::init() {
         for (size_t i = 0; i < a->obstacleProducts.size(); ++i)
             if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) addChild(obstacle);
     BreedLab::createAll(this);
+    SpecialObjects::createAll(this);
     scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
     scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");
     engine::UserDefault* settings = engine::UserDefault::getInstance();
