@@ -58,7 +58,10 @@ void SpecialObjects::createAll(engine::Node* layer) {
     GameApplication* a = app();
     if (!a || !layer) return;
     for (size_t i = 0; i < a->specialProducts.size(); ++i)
-        if (SpecialObjects* building = create(static_cast<int>(i))) layer->addChild(building);
+        if (SpecialObjects* building = create(static_cast<int>(i))) {
+            layer->addChild(building);
+            building->setObjectZOrder();
+        }
 }
 
 SpecialObjects::~SpecialObjects() = default;
