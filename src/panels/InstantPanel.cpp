@@ -16,6 +16,7 @@
 #include "farm/BreedLab.h"
 #include "farm/Farm.h"
 #include "habitats/Habitat.h"
+#include "habitats/Nursery.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "island/OuterDecor.h"
@@ -58,11 +59,6 @@ engine::Label* whiteLabel(const std::string& text, float size, float boxWidth, f
 const char* kImages = "Images/Store/InstantPanel/";
 
 }  // namespace
-
-InstantPanel::NurseryHooks& InstantPanel::nurseryHooks() {
-    static NurseryHooks hooks;
-    return hooks;
-}
 
 InstantPanel* InstantPanel::create() {
     return engine::createWith<InstantPanel>();
@@ -161,14 +157,13 @@ bool InstantPanel::loadTarget() {
             break;
         }
         case 11: {
-            target = objectAt(a->nurseryObjects, i);
+            auto* nursery = dynamic_cast<Nursery*>(objectAt(a->nurseryObjects, i));
             DBProduct* nurseryInfo = entryAt(a->nurseryProductInfos, i);
-            const NurseryHooks& hooks = nurseryHooks();
-            if (!target || !nurseryInfo || !hooks.eggPosition || !hooks.eggRow || !hooks.eggInfo)
-                return false;
-            eggPosition_ = hooks.eggPosition(target);
-            activeProduct = hooks.eggRow(target, eggPosition_);
-            eggInfo_ = productInfo = hooks.eggInfo(target, eggPosition_);
+            if (!nursery || !nurseryInfo) return false;
+            target = nursery;
+            eggPosition_ = nursery->instantEggPosition;
+            activeProduct = nursery->eggAt(eggPosition_);
+            eggInfo_ = productInfo = nursery->eggInfoAt(eggPosition_);
             if (!activeProduct || !productInfo) return false;
             titleText = "Complete Hatching";
             iconName = Objects::getIconName(nurseryInfo);
@@ -399,7 +394,7 @@ void InstantPanel::instantCallBack(engine::Ref*) {
             static_cast<OuterDecor*>(targetObject)->instantOuterDecorRemove();
             break;
         case 11:
-            if (nurseryHooks().hatchInstant) nurseryHooks().hatchInstant(targetObject, eggPosition_);
+            static_cast<Nursery*>(targetObject)->hatchInstantCallback(eggPosition_);
             break;
         case 12:
             static_cast<BreedLab*>(targetObject)->instantBreedFinish();

@@ -14,7 +14,6 @@
 //   alive for the panel until the panel goes.
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "bridges/ads/VideoAdsManager.h"
@@ -31,16 +30,6 @@ class ProgressTimer;
 
 class InstantPanel : public StorePanel, public VideoAdsDelegate {
   public:
-    // What the panel asks of a nursery: the egg position it finishes, that egg's rows and the
-    // paid hatch. The nursery fills them in; empty hooks read as no egg.
-    struct NurseryHooks {
-        std::function<int(Objects*)> eggPosition;
-        std::function<DBMyProduct*(Objects*, int)> eggRow;
-        std::function<DBProduct*(Objects*, int)> eggInfo;
-        std::function<void(Objects*, int)> hatchInstant;
-    };
-    static NurseryHooks& nurseryHooks();
-
     static InstantPanel* create();
     ~InstantPanel() override;
     bool init() override;
