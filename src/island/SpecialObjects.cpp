@@ -25,6 +25,7 @@
 #include "island/GameNode.h"
 #include "island/VELKTiledMap.h"
 #include "orbs/DBOrders.h"
+#include "skeleton/skeleton.h"
 #include "ui/SpineObject.h"
 #include "ui/UiMetrics.h"
 
@@ -89,6 +90,7 @@ void SpecialObjects::readRows() {
 
 bool SpecialObjects::init(int index) {
     if (!Objects::init(index)) return false;
+    setName("SpecialObjects");
     // A row out of step with the lists reads as zeros.
     missingOwned_ = std::make_unique<DBMyProduct>();
     missingInfo_ = std::make_unique<DBProduct>();
@@ -151,8 +153,8 @@ void SpecialObjects::addSprite() {
         theater->setName("spineMovieTheater");
         addChild(theater);
         theater->startAnimation(10, true);
-        const engine::Size box = theater->getContentSize();
-        theater->setPosition(30 * s + box.width / 2, 0);
+        const float width = theater->skeleton ? theater->skeleton->getBoundingBox().size.width : 0;
+        theater->setPosition(30 * s + width / 2, 0);
         theaterSkeleton = theater;
     }
     baseColor = objectSprite->getColor();
