@@ -17,14 +17,15 @@ bool addEgg(const std::string& folder, long long start) {
     sqlite3* db = nullptr;
     bool done = sqlite3_open((folder + "/database.sqlite").c_str(), &db) == SQLITE_OK;
     sqlite3_stmt* statement = nullptr;
-    done = done && sqlite3_prepare_v2(db,
-                                      "INSERT INTO my_product (productid, seedid, my_level, createat, "
-                                      "collect_time_stamp, tileposx, tileposy, prd_view, is_rotate, time_stamp, "
-                                      "my_product_id, level_time_stamp, ext1, ext2, ext3, ext4, ext5, ext6, ext7, "
-                                      "ext8, ext9) SELECT 3002, 0, 0, 0, 0, 0, 0, 0, 0, ?, my_productid || ',0', "
-                                      "0, '0', '0', '0', '0', '0', '0', '0', '0', '0' FROM my_product WHERE "
-                                      "productid = 111",
-                                      -1, &statement, nullptr) == SQLITE_OK;
+    done = done &&
+           sqlite3_prepare_v2(db,
+                              "INSERT INTO my_product (productid, seedid, my_level, createat, "
+                              "collect_time_stamp, tileposx, tileposy, prd_view, is_rotate, time_stamp, "
+                              "my_product_id, level_time_stamp, ext1, ext2, ext3, ext4, ext5, ext6, ext7, "
+                              "ext8, ext9) SELECT 3002, 0, 0, 0, 0, 0, 0, 0, 0, ?, my_productid || ',0', "
+                              "0, '0', '0', '0', '0', '0', '0', '0', '0', '0' FROM my_product WHERE "
+                              "productid = 111",
+                              -1, &statement, nullptr) == SQLITE_OK;
     if (done) {
         sqlite3_bind_int64(statement, 1, start);
         done = sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
@@ -40,9 +41,9 @@ TEST(SpecialBuildingsScript, TheTheatrePaysTheNurseryFinishesAndTheShipSails) {
         "--quiet --clock " + std::to_string(kClock) + " -e 'until \"scene GameNode\" 15'", folder);
     ASSERT_EQ(first.status, 0) << first.out;
     ASSERT_TRUE(addEgg(folder, kClock + 1000));
-    HostOutput run = runHostScript("--clock " + std::to_string(kClock + 1000) + " --script " +
-                                       hostScriptPath("special-buildings.velk"),
-                                   folder);
+    HostOutput run = runHostScript(
+        "--clock " + std::to_string(kClock + 1000) + " --script " + hostScriptPath("special-buildings.velk"),
+        folder);
     harness::removeTree(folder);
     const std::string& out = run.out;
     EXPECT_EQ(run.status, 0) << out;
@@ -68,7 +69,8 @@ TEST(SpecialBuildingsScript, TheTheatrePaysTheNurseryFinishesAndTheShipSails) {
     EXPECT_NE(nursery.find("open InstantPanel"), std::string::npos) << out;
     EXPECT_NE(nursery.find("text=\"COMPLETE HATCHING\""), std::string::npos) << out;
     EXPECT_NE(nursery.find("name=lblInstantBucks"), std::string::npos) << out;
-    EXPECT_NE(run.between("== the egg hatches", "== the ship yard").find("close InstantPanel"), std::string::npos)
+    EXPECT_NE(run.between("== the egg hatches", "== the ship yard").find("close InstantPanel"),
+              std::string::npos)
         << out;
 
     const std::string docked = run.between("== the ship yard docks", "== sixteen hours");
