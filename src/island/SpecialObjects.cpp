@@ -350,7 +350,7 @@ void SpecialObjects::removeObjectMySelf() {
 }
 
 void SpecialObjects::setMove() {
-    if (dropTile.x == -1 && dropTile.y == -1) return;
+    if (dropTile.x < 0 || dropTile.y < 0) return;
     readRows();
     activeSpecialObjects->tileposx = static_cast<int>(dropTile.x);
     activeSpecialObjects->tileposy = static_cast<int>(dropTile.y);

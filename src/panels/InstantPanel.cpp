@@ -1,12 +1,13 @@
 #include "panels/InstantPanel.h"
 
+#include <cstdlib>
+
 #include "bridges/VELKFirebaseManager.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
-#include "core/db/RowAccess.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -366,7 +367,7 @@ void InstantPanel::loadBreedlabEarningInfo() {
     if (!offspringInfo_) return;
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
-    const float panelScale = static_cast<float>(db::leadingInt(offspringInfo_->storeScale));
+    const float panelScale = std::strtof(offspringInfo_->storeScale.c_str(), nullptr);
     auto* offspring = SpineObject::create(SpineObject::getFileName(offspringInfo_, 1), 1.5f * panelScale);
     offspring->setName("spineOffspring");
     offspring->setSpineColor(engine::Color3B::BLACK);

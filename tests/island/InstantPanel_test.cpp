@@ -18,6 +18,7 @@
 #include "island/OuterDecor.h"
 #include "panels/FarmProductList.h"
 #include "panels/InstantPanel.h"
+#include "ui/SpineObject.h"
 
 namespace {
 
@@ -79,6 +80,10 @@ TEST_F(InstantPanelTest, EachKindHasItsTitleInCapitalsAndItsGainBlock) {
     OuterDecor* rock = clearing(1000);
     ASSERT_NE(rock, nullptr);
 
+    // The lab breeds a Fire Dragon, shown as its black shape.
+    auto* lab = dynamic_cast<BreedLab*>(app()->breedLabObjects.at(0));
+    ASSERT_NE(lab, nullptr);
+    lab->offspring = DBProduct::getProductInfo(3002);
     const std::string habitat = app()->habitatProductInfos[0]->name;
     const struct {
         int type;
@@ -93,7 +98,7 @@ TEST_F(InstantPanelTest, EachKindHasItsTitleInCapitalsAndItsGainBlock) {
          GameApplication::capitalizeWord("Complete removing " + rock->catalogueRow()->name),
          "lblExperienceValue=+" + std::to_string(rock->catalogueRow()->experience)},
         {11, 0, "COMPLETE HATCHING", "lblEggName=Fire Dragon"},
-        {12, 0, "COMPLETE BREEDING", ""},
+        {12, 0, "COMPLETE BREEDING", "lblOffspringName=Fire Dragon"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
@@ -109,10 +114,15 @@ TEST_F(InstantPanelTest, EachKindHasItsTitleInCapitalsAndItsGainBlock) {
         EXPECT_EQ(text(panel, "lblTitle"), c.title);
         EXPECT_NE(panel->findDescendant("menuInstant"), nullptr);
         std::string gain;
-        for (const char* name : {"lblEarningValue", "lblExperienceValue", "lblEggName"})
+        for (const char* name : {"lblEarningValue", "lblExperienceValue", "lblEggName", "lblOffspringName"})
             if (panel->findDescendant(name))
                 gain += std::string(gain.empty() ? "" : " ") + name + "=" + text(panel, name);
         EXPECT_EQ(gain, c.gain);
+        if (c.type == 12) {
+            auto* shape = dynamic_cast<SpineObject*>(panel->findDescendant("spineOffspring"));
+            ASSERT_NE(shape, nullptr);
+            EXPECT_EQ(shape->getCurrentColor(), engine::Color3B::BLACK);
+        }
         panel->removeFromParentAndCleanup(true);
         run->advance(0.1);
     }
