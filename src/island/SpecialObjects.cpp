@@ -179,8 +179,10 @@ bool SpecialObjects::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     const bool selectedMoving = a->touchMode == 7 && isSelectObjectSelf();
     if ((shipRect || buildingRect) &&
         (isTiledTouched(tile) || detect_alpha(objectSprite, point, imageName) || shipPixel)) {
+        // In any other island state (placing, moving another object) the touch is not ours.
+        if (a->touchMode != 1 && !selectedMoving) return false;
         a->objectTouchTaken = true;
-        return a->touchMode == 1 || selectedMoving;
+        return true;
     }
     return selectedMoving;
 }
