@@ -8,7 +8,8 @@
 // offspring rule over 20 and 200 unlocked dragons beside one SELECT of the same catalogue rows.
 // Habitats: the tick and the build of 150 habitats with 450 dragons, the dragon lists rebuilt after
 // a sale, and the first nursery with a free slot among 20 holding 100 eggs, each beside a plain
-// loop over the same rows.
+// loop over the same rows. The movie theatre's scan for the habitats and farms able to carry its
+// offer over 150 habitats and 200 farms, beside a plain loop over the same flags.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -32,6 +33,7 @@
 #include "island/IsLandUnlock.h"
 #include "island/Objects.h"
 #include "island/OuterDecor.h"
+#include "island/SpecialObjects.h"
 #include "island/VELKTiledMap.h"
 #include "testing/harness.h"
 #include "ui/VELKMenu.h"
@@ -355,7 +357,6 @@ void BM_BreedCandidatesSelect(benchmark::State& state) {
 }
 BENCHMARK(BM_BreedCandidatesSelect)->Arg(20)->Arg(200);
 
-
 // 150 habitats of the Earth kind, three dragons each, in the root's lists (no database rows).
 void fillHabitatLists(GameApplication* app) {
     auto habitat = DBProduct::getProductInfo(5001);
@@ -556,5 +557,68 @@ void BM_GetNurseryIndexFloor(benchmark::State& state) {
 BENCHMARK(BM_GetNurseryIndexFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The theatre's draw among 150 habitats and 200 empty plots, every one able to carry the offer;
+// the chosen one gives the offer up again so that every draw scans the same lists.
+void BM_MovieTheaterCandidates(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearHabitats(app);
+    fillHabitatLists(app);
+    Habitat::createAll(app->currentGameNode);
+    app->farmObjects.clear();
+    app->farmProducts.clear();
+    app->farmProductInfos.clear();
+    for (int i = 0; i < 200; ++i) {
+        auto row = std::make_shared<DBMyProduct>();
+        row->productid = Farm::kPlotId;
+        row->my_level = 4;
+        row->tileposx = 118 + (i * 3) % 36;
+        row->tileposy = 150 + (i / 12) * 3 % 30;
+        row->my_product_id = "0";
+        app->farmProducts.push_back(row);
+        app->farmProductInfos.push_back(DBProduct::getProductInfo(row->productid));
+        if (Farm* farm = Farm::create(i)) app->currentGameNode->addChild(farm);
+    }
+    for (Objects* o : app->habitatObjects)
+        o->removeAction();
+    SpecialObjects* theater = nullptr;
+    for (Objects* o : app->specialObjects)
+        if (o->productId == SpecialObjects::kMovieTheater) theater = dynamic_cast<SpecialObjects*>(o);
+    if (!theater) {
+        state.SkipWithError("no movie theatre on the island");
+        return;
+    }
+    theater->unschedule("loadMovieTheaterIcon");
+    for (auto _ : state) {
+        theater->loadMovieTheaterIcon(0);
+        state.PauseTiming();
+        for (std::vector<Objects*>* list : {&app->habitatObjects, &app->farmObjects})
+            for (Objects* o : *list)
+                if (o->actionKind == 11) o->removeAction();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 350);
+    clearHabitats(app);
+}
+BENCHMARK(BM_MovieTheaterCandidates)->Unit(benchmark::kMicrosecond);
+
+// The same scan over plain flags: collect the able ones of two lists and draw one.
+void BM_MovieTheaterCandidatesFloor(benchmark::State& state) {
+    std::vector<int> habitats(150, 0);
+    std::vector<int> farms(200, 0);
+    uint32_t draw = 12345;
+    for (auto _ : state) {
+        std::vector<const int*> able;
+        for (const int& kind : habitats)
+            if (kind == 0) able.push_back(&kind);
+        for (const int& kind : farms)
+            if (kind == 0) able.push_back(&kind);
+        draw = draw * 1664525u + 1013904223u;
+        benchmark::DoNotOptimize(able[draw % able.size()]);
+    }
+    state.SetItemsProcessed(state.iterations() * 350);
+}
+BENCHMARK(BM_MovieTheaterCandidatesFloor)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -34,6 +34,7 @@
 #include "island/Objects.h"
 #include "panels/CrossBreedPanel.h"
 #include "panels/FarmProductList.h"
+#include "panels/InstantPanel.h"
 #include "panels/StandInsBattle.h"
 #include "panels/StandInsCatalogue.h"
 #include "panels/StandInsGoals.h"

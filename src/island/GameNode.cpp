@@ -28,6 +28,7 @@
 #include "island/Others.h"
 #include "island/OuterDecor.h"
 #include "island/Product.h"
+#include "island/SpecialObjects.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
 #include "store/InAppPanels.h"
@@ -141,6 +142,7 @@ bool GameNode::init() {
             }
     Nursery::createAll(this);
     BreedLab::createAll(this);
+    SpecialObjects::createAll(this);
     answerPlacedObjects();
     scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
     scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");

@@ -26,6 +26,7 @@
 #include "goals/GoalPanel.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
+#include "island/SpecialObjects.h"
 #include "island/VELKTiledMap.h"
 #include "panels/FarmProductList.h"
 #include "ui/AlertView.h"
@@ -775,7 +776,11 @@ void Objects::loadMovieTheater() {
     removeAction();
     GameApplication* a = app();
     if (a && a->currentHud) a->currentHud->loadStorePanel(301);
-    // The movie theatre re-arms its icon once the special buildings are in the game.
+    if (!a) return;
+    for (Objects* building : a->specialObjects)
+        if (auto* theater = dynamic_cast<SpecialObjects*>(building);
+            theater && theater->productId == SpecialObjects::kMovieTheater)
+            theater->scheduleMovieTheaterIcon(300.0f);
 }
 
 namespace {
