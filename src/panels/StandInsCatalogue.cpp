@@ -16,54 +16,11 @@
 
 namespace {
 
-HudFeatureSlot<MainStorePanel>& shell() {
-    static HudFeatureSlot<MainStorePanel> slot("MainStorePanel");
-    return slot;
-}
-
 GameApplication* app() {
     return GameApplication::sharedApplication();
 }
 
 }  // namespace
-
-// ---- the store shell
-
-bool MainStorePanel::init() {
-    if (!StandInPanelOf::init()) return false;
-    crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
-    return true;
-}
-
-MainStorePanel* MainStorePanel::sharedManager() {
-    return shell().get();
-}
-
-MainStorePanel* MainStorePanel::getInstance() {
-    return shell().peek();
-}
-
-void MainStorePanel::loadSelectedPanel(int id) {
-    static const int kTabs[] = {8, 9, 4, 10, 2};
-    bool known = false;
-    for (int tab : kTabs)
-        known = known || tab == id;
-    if (!known || id == selectedTab) return;
-    selectedTab = id;
-    engine::log("MainStorePanel: tab %d", id);
-}
-
-void MainStorePanel::updateScoreBar() {
-    ++scoreBarUpdates;
-    engine::log("MainStorePanel: header refreshed");
-}
-
-void MainStorePanel::crossCallBack(engine::Ref*) {
-    // The shell stays alive in its slot; only its place on the HUD goes.
-    removeFromParentAndCleanup(true);
-    GameApplication* a = app();
-    if (a && a->currentHud) a->currentHud->showInterstitialAd(false);
-}
 
 // ---- the inventory
 

@@ -121,18 +121,21 @@ TEST_F(GameHudTest, TheStoreShellIsOneNodeAndOnePanelsOpenOnlyOnce) {
     EXPECT_EQ(childrenNamed("MainStorePanel"), 1u);
     MainStorePanel* shell = MainStorePanel::getInstance();
     ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(shell->selectedTab, 2);
+    // The currency tab is the fifth; the dragons are the first.
+    EXPECT_EQ(shell->selectedTab, 4);
     hud()->loadStorePanel(1);
     hud()->loadStorePanel(9);
     hud()->loadStorePanel(8);
     EXPECT_EQ(childrenNamed("MainStorePanel"), 1u);
     EXPECT_EQ(MainStorePanel::getInstance(), shell);
-    EXPECT_EQ(shell->selectedTab, 8);
-    // A closed shell comes back as the same node.
+    EXPECT_EQ(shell->selectedTab, 0);
+    // A closed shell is gone; the next one is built afresh.
     shell->crossCallBack(nullptr);
     EXPECT_EQ(childrenNamed("MainStorePanel"), 0u);
+    EXPECT_EQ(MainStorePanel::getInstance(), nullptr);
     hud()->loadStorePanel(1);
-    EXPECT_EQ(hud()->getChildByName("MainStorePanel"), shell);
+    EXPECT_NE(hud()->getChildByName("MainStorePanel"), nullptr);
+    MainStorePanel::getInstance()->crossCallBack(nullptr);
 
     // The goal panel deselects first, which closes the crop list: it opens before the list.
     for (int id : {113, 113, 107, 107, 110, 110})
@@ -305,11 +308,11 @@ TEST_F(GameHudTest, AShortCurrencyAsksWhetherToBuySomeAndYesOpensTheCurrencyStor
     EXPECT_LT(lineOf(from, "ProductFeedPanel_2: closed"), lineOf(from, "MainStorePanel: tab 2"));
     ASSERT_NE(MainStorePanel::getInstance(), nullptr);
     EXPECT_EQ(MainStorePanel::getInstance()->getParent(), hud());
-    EXPECT_EQ(MainStorePanel::getInstance()->selectedTab, 2);
+    EXPECT_EQ(MainStorePanel::getInstance()->selectedTab, 4);
     // An alert of another tag changes nothing.
     MainStorePanel::getInstance()->removeFromParent();
     hud()->alertViewCallBack(2, 1);
-    EXPECT_EQ(MainStorePanel::getInstance()->getParent(), nullptr);
+    EXPECT_EQ(MainStorePanel::getInstance(), nullptr);
 }
 
 TEST_F(GameHudTest, AGemShortageOffersTheMovieTheatreFourTimesInFive) {
