@@ -89,10 +89,10 @@ TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) 
                  {112, "DailyBonusPanel", 1},  {113, "GoalPanel", 2},       {114, "RateUsPanel", 1},
                  {115, "EggHatchPanel", 1},    {116, "MapSubList_2", 1},    {301, "MovieTheaterPanel", 1000},
                  {302, "PortalPanel", 1},      {303, "ShipPanel", 1},       {304, "TowerOblivionPanel", 1},
-                 {401, "InstantPanel", 1},     {402, "InventoryPanel", 1},  {501, "SpinPanel", 1},
-                 {601, "AdsPackChest", 1},     {602, "InAppCollection", 1}, {603, "InAppSmallPanel", 1},
-                 {604, "InAppPack2", 1},       {701, "DragonBookPanel", 1}, {901, "MoreAppsPanel", 1},
-                 {902, "PlayerProfile", 1},    {903, "SelectAvatar", 1}};
+                 {401, "InstantPanel", 1},     {501, "SpinPanel", 1},       {601, "AdsPackChest", 1},
+                 {602, "InAppCollection", 1},  {603, "InAppSmallPanel", 1}, {604, "InAppPack2", 1},
+                 {701, "DragonBookPanel", 1},  {901, "MoreAppsPanel", 1},   {902, "PlayerProfile", 1},
+                 {903, "SelectAvatar", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const size_t before = hud()->getChildren().size();
@@ -105,6 +105,17 @@ TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) 
         EXPECT_EQ(panel->getLocalZOrder(), c.depth);
         panel->removeFromParent();
         run->advance(0.5);
+    }
+    // The inventory's close button stands on the HUD beside it.
+    {
+        const size_t before = hud()->getChildren().size();
+        hud()->loadStorePanel(402);
+        engine::Node* panel = hud()->getChildByName("InventoryPanel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getLocalZOrder(), 1);
+        EXPECT_EQ(hud()->getChildren().size(), before + 2);
+        panel->removeFromParent();
+        EXPECT_EQ(hud()->getChildren().size(), before);
     }
     const size_t before = hud()->getChildren().size();
     const size_t from = mark();
