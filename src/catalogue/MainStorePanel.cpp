@@ -4,7 +4,7 @@
 
 #include "bridges/VELKFirebaseManager.h"
 #include "catalogue/CatalogueGoals.h"
-#include "catalogue/InAppPurchasePanel.h"
+#include "store/InAppPurchasePanel.h"
 #include "catalogue/ProductList.h"
 #include "core/GameApplication.h"
 #include "core/db/DBCategories.h"

@@ -24,6 +24,7 @@
 #include "island/OuterDecor.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
+#include "store/InAppPanels.h"
 #include "ui/AlertView.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
@@ -200,6 +201,7 @@ engine::Scene* GameNode::createScene() {
     GameHud* hud = GameHud::create();
     if (a) a->currentHud = hud;
     scene->addChild(hud, 2);
+    InAppPanels::registerAll();
     hud->startGoal();
     return scene;
 }
