@@ -4,7 +4,6 @@
 
 #include "bridges/VELKFirebaseManager.h"
 #include "catalogue/CatalogueGoals.h"
-#include "store/InAppPurchasePanel.h"
 #include "catalogue/ProductList.h"
 #include "core/GameApplication.h"
 #include "core/db/DBCategories.h"
@@ -18,6 +17,7 @@
 #include "engine/sprite.h"
 #include "goals/Goal.h"
 #include "island/GameHud.h"
+#include "store/InAppPurchasePanel.h"
 #include "ui/ScrollableButton.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"

@@ -201,16 +201,17 @@ void ProductList::loadProductData() {
         return found;
     };
 
-    bool done = false;
+    const bool filterOn = a && a->elementFilterChanged;
+    bool tutorialFound = false;
+    if (const DBGoals* tutorial = CatalogueGoals::tutorialGoal())
+        tutorialFound = addTarget(CatalogueGoals::targetProductId(tutorial));
+    if (tutorialFound && !filterOn) return;
     bool assistFound = false;
-    if (const DBGoals* tutorial = CatalogueGoals::tutorialGoal()) {
-        if (addTarget(CatalogueGoals::targetProductId(tutorial)) && !(a && a->elementFilterChanged))
-            done = true;
-    } else if (auto assist = CatalogueGoals::takeAssistGoal()) {
-        assistFound = addTarget(CatalogueGoals::targetProductId(assist.get()));
-    }
-    if (done) return;
-    if (!(a && a->elementFilterChanged)) {
+    // A tutorial's product found under the orb's filter goes straight on to the filter.
+    if (!tutorialFound)
+        if (auto assist = CatalogueGoals::takeAssistGoal())
+            assistFound = addTarget(CatalogueGoals::targetProductId(assist.get()));
+    if (!filterOn) {
         if (assistFound) return;
         for (const auto& p : products_) {
             if (catalogueKind == 3 && p->categoryid == 404) continue;

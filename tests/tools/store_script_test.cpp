@@ -1,6 +1,6 @@
 // tools/host/store.velk as a person runs it: the market button opens the store on the dragon
 // page with the first dragon's price, buying it puts its egg into the nursery and pays, and the
-// plot's crop list plants Sunberries.
+// plot's crop list plants Sunberries; a Fountain granted into the inventory is sold there.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,8 +22,15 @@ TEST(StoreScript, BuysTheFirstDragonAndPlantsSunberries) {
     EXPECT_TRUE(follows(buying, "close MainStorePanel", "product 3001 placed in nursery 0")) << buying;
     EXPECT_NE(buying.find("coins 900,"), std::string::npos) << buying;
 
-    const std::string crops = between(out, "== the crop list", "end frames=");
+    const std::string crops = between(out, "== the crop list", "== the inventory");
     EXPECT_TRUE(follows(crops, "open FarmProductList", "Goal: report 32")) << crops;
     EXPECT_TRUE(follows(crops, "close FarmProductList", "coins 890,")) << crops;
-    EXPECT_NE(crops.find("missing: 0"), std::string::npos) << crops;
+
+    // The Fountain sells for its one gem and leaves an empty inventory.
+    const std::string inventory = between(out, "== the inventory", "end frames=");
+    EXPECT_TRUE(follows(inventory, "open InventoryPanel", "found TableView name=inventoryTable"))
+        << inventory;
+    EXPECT_TRUE(follows(inventory, "sold product 8005", "gems 51,")) << inventory;
+    EXPECT_TRUE(follows(inventory, "gems 51,", "inventory empty")) << inventory;
+    EXPECT_NE(inventory.find("missing: 0"), std::string::npos) << inventory;
 }
