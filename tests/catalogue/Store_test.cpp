@@ -11,6 +11,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/OwnedLists.h"
 #include "engine/layer_color.h"
+#include "engine/sprite.h"
 #include "habitats/Nursery.h"
 #include "store/InAppPurchasePanel.h"
 
@@ -206,6 +207,17 @@ TEST_F(StoreTest, TheElementPopupFiltersByMainOrFurtherElementInRowsOfFour) {
     EXPECT_EQ(std::vector<int>(expected.begin(), expected.begin() + 4),
               (std::vector<int>{3003, 3007, 3008, 3010}));
     EXPECT_EQ(dragons->currentElement, 3);
+    // A touch inside the background keeps the popup; one outside closes it without a choice.
+    dragons->elementCallBack(nullptr);
+    popup = dynamic_cast<ElementList*>(dragons->getChildByName("ElementList"));
+    ASSERT_NE(popup, nullptr);
+    const engine::Vec2 inside = popup->background->convertToWorldSpace(engine::Vec2(5, 5));
+    run->tap(inside);
+    EXPECT_EQ(dragons->getChildByName("ElementList"), popup);
+    run->tap(engine::Vec2(1800, 540));
+    EXPECT_EQ(dragons->getChildByName("ElementList"), nullptr);
+    EXPECT_EQ(dragons->currentElement, 3);
+
     // The element shown again changes nothing.
     dragons->shownProducts.pop_back();
     dragons->loadSelectedElementList(3);
