@@ -8,6 +8,7 @@
 #include "battle/Elements.h"
 #include "catalogue/ElementList.h"
 #include "core/db/DBLevel.h"
+#include "core/db/DBMyHuman.h"
 #include "core/db/DBResources.h"
 #include "core/db/OwnedLists.h"
 #include "engine/layer_color.h"
@@ -237,10 +238,18 @@ TEST_F(StoreTest, APressChecksInOrderAndABuyHandsTheProductToTheIsland) {
     } cases[] = {
         {"locked and sold out", 5, -1, 0, "1,100", 1, "Level 5 Requried"},
         {"sold out", 1, -1, 0, "1,100", 3, "You allready buy max number of Earth Dragon"},
-        {"builder busy and unaffordable", 1, 1, -1, "1,99999999", 2,
+        {"builder busy and unaffordable", 1, 1, 1, "1,99999999", 2,
+         "Free builder or buy anorher builder hut to buy Earth Dragon"},
+        {"a negative builder column", 1, 1, -1, "1,100", 2,
          "Free builder or buy anorher builder hut to buy Earth Dragon"},
     };
     auto* product = const_cast<DBProduct*>(first->product);
+    // Every builder at work.
+    std::vector<int> assigned;
+    for (const auto& builder : OwnedLists::shared().builderHumans()) {
+        assigned.push_back(builder->assign_mypid);
+        builder->assign_mypid = 1;
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         first->unlockLevel = c.unlock;
@@ -259,6 +268,8 @@ TEST_F(StoreTest, APressChecksInOrderAndABuyHandsTheProductToTheIsland) {
     first->copyNumber = 1;
     first->price = "1,100";
     product->needBuilder = 0;
+    for (size_t i = 0; i < assigned.size(); ++i)
+        OwnedLists::shared().builderHumans()[i]->assign_mypid = assigned[i];
 
     // Coming soon: nothing at all.
     product->comingSoon = 1;
