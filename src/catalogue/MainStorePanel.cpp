@@ -226,7 +226,7 @@ void MainStorePanel::loadScoreBar() {
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     for (int k = 0; k < 2; ++k) {
-        engine::Node* counter = createResourceNodeForScore(k + 1);
+        engine::Node* counter = loadScoreCounter(k + 1);
         const float width = counter->getContentSize().width;
         counter->setPosition(win.width / 2 + 170 * s + static_cast<float>(k) * (width + 20 * s),
                              win.height - 40 * s);
@@ -235,7 +235,7 @@ void MainStorePanel::loadScoreBar() {
     updateScoreBar();
 }
 
-engine::Node* MainStorePanel::createResourceNodeForScore(int type) {
+engine::Node* MainStorePanel::loadScoreCounter(int type) {
     const float s = UiMetrics::scale();
     auto* node = engine::Node::create();
     node->setName("nodeScore-" + std::to_string(type));

@@ -67,5 +67,5 @@ class MainStorePanel : public StorePanel {
     void showTab(int tab);
     void loadTabButtons();
     void loadScoreBar();
-    engine::Node* createResourceNodeForScore(int type);
+    engine::Node* loadScoreCounter(int type);
 };
