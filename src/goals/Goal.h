@@ -50,4 +50,6 @@ class Goal : public engine::Node {
     int pointerTarget = 0;
     // Which object list the tutorial pointer searches (3 habitats ...).
     int tutorialTargetKind = 0;
+    // The step of the current tutorial goal the pointer is on; the store puts it back to 0.
+    int tutorialStep = 0;
 };

@@ -30,7 +30,10 @@ TEST(HudRouterScript, OpensTheStoreAndTheMapListAndThePackOfferAtTheNextStart) {
 
     EXPECT_EQ(openedPanels(between(out, "== a new player", "== the store button")), "") << out;
     const std::string store = between(out, "== the store button", "== level 6");
-    EXPECT_NE(store.find("open MainStorePanel\nclose MainStorePanel"), std::string::npos) << out;
+    // The shell and its dragon page open together and close together.
+    EXPECT_TRUE(
+        follows(store, "open ProductList\nopen MainStorePanel", "close ProductList\nclose MainStorePanel"))
+        << out;
 
     // The queue opens the running dragon offers right after the load, before anything else, and
     // the pack offer once they close.

@@ -110,6 +110,8 @@ const char* commandHelp() {
            "  pinch X Y FROM TO [SECONDS]          two fingers around X Y go from FROM to TO apart (0.25 s)\n"
            "  tapnode NAME                         tap the centre of the visible node of that name drawn on "
            "top\n"
+           "  tapcell NAME INDEX                   tap the centre of cell INDEX of the list NAME (a table view's "
+           "on-screen cell)\n"
            "  key back                             press the back key\n"
            "  clock +SECONDS | -SECONDS            move the device clock alone\n"
            "  restart | kill                       close cleanly (or kill) and launch again on the same "
