@@ -54,7 +54,7 @@ using object_steps::tutorialPending;
 using object_steps::tutorialType;
 
 BreedLab* BreedLab::create(int index) {
-    return object_steps::create<BreedLab>(index);
+    return engine::createWith<BreedLab>(index);
 }
 
 void BreedLab::createAll(engine::Node* layer) {
@@ -89,12 +89,12 @@ BreedLab::~BreedLab() = default;
 
 DBMyProduct* BreedLab::owned() const {
     GameApplication* a = app();
-    return a ? object_steps::rowAt(a->breedLabProducts, objectIndex) : nullptr;
+    return a ? rowAtIndex(a->breedLabProducts) : nullptr;
 }
 
 DBProduct* BreedLab::info() const {
     GameApplication* a = app();
-    return a ? object_steps::rowAt(a->breedLabProductInfos, objectIndex) : nullptr;
+    return a ? rowAtIndex(a->breedLabProductInfos) : nullptr;
 }
 
 std::string BreedLab::linkedProductText() const {
@@ -111,10 +111,11 @@ bool BreedLab::init(int index) {
         return false;
     }
     setName("BreedLab");
-    object_steps::takeRows(this, row, product, row->is_rotate == 1);
+    takeRows(*row, *product);
     objectType = 12;
     makeRed();
-    labSprite = object_steps::addPicture(this, "Images/BreedLab/p" + std::to_string(productId) + ".png");
+    imageName = "Images/BreedLab/p" + std::to_string(productId) + ".png";
+    labSprite = addFootprintPicture(true);
     setObjectPosition();
     if (GameNode::isTouchEnable()) installTouchListener();
     setPreMoveComponent();
@@ -554,13 +555,11 @@ void BreedLab::setMove() {
 }
 
 void BreedLab::sellMySelf() {
-    if (GameApplication* a = app())
-        object_steps::sellFromIsland(this, a->breedLabProducts, a->breedLabProductInfos);
+    if (GameApplication* a = app()) sellOwnedObject(a->breedLabProducts, a->breedLabProductInfos, false);
 }
 
 void BreedLab::removeObjectMySelf() {
-    if (GameApplication* a = app())
-        object_steps::removeFromIsland(this, a->breedLabProducts, a->breedLabProductInfos);
+    if (GameApplication* a = app()) removeOwnedObject(a->breedLabProducts, a->breedLabProductInfos, false);
 }
 
 bool BreedLab::onTouchBegan(engine::Touch* touch, engine::Event* event) {

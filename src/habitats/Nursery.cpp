@@ -99,13 +99,7 @@ constexpr EggPlace kEggPlaces[] = {{0.65f, -30, 185, true},
 }  // namespace
 
 Nursery* Nursery::create(int index) {
-    auto* nursery = new Nursery();
-    if (!nursery->init(index)) {
-        delete nursery;
-        return nullptr;
-    }
-    nursery->autorelease();
-    return nursery;
+    return engine::createWith<Nursery>(index);
 }
 
 void Nursery::createAll(engine::Node* layer) {
@@ -123,11 +117,11 @@ void Nursery::createAll(engine::Node* layer) {
 }
 
 DBMyProduct* Nursery::owned() const {
-    return app() ? at(app()->nurseryProducts, objectIndex) : nullptr;
+    return app() ? rowAtIndex(app()->nurseryProducts) : nullptr;
 }
 
 DBProduct* Nursery::info() const {
-    return app() ? at(app()->nurseryProductInfos, objectIndex) : nullptr;
+    return app() ? rowAtIndex(app()->nurseryProductInfos) : nullptr;
 }
 
 bool Nursery::init(int index) {
@@ -139,15 +133,8 @@ bool Nursery::init(int index) {
         return false;
     }
     setName("Nursery");
-    productId = product->productid;
-    categoryId = product->categoryid;
-    mainCategoryId = DBCategories::getMainCategory(categoryId);
+    takeRows(*row, *product);
     currentLevel = getProductLevel(row);
-    int w = product->sizeX;
-    int h = product->sizeY;
-    if (row->is_rotate == 1) std::swap(w, h);
-    tileRect = engine::Rect(static_cast<float>(row->tileposx), static_cast<float>(row->tileposy),
-                            static_cast<float>(w), static_cast<float>(h));
     objectType = 11;
     imageName = "Images/Nursery/p" + std::to_string(productId) + "-" + std::to_string(currentLevel) + ".png";
     newEggPending = true;
@@ -164,15 +151,7 @@ bool Nursery::init(int index) {
 
 void Nursery::addSprite() {
     if (mainSprite) mainSprite->removeFromParentAndCleanup(true);
-    mainSprite = engine::Sprite::create(imageName);
-    const float s = UiMetrics::scale();
-    mainSprite->setScale(s);
-    addChild(mainSprite);
-    const float tileWidth = VELKTiledMap::sharedManager()->tileWidth;
-    setContentSize(engine::Size(tileWidth * (tileRect.size.width + tileRect.size.height) / 2,
-                                mainSprite->getContentSize().height * mainSprite->getScaleY()));
-    mainSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    baseColor = mainSprite->getColor();
+    addFootprintPicture(true);
 }
 
 void Nursery::removeFromParentAndCleanup(bool cleanup) {

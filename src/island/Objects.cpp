@@ -10,6 +10,9 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBProductsLevel.h"
+#include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "core/db/DBUserInfo.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -987,6 +990,33 @@ void Objects::removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& recor
     removeFromParentAndCleanup(true);
     // The alert or button that asked for the removal still runs on this object.
     autorelease();
+}
+
+void Objects::sellOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                              std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter) {
+    const DBProduct* product = rowAtIndex(products);
+    if (!product) return;
+    const std::string reward = product->sellPrice;
+    db::Transaction transaction(db::userDatabase());
+    DBResources::addResource(reward);
+    removeOwnedObject(records, products, idleAfter);
+}
+
+std::string Objects::ownMenuName(engine::Ref* sender) {
+    if (hasPendingTutorial()) return "";
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return "";
+    const std::string name = node->getName();
+    if (name != "move" && name != "reset") return name;
+    Objects::menuCallBack(sender);
+    return "";
+}
+
+void Objects::dropPicture(engine::Sprite*& picture) {
+    unscheduleAllCallbacks();
+    if (picture && picture->getParent() == this) removeChild(picture, true);
+    picture = nullptr;
+    mainSprite = nullptr;
 }
 
 void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) {

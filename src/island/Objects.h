@@ -206,6 +206,17 @@ class Objects : public engine::Node {
     // island. The node lives on to the end of the caller's frame.
     void removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
                            std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter);
+    // The sale of a plain object: its catalogue row's sell reward is credited and the object ends as
+    // removeOwnedObject says, in one transaction. Nothing happens while the lists are out of step.
+    void sellOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                         std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter);
+    // The bar button a plain object answers itself: the name of the pressed button, or empty while
+    // a tutorial runs, for a sender that is no node, and for "move" and "reset", which the base
+    // takes here.
+    std::string ownMenuName(engine::Ref* sender);
+    // The end of an object's own picture as the node leaves the island: its callbacks stop, the
+    // picture leaves it and is no longer its main picture.
+    void dropPicture(engine::Sprite*& picture);
 
     // ---- durations, prices, levels, ages and icon names
     static int getStringTimeInSecond(const std::string& text);

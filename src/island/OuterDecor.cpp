@@ -80,16 +80,12 @@ OuterDecor::~OuterDecor() = default;
 
 DBMyProduct* OuterDecor::ownedRow() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->obstacleProducts.size())
-        return nullptr;
-    return a->obstacleProducts[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->obstacleProducts) : nullptr;
 }
 
 DBProduct* OuterDecor::catalogueRow() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->obstacleProductInfos.size())
-        return nullptr;
-    return a->obstacleProductInfos[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->obstacleProductInfos) : nullptr;
 }
 
 int OuterDecor::removalSeconds() const {
@@ -105,13 +101,7 @@ bool OuterDecor::init(int index) {
         engine::log("OuterDecor: no obstacle row at index %d", index);
         return false;
     }
-    productId = product->productid;
-    categoryId = product->categoryid;
-    mainCategoryId = DBCategories::getMainCategory(categoryId);
-    float w = static_cast<float>(product->sizeX);
-    float h = static_cast<float>(product->sizeY);
-    if (owned->is_rotate != 0) std::swap(w, h);
-    tileRect = engine::Rect(static_cast<float>(owned->tileposx), static_cast<float>(owned->tileposy), w, h);
+    takeRows(*owned, *product);
     objectType = 9;
     imageName = "Images/OuterDecor/p" + std::to_string(productId) + ".png";
     finishAtOnce = false;
@@ -378,9 +368,6 @@ bool OuterDecor::isGoalListProductFound() {
 }
 
 void OuterDecor::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (outerDecorSprite && outerDecorSprite->getParent() == this) removeChild(outerDecorSprite, true);
-    outerDecorSprite = nullptr;
-    mainSprite = nullptr;
+    dropPicture(outerDecorSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }
