@@ -46,21 +46,6 @@ class FarmTest : public HudTest {
         engine::Node* button = menu ? menu->buttonAtIndex(static_cast<int>(index)) : nullptr;
         return button ? button->getName() : "";
     }
-    static bool reported(const std::string& call) {
-        for (const auto& c : java::Bridge::calls())
-            if (c.toText().find(call) != std::string::npos) return true;
-        return false;
-    }
-    AlertView* onlyAlert() const {
-        AlertView* found = nullptr;
-        int count = 0;
-        for (engine::Node* child : hud()->getChildren())
-            if (auto* a = dynamic_cast<AlertView*>(child)) {
-                found = a;
-                ++count;
-            }
-        return count == 1 ? found : nullptr;
-    }
     static bool alertSays(AlertView* alert, const std::string& text) {
         if (!alert) return false;
         for (engine::Node* child : alert->getChildren())
