@@ -57,7 +57,6 @@ Farm* farmAt(size_t i) {
 
 }  // namespace
 
-using object_steps::firstItem;
 using object_steps::reportSpent;
 using object_steps::tutorialPending;
 using object_steps::tutorialType;

@@ -1,7 +1,5 @@
 #include "farm/ObjectSteps.h"
 
-#include <cstdlib>
-
 #include "bridges/VELKFirebaseManager.h"
 #include "core/db/DBResources.h"
 #include "goals/DBGoals.h"
@@ -49,16 +47,6 @@ void reportSpent(int type, int amount, const std::string& what, const std::strin
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
         "gae" + GameApplication::capitalize(resource ? resource->resource_name : "") + "Spent", what,
         name + "," + std::to_string(id) + "," + std::to_string(amount), amount);
-}
-
-bool firstItem(const std::string& price, int& type, int& amount) {
-    const auto fields = GameApplication::componentSeparatedByString(price, ",");
-    if (fields.size() < 2) return false;
-    char* end = nullptr;
-    type = static_cast<int>(std::strtol(fields[0].c_str(), &end, 10));
-    if (end == fields[0].c_str()) return false;
-    amount = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
-    return end != fields[1].c_str();
 }
 
 }  // namespace object_steps

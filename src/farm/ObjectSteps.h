@@ -39,7 +39,5 @@ bool tutorialPending();
 void takeDownAssistArrow();
 // "gae" + the capitalised name of the resource + "Spent", for what was bought and the amount.
 void reportSpent(int type, int amount, const std::string& what, const std::string& name, int id);
-// The first item of a price: its type and amount; false when the text has no two numbers.
-bool firstItem(const std::string& price, int& type, int& amount);
 
 }  // namespace object_steps

@@ -614,27 +614,11 @@ void Nursery::setSellComponent() {
 }
 
 void Nursery::sellMySelf() {
-    const DBProduct* product = info();
-    if (!product) return;
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(product->sellPrice);
-    removeObjectMySelf();
+    if (GameApplication* a = app()) sellOwnedObject(a->nurseryProducts, a->nurseryProductInfos, false);
 }
 
 void Nursery::removeObjectMySelf() {
-    GameApplication* a = app();
-    const DBMyProduct* row = owned();
-    if (!a || !row) return;
-    const size_t index = static_cast<size_t>(objectIndex);
-    makeGreen();
-    DBMyProduct::deleteProduct(row->my_productid);
-    removeFromObjectList();
-    if (index < a->nurseryProducts.size())
-        a->nurseryProducts.erase(a->nurseryProducts.begin() + static_cast<std::ptrdiff_t>(index));
-    if (index < a->nurseryProductInfos.size())
-        a->nurseryProductInfos.erase(a->nurseryProductInfos.begin() + static_cast<std::ptrdiff_t>(index));
-    if (a->currentHud) a->currentHud->resetScoreBar();
-    removeFromParentAndCleanup(true);
+    if (GameApplication* a = app()) removeOwnedObject(a->nurseryProducts, a->nurseryProductInfos, false);
 }
 
 void Nursery::setMove() {

@@ -937,12 +937,9 @@ void Objects::loadMoveSellMenu(ButtonCallBackDelegate* delegate,
 
 bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
                                const std::string& sellReward) {
-    const auto fields = GameApplication::componentSeparatedByString(sellReward, ",");
-    char* end = nullptr;
-    const long type = fields.size() >= 2 ? std::strtol(fields[0].c_str(), &end, 10) : 0;
-    const bool typeRead = fields.size() >= 2 && end != fields[0].c_str();
-    const long amount = typeRead ? std::strtol(fields[1].c_str(), &end, 10) : 0;
-    if (!typeRead || end == fields[1].c_str()) {
+    int type = 0;
+    int amount = 0;
+    if (!firstItem(sellReward, type, amount)) {
         engine::logLine("Objects: the sell reward \"" + sellReward + "\" of " + std::to_string(productId) +
                         " has no type and amount; no sell question");
         return false;
@@ -1026,6 +1023,16 @@ void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) 
 }
 
 // ---- durations, prices, levels, ages and icon names
+
+bool Objects::firstItem(const std::string& price, int& type, int& amount) {
+    const auto fields = GameApplication::componentSeparatedByString(price, ",");
+    if (fields.size() < 2) return false;
+    char* end = nullptr;
+    type = static_cast<int>(std::strtol(fields[0].c_str(), &end, 10));
+    if (end == fields[0].c_str()) return false;
+    amount = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
+    return end != fields[1].c_str();
+}
 
 int Objects::getStringTimeInSecond(const std::string& text) {
     int64_t total = 0;

@@ -220,6 +220,8 @@ class Objects : public engine::Node {
 
     // ---- durations, prices, levels, ages and icon names
     static int getStringTimeInSecond(const std::string& text);
+    // The first item of a price: its type and amount; false when the text has no two numbers.
+    static bool firstItem(const std::string& price, int& type, int& amount);
     static std::string convertTimeToString(int seconds);
     static std::string convertTimeToStringSmall(int seconds);
     static std::string convertTimeToClockString(int seconds);

@@ -44,17 +44,6 @@ int playerLevel() {
     return user ? user->levelid : 0;
 }
 
-// The first item of a price: its type and amount; false when the text has no two numbers.
-bool firstItem(const std::string& price, int& type, int& amount) {
-    const auto fields = GameApplication::componentSeparatedByString(price, ",");
-    if (fields.size() < 2) return false;
-    char* end = nullptr;
-    type = static_cast<int>(std::strtol(fields[0].c_str(), &end, 10));
-    if (end == fields[0].c_str()) return false;
-    amount = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
-    return end != fields[1].c_str();
-}
-
 std::string spentEvent(int type) {
     std::shared_ptr<DBResources> resource = DBResources::resourceForType(type);
     return "gae" + GameApplication::capitalize(resource ? resource->resource_name : "") + "Spent";
