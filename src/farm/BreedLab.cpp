@@ -50,9 +50,6 @@ bool within(int index, const List& list) {
 
 }  // namespace
 
-using object_steps::tutorialPending;
-using object_steps::tutorialType;
-
 BreedLab* BreedLab::create(int index) {
     return engine::createWith<BreedLab>(index);
 }
@@ -463,7 +460,7 @@ void BreedLab::menuCallBack(engine::Ref* sender) {
             (type == 51 && name == "breed-start") || ((type == 52 || type == 53) && name == "instant-breed");
         if (!allowed) return;
     } else {
-        object_steps::takeDownAssistArrow();
+        takeDownAssistArrow();
     }
     if (name == "move" || name == "reset") {
         Objects::menuCallBack(sender);
@@ -591,8 +588,5 @@ bool BreedLab::isGoalProductFound() {
 }
 
 bool BreedLab::isGoalListProductFound() {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->gotoGoalRequested) return false;
-    goal->gotoGoalRequested = false;
-    return checkGoalTutorial(goal->gotoGoal.get());
+    return isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }

@@ -57,10 +57,6 @@ Farm* farmAt(size_t i) {
 
 }  // namespace
 
-using object_steps::reportSpent;
-using object_steps::tutorialPending;
-using object_steps::tutorialType;
-
 Farm* Farm::create(int index) {
     return engine::createWith<Farm>(index);
 }
@@ -733,7 +729,7 @@ void Farm::menuCallBack(engine::Ref* sender) {
             (type == 31 && name == "farm-plot-buy") || (type == 33 && name == "instant-food");
         if (!allowed) return;
     } else {
-        object_steps::takeDownAssistArrow();
+        takeDownAssistArrow();
     }
     if (name == "move" || name == "reset")
         Objects::menuCallBack(sender);

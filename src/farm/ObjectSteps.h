@@ -1,5 +1,5 @@
 // The steps the farm objects and the breeding labs take alike: making every object of a kind from
-// the application root's lists, their alerts, and the tutorial and spending reports.
+// the application root's lists, and their alerts.
 #pragma once
 
 #include <string>
@@ -31,13 +31,5 @@ void createAll(engine::Node* layer, size_t rows, const std::string& kind) {
 // under the tag.
 void askYesNo(AlertViewDelegate* delegate, const std::string& title, const std::string& message, int tag);
 void tell(AlertViewDelegate* delegate, const std::string& title, const std::string& message, int tag);
-
-// The type of the first pending tutorial goal; 0 when none is pending.
-int tutorialType();
-bool tutorialPending();
-// With no tutorial pending, the guidance arrow that the goal list put up comes down.
-void takeDownAssistArrow();
-// "gae" + the capitalised name of the resource + "Spent", for what was bought and the amount.
-void reportSpent(int type, int amount, const std::string& what, const std::string& name, int id);
 
 }  // namespace object_steps

@@ -855,11 +855,11 @@ bool Habitat::checkGoalTutorial(const DBGoals* step) const {
 }
 
 bool Habitat::isGoalProductFound() {
-    return HabitatShared::isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+    return isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 bool Habitat::isGoalListProductFound() {
-    return HabitatShared::isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+    return isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 // ---- placing and moving dragons

@@ -2,11 +2,9 @@
 
 #include <string>
 
-#include "bridges/VELKFirebaseManager.h"
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
-#include "core/db/DBResources.h"
-#include "goals/Goal.h"
+#include "island/Objects.h"
 #include "ui/AlertView.h"
 
 namespace HabitatShared {
@@ -25,23 +23,7 @@ void showSellQuestion(const DBProduct* product, AlertViewDelegate* delegate) {
 }
 
 void reportSpent(int type, int amount, const std::string& what, const DBProduct* product) {
-    std::string name;
-    if (auto row = DBResources::resourceForType(type)) name = GameApplication::capitalize(row->resource_name);
-    const std::string text = (product ? product->name + "," + std::to_string(product->productid) : ",0") +
-                             "," + std::to_string(amount);
-    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gae" + name + "Spent", what, text, amount);
-}
-
-bool isTutorialStep(const std::function<bool(const DBGoals*)>& test) {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty() && test(goal->tutorialGoals.front().get());
-}
-
-bool isGoalListStep(const std::function<bool(const DBGoals*)>& test) {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->gotoGoalRequested) return false;
-    goal->gotoGoalRequested = false;
-    return test(goal->gotoGoal.get());
+    Objects::reportSpent(type, amount, what, product ? product->name : "", product ? product->productid : 0);
 }
 
 }  // namespace HabitatShared

@@ -45,11 +45,6 @@ auto* at(List& list, int index) {
                                                                   : nullptr;
 }
 
-bool pendingTutorial() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
-}
-
 // Links already reported as unreadable, so each is logged once.
 std::set<std::string>& reportedLinks() {
     static std::set<std::string> links;
@@ -422,7 +417,7 @@ void Nursery::activeProductCallBack(int slot) {
     }
     placeEggPosition = position;
     if (hatched(slot)) {
-        if (pendingTutorial()) {
+        if (tutorialPending()) {
             placeCallBack();
         } else {
             a->selectedObjectIds = {11, objectIndex, position};
@@ -432,7 +427,7 @@ void Nursery::activeProductCallBack(int slot) {
     }
     instantEggPosition = position;
     instantSlot = slot;
-    if (pendingTutorial()) {
+    if (tutorialPending()) {
         hatchInstantCallback(position);
     } else {
         if (VideoAdsManager* ads = VideoAdsManager::sharedManager())
@@ -656,11 +651,11 @@ bool Nursery::checkGoalTutorial(const DBGoals* goal) const {
 }
 
 bool Nursery::isGoalProductFound() {
-    return HabitatShared::isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+    return isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 bool Nursery::isGoalListProductFound() {
-    return HabitatShared::isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+    return isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 int Nursery::getProHabitatIndex(int id) const {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
@@ -11,9 +12,9 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBProductsLevel.h"
 #include "core/db/DBResources.h"
+#include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
-#include "core/db/DBUserInfo.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/event.h"
@@ -46,11 +47,6 @@ GameApplication* app() {
 
 int state() {
     return app() ? app()->touchMode : 0;
-}
-
-bool hasPendingTutorial() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
 }
 
 std::string twoDigits(int v) {
@@ -160,11 +156,7 @@ void Objects::removeSharedPanel() {
     if (FarmProductList::sharedManager()) FarmProductList::removeFarmProductList();
     if (SettingsPanel* settings = SettingsPanel::sharedManager()) settings->removeSettingsPanel();
     if (GoalPanel::sharedManager()) GoalPanel::removeGoalPanel();
-    Goal* goal = Goal::sharedManager();
-    if (goal && goal->assistArrowShown) {
-        goal->assistArrowShown = false;
-        GoalAssistAnimation::sharedManager()->removeAnimation();
-    }
+    takeDownAssistArrow();
 }
 
 void Objects::setObjectSelected() {
@@ -381,7 +373,7 @@ void Objects::resetMove() {
 }
 
 void Objects::menuCallBack(engine::Ref* sender) {
-    if (hasPendingTutorial()) return;
+    if (tutorialPending()) return;
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     if (node->getName() == "move") setMoveComponent();
@@ -409,7 +401,7 @@ void Objects::installTouchListener() {
 }
 
 bool Objects::onTouchBegan(engine::Touch*, engine::Event*) {
-    return !hasPendingTutorial() && !isLocked;
+    return !tutorialPending() && !isLocked;
 }
 
 bool Objects::touchTest(engine::Touch* touch, engine::Sprite* sprite) {
@@ -1000,7 +992,7 @@ void Objects::sellOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records
 }
 
 std::string Objects::ownMenuName(engine::Ref* sender) {
-    if (hasPendingTutorial()) return "";
+    if (tutorialPending()) return "";
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return "";
     const std::string name = node->getName();
@@ -1023,6 +1015,43 @@ void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) 
 }
 
 // ---- durations, prices, levels, ages and icon names
+
+bool Objects::tutorialPending() {
+    Goal* goal = Goal::sharedManager();
+    return goal && !goal->tutorialGoals.empty();
+}
+
+int Objects::tutorialType() {
+    Goal* goal = Goal::sharedManager();
+    if (!goal || goal->tutorialGoals.empty() || !goal->tutorialGoals.front()) return 0;
+    return goal->tutorialGoals.front()->goal_type;
+}
+
+bool Objects::isTutorialStep(const std::function<bool(const DBGoals*)>& test) {
+    Goal* goal = Goal::sharedManager();
+    return goal && !goal->tutorialGoals.empty() && test(goal->tutorialGoals.front().get());
+}
+
+bool Objects::isGoalListStep(const std::function<bool(const DBGoals*)>& test) {
+    Goal* goal = Goal::sharedManager();
+    if (!goal || !goal->gotoGoalRequested) return false;
+    goal->gotoGoalRequested = false;
+    return test(goal->gotoGoal.get());
+}
+
+void Objects::takeDownAssistArrow() {
+    Goal* goal = Goal::sharedManager();
+    if (!goal || !goal->assistArrowShown) return;
+    goal->assistArrowShown = false;
+    GoalAssistAnimation::sharedManager()->removeAnimation();
+}
+
+void Objects::reportSpent(int type, int amount, const std::string& what, const std::string& name, int id) {
+    std::shared_ptr<DBResources> resource = DBResources::resourceForType(type);
+    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
+        "gae" + GameApplication::capitalize(resource ? resource->resource_name : "") + "Spent", what,
+        name + "," + std::to_string(id) + "," + std::to_string(amount), amount);
+}
 
 bool Objects::firstItem(const std::string& price, int& type, int& amount) {
     const auto fields = GameApplication::componentSeparatedByString(price, ",");

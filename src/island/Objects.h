@@ -26,6 +26,7 @@
 #include "engine/node.h"
 #include "engine/types.h"
 
+class DBGoals;
 class DBMyProduct;
 class DBProduct;
 #include "core/db/DBProductsLevel.h"
@@ -217,6 +218,21 @@ class Objects : public engine::Node {
     // The end of an object's own picture as the node leaves the island: its callbacks stop, the
     // picture leaves it and is no longer its main picture.
     void dropPicture(engine::Sprite*& picture);
+
+    // ---- tutorial steps and spending reports
+    // Whether a tutorial runs: its goal list is not empty.
+    static bool tutorialPending();
+    // The type of the first pending tutorial goal; 0 when none is pending.
+    static int tutorialType();
+    // The first running tutorial goal passes the test; false when none runs.
+    static bool isTutorialStep(const std::function<bool(const DBGoals*)>& test);
+    // When the goal list asked to go to a goal: the request is taken and its goal is tested.
+    static bool isGoalListStep(const std::function<bool(const DBGoals*)>& test);
+    // The guidance arrow that the goal list put up comes down.
+    static void takeDownAssistArrow();
+    // "gae" + the capitalised name of the resource + "Spent", for what was bought: the name, id
+    // and amount joined by ",", and the amount.
+    static void reportSpent(int type, int amount, const std::string& what, const std::string& name, int id);
 
     // ---- durations, prices, levels, ages and icon names
     static int getStringTimeInSecond(const std::string& text);

@@ -34,19 +34,9 @@ GameApplication* app() {
     return GameApplication::sharedApplication();
 }
 
-bool tutorialPending() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
-}
-
 int playerLevel() {
     DBUserInfo* user = DBUserInfo::sharedManager();
     return user ? user->levelid : 0;
-}
-
-std::string spentEvent(int type) {
-    std::shared_ptr<DBResources> resource = DBResources::resourceForType(type);
-    return "gae" + GameApplication::capitalize(resource ? resource->resource_name : "") + "Spent";
 }
 
 uint32_t randomWord() {
@@ -178,11 +168,7 @@ void OuterDecor::setObjectMenu() {
 
 void OuterDecor::menuCallBack(engine::Ref* sender) {
     if (tutorialPending()) return;
-    Goal* goal = Goal::sharedManager();
-    if (goal && goal->assistArrowShown) {
-        goal->assistArrowShown = false;
-        GoalAssistAnimation::sharedManager()->removeAnimation();
-    }
+    takeDownAssistArrow();
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     const std::string name = node->getName();
@@ -227,9 +213,7 @@ void OuterDecor::startOuterDecorRemove() {
         owned->time_stamp = GameApplication::getTime();
         owned->updateDatabase(owned->my_productid);
     }
-    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
-        spentEvent(type), "OuterDecorRemoveStart",
-        product->name + "," + std::to_string(productId) + "," + std::to_string(amount), amount);
+    reportSpent(type, amount, "OuterDecorRemoveStart", product->name, productId);
     setProgressBar(static_cast<int>(owned->time_stamp), removalSeconds(), 0, true);
     if (slots[0].running && slots[0].secondsLeft > 0) notifyRemovalEnd(slots[0].secondsLeft);
     Goal::checkGoalCompletion(61, std::to_string(productId), 1);
@@ -252,9 +236,7 @@ void OuterDecor::instantOuterDecorRemove() {
     }
     finishAtOnce = true;
     instantProgressBarAnimation(0);
-    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
-        spentEvent(2), "OuterDecorInstant",
-        product->name + "," + std::to_string(productId) + "," + std::to_string(price), price);
+    reportSpent(2, price, "OuterDecorInstant", product->name, productId);
 }
 
 void OuterDecor::instantOuterDecorAds() {
@@ -343,17 +325,13 @@ void OuterDecor::alertViewCallBack(int alertTag, int buttonIndex) {
 }
 
 bool OuterDecor::isGoalProductFound() {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || goal->tutorialGoals.empty() || !goal->tutorialGoals.front()) return false;
-    const int type = goal->tutorialGoals.front()->goal_type;
+    const int type = tutorialType();
     return type == 61 || type == 62;
 }
 
 bool OuterDecor::isGoalListProductFound() {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->gotoGoalRequested) return false;
-    goal->gotoGoalRequested = false;
-    return goal->gotoGoal && (goal->gotoGoal->goal_type == 61 || goal->gotoGoal->goal_type == 62);
+    return isGoalListStep(
+        [](const DBGoals* step) { return step && (step->goal_type == 61 || step->goal_type == 62); });
 }
 
 void OuterDecor::removeFromParentAndCleanup(bool cleanup) {
