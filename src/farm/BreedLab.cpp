@@ -122,12 +122,7 @@ bool BreedLab::init(int index) {
 }
 
 void BreedLab::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (labSprite) {
-        labSprite->removeFromParentAndCleanup(true);
-        labSprite = nullptr;
-        mainSprite = nullptr;
-    }
+    dropPicture(labSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }
 

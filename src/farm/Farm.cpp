@@ -130,12 +130,7 @@ bool Farm::init(int index) {
 }
 
 void Farm::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (farmSprite) {
-        farmSprite->removeFromParentAndCleanup(true);
-        farmSprite = nullptr;
-        mainSprite = nullptr;
-    }
+    dropPicture(farmSprite);
     removeCropSprites();
     Objects::removeFromParentAndCleanup(cleanup);
 }

@@ -133,11 +133,7 @@ bool Habitat::init(int index) {
 }
 
 void Habitat::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (mainSprite) {
-        mainSprite->removeFromParentAndCleanup(true);
-        mainSprite = nullptr;
-    }
+    dropPicture(mainSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }
 

@@ -150,11 +150,7 @@ void Nursery::addSprite() {
 }
 
 void Nursery::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (mainSprite) {
-        mainSprite->removeFromParentAndCleanup(true);
-        mainSprite = nullptr;
-    }
+    dropPicture(mainSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }
 
@@ -384,9 +380,8 @@ void Nursery::menuCallBack(engine::Ref* sender) {
         if (!allowed) return;
         goal->pointerTarget = 0;
         goal->setAnimation();
-    } else if (goal && goal->assistArrowShown) {
-        goal->assistArrowShown = false;
-        GoalAssistAnimation::sharedManager()->removeAnimation();
+    } else {
+        takeDownAssistArrow();
     }
     if (name == "set") {
         setMove();
