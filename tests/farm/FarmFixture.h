@@ -36,7 +36,6 @@ class FarmTest : public HudTest {
     // The new player's plot, the first farm object.
     Farm* plot() const { return farm(0); }
     BreedLab* lab() const { return dynamic_cast<BreedLab*>(app()->breedLabObjects.at(0)); }
-    static int amount(int type) { return DBResources::amountOfResource(type); }
     static engine::Node* menuButton(const std::string& name) {
         VELKMenu* menu = VELKMenu::sharedManager();
         return menu ? menu->findDescendant(name) : nullptr;

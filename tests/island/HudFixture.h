@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameApplication.h"
+#include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -108,6 +109,8 @@ class HudTest : public ::testing::Test {
         item->activate();
     }
 
+    // The player's amount of a resource type (1 coins, 2 bucks ...).
+    static int amount(int type) { return DBResources::amountOfResource(type); }
     // Whether a call that left for the Java side holds the text.
     static bool reported(const std::string& call) {
         for (const auto& c : java::Bridge::calls())
