@@ -9,8 +9,7 @@ class DBProduct;
 
 namespace HabitatShared {
 
-// "Sell???" with "NO" and "YES", tag 1: "Do you want to sell NAME for AMOUNT coins" (a coin
-// reward) or "... bucks" (any other).
+// The sell question of Objects::showSellQuestion for the catalogue row; none without a row.
 void showSellQuestion(const DBProduct* product, AlertViewDelegate* delegate);
 // Objects::reportSpent with what was bought ("UpdateStart" ...) and the catalogue name and
 // product id (empty and 0 without a row).

@@ -929,10 +929,15 @@ void Objects::loadMoveSellMenu(ButtonCallBackDelegate* delegate,
 
 bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
                                const std::string& sellReward) {
+    return showSellQuestion(delegate, name, sellReward, productId);
+}
+
+bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                               const std::string& sellReward, int id) {
     int type = 0;
     int amount = 0;
     if (!firstItem(sellReward, type, amount)) {
-        engine::logLine("Objects: the sell reward \"" + sellReward + "\" of " + std::to_string(productId) +
+        engine::logLine("Objects: the sell reward \"" + sellReward + "\" of " + std::to_string(id) +
                         " has no type and amount; no sell question");
         return false;
     }

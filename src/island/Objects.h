@@ -198,6 +198,9 @@ class Objects : public engine::Node {
     // without a type and an amount shows nothing and says so in the log.
     bool showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
                           const std::string& sellReward);
+    // The same question for the catalogue product `id`, asked from anywhere.
+    static bool showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                                 const std::string& sellReward, int id);
     // A confirmed move: the drop tile becomes the stored position and the footprint, and the move
     // ends. False, leaving the object moving, while there is no valid drop tile.
     bool storeDropTile(DBMyProduct* record);
