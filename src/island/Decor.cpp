@@ -3,23 +3,14 @@
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
-#include "core/db/DBResources.h"
-#include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
-#include "goals/Goal.h"
 #include "island/GameNode.h"
 
 namespace {
 
 GameApplication* app() {
     return GameApplication::sharedApplication();
-}
-
-bool tutorialPending() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
 }
 
 }  // namespace
@@ -120,13 +111,8 @@ void Decor::setObjectMenu() {
 }
 
 void Decor::menuCallBack(engine::Ref* sender) {
-    if (tutorialPending()) return;
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    if (!node) return;
-    const std::string name = node->getName();
-    if (name == "move" || name == "reset")
-        Objects::menuCallBack(sender);
-    else if (name == "set")
+    const std::string name = ownMenuName(sender);
+    if (name == "set")
         setMove();
     else if (name == "sell")
         setSellComponent();
@@ -145,12 +131,7 @@ void Decor::alertViewCallBack(int alertTag, int buttonIndex) {
 }
 
 void Decor::sellMySelf() {
-    const DBProduct* product = decorProduct();
-    if (!product) return;
-    const std::string reward = product->sellPrice;
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(reward);
-    removeObjectMySelf();
+    if (GameApplication* a = app()) sellOwnedObject(a->decorProducts, a->decorProductInfos, false);
 }
 
 void Decor::removeObjectMySelf() {
@@ -158,9 +139,6 @@ void Decor::removeObjectMySelf() {
 }
 
 void Decor::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (decorSprite && decorSprite->getParent() == this) removeChild(decorSprite, true);
-    decorSprite = nullptr;
-    mainSprite = nullptr;
+    dropPicture(decorSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
@@ -10,7 +11,10 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBProductsLevel.h"
+#include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/event.h"
@@ -44,11 +48,6 @@ GameApplication* app() {
 
 int state() {
     return app() ? app()->touchMode : 0;
-}
-
-bool hasPendingTutorial() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
 }
 
 std::string twoDigits(int v) {
@@ -158,11 +157,7 @@ void Objects::removeSharedPanel() {
     if (FarmProductList::sharedManager()) FarmProductList::removeFarmProductList();
     if (SettingsPanel* settings = SettingsPanel::sharedManager()) settings->removeSettingsPanel();
     if (GoalPanel::sharedManager()) GoalPanel::removeGoalPanel();
-    Goal* goal = Goal::sharedManager();
-    if (goal && goal->assistArrowShown) {
-        goal->assistArrowShown = false;
-        GoalAssistAnimation::sharedManager()->removeAnimation();
-    }
+    takeDownAssistArrow();
 }
 
 void Objects::setObjectSelected() {
@@ -379,7 +374,7 @@ void Objects::resetMove() {
 }
 
 void Objects::menuCallBack(engine::Ref* sender) {
-    if (hasPendingTutorial()) return;
+    if (tutorialPending()) return;
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     if (node->getName() == "move") setMoveComponent();
@@ -407,7 +402,7 @@ void Objects::installTouchListener() {
 }
 
 bool Objects::onTouchBegan(engine::Touch*, engine::Event*) {
-    return !hasPendingTutorial() && !isLocked;
+    return !tutorialPending() && !isLocked;
 }
 
 bool Objects::touchTest(engine::Touch* touch, engine::Sprite* sprite) {
@@ -939,13 +934,15 @@ void Objects::loadMoveSellMenu(ButtonCallBackDelegate* delegate,
 
 bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
                                const std::string& sellReward) {
-    const auto fields = GameApplication::componentSeparatedByString(sellReward, ",");
-    char* end = nullptr;
-    const long type = fields.size() >= 2 ? std::strtol(fields[0].c_str(), &end, 10) : 0;
-    const bool typeRead = fields.size() >= 2 && end != fields[0].c_str();
-    const long amount = typeRead ? std::strtol(fields[1].c_str(), &end, 10) : 0;
-    if (!typeRead || end == fields[1].c_str()) {
-        engine::logLine("Objects: the sell reward \"" + sellReward + "\" of " + std::to_string(productId) +
+    return showSellQuestion(delegate, name, sellReward, productId);
+}
+
+bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                               const std::string& sellReward, int id) {
+    int type = 0;
+    int amount = 0;
+    if (!firstItem(sellReward, type, amount)) {
+        engine::logLine("Objects: the sell reward \"" + sellReward + "\" of " + std::to_string(id) +
                         " has no type and amount; no sell question");
         return false;
     }
@@ -994,6 +991,33 @@ void Objects::removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& recor
     autorelease();
 }
 
+void Objects::sellOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                              std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter) {
+    const DBProduct* product = rowAtIndex(products);
+    if (!product) return;
+    const std::string reward = product->sellPrice;
+    db::Transaction transaction(db::userDatabase());
+    DBResources::addResource(reward);
+    removeOwnedObject(records, products, idleAfter);
+}
+
+std::string Objects::ownMenuName(engine::Ref* sender) {
+    if (tutorialPending()) return "";
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return "";
+    const std::string name = node->getName();
+    if (name != "move" && name != "reset") return name;
+    Objects::menuCallBack(sender);
+    return "";
+}
+
+void Objects::dropPicture(engine::Sprite*& picture) {
+    unscheduleAllCallbacks();
+    if (picture && picture->getParent() == this) removeChild(picture, true);
+    picture = nullptr;
+    mainSprite = nullptr;
+}
+
 void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) {
     VELKMenu* menu = VELKMenu::sharedManager();
     if (engine::MenuItemSprite* button = menu ? menu->buttonAtIndex(buttonIndex) : nullptr)
@@ -1001,6 +1025,53 @@ void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) 
 }
 
 // ---- durations, prices, levels, ages and icon names
+
+bool Objects::tutorialPending() {
+    Goal* goal = Goal::sharedManager();
+    return goal && !goal->tutorialGoals.empty();
+}
+
+int Objects::tutorialType() {
+    Goal* goal = Goal::sharedManager();
+    if (!goal || goal->tutorialGoals.empty() || !goal->tutorialGoals.front()) return 0;
+    return goal->tutorialGoals.front()->goal_type;
+}
+
+bool Objects::isTutorialStep(const std::function<bool(const DBGoals*)>& test) {
+    Goal* goal = Goal::sharedManager();
+    return goal && !goal->tutorialGoals.empty() && test(goal->tutorialGoals.front().get());
+}
+
+bool Objects::isGoalListStep(const std::function<bool(const DBGoals*)>& test) {
+    Goal* goal = Goal::sharedManager();
+    if (!goal || !goal->gotoGoalRequested) return false;
+    goal->gotoGoalRequested = false;
+    return test(goal->gotoGoal.get());
+}
+
+void Objects::takeDownAssistArrow() {
+    Goal* goal = Goal::sharedManager();
+    if (!goal || !goal->assistArrowShown) return;
+    goal->assistArrowShown = false;
+    GoalAssistAnimation::sharedManager()->removeAnimation();
+}
+
+void Objects::reportSpent(int type, int amount, const std::string& what, const std::string& name, int id) {
+    std::shared_ptr<DBResources> resource = DBResources::resourceForType(type);
+    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
+        "gae" + GameApplication::capitalize(resource ? resource->resource_name : "") + "Spent", what,
+        name + "," + std::to_string(id) + "," + std::to_string(amount), amount);
+}
+
+bool Objects::firstItem(const std::string& price, int& type, int& amount) {
+    const auto fields = GameApplication::componentSeparatedByString(price, ",");
+    if (fields.size() < 2) return false;
+    char* end = nullptr;
+    type = static_cast<int>(std::strtol(fields[0].c_str(), &end, 10));
+    if (end == fields[0].c_str()) return false;
+    amount = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
+    return end != fields[1].c_str();
+}
 
 int Objects::getStringTimeInSecond(const std::string& text) {
     int64_t total = 0;

@@ -26,6 +26,7 @@
 #include "engine/node.h"
 #include "engine/types.h"
 
+class DBGoals;
 class DBMyProduct;
 class DBProduct;
 #include "core/db/DBProductsLevel.h"
@@ -197,6 +198,9 @@ class Objects : public engine::Node {
     // without a type and an amount shows nothing and says so in the log.
     bool showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
                           const std::string& sellReward);
+    // The same question for the catalogue product `id`, asked from anywhere.
+    static bool showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                                 const std::string& sellReward, int id);
     // A confirmed move: the drop tile becomes the stored position and the footprint, and the move
     // ends. False, leaving the object moving, while there is no valid drop tile.
     bool storeDropTile(DBMyProduct* record);
@@ -206,9 +210,37 @@ class Objects : public engine::Node {
     // island. The node lives on to the end of the caller's frame.
     void removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
                            std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter);
+    // The sale of a plain object: its catalogue row's sell reward is credited and the object ends as
+    // removeOwnedObject says, in one transaction. Nothing happens while the lists are out of step.
+    void sellOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                         std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter);
+    // The bar button a plain object answers itself: the name of the pressed button, or empty while
+    // a tutorial runs, for a sender that is no node, and for "move" and "reset", which the base
+    // takes here.
+    std::string ownMenuName(engine::Ref* sender);
+    // The end of an object's own picture as the node leaves the island: its callbacks stop, the
+    // picture leaves it and is no longer its main picture.
+    void dropPicture(engine::Sprite*& picture);
+
+    // ---- tutorial steps and spending reports
+    // Whether a tutorial runs: its goal list is not empty.
+    static bool tutorialPending();
+    // The type of the first pending tutorial goal; 0 when none is pending.
+    static int tutorialType();
+    // The first running tutorial goal passes the test; false when none runs.
+    static bool isTutorialStep(const std::function<bool(const DBGoals*)>& test);
+    // When the goal list asked to go to a goal: the request is taken and its goal is tested.
+    static bool isGoalListStep(const std::function<bool(const DBGoals*)>& test);
+    // The guidance arrow that the goal list put up comes down.
+    static void takeDownAssistArrow();
+    // "gae" + the capitalised name of the resource + "Spent", for what was bought: the name, id
+    // and amount joined by ",", and the amount.
+    static void reportSpent(int type, int amount, const std::string& what, const std::string& name, int id);
 
     // ---- durations, prices, levels, ages and icon names
     static int getStringTimeInSecond(const std::string& text);
+    // The first item of a price: its type and amount; false when the text has no two numbers.
+    static bool firstItem(const std::string& price, int& type, int& amount);
     static std::string convertTimeToString(int seconds);
     static std::string convertTimeToStringSmall(int seconds);
     static std::string convertTimeToClockString(int seconds);

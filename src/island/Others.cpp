@@ -3,24 +3,15 @@
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
-#include "core/db/DBResources.h"
-#include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
-#include "goals/Goal.h"
 #include "island/GameNode.h"
 
 namespace {
 
 GameApplication* app() {
     return GameApplication::sharedApplication();
-}
-
-bool tutorialPending() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
 }
 
 }  // namespace
@@ -130,13 +121,8 @@ void Others::setObjectMenu() {
 }
 
 void Others::menuCallBack(engine::Ref* sender) {
-    if (tutorialPending()) return;
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    if (!node) return;
-    const std::string name = node->getName();
-    if (name == "move" || name == "reset")
-        Objects::menuCallBack(sender);
-    else if (name == "set")
+    const std::string name = ownMenuName(sender);
+    if (name == "set")
         setMove();
     else if (name == "sell")
         setSellComponent();
@@ -155,12 +141,7 @@ void Others::alertViewCallBack(int alertTag, int buttonIndex) {
 }
 
 void Others::sellMySelf() {
-    const DBProduct* product = catalogueRow();
-    if (!product) return;
-    const std::string reward = product->sellPrice;
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(reward);
-    removeObjectMySelf();
+    if (GameApplication* a = app()) sellOwnedObject(a->otherProducts, a->otherProductInfos, true);
 }
 
 void Others::removeObjectMySelf() {
@@ -168,9 +149,6 @@ void Others::removeObjectMySelf() {
 }
 
 void Others::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (objectSprite && objectSprite->getParent() == this) removeChild(objectSprite, true);
-    objectSprite = nullptr;
-    mainSprite = nullptr;
+    dropPicture(objectSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }

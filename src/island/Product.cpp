@@ -8,7 +8,6 @@
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
-#include "goals/Goal.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
 
@@ -16,11 +15,6 @@ namespace {
 
 GameApplication* app() {
     return GameApplication::sharedApplication();
-}
-
-bool tutorialPending() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
 }
 
 }  // namespace
@@ -138,13 +132,8 @@ void Product::setObjectMenu() {
 }
 
 void Product::menuCallBack(engine::Ref* sender) {
-    if (tutorialPending()) return;
-    auto* node = dynamic_cast<engine::Node*>(sender);
-    if (!node) return;
-    const std::string name = node->getName();
-    if (name == "move" || name == "reset")
-        Objects::menuCallBack(sender);
-    else if (name == "set")
+    const std::string name = ownMenuName(sender);
+    if (name == "set")
         setMove();
     else if (name == "sell")
         setSellComponent();
@@ -228,12 +217,7 @@ void Product::setSellComponent() {
 }
 
 void Product::sellMySelf() {
-    const DBProduct* product = catalogueRow();
-    if (!product) return;
-    const std::string reward = product->sellPrice;
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(reward);
-    removeObjectMySelf();
+    if (GameApplication* a = app()) sellOwnedObject(a->productionProducts, a->productionProductInfos, true);
 }
 
 void Product::removeObjectMySelf() {
@@ -241,9 +225,6 @@ void Product::removeObjectMySelf() {
 }
 
 void Product::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (buildingSprite && buildingSprite->getParent() == this) removeChild(buildingSprite, true);
-    buildingSprite = nullptr;
-    mainSprite = nullptr;
+    dropPicture(buildingSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }

@@ -36,16 +36,6 @@ namespace {
 
 class GameHudTest : public HudTest {
   protected:
-    AlertView* onlyAlert() const {
-        AlertView* found = nullptr;
-        int count = 0;
-        for (engine::Node* child : hud()->getChildren())
-            if (auto* a = dynamic_cast<AlertView*>(child)) {
-                found = a;
-                ++count;
-            }
-        return count == 1 ? found : nullptr;
-    }
     void pressAlertButton(AlertView* a, int index) {
         // The alert goes with the answer: nothing of it is read afterwards.
         for (engine::Node* child : a->getButtonMenu()->getChildren())

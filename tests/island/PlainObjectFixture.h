@@ -82,8 +82,6 @@ class PlainObjectTest : public HudTest {
         return nullptr;
     }
 
-    static int amount(int type) { return DBResources::amountOfResource(type); }
-
     // The window point of a tile's centre, where a player's finger lands on it.
     static engine::Vec2 pointOf(engine::Vec2 tile) {
         VELKTiledMap* map = VELKTiledMap::sharedManager();
