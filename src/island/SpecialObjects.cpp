@@ -35,11 +35,6 @@ GameApplication* app() {
     return GameApplication::sharedApplication();
 }
 
-bool tutorialPending() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
-}
-
 std::string gemsName() {
     std::shared_ptr<DBResources> gems = DBResources::resourceForType(2);
     return gems ? gems->resource_name : "";
