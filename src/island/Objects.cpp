@@ -597,10 +597,10 @@ void Objects::stepSlots(int seconds) {
         const int before = slot.secondsLeft;
         slot.secondsLeft -= seconds;
         if (slot.barShown && slot.barBackground && slot.barBackground->getParent() == this) {
-            if (slot.progressBar && slot.progressBar->getParent() == slot.barBackground)
+            if (slot.progressBar && slot.progressBar->getParent() == slot.barBackground.get())
                 slot.progressBar->setPercentage(
                     slot.inverseTotal * static_cast<float>(slot.totalSeconds - slot.secondsLeft) * 100);
-            if (slot.barTimeLabel && slot.barTimeLabel->getParent() == slot.barBackground)
+            if (slot.barTimeLabel && slot.barTimeLabel->getParent() == slot.barBackground.get())
                 slot.barTimeLabel->setString(convertTimeToString(slot.secondsLeft));
         }
         if (slot.menuShown && isSelectObjectSelf())
@@ -644,13 +644,13 @@ void Objects::loadProgressBar(int slotIndex) {
     slot.barBackground = engine::Sprite::create("Images/Store/time-progress-bar-background.png");
     slot.barBackground->setScale(s);
     slot.barBackground->setPosition(getContentSize().width / 2, getContentSize().height / 2 + 10 * s);
-    addChild(slot.barBackground, 10);
+    addChild(slot.barBackground.get(), 10);
     const engine::Size bg = slot.barBackground->getContentSize();
     slot.barTimeLabel = StorePanel::createBattleLabel(convertTimeToString(slot.secondsLeft), 12);
     slot.barTimeLabel->setDimensions(2 * bg.width, bg.height);
     slot.barTimeLabel->setHorizontalAlignment(engine::TextHAlignment::Center);
     slot.barTimeLabel->setPosition(bg.width / 2, bg.height / 2 + 2.5f);
-    slot.barBackground->addChild(slot.barTimeLabel, 1);
+    slot.barBackground->addChild(slot.barTimeLabel.get(), 1);
     slot.progressBar =
         engine::ProgressTimer::create(engine::Sprite::create("Images/Store/time-progress-bar.png"));
     slot.progressBar->setType(engine::ProgressTimer::Type::Bar);
@@ -658,13 +658,13 @@ void Objects::loadProgressBar(int slotIndex) {
     slot.progressBar->setBarChangeRate(engine::Vec2(1, 0));
     slot.progressBar->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     slot.progressBar->setPosition(bg.width / 2, bg.height / 2);
-    slot.barBackground->addChild(slot.progressBar, 0);
+    slot.barBackground->addChild(slot.progressBar.get(), 0);
 }
 
 void Objects::removeProgressBar() {
     for (TimerSlot& slot : slots) {
         if (slot.running || !slot.barBackground) continue;
-        if (slot.barBackground->getParent() == this) removeChild(slot.barBackground, true);
+        if (slot.barBackground->getParent() == this) removeChild(slot.barBackground.get(), true);
         slot.barBackground = nullptr;
         slot.progressBar = nullptr;
         slot.barTimeLabel = nullptr;
@@ -700,7 +700,7 @@ void Objects::loadProgressBarMenuItemInfo(int buttonIndex, int slotIndex, bool s
     slot.menuPriceLabel =
         StorePanel::createLabelForGoal("-" + std::to_string(bucksValueOfTime(slot.secondsLeft)), 15);
     slot.menuPriceLabel->setPosition(b.width / 2 + 12, b.height / 2 - 14);
-    button->addChild(slot.menuPriceLabel);
+    button->addChild(slot.menuPriceLabel.get());
     auto* gem = engine::Sprite::create("Images/Resources/r-2.png");
     if (gem->getContentSize().width > 0) gem->setScale(24 / gem->getContentSize().width);
     gem->setPosition(-12, 10);
@@ -710,7 +710,7 @@ void Objects::loadProgressBarMenuItemInfo(int buttonIndex, int slotIndex, bool s
     slot.menuTimeLabel->setDimensions(b.width, b.height);
     slot.menuTimeLabel->setHorizontalAlignment(engine::TextHAlignment::Center);
     slot.menuTimeLabel->setPosition(b.width / 2, b.height / 2 + 20);
-    button->addChild(slot.menuTimeLabel);
+    button->addChild(slot.menuTimeLabel.get());
     slot.menuShown = true;
 }
 

@@ -23,7 +23,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/label.h"
 #include "engine/node.h"
+#include "engine/progress_timer.h"
+#include "engine/sprite.h"
 #include "engine/types.h"
 
 class DBGoals;
@@ -47,12 +50,13 @@ struct TimerSlot {
     float inverseTotal = 0;
     bool barShown = false;
     bool running = false;
-    engine::ProgressTimer* progressBar = nullptr;
-    engine::Sprite* barBackground = nullptr;
-    engine::Label* barTimeLabel = nullptr;
+    // Held, so a bar or a menu that went away leaves a node that can still be asked for its parent.
+    engine::RefPtr<engine::ProgressTimer> progressBar;
+    engine::RefPtr<engine::Sprite> barBackground;
+    engine::RefPtr<engine::Label> barTimeLabel;
     int menuButtonIndex = 0;
-    engine::Label* menuPriceLabel = nullptr;
-    engine::Label* menuTimeLabel = nullptr;
+    engine::RefPtr<engine::Label> menuPriceLabel;
+    engine::RefPtr<engine::Label> menuTimeLabel;
     bool menuShown = false;
 };
 
