@@ -98,6 +98,8 @@ TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) 
         const size_t before = hud()->getChildren().size();
         // The breeding panel opens on the selected breeding lab.
         if (c.id == 108) GameApplication::sharedApplication()->selectedObjectIds = {12, 0};
+        // The dragon panel opens on a dragon of a habitat: the new player's first.
+        if (c.id == 105) GameApplication::sharedApplication()->selectedObjectIds = {5, 0, 0};
         hud()->loadStorePanel(c.id);
         engine::Node* panel = hud()->getChildren().empty() ? nullptr : hud()->getChildren().back();
         ASSERT_EQ(hud()->getChildren().size(), before + 1);
@@ -293,6 +295,7 @@ TEST_F(GameHudTest, AShortCurrencyAsksWhetherToBuySomeAndYesOpensTheCurrencyStor
     EXPECT_EQ(MainStorePanel::getInstance(), nullptr);
 
     // "YES" while the newer feed panel asked: it closes first, then the store opens on tab 2.
+    app()->selectedObjectIds = {5, 0, 0};
     hud()->loadStorePanel(105);
     ASSERT_NE(hud()->getChildByName("ProductFeedPanel_2"), nullptr);
     EXPECT_EQ(app()->resourcePromptPanelId, 116);
