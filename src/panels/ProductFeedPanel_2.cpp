@@ -60,6 +60,10 @@ void runArrowLoops(engine::Node* arrow, const engine::Vec2& start, const engine:
 
 }  // namespace
 
+int ProductFeedPanel_2::feedExperience(int experience, int price) {
+    return static_cast<int>(static_cast<float>(price) * 60.0f / 100.0f + static_cast<float>(experience));
+}
+
 ProductFeedPanel_2::ProductFeedPanel_2() = default;
 
 ProductFeedPanel_2::~ProductFeedPanel_2() {
@@ -434,8 +438,7 @@ void ProductFeedPanel_2::feedCallBack(engine::Ref*) {
         // The experience joins the food and level writes, so a feed is stored whole or not at all.
         db::Transaction transaction(db::userDatabase());
         if (DBUserInfo* user = DBUserInfo::sharedManager()) {
-            const float gained = static_cast<float>(price) * 60.0f / 100.0f + static_cast<float>(user->experience);
-            user->experience = static_cast<int>(gained);
+            user->experience = feedExperience(user->experience, price);
             user->updateUserDatabase(user->uid);
         }
         engine::AudioEngine::getInstance()->playEffect("Sound/feed.wav", false, 1, 0, 1);

@@ -48,6 +48,10 @@ class ProductFeedPanel_2 : public StorePanel, public AlertViewDelegate {
     static constexpr const char* kName = "ProductFeedPanel_2";
     static constexpr int kOriginId = 116;
 
+    // The player's experience after a feed of that food: three fifths of it added, in single
+    // precision, rounded toward zero.
+    static int feedExperience(int experience, int price);
+
     ProductFeedPanel_2();
     ~ProductFeedPanel_2() override;
     static ProductFeedPanel_2* create();
