@@ -1,6 +1,7 @@
 // The island's HUD: its panel router, the battle start and team, the purchase question, the
 // interstitial rule, the facts it passes to the Java side, and what the island does right after
 // the switch from the loading scene.
+#include "habitats/Nursery.h"
 #include "island/GameHud.h"
 
 #include <gtest/gtest.h>
@@ -100,12 +101,25 @@ TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) 
         if (c.id == 108) GameApplication::sharedApplication()->selectedObjectIds = {12, 0};
         // The dragon panel opens on a dragon of a habitat: the new player's first.
         if (c.id == 105) GameApplication::sharedApplication()->selectedObjectIds = {5, 0, 0};
+        // The egg hatch panel opens on a hatched dragon of a nursery: one is laid in for it.
+        Nursery* nursery = c.id == 115 ? dynamic_cast<Nursery*>(app()->nurseryObjects.at(0)) : nullptr;
+        if (nursery) {
+            app()->eggProductInfos.push_back(DBProduct::getProductInfo(3002));
+            app()->eggProducts.push_back(std::make_shared<DBMyProduct>());
+            nursery->eggList.push_back(static_cast<int>(app()->eggProductInfos.size()) - 1);
+            app()->selectedObjectIds = {11, 0, static_cast<int>(nursery->eggList.size()) - 1};
+        }
         hud()->loadStorePanel(c.id);
         engine::Node* panel = hud()->getChildren().empty() ? nullptr : hud()->getChildren().back();
         ASSERT_EQ(hud()->getChildren().size(), before + 1);
         EXPECT_EQ(panel->getName(), c.name);
         EXPECT_EQ(panel->getLocalZOrder(), c.depth);
         panel->removeFromParent();
+        if (nursery) {
+            nursery->eggList.pop_back();
+            app()->eggProductInfos.pop_back();
+            app()->eggProducts.pop_back();
+        }
         run->advance(0.5);
     }
     const size_t before = hud()->getChildren().size();
