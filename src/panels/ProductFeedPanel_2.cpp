@@ -79,7 +79,7 @@ bool ProductFeedPanel_2::tutorialPending() {
     return goal && !goal->tutorialGoals.empty();
 }
 
-bool ProductFeedPanel_2::selectionIsValid() const {
+bool ProductFeedPanel_2::selectionIsValid() {
     GameApplication* a = app();
     if (!a || a->selectedObjectIds.size() < 3 || a->selectedObjectIds[0] != 5) return false;
     const int d = a->selectedObjectIds[1];

@@ -51,6 +51,8 @@ class ProductFeedPanel_2 : public StorePanel, public AlertViewDelegate {
     // The player's experience after a feed of that food: three fifths of it added, in single
     // precision, rounded toward zero.
     static int feedExperience(int experience, int price);
+    // The selection names a dragon and a habitat of the application root's lists.
+    static bool selectionIsValid();
 
     ProductFeedPanel_2();
     ~ProductFeedPanel_2() override;
@@ -131,7 +133,6 @@ class ProductFeedPanel_2 : public StorePanel, public AlertViewDelegate {
 
   private:
     static bool tutorialPending();
-    bool selectionIsValid() const;
     void wireNameField();
     void clearPurchaseOrigin();
     bool moveStarted_ = false;

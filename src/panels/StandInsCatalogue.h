@@ -15,6 +15,7 @@
 #include <string>
 
 #include "panels/EggHatchPanel.h"
+#include "panels/ProductFeedPanel.h"
 #include "panels/ProductFeedPanel_2.h"
 #include "panels/StandInPanel.h"
 #include "ui/AlertView.h"
@@ -35,12 +36,6 @@ class MainStorePanel : public StandInPanelOf<MainStorePanel> {
 
     int selectedTab = 8;
     int scoreBarUpdates = 0;
-};
-
-class ProductFeedPanel : public PurchaseOriginPanelOf<ProductFeedPanel> {
-  public:
-    static constexpr const char* kName = "ProductFeedPanel";
-    static constexpr int kOriginId = 105;
 };
 
 class ProductInfoPanel : public StandInPanelOf<ProductInfoPanel> {
