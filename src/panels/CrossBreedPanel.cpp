@@ -95,7 +95,8 @@ std::pair<int, int> CrossBreedPanel::elementPair(const DBProduct& product) {
     return {product.element, std::atoi(extra.substr(0, comma).c_str())};
 }
 
-bool CrossBreedPanel::matchesCross(const DBProduct& candidate, const DBProduct& left, const DBProduct& right) {
+bool CrossBreedPanel::matchesCross(const DBProduct& candidate, const DBProduct& left,
+                                   const DBProduct& right) {
     const auto [e, x] = elementPair(candidate);
     const auto [e1, x1] = elementPair(left);
     const auto [e2, x2] = elementPair(right);
@@ -110,9 +111,9 @@ bool CrossBreedPanel::matchesParentPair(const DBProduct& candidate, const DBProd
     return pair == elementPair(left) || pair == elementPair(right);
 }
 
-std::vector<const DBProduct*> CrossBreedPanel::candidates(const DBProduct& left, const DBProduct& right,
-                                                          const std::vector<std::unique_ptr<DBProduct>>& labList,
-                                                          const std::vector<std::shared_ptr<DBProduct>>& breedable) {
+std::vector<const DBProduct*> CrossBreedPanel::candidates(
+    const DBProduct& left, const DBProduct& right, const std::vector<std::unique_ptr<DBProduct>>& labList,
+    const std::vector<std::shared_ptr<DBProduct>>& breedable) {
     std::vector<const DBProduct*> k;
     for (const auto& row : labList)
         if (row) k.push_back(row.get());
@@ -124,11 +125,13 @@ std::vector<const DBProduct*> CrossBreedPanel::candidates(const DBProduct& left,
     return k;
 }
 
-int CrossBreedPanel::drawChild(const std::vector<const DBProduct*>& candidates, uint32_t random, int current) {
+int CrossBreedPanel::drawChild(const std::vector<const DBProduct*>& candidates, uint32_t random,
+                               int current) {
     if (candidates.empty()) return kDefaultOffspring;
     // A 32-bit signed sum, as the catalogue's weights are added up on the phone.
     uint32_t total = 0;
-    for (const DBProduct* c : candidates) total += static_cast<uint32_t>(c->breedWeight);
+    for (const DBProduct* c : candidates)
+        total += static_cast<uint32_t>(c->breedWeight);
     const int32_t sum = static_cast<int32_t>(total);
     if (sum <= 0) return current;
     const uint32_t t = random % static_cast<uint32_t>(sum);
@@ -142,7 +145,8 @@ int CrossBreedPanel::drawChild(const std::vector<const DBProduct*>& candidates, 
 
 void CrossBreedPanel::setBreedProduct() {
     if (leftSelection < 0 || rightSelection < 0) return;
-    const DBProduct* p = ownedDragonProducts[static_cast<size_t>(leftRows[static_cast<size_t>(leftSelection)])].get();
+    const DBProduct* p =
+        ownedDragonProducts[static_cast<size_t>(leftRows[static_cast<size_t>(leftSelection)])].get();
     const DBProduct* q =
         ownedDragonProducts[static_cast<size_t>(rightRows[static_cast<size_t>(rightSelection)])].get();
     if (!p || !q) return;
@@ -162,7 +166,8 @@ BreedLab* CrossBreedPanel::lab() const {
 bool CrossBreedPanel::init() {
     if (!StorePanel::init()) return false;
     GameApplication* a = app();
-    if (!a || a->selectedObjectIds.size() < 2 || a->selectedObjectIds[0] != 12 || a->selectedObjectIds[1] < 0 ||
+    if (!a || a->selectedObjectIds.size() < 2 || a->selectedObjectIds[0] != 12 ||
+        a->selectedObjectIds[1] < 0 ||
         static_cast<size_t>(a->selectedObjectIds[1]) >= a->breedLabObjects.size() ||
         static_cast<size_t>(a->selectedObjectIds[1]) >= a->breedLabProducts.size()) {
         engine::log("CrossBreedPanel: no breeding lab is selected");
@@ -191,13 +196,15 @@ void CrossBreedPanel::loadData() {
     for (auto& row : DBMyProduct::loadProductsFromDb()) {
         if (!row) continue;
         std::shared_ptr<DBProduct> kind = DBProduct::getProductInfo(row->productid);
-        if (!kind || DBCategories::getMainCategory(kind->categoryid) != 3 || Objects::getProductLevel(row.get()) < 1)
+        if (!kind || DBCategories::getMainCategory(kind->categoryid) != 3 ||
+            Objects::getProductLevel(row.get()) < 1)
             continue;
         ownedDragons.push_back(std::move(row));
         ownedDragonProducts.push_back(std::move(kind));
     }
     leftRows.clear();
-    for (size_t i = 0; i < ownedDragons.size(); ++i) leftRows.push_back(static_cast<int>(i));
+    for (size_t i = 0; i < ownedDragons.size(); ++i)
+        leftRows.push_back(static_cast<int>(i));
     rightRows = leftRows;
 }
 
@@ -296,7 +303,8 @@ bool CrossBreedPanel::isBusyParent(int myProductId) const {
     GameApplication* a = app();
     if (!a) return false;
     for (const auto& breed : a->activeBreeds)
-        if (breed && (breed->my_productid_1 == myProductId || breed->my_productid_2 == myProductId)) return true;
+        if (breed && (breed->my_productid_1 == myProductId || breed->my_productid_2 == myProductId))
+            return true;
     return false;
 }
 
@@ -316,7 +324,8 @@ bool CrossBreedPanel::isUnavailable(bool left, int row) const {
     const int other = left ? rightSelection : leftSelection;
     const std::vector<int>& otherRows = left ? rightRows : leftRows;
     return other >= 0 &&
-           ownedDragons[static_cast<size_t>(otherRows[static_cast<size_t>(other)])]->my_productid == dragon->my_productid;
+           ownedDragons[static_cast<size_t>(otherRows[static_cast<size_t>(other)])]->my_productid ==
+               dragon->my_productid;
 }
 
 bool CrossBreedPanel::breedGoalTargets(int& first, int& second) {
@@ -324,7 +333,8 @@ bool CrossBreedPanel::breedGoalTargets(int& first, int& second) {
     if (!goal || goal->tutorialGoals.empty() || !goal->tutorialGoals.front() ||
         goal->tutorialGoals.front()->goal_type != 51)
         return false;
-    const auto parts = GameApplication::componentSeparatedByString(goal->tutorialGoals.front()->goal_target, ",");
+    const auto parts =
+        GameApplication::componentSeparatedByString(goal->tutorialGoals.front()->goal_target, ",");
     first = std::atoi(parts[0].c_str());
     second = parts.size() > 1 ? std::atoi(parts[1].c_str()) : 0;
     return true;
@@ -407,8 +417,8 @@ void CrossBreedPanel::showArrowSprite(engine::Node* cell) {
     const float sy = arrow->getScaleY();
     arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::MoveTo::create(0.25f, engine::Vec2(100, 40)), engine::DelayTime::create(0),
-         engine::MoveTo::create(0.25f, engine::Vec2(60, 40)), engine::ScaleTo::create(0.2f, 1.25f * sx, 0.7f * sy),
-         engine::ScaleTo::create(0.2f, sx, sy)})));
+         engine::MoveTo::create(0.25f, engine::Vec2(60, 40)),
+         engine::ScaleTo::create(0.2f, 1.25f * sx, 0.7f * sy), engine::ScaleTo::create(0.2f, sx, sy)})));
     arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::DelayTime::create(0.55f), engine::TintTo::create(0.15f, 255, 155, 0),
          engine::TintTo::create(0.15f, 255, 255, 255), engine::DelayTime::create(0.05f)})));
@@ -518,8 +528,8 @@ void CrossBreedPanel::setBreedProductsWork() {
     const float sy = arrow->getScaleY();
     arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::MoveTo::create(0.35f, engine::Vec2(-30, half)), engine::DelayTime::create(0),
-         engine::MoveTo::create(0.25f, engine::Vec2(10, half)), engine::ScaleTo::create(0.2f, 1.25f * sx, 0.7f * sy),
-         engine::ScaleTo::create(0.2f, sx, sy)})));
+         engine::MoveTo::create(0.25f, engine::Vec2(10, half)),
+         engine::ScaleTo::create(0.2f, 1.25f * sx, 0.7f * sy), engine::ScaleTo::create(0.2f, sx, sy)})));
     arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::DelayTime::create(0.65f), engine::TintTo::create(0.15f, 255, 155, 0),
          engine::TintTo::create(0.15f, 255, 255, 255), engine::DelayTime::create(0.05f)})));
@@ -542,7 +552,8 @@ void CrossBreedPanel::startBreed() {
     if (!a || !theLab || leftSelection < 0 || rightSelection < 0 ||
         static_cast<size_t>(labIndex) >= a->breedLabProducts.size())
         return;
-    const DBMyProduct* left = ownedDragons[static_cast<size_t>(leftRows[static_cast<size_t>(leftSelection)])].get();
+    const DBMyProduct* left =
+        ownedDragons[static_cast<size_t>(leftRows[static_cast<size_t>(leftSelection)])].get();
     const DBMyProduct* right =
         ownedDragons[static_cast<size_t>(rightRows[static_cast<size_t>(rightSelection)])].get();
     auto breed = DBMyBreed::create();
@@ -551,11 +562,12 @@ void CrossBreedPanel::startBreed() {
     breed->result_productid = childProductId;
     breed->time_stamp = GameApplication::getTime();
     breed->my_productid_lab = a->breedLabProducts[static_cast<size_t>(labIndex)]->my_productid;
-    for (std::string* text : {&breed->ext1, &breed->ext2, &breed->ext3, &breed->ext4, &breed->ext5, &breed->ext6,
-                              &breed->ext7, &breed->ext8, &breed->ext9})
+    for (std::string* text : {&breed->ext1, &breed->ext2, &breed->ext3, &breed->ext4, &breed->ext5,
+                              &breed->ext6, &breed->ext7, &breed->ext8, &breed->ext9})
         *text = "0";
     breed->insertIntoDatabase();
-    Goal::checkGoalCompletion(51, std::to_string(left->productid) + "," + std::to_string(right->productid), 1);
+    Goal::checkGoalCompletion(51, std::to_string(left->productid) + "," + std::to_string(right->productid),
+                              1);
     a->reloadActiveBreed();
     breedIndex = static_cast<int>(a->activeBreeds.size()) - 1;
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("CrossBreedPanel_BreedStart", "0", "0", 1);
@@ -587,7 +599,8 @@ void CrossBreedPanel::levelRequreidAlert(int index) {
 void CrossBreedPanel::alertViewCallBack(int alertTag, int buttonIndex) {
     if (alertTag != kLevelAlertTag || buttonIndex != 1) return;
     GameApplication* a = app();
-    if (!a || pendingDragonIndex < 0 || static_cast<size_t>(pendingDragonIndex) >= ownedDragons.size()) return;
+    if (!a || pendingDragonIndex < 0 || static_cast<size_t>(pendingDragonIndex) >= ownedDragons.size())
+        return;
     const std::shared_ptr<DBMyProduct> dragon = ownedDragons[static_cast<size_t>(pendingDragonIndex)];
     retain();
     closePanel();
@@ -638,7 +651,8 @@ void CrossBreedPanel::loadInstantButton() {
     const DBMyBreed* breed = a->activeBreeds[static_cast<size_t>(breedIndex)].get();
     const auto child = DBProduct::getProductInfo(childProductId);
     breedDuration = Objects::getStringTimeInSecond(child ? child->breedTime : "0");
-    breedTimeLeft = breedDuration + static_cast<int>(breed->time_stamp) - static_cast<int>(GameApplication::getTime());
+    breedTimeLeft =
+        breedDuration + static_cast<int>(breed->time_stamp) - static_cast<int>(GameApplication::getTime());
     engine::MenuItemSprite* instant = createButton("btn-breed-back.png");
     instant->setName("instant");
     instant->setScale(s);
@@ -653,7 +667,8 @@ void CrossBreedPanel::loadInstantButton() {
     gem->setScale(gemScale);
     gem->setPosition(button.width - gem->getContentSize().width * gemScale, button.height / 2);
     instant->addChild(gem);
-    priceLabel = createBattleLabel("Instant\n" + std::to_string(Objects::bucksValueOfTime(breedTimeLeft)), 24 * s);
+    priceLabel =
+        createBattleLabel("Instant\n" + std::to_string(Objects::bucksValueOfTime(breedTimeLeft)), 24 * s);
     priceLabel->setName("lblInstantPrice");
     priceLabel->setDimensions(button.width, button.height);
     priceLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
@@ -718,7 +733,8 @@ void CrossBreedPanel::updateTimeLabel(float) {
     }
     breedTimeLeft -= 1;
     if (timeLabel) timeLabel->setString(Objects::convertTimeToString(breedTimeLeft));
-    if (priceLabel) priceLabel->setString("Instant\n" + std::to_string(Objects::bucksValueOfTime(breedTimeLeft)));
+    if (priceLabel)
+        priceLabel->setString("Instant\n" + std::to_string(Objects::bucksValueOfTime(breedTimeLeft)));
 }
 
 void CrossBreedPanel::instantCallBack(engine::Ref*) {

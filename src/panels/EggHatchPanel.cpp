@@ -30,7 +30,8 @@ EggHatchPanel* EggHatchPanel::create() {
 
 Nursery* EggHatchPanel::nursery() const {
     GameApplication* a = app();
-    if (!a || nurseryIndex < 0 || static_cast<size_t>(nurseryIndex) >= a->nurseryObjects.size()) return nullptr;
+    if (!a || nurseryIndex < 0 || static_cast<size_t>(nurseryIndex) >= a->nurseryObjects.size())
+        return nullptr;
     return dynamic_cast<Nursery*>(a->nurseryObjects[static_cast<size_t>(nurseryIndex)]);
 }
 
@@ -170,8 +171,8 @@ void EggHatchPanel::onHatchTouchEnded(engine::Touch* touch, engine::Event*) {
     if (background) {
         const engine::Size b(background->getContentSize().width * background->getScaleX(),
                              background->getContentSize().height * background->getScaleY());
-        area = engine::Rect(background->getPositionX() - b.width / 2, background->getPositionY() - b.height / 2,
-                            b.width, b.height);
+        area = engine::Rect(background->getPositionX() - b.width / 2,
+                            background->getPositionY() - b.height / 2, b.width, b.height);
     }
     if (area.containsPoint(p)) return;
     retain();
@@ -195,5 +196,6 @@ void EggHatchPanel::closeThen(void (Nursery::*answer)()) {
     removeFromParentAndCleanup(true);
     GameApplication* a = app();
     if (a && index >= 0 && static_cast<size_t>(index) < a->nurseryObjects.size())
-        if (auto* home = dynamic_cast<Nursery*>(a->nurseryObjects[static_cast<size_t>(index)])) (home->*answer)();
+        if (auto* home = dynamic_cast<Nursery*>(a->nurseryObjects[static_cast<size_t>(index)]))
+            (home->*answer)();
 }

@@ -27,6 +27,7 @@
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "panels/DragonMoveSell.h"
+#include "panels/DragonPanelShared.h"
 #include "panels/InfoPanel.h"
 #include "panels/ProductFeedPanel_2.h"
 #include "skeleton/skeleton.h"
@@ -78,31 +79,26 @@ ProductFeedPanel* ProductFeedPanel::create() {
 }
 
 bool ProductFeedPanel::tutorialPending() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
+    return DragonPanelShared::tutorialPending();
 }
 
 DBMyProduct* ProductFeedPanel::owned() const {
-    return app() ? rowAt(app()->dragonProducts, dragonIndex) : nullptr;
+    return DragonPanelShared::owned(dragonIndex);
 }
 DBProduct* ProductFeedPanel::product() const {
-    return app() ? rowAt(app()->dragonProductInfos, dragonIndex) : nullptr;
+    return DragonPanelShared::product(dragonIndex);
 }
 DBMyFighter* ProductFeedPanel::fighter() const {
-    return app() ? rowAt(app()->dragonFighters, dragonIndex) : nullptr;
+    return DragonPanelShared::fighter(dragonIndex);
 }
 DBFighterAttributes* ProductFeedPanel::attributes() const {
-    return app() ? rowAt(app()->dragonFighterAttributes, dragonIndex) : nullptr;
+    return DragonPanelShared::attributes(dragonIndex);
 }
 ProductHabitat* ProductFeedPanel::dragonNode() const {
-    GameApplication* a = app();
-    if (!a || dragonIndex < 0 || static_cast<size_t>(dragonIndex) >= a->dragonObjects.size()) return nullptr;
-    return dynamic_cast<ProductHabitat*>(a->dragonObjects[static_cast<size_t>(dragonIndex)]);
+    return DragonPanelShared::dragonNode(dragonIndex);
 }
 Habitat* ProductFeedPanel::habitat() const {
-    GameApplication* a = app();
-    if (!a || habitatIndex < 0 || static_cast<size_t>(habitatIndex) >= a->habitatObjects.size()) return nullptr;
-    return dynamic_cast<Habitat*>(a->habitatObjects[static_cast<size_t>(habitatIndex)]);
+    return DragonPanelShared::habitat(habitatIndex);
 }
 int ProductFeedPanel::level() const {
     return Objects::getProductLevel(owned());
@@ -150,10 +146,7 @@ void ProductFeedPanel::initAllData() {
     dragonIndex = a->selectedObjectIds[1];
     habitatIndex = a->selectedObjectIds[2];
     productReady = false;
-    slotIndex = 0;
-    if (Habitat* home = habitat())
-        for (size_t i = 0; i < home->dragonList.size(); ++i)
-            if (home->dragonList[i] == dragonIndex) slotIndex = static_cast<int>(i);
+    slotIndex = DragonPanelShared::slotOf(habitatIndex, dragonIndex);
 }
 
 void ProductFeedPanel::loadProduct() {
@@ -185,7 +178,8 @@ void ProductFeedPanel::setProductPosition() {
     if (!actor) return;
     engine::Rect box = actor->skeleton ? actor->skeleton->getBoundingBox() : engine::Rect();
     actor->runAction(engine::Sequence::create(
-        {engine::MoveTo::create(1, engine::Vec2(actor->getPositionX(), getContentSize().height / 2 - box.size.height / 2)),
+        {engine::MoveTo::create(
+             1, engine::Vec2(actor->getPositionX(), getContentSize().height / 2 - box.size.height / 2)),
          engine::CallFunc::create([this] { setNextPriviousEnable(); })}));
 }
 
@@ -205,7 +199,8 @@ void ProductFeedPanel::loadFeedButton() {
     addChild(menu, 2);
     const engine::Size b = scaledSize(feedButton);
     // Its lower right corner 5s in from the safe area's right edge at the bottom.
-    feedButton->setPosition(safe.size.width / 2 - b.width / 2 - 5 * s, -win.height / 2 + b.height / 2 + 5 * s);
+    feedButton->setPosition(safe.size.width / 2 - b.width / 2 - 5 * s,
+                            -win.height / 2 + b.height / 2 + 5 * s);
     const engine::Size button = feedButton->getContentSize();
     engine::Label* caption = createBattleLabel("FEED", 25);
     caption->setDimensions(button.width, button.height);
@@ -246,8 +241,8 @@ void ProductFeedPanel::loadProductInfo() {
     infoBlock->addChild(back, 2);
     const engine::Size b = scaledSize(back);
     infoBlock->setPosition(-200 * s, b.height / 2 + 160 * s);
-    infoBlock->runAction(
-        engine::MoveTo::create(1, engine::Vec2(safe.origin.x + 40 * s + b.width / 2, b.height / 2 + 160 * s)));
+    infoBlock->runAction(engine::MoveTo::create(
+        1, engine::Vec2(safe.origin.x + 40 * s + b.width / 2, b.height / 2 + 160 * s)));
     auto* icon = engine::Sprite::create(Objects::getIconName(product(), owned()));
     if (icon->getContentSize().height > 0) icon->setScale(80 * s / icon->getContentSize().height);
     icon->setPosition(-5 * s, 15 * s);
@@ -258,8 +253,9 @@ void ProductFeedPanel::loadProductInfo() {
     coin->setPosition(-iconSize.width / 2, -iconSize.height / 2);
     infoBlock->addChild(coin, 2);
     const ProductHabitat* node = dragonNode();
-    coinLabel = createBattleLabelWithoutBold(
-        std::to_string(node ? node->getCollectCoinAmount() : 0) + "/" + (product() ? product()->coinTime : ""), 16 * s);
+    coinLabel = createBattleLabelWithoutBold(std::to_string(node ? node->getCollectCoinAmount() : 0) + "/" +
+                                                 (product() ? product()->coinTime : ""),
+                                             16 * s);
     coinLabel->setName("lblCoins");
     coinLabel->setTextColor(engine::Color4B::WHITE);
     coinLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -301,7 +297,8 @@ void ProductFeedPanel::loadProductName() {
     const engine::Size p = scaledSize(plate);
     namePlate->setPosition(safe.origin.x + p.width / 2 + 5 * s, p.height / 2 + 60 * s);
     addChild(namePlate, 2);
-    const auto label = [&](const std::string& name, float size, const engine::Color4B& colour, float ax, engine::Vec2 at) {
+    const auto label = [&](const std::string& name, float size, const engine::Color4B& colour, float ax,
+                           engine::Vec2 at) {
         engine::Label* l = createBattleLabelWithoutBold("", size);
         l->setName(name);
         l->setTextColor(colour);
@@ -331,7 +328,8 @@ void ProductFeedPanel::updateProductName() {
 void ProductFeedPanel::addHabitatNodeFlag() {
     if (!namePlate) return;
     const float s = UiMetrics::scale();
-    if (engine::Node* old = namePlate->getChildByName("nodeHabitatFlag")) old->removeFromParentAndCleanup(true);
+    if (engine::Node* old = namePlate->getChildByName("nodeHabitatFlag"))
+        old->removeFromParentAndCleanup(true);
     engine::Node* flags = loadHabitatFlagWithScale(product(), 70 * s);
     if (!flags) return;
     flags->setName("nodeHabitatFlag");
@@ -354,8 +352,9 @@ void ProductFeedPanel::loadNextPrivious() {
     float dotWidth = 0;
     std::vector<engine::Sprite*> dots;
     for (size_t i = 0; i < n; ++i) {
-        auto* dot = engine::Sprite::create(kFolder + (static_cast<int>(i) == slotIndex ? "feed-dot-selected.png"
-                                                                                          : "feed-dot-not-selected.png"));
+        auto* dot = engine::Sprite::create(kFolder + (static_cast<int>(i) == slotIndex
+                                                          ? "feed-dot-selected.png"
+                                                          : "feed-dot-not-selected.png"));
         dot->setName("imgDotImage-" + std::to_string(i));
         dot->setScale(s);
         dots.push_back(dot);
@@ -413,75 +412,38 @@ void ProductFeedPanel::loadOtherButton() {
 
 void ProductFeedPanel::loadTutorial() {
     const float s = UiMetrics::scale();
-    Goal* manager = Goal::sharedManager();
-    const DBGoals* goal = nullptr;
-    if (manager && !manager->tutorialGoals.empty()) {
-        goal = manager->tutorialGoals.front().get();
-    } else if (manager && manager->gotoGoalRequested) {
-        manager->gotoGoalRequested = false;
-        goal = manager->gotoGoal.get();
-    }
+    const DBGoals* goal = DragonPanelShared::arrowGoal();
     const engine::Size size = getContentSize();
     const engine::Vec2 middle(size.width / 2, size.height / 2);
     engine::Vec2 target;
     engine::Vec2 start;
     if (goal && goal->goal_type == 41) {
-        if (!tutorialArrow || tutorialArrow->getParent() != this) {
-            tutorialArrow = engine::Sprite::create("Images/Store/down-arrow.png");
-            tutorialArrow->setName("imgTutorialArrow");
-            tutorialArrow->setPosition(middle);
-            addChild(tutorialArrow, 10000);
-        }
-        tutorialArrow->stopAllActions();
-        tutorialArrow->setScale(s);
-        tutorialArrow->setAnchorPoint(engine::Vec2(0.5f, 0));
-        target = middle + feedButton->getPosition() + engine::Vec2(0, scaledSize(feedButton).height / 2 - 5 * s);
+        tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
+        target =
+            middle + feedButton->getPosition() + engine::Vec2(0, scaledSize(feedButton).height / 2 - 5 * s);
         start = target + engine::Vec2(0, 40);
         tutorialArrow->runAction(engine::RotateTo::create(0.35f, 0));
     } else {
         if (!tutorialArrow || tutorialArrow->getParent() != this) return;
-        tutorialArrow->stopAllActions();
-        tutorialArrow->setScale(s);
-        tutorialArrow->setAnchorPoint(engine::Vec2(0.5f, 0));
+        tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
         tutorialArrow->runAction(engine::RotateTo::create(0.35f, 180));
-        target = middle + crossButton->getPosition() + engine::Vec2(0, -scaledSize(crossButton).height / 2 + 5 * s);
+        target = middle + crossButton->getPosition() +
+                 engine::Vec2(0, -scaledSize(crossButton).height / 2 + 5 * s);
         start = target - engine::Vec2(0, 40);
     }
-    const float sx = tutorialArrow->getScaleX();
-    const float sy = tutorialArrow->getScaleY();
-    tutorialArrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::MoveTo::create(0.35f, start), engine::DelayTime::create(0), engine::MoveTo::create(0.25f, target),
-         engine::ScaleTo::create(0.2f, 1.25f * sx, 0.7f * sy), engine::ScaleTo::create(0.2f, sx, sy)})));
-    tutorialArrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::DelayTime::create(0.65f), engine::TintTo::create(0.15f, 255, 155, 0),
-         engine::TintTo::create(0.15f, 255, 255, 255), engine::DelayTime::create(0.05f)})));
+    DragonPanelShared::runArrowLoops(tutorialArrow, start, target);
 }
 
 void ProductFeedPanel::feedCallBack(engine::Ref*) {
     if ((tutorialPending() && level() > 3) || !feedReady) return;
-    DBMyProduct* row = owned();
-    DBProduct* kind = product();
-    ProductHabitat* node = dragonNode();
-    if (!row || !kind || !node) return;
-    const int price = ProductHabitat::productFeedValue(row, kind);
-    if (!DBResources::isResourcesAvailable("3," + std::to_string(price), true)) return;
+    if (!DragonPanelShared::feed(dragonIndex)) return;
     feedReady = false;
-    {
-        // The experience joins the food and level writes, so a feed is stored whole or not at all.
-        db::Transaction transaction(db::userDatabase());
-        if (DBUserInfo* user = DBUserInfo::sharedManager()) {
-            user->experience = ProductFeedPanel_2::feedExperience(user->experience, price);
-            user->updateUserDatabase(user->uid);
-        }
-        engine::AudioEngine::getInstance()->playEffect("Sound/feed.wav", false, 1, 0, 1);
-        HabitatShared::reportSpent(3, price, "Feed", kind);
-        node->feedCallBack();
-    }
     if (actor) actor->startAnimation(4);
     if (owned() && owned()->my_level % 4 != 0) {
         if (progressBar) {
             progressBar->stopAllActions();
-            progressBar->runAction(engine::ProgressTo::create(0.3f, static_cast<float>(owned()->my_level % 4 * 25)));
+            progressBar->runAction(
+                engine::ProgressTo::create(0.3f, static_cast<float>(owned()->my_level % 4 * 25)));
         }
     } else {
         infoForLevelUpdate();
@@ -513,31 +475,20 @@ void ProductFeedPanel::infoForLevelUpdate() {
     if (progressBar) {
         progressBar->stopAllActions();
         engine::ProgressTimer* bar = progressBar;
-        progressBar->runAction(engine::Sequence::create(
-            {engine::ProgressTo::create(0.3f, 100), engine::CallFunc::create([bar] { bar->setPercentage(0); })}));
+        progressBar->runAction(
+            engine::Sequence::create({engine::ProgressTo::create(0.3f, 100),
+                                      engine::CallFunc::create([bar] { bar->setPercentage(0); })}));
     }
     if (L == 4 || L == 7) {
         if (engine::Node* image = feedButton->getNormalImage()) image->setColor(engine::Color3B::GRAY);
         feedButton->setEnabled(false);
         crossButton->setEnabled(false);
-        if (SpineObject* effect = SpineObject::create("Images/Fight/Battle/Animation/other-8203", 0.5f)) {
-            effect->setName("growthEffect");
-            addChild(effect, 1001);
-            effect->startAnimation(10, false);
-            engine::Rect box;
-            if (effect->skeleton) {
-                effect->skeleton->update(0);
-                box = effect->skeleton->getBoundingBox();
-                effect->skeleton->setCompleteListener([this](skeleton::TrackEntry*) {
-                    loadProduct();
-                    feedButton->setEnabled(true);
-                    crossButton->setEnabled(true);
-                    if (engine::Node* image = feedButton->getNormalImage()) image->setColor(feedButtonColour);
-                });
-            }
-            const engine::Vec2 at = actor ? actor->getPosition() : engine::Vec2();
-            effect->setPosition(at.x, at.y - box.size.height / 2);
-        }
+        DragonPanelShared::playGrowthEffect(this, actor ? actor->getPosition() : engine::Vec2(), [this] {
+            loadProduct();
+            feedButton->setEnabled(true);
+            crossButton->setEnabled(true);
+            if (engine::Node* image = feedButton->getNormalImage()) image->setColor(feedButtonColour);
+        });
     }
     if (L == 4 && tutorialPending()) loadTutorial();
 }
@@ -557,11 +508,11 @@ void ProductFeedPanel::feedCallBackBucks(engine::Ref*) {
     if (!DBResources::isResourcesAvailable("2," + std::to_string(gems), true)) return;
     const auto gemRow = DBResources::resourceForType(2);
     const DBProduct* kind = product();
-    AlertView* alert =
-        AlertView::create("Update Level?",
-                          "Do want to update " + (kind ? kind->name : "") + " to level " + std::to_string(level() + 1) +
-                              " for " + std::to_string(gems) + " " + (gemRow ? gemRow->resource_name : "") + "?",
-                          this);
+    AlertView* alert = AlertView::create("Update Level?",
+                                         "Do want to update " + (kind ? kind->name : "") + " to level " +
+                                             std::to_string(level() + 1) + " for " + std::to_string(gems) +
+                                             " " + (gemRow ? gemRow->resource_name : "") + "?",
+                                         this);
     alert->addButtonWithTitle("Later");
     alert->addButtonWithTitle("Update");
     alert->alertTag = kLevelAlertTag;
@@ -597,9 +548,11 @@ void ProductFeedPanel::nextPriviousCallBack(engine::Ref* sender) {
     const float s = UiMetrics::scale();
     (void)s;
     if (pageRow) {
-        if (auto* old = dynamic_cast<engine::Sprite*>(pageRow->getChildByName("imgDotImage-" + std::to_string(slotIndex))))
+        if (auto* old = dynamic_cast<engine::Sprite*>(
+                pageRow->getChildByName("imgDotImage-" + std::to_string(slotIndex))))
             old->setTexture(kFolder + "feed-dot-not-selected.png");
-        if (auto* now = dynamic_cast<engine::Sprite*>(pageRow->getChildByName("imgDotImage-" + std::to_string(k))))
+        if (auto* now =
+                dynamic_cast<engine::Sprite*>(pageRow->getChildByName("imgDotImage-" + std::to_string(k))))
             now->setTexture(kFolder + "feed-dot-selected.png");
     }
     a->selectedObjectIds = {5, home->dragonList[static_cast<size_t>(k)], habitatIndex};
@@ -656,7 +609,8 @@ void ProductFeedPanel::setCrossBreedComponent() {
         const DBMyFighter* f = fighter();
         AlertView* alert = AlertView::create(
             "Can't Breed???",
-            "For Breed you need level 4 " + theme + ".Update " + (f ? f->fighter_name : "") + " to level 4.", this);
+            "For Breed you need level 4 " + theme + ".Update " + (f ? f->fighter_name : "") + " to level 4.",
+            this);
         alert->addButtonWithTitle("NO");
         alert->addButtonWithTitle("YES");
         alert->alertTag = kBreedAlertTag;

@@ -27,6 +27,7 @@
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "panels/DragonMoveSell.h"
+#include "panels/DragonPanelShared.h"
 #include "skeleton/skeleton.h"
 #include "ui/PanelHooks.h"
 #include "ui/SpineObject.h"
@@ -39,24 +40,6 @@ GameApplication* app() {
 }
 
 const std::string kFolder = "Images/Store/FeedPanel/";
-
-template <class List>
-auto rowAt(const List& list, int index) -> decltype(list.front().get()) {
-    if (index < 0 || static_cast<size_t>(index) >= list.size()) return nullptr;
-    return list[static_cast<size_t>(index)].get();
-}
-
-// The tutorial arrow's two loops: down to its target and a squash, and an orange pulse.
-void runArrowLoops(engine::Node* arrow, const engine::Vec2& start, const engine::Vec2& target, float pulseWait) {
-    const float sx = arrow->getScaleX();
-    const float sy = arrow->getScaleY();
-    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::MoveTo::create(0.35f, start), engine::DelayTime::create(0), engine::MoveTo::create(0.25f, target),
-         engine::ScaleTo::create(0.2f, 1.25f * sx, 0.7f * sy), engine::ScaleTo::create(0.2f, sx, sy)})));
-    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        {engine::DelayTime::create(pulseWait), engine::TintTo::create(0.15f, 255, 155, 0),
-         engine::TintTo::create(0.15f, 255, 255, 255), engine::DelayTime::create(0.05f)})));
-}
 
 }  // namespace
 
@@ -75,8 +58,7 @@ ProductFeedPanel_2* ProductFeedPanel_2::create() {
 }
 
 bool ProductFeedPanel_2::tutorialPending() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
+    return DragonPanelShared::tutorialPending();
 }
 
 bool ProductFeedPanel_2::selectionIsValid() {
@@ -85,35 +67,35 @@ bool ProductFeedPanel_2::selectionIsValid() {
     const int d = a->selectedObjectIds[1];
     const int h = a->selectedObjectIds[2];
     return d >= 0 && static_cast<size_t>(d) < a->dragonProducts.size() &&
-           static_cast<size_t>(d) < a->dragonProductInfos.size() && static_cast<size_t>(d) < a->dragonObjects.size() &&
-           h >= 0 && static_cast<size_t>(h) < a->habitatObjects.size() &&
+           static_cast<size_t>(d) < a->dragonProductInfos.size() &&
+           static_cast<size_t>(d) < a->dragonObjects.size() && h >= 0 &&
+           static_cast<size_t>(h) < a->habitatObjects.size() &&
            static_cast<size_t>(h) < a->habitatProductInfos.size();
 }
 
 DBMyProduct* ProductFeedPanel_2::owned() const {
-    return app() ? rowAt(app()->dragonProducts, dragonIndex) : nullptr;
+    return DragonPanelShared::owned(dragonIndex);
 }
 DBProduct* ProductFeedPanel_2::product() const {
-    return app() ? rowAt(app()->dragonProductInfos, dragonIndex) : nullptr;
+    return DragonPanelShared::product(dragonIndex);
 }
 DBMyFighter* ProductFeedPanel_2::fighter() const {
-    return app() ? rowAt(app()->dragonFighters, dragonIndex) : nullptr;
+    return DragonPanelShared::fighter(dragonIndex);
 }
 DBFighterAttributes* ProductFeedPanel_2::attributes() const {
-    return app() ? rowAt(app()->dragonFighterAttributes, dragonIndex) : nullptr;
+    return DragonPanelShared::attributes(dragonIndex);
 }
 ProductHabitat* ProductFeedPanel_2::dragonNode() const {
-    GameApplication* a = app();
-    if (!a || dragonIndex < 0 || static_cast<size_t>(dragonIndex) >= a->dragonObjects.size()) return nullptr;
-    return dynamic_cast<ProductHabitat*>(a->dragonObjects[static_cast<size_t>(dragonIndex)]);
-}
-DBProduct* ProductFeedPanel_2::habitatProduct() const {
-    return app() ? rowAt(app()->habitatProductInfos, habitatIndex) : nullptr;
+    return DragonPanelShared::dragonNode(dragonIndex);
 }
 Habitat* ProductFeedPanel_2::habitat() const {
+    return DragonPanelShared::habitat(habitatIndex);
+}
+DBProduct* ProductFeedPanel_2::habitatProduct() const {
     GameApplication* a = app();
-    if (!a || habitatIndex < 0 || static_cast<size_t>(habitatIndex) >= a->habitatObjects.size()) return nullptr;
-    return dynamic_cast<Habitat*>(a->habitatObjects[static_cast<size_t>(habitatIndex)]);
+    if (!a || habitatIndex < 0 || static_cast<size_t>(habitatIndex) >= a->habitatProductInfos.size())
+        return nullptr;
+    return a->habitatProductInfos[static_cast<size_t>(habitatIndex)].get();
 }
 int ProductFeedPanel_2::level() const {
     return Objects::getProductLevel(owned());
@@ -158,10 +140,7 @@ void ProductFeedPanel_2::initAllData() {
     productReady = false;
     setProductHabitatData();
     fighterStats = FighterCalAttributes::create(fighter(), attributes(), product());
-    slotIndex = 0;
-    if (Habitat* home = habitat())
-        for (size_t i = 0; i < home->dragonList.size(); ++i)
-            if (home->dragonList[i] == dragonIndex) slotIndex = static_cast<int>(i);
+    slotIndex = DragonPanelShared::slotOf(habitatIndex, dragonIndex);
 }
 
 void ProductFeedPanel_2::setProductHabitatData() {
@@ -379,28 +358,13 @@ void ProductFeedPanel_2::loadMoveSell() {
 
 void ProductFeedPanel_2::loadTutorial() {
     const float s = UiMetrics::scale();
-    Goal* manager = Goal::sharedManager();
-    const DBGoals* goal = nullptr;
-    if (manager && !manager->tutorialGoals.empty()) {
-        goal = manager->tutorialGoals.front().get();
-    } else if (manager && manager->gotoGoalRequested) {
-        manager->gotoGoalRequested = false;
-        goal = manager->gotoGoal.get();
-    }
+    const DBGoals* goal = DragonPanelShared::arrowGoal();
     const engine::Size size = getContentSize();
     const engine::Vec2 middle(size.width / 2, size.height / 2);
     engine::Vec2 target;
     engine::Vec2 start;
     if (goal && goal->goal_type == 41) {
-        if (!tutorialArrow || tutorialArrow->getParent() != this) {
-            tutorialArrow = engine::Sprite::create("Images/Store/down-arrow.png");
-            tutorialArrow->setName("imgTutorialArrow");
-            tutorialArrow->setPosition(middle);
-            addChild(tutorialArrow, 10000);
-        }
-        tutorialArrow->stopAllActions();
-        tutorialArrow->setScale(s);
-        tutorialArrow->setAnchorPoint(engine::Vec2(0.5f, 0));
+        tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
         const engine::Vec2 base = feedMenu->getPosition() + feedGroup->getPosition();
         const engine::Size button = feedButton->getContentSize();
         if (level() == 2) {
@@ -414,42 +378,26 @@ void ProductFeedPanel_2::loadTutorial() {
         }
     } else {
         if (!tutorialArrow || tutorialArrow->getParent() != this) return;
-        tutorialArrow->stopAllActions();
-        tutorialArrow->setScale(s);
-        tutorialArrow->setAnchorPoint(engine::Vec2(0.5f, 0));
+        tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
         tutorialArrow->runAction(engine::RotateTo::create(0.35f, 180));
-        target = middle + crossButton->getPosition() +
-                 engine::Vec2(0, -(crossButton->getContentSize().height * crossButton->getScaleY()) / 2 + 5 * s);
+        target =
+            middle + crossButton->getPosition() +
+            engine::Vec2(0, -(crossButton->getContentSize().height * crossButton->getScaleY()) / 2 + 5 * s);
         start = target - engine::Vec2(0, 40);
     }
-    runArrowLoops(tutorialArrow, start, target, 0.65f);
+    DragonPanelShared::runArrowLoops(tutorialArrow, start, target);
 }
 
 void ProductFeedPanel_2::feedCallBack(engine::Ref*) {
     if ((tutorialPending() && level() > 3) || !feedReady) return;
-    DBMyProduct* row = owned();
-    DBProduct* kind = product();
-    ProductHabitat* node = dragonNode();
-    if (!row || !kind || !node) return;
-    const int price = ProductHabitat::productFeedValue(row, kind);
-    if (!DBResources::isResourcesAvailable("3," + std::to_string(price), true)) return;
+    if (!DragonPanelShared::feed(dragonIndex)) return;
     feedReady = false;
-    {
-        // The experience joins the food and level writes, so a feed is stored whole or not at all.
-        db::Transaction transaction(db::userDatabase());
-        if (DBUserInfo* user = DBUserInfo::sharedManager()) {
-            user->experience = feedExperience(user->experience, price);
-            user->updateUserDatabase(user->uid);
-        }
-        engine::AudioEngine::getInstance()->playEffect("Sound/feed.wav", false, 1, 0, 1);
-        HabitatShared::reportSpent(3, price, "Feed", kind);
-        node->feedCallBack();
-    }
     if (actor) {
         actor->startAnimation(4, false);
         SpineObject* eating = actor;
         if (actor->skeleton)
-            actor->skeleton->setCompleteListener([eating](skeleton::TrackEntry*) { eating->startAnimation(1); });
+            actor->skeleton->setCompleteListener(
+                [eating](skeleton::TrackEntry*) { eating->startAnimation(1); });
     }
     setProductHabitatData();
     if (owned() && owned()->my_level % 4 == 0) infoForLevelUpdate();
@@ -478,33 +426,20 @@ void ProductFeedPanel_2::infoForLevelUpdate() {
         if (engine::Node* image = feedButton->getNormalImage()) image->setColor(engine::Color3B::GRAY);
         feedButton->setEnabled(false);
         crossButton->setEnabled(false);
-        SpineObject* effect = SpineObject::create("Images/Fight/Battle/Animation/other-8203", 0.5f);
-        if (effect) {
-            effect->setName("growthEffect");
-            addChild(effect, 1001);
-            effect->startAnimation(10, false);
-            engine::Rect box;
-            if (effect->skeleton) {
-                effect->skeleton->update(0);
-                box = effect->skeleton->getBoundingBox();
-            }
-            const engine::Vec2 at = actor ? actor->getPosition() : engine::Vec2();
-            effect->setPosition(at.x, at.y - box.size.height / 2);
-            if (effect->skeleton)
-                effect->skeleton->setCompleteListener([this](skeleton::TrackEntry*) {
-                    loadProduct();
-                    feedButton->setEnabled(true);
-                    crossButton->setEnabled(true);
-                    if (engine::Node* image = feedButton->getNormalImage()) image->setColor(feedButtonColour);
-                });
-        }
+        DragonPanelShared::playGrowthEffect(this, actor ? actor->getPosition() : engine::Vec2(), [this] {
+            loadProduct();
+            feedButton->setEnabled(true);
+            crossButton->setEnabled(true);
+            if (engine::Node* image = feedButton->getNormalImage()) image->setColor(feedButtonColour);
+        });
     }
     if (tutorialPending()) loadTutorial();
 }
 
 void ProductFeedPanel_2::updateFeedButton() {
     if (levelLabel) levelLabel->setString("Level : " + std::to_string(level()));
-    if (priceLabel) priceLabel->setString(getStringFromValue(ProductHabitat::productFeedValue(owned(), product())));
+    if (priceLabel)
+        priceLabel->setString(getStringFromValue(ProductHabitat::productFeedValue(owned(), product())));
 }
 
 void ProductFeedPanel_2::updateFighterInfo() {
@@ -514,7 +449,8 @@ void ProductFeedPanel_2::updateFighterInfo() {
     const std::string theme = a && !a->themeWord.empty() ? a->themeWord : "Dragon";
     if (boardTitle) boardTitle->setString((kind ? kind->name : "") + " " + theme);
     const int values[4] = {fighterStats ? fighterStats->attack : 0, fighterStats ? fighterStats->hp : 0,
-                           fighterStats ? fighterStats->defence : 0, fighterStats ? fighterStats->stamina : 0};
+                           fighterStats ? fighterStats->defence : 0,
+                           fighterStats ? fighterStats->stamina : 0};
     for (int i = 0; i < 4; ++i)
         if (statLabels[i]) statLabels[i]->setString("= " + std::to_string(values[i]));
     if (coinLabel) {

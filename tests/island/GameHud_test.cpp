@@ -1,7 +1,6 @@
 // The island's HUD: its panel router, the battle start and team, the purchase question, the
 // interstitial rule, the facts it passes to the Java side, and what the island does right after
 // the switch from the loading scene.
-#include "habitats/Nursery.h"
 #include "island/GameHud.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +19,7 @@
 #include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/scroll_view.h"
+#include "habitats/Nursery.h"
 #include "island/HudFixture.h"
 #include "island/StartUpPanel.h"
 #include "java/bridge.h"

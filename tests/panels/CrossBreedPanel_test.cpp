@@ -1,12 +1,12 @@
 // The cross-breed panel: the cross rule and its draw as tables of cases, then the panel as a
 // player uses it (choosing parents on both sides, the unavailable dragons, the level-4 question,
 // the tutorial's breeding goal and a dragon chosen from its panel).
+#include "panels/CrossBreedPanel.h"
 #include "battle/DBFighterAttributes.h"
 #include "core/db/DBMyBreed.h"
 #include "core/db/DBUserInfo.h"
 #include "farm/BreedLab.h"
 #include "habitats/HabitatFixture.h"
-#include "panels/CrossBreedPanel.h"
 #include "panels/ProductFeedPanel_2.h"
 #include "ui/SpineObject.h"
 
@@ -27,7 +27,7 @@ TEST(CrossRule, ACandidateTakesOneElementFromEachParentInEitherOrder) {
     const struct {
         int e, x;
         bool cross;
-    } cases[] = {{1, 2, true}, {2, 1, true}, {1, 0, true}, {2, 0, true}, {0, 2, true},
+    } cases[] = {{1, 2, true}, {2, 1, true}, {1, 0, true},  {2, 0, true},  {0, 2, true},
                  {0, 1, true}, {0, 0, true}, {1, 1, false}, {3, 0, false}, {2, 2, false}};
     for (const auto& c : cases)
         EXPECT_EQ(CrossBreedPanel::matchesCross(dragonOf(9, c.e, std::to_string(c.x)), left, right), c.cross)
@@ -57,7 +57,8 @@ TEST(CrossRule, WithoutACrossThePairsOwnDragonsAndWithoutThoseTheDefault) {
 TEST(CrossRule, TheDrawGivesTheFirstCandidateOneValueMoreAndZeroWeightsKeepTheChild) {
     const DBProduct a = dragonOf(1, 1, "0", 5);
     const DBProduct b = dragonOf(2, 1, "0", 5);
-    for (uint32_t t = 0; t < 10; ++t) EXPECT_EQ(CrossBreedPanel::drawChild({&a, &b}, t, 0), t <= 5 ? 1 : 2) << t;
+    for (uint32_t t = 0; t < 10; ++t)
+        EXPECT_EQ(CrossBreedPanel::drawChild({&a, &b}, t, 0), t <= 5 ? 1 : 2) << t;
     // An unsigned draw near 2^32, 6 modulo 10: the second.
     EXPECT_EQ(CrossBreedPanel::drawChild({&a, &b}, 4294967286u, 0), 2);
     const DBProduct zero = dragonOf(3, 1, "0", 0);
@@ -167,7 +168,8 @@ TEST_F(CrossBreedTest, ALevelThreeDragonAsksToLevelUpAndYesOpensItsPanel) {
     AlertView* alert = lastAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getTitle(), "Can't Breed???");
-    EXPECT_EQ(alert->getMessage(), "You need at least level 4 Dragon. Do you want to level up Earth Dragon Dragon?");
+    EXPECT_EQ(alert->getMessage(),
+              "You need at least level 4 Dragon. Do you want to level up Earth Dragon Dragon?");
     EXPECT_EQ(alert->alertTag, CrossBreedPanel::kLevelAlertTag);
     p->alertViewCallBack(1, 0);
     EXPECT_EQ(CrossBreedPanel::sharedManager(), p);

@@ -1,9 +1,9 @@
 // The egg hatch panel as a player sees it: the egg under its effect, the reveal of the dragon,
 // the touch rule before and after it, and the buttons that close the panel before the nursery
 // acts.
+#include "panels/EggHatchPanel.h"
 #include "engine/sprite.h"
 #include "habitats/HabitatFixture.h"
-#include "panels/EggHatchPanel.h"
 #include "skeleton/skeleton.h"
 #include "ui/SpineObject.h"
 
@@ -39,7 +39,8 @@ TEST_F(EggHatchTest, TheEggHatchesIntoItsDragonAndOnlyThenAnOutsideTouchCloses) 
     EXPECT_EQ(app()->currentPanelName, "EggHatchPanel");
     EXPECT_EQ(p->hatchedProduct->productid, 3002);
     ASSERT_NE(p->egg, nullptr);
-    EXPECT_FLOAT_EQ(p->egg->getPositionY() - p->egg->getContentSize().height * s / 2, win.height / 2 - 70 * s);
+    EXPECT_FLOAT_EQ(p->egg->getPositionY() - p->egg->getContentSize().height * s / 2,
+                    win.height / 2 - 70 * s);
     ASSERT_NE(p->hatchEffect, nullptr);
     EXPECT_EQ(p->crossButton, nullptr);
     // Before the reveal a touch outside the background is swallowed and ignored.
@@ -53,7 +54,8 @@ TEST_F(EggHatchTest, TheEggHatchesIntoItsDragonAndOnlyThenAnOutsideTouchCloses) 
     EXPECT_EQ(p->dragon->getScaleX(), -s);
     EXPECT_EQ(p->dragon->getScaleY(), s);
     EXPECT_EQ(p->dragon->getPosition(), engine::Vec2(win.width / 2, win.height / 2 - 70 * s));
-    EXPECT_EQ(p->dragon->skeleton->getJsonFile(), SpineObject::getFileName(p->hatchedProduct.get(), 0) + ".json");
+    EXPECT_EQ(p->dragon->skeleton->getJsonFile(),
+              SpineObject::getFileName(p->hatchedProduct.get(), 0) + ".json");
     ASSERT_NE(p->dragonEffect, nullptr);
     ASSERT_NE(p->crossButton, nullptr);
     // Inside the background nothing happens; outside it the panel closes, leaving the egg be.
@@ -99,8 +101,8 @@ TEST_F(EggHatchTest, PlaceClosesThePanelAndHighlightsTheFireHabitat) {
 
 TEST_F(EggHatchTest, WithoutAHatchedDragonSelectedNothingOpens) {
     launch();
-    for (const std::vector<int>& selection :
-         {std::vector<int>{11, 0, 0}, std::vector<int>{11, 3, 0}, std::vector<int>{5, 0, 0}, std::vector<int>{11}}) {
+    for (const std::vector<int>& selection : {std::vector<int>{11, 0, 0}, std::vector<int>{11, 3, 0},
+                                              std::vector<int>{5, 0, 0}, std::vector<int>{11}}) {
         app()->selectedObjectIds = selection;
         EXPECT_EQ(EggHatchPanel::create(), nullptr);
     }

@@ -1,9 +1,9 @@
 // The dragon info panel: the renamed fighter as its black title, and the bare window of any other
 // kind.
+#include "panels/InfoPanel.h"
 #include "battle/DBMyFighter.h"
 #include "engine/label.h"
 #include "habitats/HabitatFixture.h"
-#include "panels/InfoPanel.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // The dragon panel as a player uses it: feeding the new player's Earth Dragon, the growth at
 // level 4 and the tutorial's limits, paging through a habitat's dragons and naming them, and the
 // move and sell questions.
+#include "panels/ProductFeedPanel_2.h"
 #include "battle/DBMyFighter.h"
 #include "core/db/DBUserInfo.h"
 #include "goals/DailyTaskManager.h"
 #include "habitats/HabitatFixture.h"
 #include "panels/DragonMoveSell.h"
-#include "panels/ProductFeedPanel_2.h"
-#include "skeleton/skeleton.h"
 #include "panels/StandInsCatalogue.h"
+#include "skeleton/skeleton.h"
 #include "ui/SpineObject.h"
 
 namespace {
@@ -46,7 +46,8 @@ TEST(DragonPanelRules, TheExperienceOfAFeedIsThreeFifthsOfItsFoodRoundedDown) {
     const struct {
         int price, before, after;
     } cases[] = {{160, 30, 126}, {20, 0, 12}, {1, 5, 5}, {2500, 0, 1500}, {3, 10, 11}};
-    for (const auto& c : cases) EXPECT_EQ(ProductFeedPanel_2::feedExperience(c.before, c.price), c.after) << c.price;
+    for (const auto& c : cases)
+        EXPECT_EQ(ProductFeedPanel_2::feedExperience(c.before, c.price), c.after) << c.price;
 }
 
 TEST_F(DragonPanelTest, AFeedCostsItsFoodGivesExperienceRaisesOneLevelAndReportsIt) {
@@ -241,8 +242,8 @@ TEST_F(DragonPanelTest, ATutorialKeepsMoveAndSellQuietAndABadSelectionOpensNothi
     EXPECT_EQ(lastAlert(), nullptr);
     EXPECT_EQ(app()->touchMode, 1);
     p->removeFromParent();
-    for (const std::vector<int>& selection :
-         {std::vector<int>{5, 7, 0}, std::vector<int>{5, 0, 9}, std::vector<int>{3, 0, 0}, std::vector<int>{5}}) {
+    for (const std::vector<int>& selection : {std::vector<int>{5, 7, 0}, std::vector<int>{5, 0, 9},
+                                              std::vector<int>{3, 0, 0}, std::vector<int>{5}}) {
         app()->selectedObjectIds = selection;
         EXPECT_EQ(ProductFeedPanel_2::create(), nullptr);
     }

@@ -1,5 +1,6 @@
 // The older dragon panel: the powers a level unlocks, a level bought for gems, the breed button's
 // three answers, and the score bar above it while it is open.
+#include "panels/ProductFeedPanel.h"
 #include "battle/DBFighterAttributes.h"
 #include "battle/DBMyFighter.h"
 #include "core/db/DBMyBreed.h"
@@ -7,7 +8,6 @@
 #include "goals/DailyTaskManager.h"
 #include "habitats/HabitatFixture.h"
 #include "panels/CrossBreedPanel.h"
-#include "panels/ProductFeedPanel.h"
 #include "ui/VELKScoreBar.h"
 
 namespace {
@@ -21,7 +21,8 @@ TEST(OlderDragonPanelRules, ALevelUnlocksThePowersUpToIt) {
                  {"8001-1;8003-5;8005-8", 8, "8001-1;8003-1;8005-1"},
                  {"8001-2", 1, "8001-0"},
                  {"8001-1", 1, "8001-1"}};
-    for (const auto& c : cases) EXPECT_EQ(ProductFeedPanel::powersForLevel(c.powers, c.level), c.flags) << c.powers;
+    for (const auto& c : cases)
+        EXPECT_EQ(ProductFeedPanel::powersForLevel(c.powers, c.level), c.flags) << c.powers;
 }
 
 class OlderDragonPanelTest : public HabitatStoryTest {

@@ -17,9 +17,12 @@ bool layFireEgg(const std::string& folder, long long start) {
     sqlite3* db = nullptr;
     if (sqlite3_open((folder + "/database.sqlite").c_str(), &db) != SQLITE_OK) return false;
     const char* sql =
-        "INSERT INTO my_product (productid, seedid, my_level, createat, collect_time_stamp, tileposx, tileposy, "
-        "prd_view, is_rotate, time_stamp, my_product_id, level_time_stamp, ext1, ext2, ext3, ext4, ext5, ext6, "
-        "ext7, ext8, ext9) SELECT 3002, 0, 0, 0, 0, 0, 0, 0, 0, ?, my_productid || ',0', 0, '0', '0', '0', '0', "
+        "INSERT INTO my_product (productid, seedid, my_level, createat, collect_time_stamp, tileposx, "
+        "tileposy, "
+        "prd_view, is_rotate, time_stamp, my_product_id, level_time_stamp, ext1, ext2, ext3, ext4, ext5, "
+        "ext6, "
+        "ext7, ext8, ext9) SELECT 3002, 0, 0, 0, 0, 0, 0, 0, 0, ?, my_productid || ',0', 0, '0', '0', '0', "
+        "'0', "
         "'0', '0', '0', '0', '0' FROM my_product WHERE productid = 111";
     sqlite3_stmt* statement = nullptr;
     bool done = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
@@ -38,8 +41,8 @@ TEST(DragonScript, AFeedRaisesTheEarthDragonAMoveFindsNoOtherEarthHabitatAndAHat
         "--quiet --clock " + std::to_string(kClock) + " -e 'until \"scene GameNode\" 15'", folder);
     ASSERT_EQ(first.status, 0) << first.out;
     ASSERT_TRUE(layFireEgg(folder, kClock - 400));
-    HostOutput run =
-        runHostScript("--clock " + std::to_string(kClock) + " --script " + hostScriptPath("dragon.velk"), folder);
+    HostOutput run = runHostScript(
+        "--clock " + std::to_string(kClock) + " --script " + hostScriptPath("dragon.velk"), folder);
     harness::removeTree(folder);
     const std::string& out = run.out;
     EXPECT_EQ(run.status, 0) << out;
@@ -53,7 +56,8 @@ TEST(DragonScript, AFeedRaisesTheEarthDragonAMoveFindsNoOtherEarthHabitatAndAHat
     EXPECT_NE(feed.find("text=\"Level : 5\""), std::string::npos) << out;
     EXPECT_TRUE(follows(feed, "name=lblFeedPrice", "text=\"320\"")) << out;
     const std::string move = between(out, "== move", "== the hatched egg");
-    EXPECT_TRUE(follows(move, "open AlertView", "text=\"You need Earth habitat to place this Dragon\"")) << out;
+    EXPECT_TRUE(follows(move, "open AlertView", "text=\"You need Earth habitat to place this Dragon\""))
+        << out;
     EXPECT_TRUE(follows(move, "close AlertView", "close ProductFeedPanel_2")) << out;
     const std::string hatch = between(out, "== the hatched egg", "== place");
     EXPECT_TRUE(follows(hatch, "open EggHatchPanel", "name=imgEgg")) << out;
