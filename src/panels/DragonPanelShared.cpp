@@ -1,5 +1,6 @@
 #include "panels/DragonPanelShared.h"
 
+#include <algorithm>
 #include <string>
 
 #include "battle/DBFighterAttributes.h"
@@ -21,6 +22,7 @@
 #include "panels/ProductFeedPanel_2.h"
 #include "skeleton/skeleton.h"
 #include "ui/SpineObject.h"
+#include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -73,6 +75,35 @@ int slotOf(int habitatIndex, int dragonIndex) {
 bool tutorialPending() {
     Goal* goal = Goal::sharedManager();
     return goal && !goal->tutorialGoals.empty();
+}
+
+int pagedSlot(int habitatIndex, int slotIndex, int tag) {
+    Habitat* home = habitat(habitatIndex);
+    if (!home || home->dragonList.empty()) return slotIndex;
+    const int m = static_cast<int>(home->dragonList.size());
+    if (tag == 2) return std::min(slotIndex + 1, m - 1);
+    if (tag == 1) return std::max(slotIndex - 1, 0);
+    return slotIndex;
+}
+
+void takeOrigin(StorePanel* panel, int id) {
+    if (GameApplication* a = app()) {
+        a->resourcePromptPanel = panel;
+        a->resourcePromptPanelId = id;
+    }
+}
+
+void dropOrigin(StorePanel* panel) {
+    GameApplication* a = app();
+    if (a && (!panel || a->resourcePromptPanel == panel)) {
+        a->resourcePromptPanel = nullptr;
+        a->resourcePromptPanelId = -1;
+    }
+}
+
+StorePanel* originPanel(int id) {
+    GameApplication* a = app();
+    return a && a->resourcePromptPanelId == id ? a->resourcePromptPanel : nullptr;
 }
 
 bool feed(int dragonIndex) {

@@ -15,6 +15,7 @@ class DBProduct;
 class Habitat;
 class ProductHabitat;
 class SpineObject;
+class StorePanel;
 
 namespace engine {
 class Node;
@@ -32,6 +33,15 @@ Habitat* habitat(int habitatIndex);
 // The dragon's position among its habitat's dragons (0 when it is not there).
 int slotOf(int habitatIndex, int dragonIndex);
 bool tutorialPending();
+// The slot previous (tag 1) or next (tag 2) pages to, without wrapping: the same slot at an end.
+int pagedSlot(int habitatIndex, int slotIndex, int tag);
+
+// The purchase origin: the panel a "YES" to the missing-resource question closes.
+void takeOrigin(StorePanel* panel, int id);
+// Clears it when it names `panel` (any panel for null).
+void dropOrigin(StorePanel* panel);
+// The panel open under that origin id, or null.
+StorePanel* originPanel(int id);
 
 // A feed's first steps once the food is there: the experience, the sound, the spending report and
 // the dragon's own feed, stored together. False, with nothing changed, when the dragon is gone or

@@ -114,8 +114,7 @@ bool ProductFeedPanel::init() {
     setName(kName);
     a->currentPanelName = kName;
     PanelHooks::updateUserInfo(kName);
-    a->resourcePromptPanelId = kOriginId;
-    a->resourcePromptPanel = this;
+    DragonPanelShared::takeOrigin(this, kOriginId);
     initAllData();
     feedReady = true;
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("ProductFeedPanel::Open", "0", "0", 1);
@@ -538,11 +537,8 @@ void ProductFeedPanel::nextPriviousCallBack(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     Habitat* home = habitat();
     GameApplication* a = app();
-    if (!item || !home || !a || home->dragonList.empty()) return;
-    const int m = static_cast<int>(home->dragonList.size());
-    int k = slotIndex;
-    if (item->getTag() == 2) k = std::min(slotIndex + 1, m - 1);
-    if (item->getTag() == 1) k = std::max(slotIndex - 1, 0);
+    if (!item || !home || !a) return;
+    const int k = DragonPanelShared::pagedSlot(habitatIndex, slotIndex, item->getTag());
     if (k == slotIndex) return;
     productReady = false;
     const float s = UiMetrics::scale();
@@ -657,25 +653,16 @@ void ProductFeedPanel::alertViewCallBack(int alertTag, int buttonIndex) {
 }
 
 void ProductFeedPanel::clearPurchaseOrigin() {
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
+    DragonPanelShared::dropOrigin(this);
 }
 
 void ProductFeedPanel::crossCallBack(engine::Ref* sender) {
-    GameApplication* a = app();
-    if (!a || a->resourcePromptPanelId != kOriginId) return;
-    if (auto* open = dynamic_cast<ProductFeedPanel*>(a->resourcePromptPanel)) open->closeCallBack(sender);
+    if (auto* open = dynamic_cast<ProductFeedPanel*>(DragonPanelShared::originPanel(kOriginId)))
+        open->closeCallBack(sender);
 }
 
 void ProductFeedPanel::closeCallBack(engine::Ref*) {
-    GameApplication* a = app();
-    if (a) {
-        a->resourcePromptPanelId = -1;
-        a->resourcePromptPanel = nullptr;
-    }
+    DragonPanelShared::dropOrigin(nullptr);
     if (tutorialPending() && level() < 4) return;
     retain();
     if (Habitat* home = habitat()) home->setObjectSelected();

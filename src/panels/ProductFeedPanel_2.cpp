@@ -111,8 +111,7 @@ bool ProductFeedPanel_2::init() {
     setName(kName);
     a->currentPanelName = kName;
     PanelHooks::updateUserInfo(kName);
-    a->resourcePromptPanelId = kOriginId;
-    a->resourcePromptPanel = this;
+    DragonPanelShared::takeOrigin(this, kOriginId);
     feedReady = true;
     initAllData();
     // The older panel's event name, kept so the numbers stay comparable.
@@ -474,11 +473,8 @@ void ProductFeedPanel_2::nextPriviousCallBack(engine::Ref* sender) {
     auto* item = dynamic_cast<engine::Node*>(sender);
     Habitat* home = habitat();
     GameApplication* a = app();
-    if (!item || !home || !a || home->dragonList.empty()) return;
-    const int m = static_cast<int>(home->dragonList.size());
-    int k = slotIndex;
-    if (item->getTag() == 2) k = std::min(slotIndex + 1, m - 1);
-    if (item->getTag() == 1) k = std::max(slotIndex - 1, 0);
+    if (!item || !home || !a) return;
+    const int k = DragonPanelShared::pagedSlot(habitatIndex, slotIndex, item->getTag());
     if (k == slotIndex) return;
     productReady = false;
     slotIndex = k;
@@ -519,25 +515,16 @@ void ProductFeedPanel_2::textFieldEvent(engine::Ref*, engine::TextField::EventTy
 }
 
 void ProductFeedPanel_2::clearPurchaseOrigin() {
-    GameApplication* a = app();
-    if (a && a->resourcePromptPanel == this) {
-        a->resourcePromptPanel = nullptr;
-        a->resourcePromptPanelId = -1;
-    }
+    DragonPanelShared::dropOrigin(this);
 }
 
 void ProductFeedPanel_2::crossCallBack(engine::Ref* sender) {
-    GameApplication* a = app();
-    if (!a || a->resourcePromptPanelId != kOriginId) return;
-    if (auto* open = dynamic_cast<ProductFeedPanel_2*>(a->resourcePromptPanel)) open->closeCallBack(sender);
+    if (auto* open = dynamic_cast<ProductFeedPanel_2*>(DragonPanelShared::originPanel(kOriginId)))
+        open->closeCallBack(sender);
 }
 
 void ProductFeedPanel_2::closeCallBack(engine::Ref*) {
-    GameApplication* a = app();
-    if (a) {
-        a->resourcePromptPanelId = -1;
-        a->resourcePromptPanel = nullptr;
-    }
+    DragonPanelShared::dropOrigin(nullptr);
     if (tutorialPending() && level() < 4) return;
     retain();
     if (Habitat* home = habitat()) home->setObjectSelected();
