@@ -80,6 +80,10 @@ void Goal::checkGoalCompletion(int goalType, const std::string& target, int amou
     engine::log("Goal: report %d \"%s\" %d", goalType, target.c_str(), amount);
 }
 
+bool Goal::isGoalBreedType(const DBGoals* goal) {
+    return goal && goal->goal_type >= 51 && goal->goal_type <= 54;
+}
+
 bool Goal::isGoalFightType(const DBGoals* goal) {
     if (!goal) return false;
     const int t = goal->goal_type;

@@ -36,6 +36,8 @@ class Goal : public engine::Node {
 
     static bool isGoalFightType(const DBGoals* goal);
     static bool isGoalBuyProductType(const DBGoals* goal);
+    // The breeding goals, 51 to 54.
+    static bool isGoalBreedType(const DBGoals* goal);
 
     std::string getTypeName() const override { return "Goal"; }
 
