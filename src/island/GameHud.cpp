@@ -30,6 +30,7 @@
 #include "island/Objects.h"
 #include "panels/CrossBreedPanel.h"
 #include "panels/FarmProductList.h"
+#include "fight/FightDragon_2.h"
 #include "panels/StandInsBattle.h"
 #include "panels/StandInsCatalogue.h"
 #include "panels/StandInsGoals.h"

@@ -26,17 +26,6 @@ void MapList_2::crossCallBack(engine::Ref*) {
     if (GameHud* h = hud()) h->showInterstitialAd(false);
 }
 
-bool FightDragon_2::init() {
-    if (!StandInPanelOf::init()) return false;
-    loadBattleRows();
-    return true;
-}
-
-void FightDragon_2::endFight(int result) {
-    if (FightWinLoosePanel* panel = FightWinLoosePanel::createWithFightDragon_2(this, result))
-        addChild(panel, 1000);
-}
-
 bool FightDragon_Auto::init() {
     if (!StandInPanelOf::init()) return false;
     loadBattleRows(true);

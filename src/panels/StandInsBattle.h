@@ -19,16 +19,8 @@ class MapSubList_2 : public StandInPanelOf<MapSubList_2> {
     static constexpr const char* kName = "MapSubList_2";
 };
 
-// Both fight scenes read GameApplication::battleKey for the map and battle to fight. Until they
-// are built they carry the battle's rows and end a fight only when told to (endFight).
-class FightDragon_2 : public StandInPanelOf<FightDragon_2>, public FightScene {
-  public:
-    static constexpr const char* kName = "FightDragon_2";
-    bool init() override;
-    engine::Node* sceneNode() override { return this; }
-    void endFight(int result) override;
-};
-
+// The automatic fight scene reads GameApplication::battleKey for the map and battle to fight. Until
+// it is built it carries the battle's rows and ends a fight only when told to (endFight).
 class FightDragon_Auto : public StandInPanelOf<FightDragon_Auto>, public FightScene {
   public:
     static constexpr const char* kName = "FightDragon_Auto";

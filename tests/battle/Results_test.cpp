@@ -28,6 +28,7 @@
 #include "habitats/Nursery.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
+#include "fight/FightDragon_2.h"
 #include "panels/StandInsBattle.h"
 #include "rewards/PiggyBankManager.h"
 #include "ui/AlertView.h"
