@@ -707,6 +707,7 @@ void FightDragon_2::opponentFight() {
     if (fightOver || !ownedHolder || !opponentHolder) return;
     if (!opponentsTurnText && hudLayer) {
         opponentsTurnText = sprite("text-opponents-turn.png");
+        opponentsTurnText->setName("imgOpponentsTurn");
         opponentsTurnText->setScale(s());
         opponentsTurnText->setPosition(engine::Vec2(win().width / 2 + 210 * s(), win().height / 2 + 140 * s()));
         hudLayer->addChild(opponentsTurnText, 10);

@@ -1,0 +1,47 @@
+// tools/host/fight.velk as a person runs it: the campaign's first battle won with one attack point,
+// paid and left for the battle list, then a battle whose second opponent beats the player.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "HostRun.h"
+
+namespace {
+
+TEST(FightScript, AWinWithOneAttackPointAndALossToTheSecondOpponent) {
+    int status = -1;
+    const std::string out = runScript("fight.velk", status);
+    EXPECT_EQ(status, 0) << out;
+    const std::string first = "== battle 11";
+    const std::string second = "== battle 12: a defence point, and the opponent's turn";
+    const std::string won = between(out, first, second);
+    EXPECT_TRUE(follows(won, "open FightDragon_2", "playBackgroundMusic Sound/background-battle-1.mp3 loop"))
+        << out;
+    EXPECT_TRUE(follows(won, "battle 1,11 type 1", "settings energy_amount = 3 (int)")) << out;
+    EXPECT_TRUE(follows(won, "name=btnFight_attack tag=1", "world=(623,105)")) << out;
+    EXPECT_TRUE(follows(won, "Goal: report 106 \"11\" 1", "Goal: report 104 \"11\" 1")) << out;
+    EXPECT_TRUE(follows(won, "name=btnClaim", "experience 10, coins 1100")) << out;
+    EXPECT_TRUE(follows(won, "text=\"100\"", "text=\"10\"")) << out;
+    EXPECT_TRUE(follows(won, "settings SpinValue = 1 (int)", "close FightDragon_2")) << out;
+    EXPECT_TRUE(follows(won, "close FightDragon_2", "open MapSubList_2")) << out;
+    EXPECT_TRUE(follows(won, "call AudioEngine.playEffect Sound/hit.wav",
+                        "call AudioEngine.playBackgroundMusic Sound/background-music-1.wav loop"))
+        << out;
+
+    const std::string secondTurn = "== the player's second turn: two attack points beat the first opponent";
+    const std::string defence = between(out, second, secondTurn);
+    EXPECT_TRUE(follows(defence, "Goal: report 107 \"12\" 1", "name=imgOpponentsTurn")) << out;
+    EXPECT_TRUE(follows(defence, "name=faceOff", "name=lblOwnedHp")) << out;
+    EXPECT_NE(defence.find("text=\"4\""), std::string::npos) << "70 hp less one 66 blow: " << out;
+    EXPECT_EQ(defence.find("report 104"), std::string::npos) << out;
+
+    const std::string last = "== the next opponent beats the player's only dragon";
+    const std::string kill = between(out, secondTurn, last);
+    EXPECT_TRUE(follows(kill, "Goal: report 106 \"12\" 1\nGoal: report 106 \"12\" 1", "name=imgDeath")) << out;
+    EXPECT_TRUE(follows(kill, "name=btnOpponentFighter_1", "scale=(-1.5,1.5)")) << out;
+    EXPECT_TRUE(follows(out, last, "text=\"You've lost the battle\"")) << out;
+    EXPECT_EQ(out.substr(out.find(second)).find("report 104"), std::string::npos) << out;
+    EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
+}
+
+}  // namespace
