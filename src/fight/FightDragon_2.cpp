@@ -491,7 +491,8 @@ void FightDragon_2::loadOwnedSelectedFightSButtons() {
     info->setPosition(engine::Vec2(safe().origin.x + scaledSize(info).width / 2 + 5 * s(), 140 * s()));
     chosenPanel->addChild(info);
     chosenRemainingLabel = label("0", 30, engine::TextHAlignment::Center);
-    chosenRemainingLabel->setPosition(engine::Vec2(info->getContentSize().width / 2, info->getContentSize().height / 2));
+    chosenRemainingLabel->setPosition(
+        engine::Vec2(info->getContentSize().width / 2, info->getContentSize().height / 2));
     info->addChild(chosenRemainingLabel);
     const char* kinds[3] = {"stock", "defence", "attack"};
     const int tags[3] = {3, 2, 1};
@@ -516,7 +517,8 @@ void FightDragon_2::loadOpponentFightButtons() {
     info->setPosition(engine::Vec2(safe().getMaxX() - scaledSize(info).width / 2 - 5 * s(), 130 * s()));
     opponentPanel->addChild(info);
     opponentPointsLabel = label("0", 30, engine::TextHAlignment::Center);
-    opponentPointsLabel->setPosition(engine::Vec2(info->getContentSize().width / 2, info->getContentSize().height / 2));
+    opponentPointsLabel->setPosition(
+        engine::Vec2(info->getContentSize().width / 2, info->getContentSize().height / 2));
     info->addChild(opponentPointsLabel);
     const char* kinds[3] = {"attack", "defence", "stock"};
     const int tags[3] = {1, 2, 3};
@@ -525,7 +527,8 @@ void FightDragon_2::loadOpponentFightButtons() {
         engine::MenuItemSprite* button = pointButton(kinds[i], true, 0.7f * s(), tags[i]);
         button->setCallback([](engine::Ref*) {});
         engine::Label* counter = label("", 25, engine::TextHAlignment::Center);
-        counter->setPosition(engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+        counter->setPosition(
+            engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
         button->addChild(counter);
         opponentCounterLabels[i] = counter;
         items.push_back(button);
@@ -674,7 +677,8 @@ void FightDragon_2::setFightOptionDuringFight() {
         image->setPosition(at);
         faceOff->addChild(image);
         const engine::Size size = scaledSize(image);
-        engine::Label* value = label(std::to_string(sides[i].value), 25 * s(), engine::TextHAlignment::Center);
+        engine::Label* value =
+            label(std::to_string(sides[i].value), 25 * s(), engine::TextHAlignment::Center);
         value->setPosition(engine::Vec2(at.x + size.width / 2 - 5 * s(), at.y + size.height / 2 - 5 * s()));
         faceOff->addChild(value, 1);
     }
@@ -709,7 +713,8 @@ void FightDragon_2::opponentFight() {
         opponentsTurnText = sprite("text-opponents-turn.png");
         opponentsTurnText->setName("imgOpponentsTurn");
         opponentsTurnText->setScale(s());
-        opponentsTurnText->setPosition(engine::Vec2(win().width / 2 + 210 * s(), win().height / 2 + 140 * s()));
+        opponentsTurnText->setPosition(
+            engine::Vec2(win().width / 2 + 210 * s(), win().height / 2 + 140 * s()));
         hudLayer->addChild(opponentsTurnText, 10);
     }
     setFightOptionDuringFight();
@@ -717,9 +722,9 @@ void FightDragon_2::opponentFight() {
         DBPowerInfo::powerListForProduct(opponentTeam[static_cast<size_t>(opponentIndex)]->productid);
     powerIndex = opponentPowers.empty() ? 0 : static_cast<int>(engine::arc4random() % opponentPowers.size());
     const engine::Vec2 target = ownedHolder->getPosition() + engine::Vec2(120 * s(), 0);
-    opponentHolder->runAction(engine::Sequence::create(engine::MoveTo::create(0.3f, target),
-                                                       engine::DelayTime::create(0.1f),
-                                                       engine::CallFunc::create([this] { opponentAnimation(); })));
+    opponentHolder->runAction(
+        engine::Sequence::create(engine::MoveTo::create(0.3f, target), engine::DelayTime::create(0.1f),
+                                 engine::CallFunc::create([this] { opponentAnimation(); })));
 }
 
 void FightDragon_2::ownedAnimation() {
@@ -797,7 +802,8 @@ void FightDragon_2::showBlockText(bool overOpponent) {
     blockText = sprite("text-block.png");
     blockText->setName("imgBlock");
     blockText->setScale(s());
-    blockText->setPosition(engine::Vec2(win().width / 2 + (overOpponent ? 210 : -210) * s(), win().height / 2));
+    blockText->setPosition(
+        engine::Vec2(win().width / 2 + (overOpponent ? 210 : -210) * s(), win().height / 2));
     hudLayer->addChild(blockText, 10);
 }
 
@@ -811,8 +817,9 @@ void FightDragon_2::removeBlockText() {
 void FightDragon_2::ownedHitCallBack() {
     if (fightOver) return;
     const size_t o = static_cast<size_t>(ownedIndex), p = static_cast<size_t>(opponentIndex);
-    const DBPowerInfo* power =
-        static_cast<size_t>(powerIndex) < ownedPowers.size() ? ownedPowers[static_cast<size_t>(powerIndex)].get() : nullptr;
+    const DBPowerInfo* power = static_cast<size_t>(powerIndex) < ownedPowers.size()
+                                   ? ownedPowers[static_cast<size_t>(powerIndex)].get()
+                                   : nullptr;
     int damage = 0;
     if (power) {
         auto calculation = FightCalculation::create(ownedStats[o].get(), opponentStats[p].get());
@@ -895,9 +902,9 @@ void FightDragon_2::ownedMoveBack() {
 void FightDragon_2::opponentMoveBack() {
     if (fightOver || !opponentHolder) return;
     if (opponentActor) opponentActor->setScale(-1, 1);
-    opponentHolder->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, getFighterPosition(2)),
-                                                       engine::DelayTime::create(0.1f),
-                                                       engine::CallFunc::create([this] { opponentReset(); })));
+    opponentHolder->runAction(engine::Sequence::create(
+        engine::MoveTo::create(0.5f, getFighterPosition(2)), engine::DelayTime::create(0.1f),
+        engine::CallFunc::create([this] { opponentReset(); })));
 }
 
 void FightDragon_2::ownedReset() {
@@ -966,16 +973,18 @@ void FightDragon_2::fightCompleted() {
 void FightDragon_2::selectNextOpponentFighter() {
     opponentIndex = lowestLiving(opponentHp);
     loadOpponentFighter();
-    fightLayer->runAction(engine::Sequence::create(engine::DelayTime::create(kNextFighterWait),
-                                                   engine::CallFunc::create([this] { nextOpponentFighterFinish(); })));
+    fightLayer->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kNextFighterWait),
+                                 engine::CallFunc::create([this] { nextOpponentFighterFinish(); })));
 }
 
 void FightDragon_2::selectNextOwnedFighter() {
     ownedIndex = lowestLiving(ownedHp);
     loadOwnedFighter();
     if (fightOver) return;
-    fightLayer->runAction(engine::Sequence::create(engine::DelayTime::create(kNextFighterWait),
-                                                   engine::CallFunc::create([this] { nextOwnedFighterFinish(); })));
+    fightLayer->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kNextFighterWait),
+                                 engine::CallFunc::create([this] { nextOwnedFighterFinish(); })));
 }
 
 void FightDragon_2::nextOpponentFighterFinish() {
@@ -1028,12 +1037,13 @@ FightDragon_2::HpBlock FightDragon_2::buildHpBlock(bool isPlayerSide) {
     attackIcon->setPosition(engine::Vec2(iconX, y + 17.5f * s() - 32.5f * s()));
     hudLayer->addChild(attackIcon, 2);
 
-    block.hp = label("0", 16 * s(), isPlayerSide ? engine::TextHAlignment::Left : engine::TextHAlignment::Right);
+    block.hp =
+        label("0", 16 * s(), isPlayerSide ? engine::TextHAlignment::Left : engine::TextHAlignment::Right);
     block.hp->setDimensions(w, h);
     block.hp->setAnchorPoint(isPlayerSide ? engine::Vec2(0, 0.5f) : engine::Vec2(1, 0.5f));
-    block.hp->setPosition(engine::Vec2(iconX + (isPlayerSide ? 10 : -10) * s() + (isPlayerSide ? 1 : -1) *
-                                                                                     scaledSize(hpIcon).width / 2,
-                                       hpIcon->getPosition().y));
+    block.hp->setPosition(engine::Vec2(
+        iconX + (isPlayerSide ? 10 : -10) * s() + (isPlayerSide ? 1 : -1) * scaledSize(hpIcon).width / 2,
+        hpIcon->getPosition().y));
     block.hp->setName(isPlayerSide ? "lblOwnedHp" : "lblOpponentHp");
     hudLayer->addChild(block.hp, 2);
     block.attack = label("0", 16 * s(), engine::TextHAlignment::Left);
@@ -1119,8 +1129,8 @@ void FightDragon_2::loadOwnedFighterIcon() {
     const engine::Size icon = probe->getContentSize();
     ownedBigIconSize = engine::Size(icon.width * 1.4f * s(), icon.height * 1.4f * s());
     const float bigY = win().height - ownedBigIconSize.height / 2 - 10 * s();
-    ownedIconLayer->addChild(iconMenu(ownedIndex, true, true,
-                                      safe().origin.x + ownedBigIconSize.width / 2 + 10 * s(), bigY));
+    ownedIconLayer->addChild(
+        iconMenu(ownedIndex, true, true, safe().origin.x + ownedBigIconSize.width / 2 + 10 * s(), bigY));
     const float w = icon.width * s(), h = icon.height * s();
     int j = 0;
     for (size_t k = 0; k < ownedTeam.size(); ++k) {
@@ -1308,8 +1318,9 @@ void FightDragon_2::chagneOwnedFighterIconCallBack(engine::Ref* sender) {
 
 void FightDragon_2::changeOwnedFighter() {
     loadOwnedFighter();
-    fightLayer->runAction(engine::Sequence::create(engine::DelayTime::create(kNextFighterWait),
-                                                   engine::CallFunc::create([this] { changeOwnedFighterFinish(); })));
+    fightLayer->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kNextFighterWait),
+                                 engine::CallFunc::create([this] { changeOwnedFighterFinish(); })));
 }
 
 void FightDragon_2::changeOwnedFighterFinish() {

@@ -37,7 +37,8 @@ TEST(FightScript, AWinWithOneAttackPointAndALossToTheSecondOpponent) {
 
     const std::string last = "== the next opponent beats the player's only dragon";
     const std::string kill = between(out, secondTurn, last);
-    EXPECT_TRUE(follows(kill, "Goal: report 106 \"12\" 1\nGoal: report 106 \"12\" 1", "name=imgDeath")) << out;
+    EXPECT_TRUE(follows(kill, "Goal: report 106 \"12\" 1\nGoal: report 106 \"12\" 1", "name=imgDeath"))
+        << out;
     EXPECT_TRUE(follows(kill, "name=btnOpponentFighter_1", "scale=(-1.5,1.5)")) << out;
     EXPECT_TRUE(follows(out, last, "text=\"You've lost the battle\"")) << out;
     EXPECT_EQ(out.substr(out.find(second)).find("report 104"), std::string::npos) << out;
