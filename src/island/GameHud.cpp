@@ -31,6 +31,7 @@
 #include "panels/CrossBreedPanel.h"
 #include "panels/FarmProductList.h"
 #include "fight/FightDragon_2.h"
+#include "fight/FightDragon_Auto.h"
 #include "panels/StandInsBattle.h"
 #include "panels/StandInsCatalogue.h"
 #include "panels/StandInsGoals.h"

@@ -25,14 +25,3 @@ void MapList_2::crossCallBack(engine::Ref*) {
     removeFromParentAndCleanup(true);
     if (GameHud* h = hud()) h->showInterstitialAd(false);
 }
-
-bool FightDragon_Auto::init() {
-    if (!StandInPanelOf::init()) return false;
-    loadBattleRows(true);
-    return true;
-}
-
-void FightDragon_Auto::endFight(int result) {
-    if (FightWinLoosePanel* panel = FightWinLoosePanel::createWithFightDragon_Auto(this, result))
-        addChild(panel, 1000);
-}

@@ -3,7 +3,6 @@
 // opens and when it closes.
 #pragma once
 
-#include "battle/FightScene.h"
 #include "battle/TowerOblivion.h"
 #include "panels/StandInPanel.h"
 
@@ -17,16 +16,6 @@ class MapList_2 : public StandInPanelOf<MapList_2> {
 class MapSubList_2 : public StandInPanelOf<MapSubList_2> {
   public:
     static constexpr const char* kName = "MapSubList_2";
-};
-
-// The automatic fight scene reads GameApplication::battleKey for the map and battle to fight. Until
-// it is built it carries the battle's rows and ends a fight only when told to (endFight).
-class FightDragon_Auto : public StandInPanelOf<FightDragon_Auto>, public FightScene {
-  public:
-    static constexpr const char* kName = "FightDragon_Auto";
-    bool init() override;
-    engine::Node* sceneNode() override { return this; }
-    void endFight(int result) override;
 };
 
 class TowerOblivionPanel : public StandInPanelOf<TowerOblivionPanel> {

@@ -15,6 +15,7 @@
 #include "host/host.h"
 #include "island/GameHud.h"
 #include "fight/FightDragon_2.h"
+#include "fight/FightDragon_Auto.h"
 #include "panels/StandInsBattle.h"
 
 namespace host {
