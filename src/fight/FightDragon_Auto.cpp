@@ -338,7 +338,8 @@ void FightDragon_Auto::startMenuCallBack(engine::Ref* sender) {
         startFightCallBack();
     } else if (tag == 1) {
         if (fightGoalFirst()) return;
-        if (ChooseTeamMember_Auto* panel = ChooseTeamMember_Auto::create()) addChild(panel, 1000);
+        if (ChooseTeamMember_Auto* panel = ChooseTeamMember_Auto::create(this, fightType, 2))
+            addChild(panel, 1000);
     }
 }
 

@@ -1,5 +1,5 @@
 // tools/host/fight-auto.velk as a person of the other builds runs it: a campaign fight that plays
-// itself to a win, and a tower fight that waits for its start button.
+// itself to a win, and a tower fight whose team is chosen again and which waits for its start button.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,7 +27,12 @@ TEST(FightAutoScript, ACampaignFightPlaysItselfAndATowerFightWaits) {
     EXPECT_TRUE(follows(r.out, tower, "name=startMenuNode")) << r.out;
     EXPECT_TRUE(follows(r.out, tower, "settings energy_amount = 3 (int)"))
         << "a tower fight is free: " << r.out;
-    EXPECT_TRUE(follows(r.out, tower, "Goal: report 101 \"1111\" 1\nfound Label name=lblComentry")) << r.out;
+    const std::string team =
+        "== the tower's team: the dragon leaves its slot and comes back, the confirm saves it";
+    EXPECT_TRUE(follows(r.out, team, "text=\"Select Monster\" world=(420,525)")) << r.out;
+    EXPECT_TRUE(follows(r.out, team, "1,1;1101,1\n== the start")) << r.out;
+    EXPECT_TRUE(follows(r.out, "== the start", "Goal: report 101 \"1111\" 1\nfound Label name=lblComentry"))
+        << r.out;
     EXPECT_NE(r.out.find("missing: 0"), std::string::npos) << r.out;
 }
 
