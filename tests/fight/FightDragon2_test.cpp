@@ -293,3 +293,15 @@ TEST_F(FightDragon2Test, AFirstTurnSwapUsesTheOnlyPointAndPassesTheTurn) {
     EXPECT_EQ(countSince(from, "Goal: report 108 \"12\" 1"), 1u);
     EXPECT_EQ(scene->turn, 2) << "the swap used the turn's only point";
 }
+
+TEST_F(FightDragon2Test, AFighterWithoutPowersStrikesABlockedBlowAtOnce) {
+    FightDragon_2* scene = ready(1, 11);
+    const int hp = scene->opponentHp[0];
+    scene->ownedAttackPoints = 2;
+    scene->ownedPowers.clear();
+    scene->powerIndex = 0;
+    scene->ownedPowerAnimation();
+    EXPECT_EQ(scene->opponentHp[0], hp);
+    EXPECT_NE(find(scene, "imgBlock"), nullptr);
+    EXPECT_EQ(find(scene, "imgDeath"), nullptr);
+}

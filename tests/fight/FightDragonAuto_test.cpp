@@ -16,9 +16,18 @@
 #include "engine/settings.h"
 #include "fight/FightDragon_Auto.h"
 #include "island/HudFixture.h"
+#include "ui/AlertView.h"
 #include "ui/SpineObject.h"
 
 namespace {
+
+engine::Node* alertOnScreen(engine::Node* root) {
+    for (engine::Node* child : root->getChildren()) {
+        if (dynamic_cast<AlertView*>(child)) return child;
+        if (engine::Node* found = alertOnScreen(child)) return found;
+    }
+    return nullptr;
+}
 
 int setting(const char* key) {
     return engine::UserDefault::getInstance()->getIntegerForKey(key, 0);
@@ -176,4 +185,26 @@ TEST_F(FightDragonAutoTest, AnEmptyOrderIsAWin) {
     scene->setFighterForFight();
     EXPECT_TRUE(scene->fightOver);
     EXPECT_EQ(countSince(from, "Goal: report 104 \"1111\" 1"), 1u);
+}
+
+TEST_F(FightDragonAutoTest, TheQuitAlertClosesAWaitingFightButNotUnderAFightGoal) {
+    FightDragon_Auto* scene = start(1101, 1111);
+    ASSERT_NE(scene, nullptr);
+    scene->crossCallBack(nullptr);
+    EXPECT_NE(alertOnScreen(run->scene()), nullptr);
+    scene->alertViewCallBack(1, 0);
+    EXPECT_EQ(hud()->getChildByName("FightDragon_Auto"), scene) << "NO leaves it";
+    scene->alertViewCallBack(1, 1);
+    EXPECT_EQ(hud()->getChildByName("FightDragon_Auto"), nullptr);
+
+    startTutorial(106);
+    scene = start(1101, 1111);
+    for (engine::Node* alert = alertOnScreen(run->scene()); alert; alert = alertOnScreen(run->scene()))
+        alert->removeFromParent();
+    scene->crossCallBack(nullptr);
+    EXPECT_EQ(alertOnScreen(run->scene()), nullptr);
+    engine::MenuItem* choose = engine::MenuItem::create();
+    choose->setTag(1);
+    scene->startMenuCallBack(choose);
+    EXPECT_EQ(scene->getChildByName("ChooseTeamMember_Auto"), nullptr);
 }
