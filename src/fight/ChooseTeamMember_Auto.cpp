@@ -309,9 +309,15 @@ void ChooseTeamMember_Auto::finishCallBack(engine::Ref*) {
             fighterCopies[j]->updateDatabase();
         }
     }
-    if (GameApplication* app = GameApplication::sharedApplication())
-        for (size_t k = 0; k < app->dragonFighters.size() && k < fighterCopies.size(); ++k)
-            app->dragonFighters[k] = std::make_shared<DBMyFighter>(*fighterCopies[k]);
+    if (GameApplication* app = GameApplication::sharedApplication()) {
+        for (size_t k = 0; k < app->dragonFighters.size() && k < fighterCopies.size(); ++k) {
+            // The saved values go into the rows the list holds, so whoever points at them stays valid.
+            if (app->dragonFighters[k])
+                *app->dragonFighters[k] = *fighterCopies[k];
+            else
+                app->dragonFighters[k] = std::make_shared<DBMyFighter>(*fighterCopies[k]);
+        }
+    }
     if ((fightType == 1 || fightType == 1001) && ownerKind == 2 && owner) {
         auto* scene = static_cast<FightDragon_Auto*>(owner);
         scene->changeOwnedFighters();

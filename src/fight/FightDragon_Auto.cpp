@@ -101,8 +101,6 @@ void FightDragon_Auto::afterDelay(float seconds, std::function<void()> step) {
 bool FightDragon_Auto::init() {
     if (!engine::Node::init()) return false;
     setName("FightDragon_Auto");
-    GameApplication* app = GameApplication::sharedApplication();
-    if (app) app->currentPanelName = "FightDragon_Auto";
     engine::AudioEngine::getInstance()->playBackgroundMusic(kBattleMusic, true);
     setContentSize(win());
     setTouchEnable();
