@@ -2,8 +2,14 @@
 // selected object's bar labels live (and again with every object's bar shown), beside a floor of five counter
 // decrements per object (the goal: 1 000 objects in under 1 % of a 16.7 ms frame); the island build of 100
 // and 1 000 objects with footprints up to 6 x 6; and one drag step of a 20 x 20 object being moved.
+// Also the build of a new player's 116 obstacles and 6 island locks, and taking the first of 1 000
+// obstacles out of its three lists (every later one renumbered) beside erasing from a plain list.
 // The farm house's one-second harvest-all refresh over 200 farm objects, and the breeding lab's
 // offspring rule over 20 and 200 unlocked dragons beside one SELECT of the same catalogue rows.
+// Habitats: the tick and the build of 150 habitats with 450 dragons, the dragon lists rebuilt after
+// a sale, and the first nursery with a free slot among 20 holding 100 eggs, each beside a plain
+// loop over the same rows. The movie theatre's scan for the habitats and farms able to carry its
+// offer over 150 habitats and 200 farms, beside a plain loop over the same flags.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -21,8 +27,13 @@
 #include "engine/event.h"
 #include "farm/BreedLab.h"
 #include "farm/Farm.h"
+#include "habitats/Habitat.h"
+#include "habitats/Nursery.h"
 #include "island/GameNode.h"
+#include "island/IsLandUnlock.h"
 #include "island/Objects.h"
+#include "island/OuterDecor.h"
+#include "island/SpecialObjects.h"
 #include "island/VELKTiledMap.h"
 #include "testing/harness.h"
 #include "ui/VELKMenu.h"
@@ -152,6 +163,92 @@ void BM_DragStep20x20(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep20x20);
 
+// Clears the obstacles and the locks off the island, their tiles freed, as a new build finds it.
+void clearObstaclesAndLocks() {
+    GameApplication* app = GameApplication::sharedApplication();
+    for (std::vector<Objects*>* list : {&app->obstacleObjects, &app->islandLockObjects}) {
+        const std::vector<Objects*> objects = *list;
+        list->clear();
+        for (Objects* o : objects) {
+            if (o->objectType == 9) o->makeGreen();
+            o->removeFromParentAndCleanup(true);
+        }
+    }
+}
+
+// What the island build does for a new player's obstacles and locked islands.
+void BM_IslandBuildObstaclesAndLocks(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    GameNode* layer = app->currentGameNode;
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearObstaclesAndLocks();
+        state.ResumeTiming();
+        map->setIsLandExpansion();
+        for (size_t i = 0; i < app->obstacleProducts.size(); ++i)
+            if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) layer->addChild(obstacle);
+    }
+    state.counters["obstacles"] = static_cast<double>(app->obstacleObjects.size());
+    state.counters["locks"] = static_cast<double>(app->islandLockObjects.size());
+}
+BENCHMARK(BM_IslandBuildObstaclesAndLocks);
+
+// The list work of a removed obstacle: out of the live list with every later index renumbered,
+// and out of the record and catalogue lists; put back between the steps, untimed.
+void BM_RemoveFirstOf1000Obstacles(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearObstaclesAndLocks();
+    std::vector<Objects*>& list = app->obstacleObjects;
+    app->obstacleProducts.resize(1000);
+    app->obstacleProductInfos.resize(1000);
+    for (int i = 0; i < 1000; ++i) {
+        auto* o = new BenchObject();
+        o->init(i);
+        o->autorelease();
+        o->retain();
+        o->objectType = 9;
+        list.push_back(o);
+        app->obstacleProducts[static_cast<size_t>(i)] = std::make_shared<DBMyProduct>();
+        app->obstacleProductInfos[static_cast<size_t>(i)] = std::make_shared<DBProduct>();
+    }
+    for (auto _ : state) {
+        Objects* first = list.front();
+        std::shared_ptr<DBMyProduct> record = app->obstacleProducts.front();
+        std::shared_ptr<DBProduct> product = app->obstacleProductInfos.front();
+        first->removeFromObjectList();
+        app->obstacleProducts.erase(app->obstacleProducts.begin());
+        app->obstacleProductInfos.erase(app->obstacleProductInfos.begin());
+        state.PauseTiming();
+        list.insert(list.begin(), first);
+        app->obstacleProducts.insert(app->obstacleProducts.begin(), record);
+        app->obstacleProductInfos.insert(app->obstacleProductInfos.begin(), product);
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->updateObjectAtIndex(static_cast<int>(i));
+        state.ResumeTiming();
+    }
+    for (Objects* o : list)
+        o->release();
+    list.clear();
+    app->obstacleProducts.clear();
+    app->obstacleProductInfos.clear();
+}
+BENCHMARK(BM_RemoveFirstOf1000Obstacles);
+
+// The floor: the first of 1 000 numbers erased from a plain list.
+void BM_EraseFirstOf1000Plain(benchmark::State& state) {
+    std::vector<int> plain(1000);
+    for (auto _ : state) {
+        plain.erase(plain.begin());
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        plain.insert(plain.begin(), 0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EraseFirstOf1000Plain);
 // The farm house's refresh while 199 plots grow.
 void BM_HarvestAllRefresh200(benchmark::State& state) {
     Island island;
@@ -260,6 +357,268 @@ void BM_BreedCandidatesSelect(benchmark::State& state) {
 }
 BENCHMARK(BM_BreedCandidatesSelect)->Arg(20)->Arg(200);
 
+// 150 habitats of the Earth kind, three dragons each, in the root's lists (no database rows).
+void fillHabitatLists(GameApplication* app) {
+    auto habitat = DBProduct::getProductInfo(5001);
+    auto dragon = DBProduct::getProductInfo(3001);
+    app->habitatProducts.clear();
+    app->habitatProductInfos.clear();
+    app->dragonProducts.clear();
+    app->dragonProductInfos.clear();
+    app->dragonFighters.clear();
+    app->dragonFighterAttributes.clear();
+    for (int h = 0; h < 150; ++h) {
+        auto row = std::make_shared<DBMyProduct>();
+        row->my_productid = 100000 + h;
+        row->productid = 5001;
+        row->my_level = 20;
+        row->tileposx = 120 + h % 30;
+        row->tileposy = 120 + h / 30;
+        row->collect_time_stamp = GameApplication::getTime() - 600;
+        app->habitatProducts.push_back(row);
+        app->habitatProductInfos.push_back(std::make_shared<DBProduct>(*habitat));
+        for (int d = 0; d < 3; ++d) {
+            auto owned = std::make_shared<DBMyProduct>();
+            owned->my_productid = 200000 + 3 * h + d;
+            owned->productid = 3001;
+            owned->my_level = 4 * (1 + d);
+            owned->my_product_id = std::to_string(row->my_productid);
+            app->dragonProducts.push_back(owned);
+            app->dragonProductInfos.push_back(std::make_shared<DBProduct>(*dragon));
+            app->dragonFighters.push_back(nullptr);
+            app->dragonFighterAttributes.push_back(nullptr);
+        }
+    }
+}
+
+void clearHabitats(GameApplication* app) {
+    for (std::vector<Objects*>* list : {&app->dragonObjects, &app->habitatObjects}) {
+        const std::vector<Objects*> objects = *list;
+        list->clear();
+        for (Objects* o : objects)
+            if (o->getParent()) o->removeFromParentAndCleanup(true);
+    }
+}
+
+void BM_HabitatTick(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearHabitats(app);
+    fillHabitatLists(app);
+    Habitat::createAll(app->currentGameNode);
+    GameNode* layer = app->currentGameNode;
+    for (auto _ : state)
+        layer->updateProgressBar(1);
+    state.SetItemsProcessed(state.iterations() * 150);
+    clearHabitats(app);
+}
+BENCHMARK(BM_HabitatTick);
+
+// The coins of 150 habitats of three dragons from the rows alone.
+void BM_HabitatTickFloor(benchmark::State& state) {
+    std::vector<std::array<int, 3>> levels(150, {1, 2, 3});
+    for (auto _ : state) {
+        int total = 0;
+        for (const auto& dragons : levels) {
+            int rate = 0;
+            for (int level : dragons)
+                rate += level * 2;
+            total += std::min(static_cast<int>(static_cast<float>(rate) / 60.0f * 600.0), 300);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * 150);
+}
+BENCHMARK(BM_HabitatTickFloor);
+
+void BM_RestoreHabitatsAndDragons(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearHabitats(app);
+    fillHabitatLists(app);
+    for (auto _ : state) {
+        Habitat::createAll(app->currentGameNode);
+        state.PauseTiming();
+        for (Objects* o : app->habitatObjects)
+            o->makeGreen();
+        clearHabitats(app);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RestoreHabitatsAndDragons)->Unit(benchmark::kMillisecond);
+
+// Each dragon's home found among the habitats' keys, as the build does it.
+void BM_RestoreHabitatsAndDragonsFloor(benchmark::State& state) {
+    std::vector<int> keys(150);
+    std::vector<std::string> links(450);
+    for (int h = 0; h < 150; ++h) {
+        keys[static_cast<size_t>(h)] = 100000 + h;
+        for (int d = 0; d < 3; ++d)
+            links[static_cast<size_t>(3 * h + d)] = std::to_string(100000 + h);
+    }
+    for (auto _ : state) {
+        std::vector<int> homes;
+        homes.reserve(450);
+        for (const std::string& link : links) {
+            const int key = std::atoi(link.c_str());
+            size_t h = 0;
+            while (h < keys.size() && keys[h] != key)
+                ++h;
+            homes.push_back(static_cast<int>(h));
+        }
+        benchmark::DoNotOptimize(homes.data());
+    }
+}
+BENCHMARK(BM_RestoreHabitatsAndDragonsFloor);
+
+// After a sale every habitat rebuilds its dragon list from the dragons' rows.
+void BM_UpdateSellProHabitat(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearHabitats(app);
+    fillHabitatLists(app);
+    Habitat::createAll(app->currentGameNode);
+    for (auto _ : state)
+        for (Objects* o : app->habitatObjects)
+            static_cast<Habitat*>(o)->updateSellProHabitat();
+    clearHabitats(app);
+}
+BENCHMARK(BM_UpdateSellProHabitat)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateSellProHabitatFloor(benchmark::State& state) {
+    std::vector<int> keys(450);
+    for (int d = 0; d < 450; ++d)
+        keys[static_cast<size_t>(d)] = 100000 + d / 3;
+    for (auto _ : state)
+        for (int h = 0; h < 150; ++h) {
+            std::vector<int> list;
+            for (int d = 0; d < 450; ++d)
+                if (keys[static_cast<size_t>(d)] == 100000 + h) list.push_back(d);
+            benchmark::DoNotOptimize(list.data());
+        }
+}
+BENCHMARK(BM_UpdateSellProHabitatFloor)->Unit(benchmark::kMicrosecond);
+
+// 20 nurseries of five slots, the first 19 full and the last holding no egg.
+void BM_GetNurseryIndex(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    auto kind = DBProduct::getProductInfo(111);
+    auto egg = DBProduct::getProductInfo(3001);
+    app->nurseryProducts.clear();
+    app->nurseryProductInfos.clear();
+    app->eggProducts.clear();
+    app->eggProductInfos.clear();
+    for (int n = 0; n < 20; ++n) {
+        auto row = std::make_shared<DBMyProduct>();
+        row->my_productid = 300000 + n;
+        row->my_level = 20;
+        app->nurseryProducts.push_back(row);
+        app->nurseryProductInfos.push_back(std::make_shared<DBProduct>(*kind));
+        for (int slot = 0; slot < 5 && n < 19; ++slot) {
+            auto e = std::make_shared<DBMyProduct>();
+            e->my_product_id = std::to_string(row->my_productid) + "," + std::to_string(slot);
+            app->eggProducts.push_back(e);
+            app->eggProductInfos.push_back(std::make_shared<DBProduct>(*egg));
+        }
+    }
+    for (int extra = 0; extra < 5; ++extra) {
+        auto e = std::make_shared<DBMyProduct>();
+        e->my_product_id = "300000," + std::to_string(extra);
+        app->eggProducts.push_back(e);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Nursery::getNurseryIndex());
+}
+BENCHMARK(BM_GetNurseryIndex)->Unit(benchmark::kMicrosecond);
+
+void BM_GetNurseryIndexFloor(benchmark::State& state) {
+    std::vector<std::pair<int, int>> eggs;
+    for (int n = 0; n < 20; ++n)
+        for (int slot = 0; slot < 5 && n < 19; ++slot)
+            eggs.emplace_back(300000 + n, slot);
+    for (int extra = 0; extra < 5; ++extra)
+        eggs.emplace_back(300000, extra);
+    for (auto _ : state) {
+        int found = -1;
+        for (int n = 0; n < 20 && found < 0; ++n)
+            for (int slot = 0; slot < 5 && found < 0; ++slot) {
+                bool taken = false;
+                for (const auto& e : eggs)
+                    if (e.first == 300000 + n && e.second == slot) {
+                        taken = true;
+                        break;
+                    }
+                if (!taken) found = n;
+            }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_GetNurseryIndexFloor)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
+
+// The theatre's draw among 150 habitats and 200 empty plots, every one able to carry the offer;
+// the chosen one gives the offer up again so that every draw scans the same lists.
+void BM_MovieTheaterCandidates(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearHabitats(app);
+    fillHabitatLists(app);
+    Habitat::createAll(app->currentGameNode);
+    app->farmObjects.clear();
+    app->farmProducts.clear();
+    app->farmProductInfos.clear();
+    for (int i = 0; i < 200; ++i) {
+        auto row = std::make_shared<DBMyProduct>();
+        row->productid = Farm::kPlotId;
+        row->my_level = 4;
+        row->tileposx = 118 + (i * 3) % 36;
+        row->tileposy = 150 + (i / 12) * 3 % 30;
+        row->my_product_id = "0";
+        app->farmProducts.push_back(row);
+        app->farmProductInfos.push_back(DBProduct::getProductInfo(row->productid));
+        if (Farm* farm = Farm::create(i)) app->currentGameNode->addChild(farm);
+    }
+    for (Objects* o : app->habitatObjects)
+        o->removeAction();
+    SpecialObjects* theater = nullptr;
+    for (Objects* o : app->specialObjects)
+        if (o->productId == SpecialObjects::kMovieTheater) theater = dynamic_cast<SpecialObjects*>(o);
+    if (!theater) {
+        state.SkipWithError("no movie theatre on the island");
+        return;
+    }
+    theater->unschedule("loadMovieTheaterIcon");
+    for (auto _ : state) {
+        theater->loadMovieTheaterIcon(0);
+        state.PauseTiming();
+        for (std::vector<Objects*>* list : {&app->habitatObjects, &app->farmObjects})
+            for (Objects* o : *list)
+                if (o->actionKind == 11) o->removeAction();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 350);
+    clearHabitats(app);
+}
+BENCHMARK(BM_MovieTheaterCandidates)->Unit(benchmark::kMicrosecond);
+
+// The same scan over plain flags: collect the able ones of two lists and draw one.
+void BM_MovieTheaterCandidatesFloor(benchmark::State& state) {
+    std::vector<int> habitats(150, 0);
+    std::vector<int> farms(200, 0);
+    uint32_t draw = 12345;
+    for (auto _ : state) {
+        std::vector<const int*> able;
+        for (const int& kind : habitats)
+            if (kind == 0) able.push_back(&kind);
+        for (const int& kind : farms)
+            if (kind == 0) able.push_back(&kind);
+        draw = draw * 1664525u + 1013904223u;
+        benchmark::DoNotOptimize(able[draw % able.size()]);
+    }
+    state.SetItemsProcessed(state.iterations() * 350);
+}
+BENCHMARK(BM_MovieTheaterCandidatesFloor)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

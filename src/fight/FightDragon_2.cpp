@@ -4,10 +4,11 @@
 #include <cstdlib>
 
 #include "battle/FightCalculation.h"
-#include "battle/FightResultHooks.h"
 #include "battle/FightWinLoosePanel.h"
 #include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
+#include "challenges/Challenge1MapList.h"
+#include "challenges/Challenge2.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "engine/actions.h"
@@ -374,10 +375,14 @@ void FightDragon_2::removeFromParentAndCleanup(bool cleanup) {
             if (index >= 0 && static_cast<size_t>(index) < app->challengeObjects.size())
                 challenge = app->challengeObjects[static_cast<size_t>(index)];
         }
-        if (fightType == 1002 && challenge)
-            FightResultHooks::openChallenge2(challenge);
-        else if (fightType == 1001 && challenge)
-            FightResultHooks::openChallenge1MapList(challenge);
+        // A fight that ended in the results panel goes back the results panel's way; the
+        // challenge panels come back here only for a fight left without results.
+        GameHud* hud = app && !fightOver ? app->currentHud : nullptr;
+        if (fightType == 1002 && challenge && hud) {
+            if (Challenge2* panel = Challenge2::create(challenge)) hud->addChild(panel, 2);
+        } else if (fightType == 1001 && challenge && hud) {
+            if (Challenge1MapList* strip = Challenge1MapList::create(challenge)) hud->addChild(strip, 2);
+        }
         else if (fightType == 1 && app)
             app->selectedMapId = mapId;
     }

@@ -4,10 +4,11 @@
 #include <cstdlib>
 
 #include "battle/FightCalculation.h"
-#include "battle/FightResultHooks.h"
 #include "battle/FightWinLoosePanel.h"
 #include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
+#include "challenges/Challenge1MapList.h"
+#include "challenges/Challenge2.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "engine/actions.h"
@@ -317,7 +318,10 @@ void FightDragon_Auto::alertViewCallBack(int alertTag, int buttonIndex) {
                app->selectedObjectIds[0] == 2003) {
         const int index = app->selectedObjectIds[1];
         if (index >= 0 && static_cast<size_t>(index) < app->challengeObjects.size())
-            FightResultHooks::openChallenge1MapList(app->challengeObjects[static_cast<size_t>(index)]);
+            if (app->currentHud)
+                if (Challenge1MapList* strip =
+                        Challenge1MapList::create(app->challengeObjects[static_cast<size_t>(index)]))
+                    app->currentHud->addChild(strip, 2);
     }
     release();
 }

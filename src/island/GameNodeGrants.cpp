@@ -14,6 +14,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
+#include "habitats/DragonPlacement.h"
 #include "habitats/Nursery.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
@@ -182,6 +183,16 @@ void GameNode::createObjectFromInventory(int index) {
     a->pendingPlacementList.clear();
     a->pendingPlacementList.push_back(product);
     if (DBCategories::getMainCategory(product->categoryid) == 3) {
+        // A dragon that has hatched goes into a habitat that takes it, as a hatched one does.
+        const DBMyProduct* item = index < static_cast<int>(a->inventoryProducts.size())
+                                      ? a->inventoryProducts[static_cast<size_t>(index)].get()
+                                      : nullptr;
+        if (item && Objects::getProductLevel(item) >= 1) {
+            fromInventory = false;
+            a->touchMode = 1;
+            DragonPlacement::createObjectFromInventory(index);
+            return;
+        }
         createNurseryOption();
         return;
     }

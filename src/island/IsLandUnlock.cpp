@@ -206,6 +206,7 @@ void IsLandUnlock::updateIslandCallBack() {
         "You need level " + std::to_string(info->unlockLevel) + " to unlock this island", this);
     alert->addButtonWithTitle("OK");
     alert->setTag(101);
+    alert->alertTag = 101;
     alert->show();
 }
 

@@ -6,6 +6,7 @@
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBProductsLevel.h"
@@ -16,6 +17,7 @@
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
@@ -24,8 +26,10 @@
 #include "goals/GoalPanel.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
+#include "island/SpecialObjects.h"
 #include "island/VELKTiledMap.h"
 #include "panels/FarmProductList.h"
+#include "ui/AlertView.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
@@ -772,7 +776,11 @@ void Objects::loadMovieTheater() {
     removeAction();
     GameApplication* a = app();
     if (a && a->currentHud) a->currentHud->loadStorePanel(301);
-    // The movie theatre re-arms its icon once the special buildings are in the game.
+    if (!a) return;
+    for (Objects* building : a->specialObjects)
+        if (auto* theater = dynamic_cast<SpecialObjects*>(building);
+            theater && theater->productId == SpecialObjects::kMovieTheater)
+            theater->scheduleMovieTheaterIcon(300.0f);
 }
 
 namespace {
@@ -890,6 +898,100 @@ void Objects::loadTimedActionMenu(ButtonCallBackDelegate* delegate, bool running
         loadCentreTextMenuButton(0, "Level " + std::to_string(requiredLevel) + " Requried");
     else
         loadPriceMenuItemInfo(0, price);
+}
+
+void Objects::takeRows(const DBMyProduct& record, const DBProduct& product) {
+    productId = product.productid;
+    mainCategoryId = DBCategories::getMainCategory(product.categoryid);
+    categoryId = product.categoryid;
+    float w = static_cast<float>(product.sizeX);
+    float h = static_cast<float>(product.sizeY);
+    if (record.is_rotate != 0) std::swap(w, h);
+    tileRect = engine::Rect(static_cast<float>(record.tileposx), static_cast<float>(record.tileposy), w, h);
+}
+
+engine::Sprite* Objects::addFootprintPicture(bool scaledHeight) {
+    auto* picture = engine::Sprite::create(imageName);
+    mainSprite = picture;
+    picture->setScale(UiMetrics::scale());
+    addChild(picture);
+    const float tw = VELKTiledMap::sharedManager()->tileWidth;
+    const float height = picture->getContentSize().height;
+    setContentSize(engine::Size(tw * (tileRect.size.width + tileRect.size.height) / 2,
+                                scaledHeight ? picture->getScale() * height : height));
+    picture->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    baseColor = picture->getColor();
+    return picture;
+}
+
+void Objects::loadMoveSellMenu(ButtonCallBackDelegate* delegate,
+                               const std::vector<std::pair<std::string, std::string>>& idleButtons) {
+    std::vector<std::unique_ptr<VELKButtonItem>> items;
+    if (state() == 1)
+        for (const auto& [image, name] : idleButtons)
+            items.push_back(VELKButtonItem::create("Images/Button/" + image, name));
+    if (state() == 7) {
+        items.push_back(VELKButtonItem::create("Images/Button/btn-reset", "reset"));
+        items.push_back(VELKButtonItem::create("Images/Button/btn-set", "set"));
+    }
+    VELKMenu::create(items)->delegate = delegate;
+}
+
+bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                               const std::string& sellReward) {
+    const auto fields = GameApplication::componentSeparatedByString(sellReward, ",");
+    char* end = nullptr;
+    const long type = fields.size() >= 2 ? std::strtol(fields[0].c_str(), &end, 10) : 0;
+    const bool typeRead = fields.size() >= 2 && end != fields[0].c_str();
+    const long amount = typeRead ? std::strtol(fields[1].c_str(), &end, 10) : 0;
+    if (!typeRead || end == fields[1].c_str()) {
+        engine::logLine("Objects: the sell reward \"" + sellReward + "\" of " + std::to_string(productId) +
+                        " has no type and amount; no sell question");
+        return false;
+    }
+    AlertView* alert = AlertView::create(
+        "Sell???",
+        "Do you want to sell " + name + " for " + std::to_string(amount) + (type == 1 ? " coins" : " bucks"),
+        delegate);
+    alert->addButtonWithTitle("NO");
+    alert->addButtonWithTitle("YES");
+    alert->alertTag = 1;
+    alert->setTag(1);
+    alert->show();
+    return true;
+}
+
+bool Objects::storeDropTile(DBMyProduct* record) {
+    if (!record || dropTile.x < 0 || dropTile.y < 0) return false;
+    record->tileposx = static_cast<int>(dropTile.x);
+    record->tileposy = static_cast<int>(dropTile.y);
+    record->updateDatabase(record->my_productid);
+    tileRect.origin =
+        engine::Vec2(static_cast<float>(record->tileposx), static_cast<float>(record->tileposy));
+    resetMove();
+    return true;
+}
+
+void Objects::removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                                std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter) {
+    GameApplication* a = app();
+    const size_t index = static_cast<size_t>(objectIndex);
+    const DBMyProduct* record = index < records.size() ? records[index].get() : nullptr;
+    if (!a || !record) return;
+    retain();
+    makeGreen();
+    DBMyProduct::deleteProduct(record->my_productid);
+    removeFromObjectList();
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < products.size()) products.erase(products.begin() + static_cast<std::ptrdiff_t>(index));
+    if (idleAfter) {
+        a->touchMode = 1;
+        a->selectedObjectIds.clear();
+    }
+    if (a->currentHud) a->currentHud->resetScoreBar();
+    removeFromParentAndCleanup(true);
+    // The alert or button that asked for the removal still runs on this object.
+    autorelease();
 }
 
 void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) {

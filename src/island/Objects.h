@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/node.h"
@@ -55,6 +56,7 @@ struct TimerSlot {
 };
 
 class ButtonCallBackDelegate;
+class AlertViewDelegate;
 
 class Objects : public engine::Node {
   public:
@@ -172,6 +174,38 @@ class Objects : public engine::Node {
                              const std::string& adsName, int requiredLevel, int playerLevel,
                              const std::string& price);
     virtual void loadMenuItemInfo(int buttonIndex) { (void)buttonIndex; }
+    // Takes the product id, categories and footprint from the object's rows: the stored far corner,
+    // the catalogue's two sizes, swapped when the row is rotated.
+    void takeRows(const DBMyProduct& record, const DBProduct& product);
+    // The main picture from imageName, scaled by the UI scale, centred in a node as wide as the
+    // footprint and as high as the picture (scaled, or at its own height); its colour becomes
+    // baseColor.
+    engine::Sprite* addFootprintPicture(bool scaledHeight);
+    // The bar of an object that is only moved and sold: in island state 1 the buttons given (image
+    // base name under "Images/Button/", button name), while it is moved "reset" and "set", and in
+    // any other state none.
+    void loadMoveSellMenu(ButtonCallBackDelegate* delegate,
+                          const std::vector<std::pair<std::string, std::string>>& idleButtons);
+    // The row at the object's index in one of its type's lists; null when the lists are out of step.
+    template <class Row>
+    Row* rowAtIndex(const std::vector<std::shared_ptr<Row>>& rows) const {
+        if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= rows.size()) return nullptr;
+        return rows[static_cast<size_t>(objectIndex)].get();
+    }
+    // The sell question of a plain object (tag 1, "NO" and "YES"): the first item of its sell
+    // reward names the amount, in coins for type 1 and in bucks for any other type. A reward
+    // without a type and an amount shows nothing and says so in the log.
+    bool showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                          const std::string& sellReward);
+    // A confirmed move: the drop tile becomes the stored position and the footprint, and the move
+    // ends. False, leaving the object moving, while there is no valid drop tile.
+    bool storeDropTile(DBMyProduct* record);
+    // The end of a plain object: later objects of its type move down one index, its tiles are freed,
+    // its row is deleted, its entries leave the three lists of its type, the score bar comes back
+    // (with `idleAfter`, the island is idle and nothing selected first) and the node leaves the
+    // island. The node lives on to the end of the caller's frame.
+    void removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                           std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter);
 
     // ---- durations, prices, levels, ages and icon names
     static int getStringTimeInSecond(const std::string& text);

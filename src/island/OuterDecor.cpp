@@ -223,6 +223,7 @@ void OuterDecor::showRemoveAlert() {
                                              "Level " + std::to_string(requiredLevel) + " Requried.", this);
         alert->addButtonWithTitle("OK");
         alert->setTag(104);
+        alert->alertTag = 104;
         alert->show();
         return;
     }

@@ -203,9 +203,11 @@ TEST_F(GameHudTest, ABattleGetsItsKeyItsEventAndChallengeOpponentsOnlyFromASelec
     EXPECT_GT(rowCount("SELECT COUNT(*) FROM my_fighter WHERE ownership=2 AND battleid=12"), 0);
 
     // The first battle of the challenge map gets its opponents only when a challenge is selected.
-    Challenge* challenge = Challenge::create(1);
-    hud()->addChild(challenge);
-    app()->challengeObjects.push_back(challenge);
+    Challenge::loadDatabaseFromText();
+    Challenge* challenge = Challenge::create(301);
+    ASSERT_NE(challenge, nullptr);
+    app()->currentGameNode->addChild(challenge);
+    ASSERT_EQ(app()->challengeObjects, std::vector<Challenge*>{challenge});
     const std::string arena = "SELECT COUNT(*) FROM my_fighter WHERE ownership=2 AND battleid=1011";
     app()->selectedObjectIds.clear();
     hud()->startBattle(1001, map.get(), battle.get(), 0);
@@ -216,7 +218,9 @@ TEST_F(GameHudTest, ABattleGetsItsKeyItsEventAndChallengeOpponentsOnlyFromASelec
     app()->selectedObjectIds = {2003, 0};
     hud()->startBattle(1001, map.get(), battle.get(), 0);
     EXPECT_GT(rowCount(arena), 0);
-    app()->challengeObjects.clear();
+    challenge->removeFromParentAndCleanup(true);
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_TRUE(app()->challengeObjects.empty());
     app()->selectedObjectIds.clear();
 
     // A battle without its rows starts nothing.

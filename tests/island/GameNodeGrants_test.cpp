@@ -35,7 +35,10 @@ TEST_F(Grants, AFreeEggGoesIntoTheFirstFreeNurserySlotAndIsAnnounced) {
     EXPECT_EQ(amount(1), coins);
     EXPECT_EQ(app()->touchMode, 1);
     EXPECT_FALSE(island()->freeProductPending);
-    EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{11, 0}));
+    // The nursery took the egg, and the end of placing ended its selection.
+    EXPECT_TRUE(app()->selectedObjectIds.empty());
+    ASSERT_EQ(app()->nurseryObjects.size(), 1u);
+    EXPECT_EQ(dynamic_cast<Nursery*>(app()->nurseryObjects[0])->eggList.size(), 1u);
     const auto shown = alerts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->getTitle(), "Placed");
@@ -139,8 +142,8 @@ TEST_F(Grants, AnEggFromTheInventoryGoesThroughTheNursery) {
     DBMyProduct* nursery = app()->nurseryProducts.at(0).get();
     nursery->my_level = 8;
     nursery->updateDatabase(nursery->my_productid);
-    // The grant reloads the lists, and the row read above with them.
-    const int nurseryId = nursery->my_productid;
+    // Placing rebuilds the lists with new rows: the key is kept, not the row.
+    const int nurseryKey = nursery->my_productid;
     std::vector<int> added;
     GameNodeHooks::shared().addEggToNursery = [&](int nurseryIndex, int eggIndex, bool newEgg) {
         added = {nurseryIndex, eggIndex, newEgg ? 1 : 0};
@@ -148,7 +151,7 @@ TEST_F(Grants, AnEggFromTheInventoryGoesThroughTheNursery) {
     island()->createObjectFromInventory(index);
     const auto egg = newestRow();
     EXPECT_EQ(egg->productid, 3002);
-    EXPECT_EQ(egg->my_product_id, std::to_string(nurseryId) + ",1");
+    EXPECT_EQ(egg->my_product_id, std::to_string(nurseryKey) + ",1");
     EXPECT_EQ(egg->ext1, "0");
     EXPECT_FALSE(DBMyProduct(itemId).isProductExist());
     EXPECT_EQ(added, (std::vector<int>{0, static_cast<int>(app()->eggProducts.size()) - 1, 0}));

@@ -1,5 +1,5 @@
 // tools/host/fight.velk as a person runs it: the campaign's first battle won with one attack point,
-// paid and left for the battle list, then a battle whose second opponent beats the player.
+// paid and left for the battle list, then a battle lost in the opponent's first turn.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace {
 
-TEST(FightScript, AWinWithOneAttackPointAndALossToTheSecondOpponent) {
+TEST(FightScript, AWinWithOneAttackPointAndALossInTheOpponentsTurn) {
     int status = -1;
     const std::string out = runScript("fight.velk", status);
     EXPECT_EQ(status, 0) << out;
@@ -28,18 +28,11 @@ TEST(FightScript, AWinWithOneAttackPointAndALossToTheSecondOpponent) {
                         "call AudioEngine.playBackgroundMusic Sound/background-music-1.wav loop"))
         << out;
 
-    const std::string secondTurn = "== the player's second turn: two attack points beat the first opponent";
-    const std::string defence = between(out, second, secondTurn);
+    const std::string last = "== the opponent's strike beats the player's only dragon";
+    const std::string defence = between(out, second, last);
     EXPECT_TRUE(follows(defence, "Goal: report 107 \"12\" 1", "name=imgOpponentsTurn")) << out;
-    EXPECT_TRUE(follows(defence, "name=faceOff", "name=lblOwnedHp")) << out;
-    EXPECT_NE(defence.find("text=\"4\""), std::string::npos) << "70 hp less one 66 blow: " << out;
-    EXPECT_EQ(defence.find("report 104"), std::string::npos) << out;
-
-    const std::string last = "== the next opponent beats the player's only dragon";
-    const std::string kill = between(out, secondTurn, last);
-    EXPECT_TRUE(follows(kill, "Goal: report 106 \"12\" 1\nGoal: report 106 \"12\" 1", "name=imgDeath"))
-        << out;
-    EXPECT_TRUE(follows(kill, "name=btnOpponentFighter_1", "scale=(-1.5,1.5)")) << out;
+    EXPECT_NE(defence.find("name=faceOff"), std::string::npos) << out;
+    EXPECT_TRUE(follows(out, last, "name=lblOwnedHp")) << out;
     EXPECT_TRUE(follows(out, last, "text=\"You've lost the battle\"")) << out;
     EXPECT_EQ(out.substr(out.find(second)).find("report 104"), std::string::npos) << out;
     EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;

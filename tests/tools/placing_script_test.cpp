@@ -27,7 +27,7 @@ TEST(PlacingScript, GrantsTwoWaysThenPlacesTheHabitatFromTheInventory) {
     EXPECT_NE(full.find("inventory 1: product 5001 Earth Habitat, level 0"), std::string::npos) << out;
 
     const std::string ghost = between(out, "== the habitat comes out", "== dragged onto");
-    EXPECT_NE(ghost.find("GameNode: ghost of product 5001 at (140, 140)"), std::string::npos) << out;
+    EXPECT_NE(ghost.find("GameNode: ghost of product 5001 at (125, 137)"), std::string::npos) << out;
     EXPECT_NE(ghost.find("open VELKMenu"), std::string::npos) << out;
     EXPECT_NE(ghost.find("name=ghostSprite"), std::string::npos) << out;
     EXPECT_NE(ghost.find("file=Images/Habitat/p5001.png"), std::string::npos) << out;
@@ -36,9 +36,9 @@ TEST(PlacingScript, GrantsTwoWaysThenPlacesTheHabitatFromTheInventory) {
     EXPECT_NE(red.find("name=ghostNode pos=(6264,2904) size=(0,0) z=100000"), std::string::npos) << out;
 
     const std::string set = between(out, "== dragged back", "== the end");
-    EXPECT_NE(set.find("name=ghostNode pos=(6216,2832) size=(0,0) z=276"), std::string::npos) << out;
+    EXPECT_NE(set.find("name=ghostNode pos=(5928,3048) size=(0,0) z=258"), std::string::npos) << out;
     EXPECT_NE(set.find("Goal: report 11 \"5001\" 1"), std::string::npos) << out;
-    EXPECT_NE(set.find("5001|4|140|140|0"), std::string::npos) << out;
+    EXPECT_NE(set.find("5001|4|125|137|0"), std::string::npos) << out;
     EXPECT_EQ(set.find("product 5001 Earth Habitat"), std::string::npos) << out;
     // Free: the coins of a new player are untouched.
     EXPECT_NE(set.find("coins 1000"), std::string::npos) << out;
