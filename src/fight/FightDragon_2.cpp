@@ -382,8 +382,7 @@ void FightDragon_2::removeFromParentAndCleanup(bool cleanup) {
             if (Challenge2* panel = Challenge2::create(challenge)) hud->addChild(panel, 2);
         } else if (fightType == 1001 && challenge && hud) {
             if (Challenge1MapList* strip = Challenge1MapList::create(challenge)) hud->addChild(strip, 2);
-        }
-        else if (fightType == 1 && app)
+        } else if (fightType == 1 && app)
             app->selectedMapId = mapId;
     }
     release();
@@ -450,6 +449,7 @@ void FightDragon_2::loadOwnedFightButtons() {
     choosingPanel->addChild(info);
     const engine::Size infoSize = info->getContentSize();
     remainingLabel = label("0", 30, engine::TextHAlignment::Center);
+    remainingLabel->setName("lblRemainingPoints");
     remainingLabel->setPosition(engine::Vec2(infoSize.width / 2, infoSize.height / 2));
     info->addChild(remainingLabel);
 
