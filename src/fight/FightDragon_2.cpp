@@ -6,6 +6,7 @@
 #include "battle/FightCalculation.h"
 #include "battle/FightWinLoosePanel.h"
 #include "bridges/VELKFirebaseManager.h"
+#include "campaign/CampaignEnergy.h"
 #include "challenges/Challenge.h"
 #include "challenges/Challenge1MapList.h"
 #include "challenges/Challenge2.h"
@@ -22,7 +23,6 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
-#include "fight/FightEnergy.h"
 #include "goals/Goal.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
@@ -158,8 +158,8 @@ bool FightDragon_2::init() {
     loadBattleRows();
     const DBGoals* goal = tutorialGoal();
     if (fightType == 1 && (!goal || !Goal::isGoalFightType(goal))) {
-        FightEnergy::setEnergyTime(GameApplication::getTime());
-        FightEnergy::setEnergyAmount(FightEnergy::getEnergyAmount() - 1);
+        CampaignEnergy::setEnergyTime(GameApplication::getTime());
+        CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
     }
     reportGoal(101);
 

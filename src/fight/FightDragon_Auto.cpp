@@ -6,6 +6,7 @@
 #include "battle/FightCalculation.h"
 #include "battle/FightWinLoosePanel.h"
 #include "bridges/VELKFirebaseManager.h"
+#include "campaign/CampaignEnergy.h"
 #include "challenges/Challenge.h"
 #include "challenges/Challenge1MapList.h"
 #include "challenges/Challenge2.h"
@@ -20,7 +21,6 @@
 #include "engine/random.h"
 #include "engine/sprite.h"
 #include "fight/ChooseTeamMember_Auto.h"
-#include "fight/FightEnergy.h"
 #include "goals/Goal.h"
 #include "island/GameHud.h"
 #include "skeleton/skeleton.h"
@@ -349,8 +349,8 @@ void FightDragon_Auto::startFightCallBack() {
     if (started) return;
     started = true;
     if (fightType == 1 && !fightGoalFirst()) {
-        FightEnergy::setEnergyTime(GameApplication::getTime());
-        FightEnergy::setEnergyAmount(FightEnergy::getEnergyAmount() - 1);
+        CampaignEnergy::setEnergyTime(GameApplication::getTime());
+        CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
     }
     if (crossButton) crossButton->setVisible(false);
     if (!startMenuNode) {
