@@ -69,6 +69,8 @@ class GameHudTest : public HudTest {
 
 TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) {
     launch();
+    // Panel 104 fights the battle of the key, as a battle start writes it.
+    app()->battleKey = "1,11";
     DBUserInfo::sharedManager()->levelid = 9;
     struct Case {
         int id;
@@ -172,6 +174,8 @@ TEST_F(GameHudTest, TheStoreShellIsOneNodeAndOnePanelsOpenOnlyOnce) {
 
 TEST_F(GameHudTest, TheLevelUpWaitsForTheTutorialAndTheFightSceneFollowsTheVariant) {
     launch();
+    // Panel 104 fights the battle of the key, as a battle start writes it.
+    app()->battleKey = "1,11";
     DBUserInfo::sharedManager()->levelid = 9;
     Goal* goal = startTutorial(203);
     hud()->loadStorePanel(111);
