@@ -92,6 +92,8 @@ TEST_F(CropListTest, AllCropsInOrderWithTheLockedOneAndTheCellsByRow) {
     // It slides in to the right edge and out again.
     const float s = UiMetrics::scale();
     EXPECT_FLOAT_EQ(list->getPositionX(), 1920 - list->background->getContentSize().width * s / 2);
+    // Held, so the list can be looked at after it has gone.
+    engine::RefPtr<FarmProductList> held(list);
     FarmProductList::removeFarmProductList();
     EXPECT_EQ(FarmProductList::sharedManager(), nullptr);
     run->advance(0.3);

@@ -157,6 +157,8 @@ TEST_F(InstantPanelTest, AVideoTakesTenMinutesAndClosesThePanelWhenThatEndsTheTi
     run->advance(0.1);
 
     rock = clearing(600);
+    // Held: the rock leaves the island when its clearing ends.
+    engine::RefPtr<OuterDecor> held(rock);
     panel = open(9, rock->objectIndex);
     ASSERT_NE(panel, nullptr);
     panel->provideContentForViewAdd("OuterDecor_InstantRemove");
