@@ -381,7 +381,7 @@ void GameHud::resetScoreBar() {
     Objects::callFunctionSelectedObject(2);
     if (tutorialGoalRunning()) {
         Goal* goal = Goal::sharedManager();
-        goal->tutorialTargetKind = 0;
+        goal->arrowTarget = 0;
         goal->goalFullStep();
     }
 }

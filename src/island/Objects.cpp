@@ -191,9 +191,9 @@ void Objects::setGoalTutorial() {
     if (!goal) return;
     const DBGoals* current = nullptr;
     if (!goal->tutorialGoals.empty())
-        current = goal->tutorialGoals.front().get();
-    else if (goal->gotoGoal)
-        current = goal->gotoGoal.get();
+        current = goal->currentTutorialGoal();
+    else if (goal->listGoal)
+        current = goal->listGoal->goalInfo.get();
     if (!current) return;
     const int type = current->goal_type;
     const bool linkedZero = std::atoi(linkedProductText().c_str()) == 0;
@@ -233,7 +233,7 @@ void Objects::setGoalTutorial() {
     if (target < 0 && !restart) return;
     if (!isGoalProductFound() && !isGoalListProductFound()) return;
     removeArrowSprite();
-    if (target >= 0) goal->pointerTarget = target;
+    if (target >= 0) goal->arrowTarget = target;
     goal->setAnimation();
 }
 

@@ -364,16 +364,17 @@ void OuterDecor::alertViewCallBack(int alertTag, int buttonIndex) {
 
 bool OuterDecor::isGoalProductFound() {
     Goal* goal = Goal::sharedManager();
-    if (!goal || goal->tutorialGoals.empty() || !goal->tutorialGoals.front()) return false;
-    const int type = goal->tutorialGoals.front()->goal_type;
+    if (!goal || !goal->currentTutorialGoal()) return false;
+    const int type = goal->currentTutorialGoal()->goal_type;
     return type == 61 || type == 62;
 }
 
 bool OuterDecor::isGoalListProductFound() {
     Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->gotoGoalRequested) return false;
-    goal->gotoGoalRequested = false;
-    return goal->gotoGoal && (goal->gotoGoal->goal_type == 61 || goal->gotoGoal->goal_type == 62);
+    if (!goal || !goal->listGoalPending) return false;
+    goal->listGoalPending = false;
+    const DBGoals* chosen = goal->listGoal ? goal->listGoal->goalInfo.get() : nullptr;
+    return chosen && (chosen->goal_type == 61 || chosen->goal_type == 62);
 }
 
 void OuterDecor::removeFromParentAndCleanup(bool cleanup) {

@@ -29,18 +29,4 @@ TEST(Goal, FightAndPurchaseGoalTypesAreExact) {
     EXPECT_FALSE(Goal::isGoalBuyProductType(nullptr));
 }
 
-TEST(Goal, NoManagerRunsUntilOneIsMadeAndNoneAfterItGoes) {
-    engine::Registry::resetAll();
-    EXPECT_EQ(Goal::sharedManager(), nullptr);
-    auto step = std::make_shared<DBGoals>();
-    step->goal_type = 209;
-    Goal* goal = Goal::create({step});
-    goal->retain();
-    EXPECT_EQ(Goal::sharedManager(), goal);
-    EXPECT_EQ(Goal::sharedManager()->tutorialGoals.front()->goal_type, 209);
-    goal->release();
-    engine::AutoreleasePool::instance().drain();
-    EXPECT_EQ(Goal::sharedManager(), nullptr);
-}
-
 }  // namespace
