@@ -301,7 +301,13 @@ void Goal::finishGoal(GoalData* goal) {
             transaction.commit();
             stored = !transaction.lost();
         }
-        if (stored) held.passOn();
+        if (stored) {
+            for (const auto& pair : members) {
+                engine::log("Goal: paid %d", pair->goalInfo->goalid);
+                sendEvent("Goal_Complete_" + std::to_string(pair->goalInfo->goalid), 1);
+            }
+            held.passOn();
+        }
     }
     if (!stored) {
         // Nothing of the payment was kept: memory goes back to what is stored.
@@ -313,10 +319,6 @@ void Goal::finishGoal(GoalData* goal) {
         engine::log("Goal: the payment of %d was not stored", goal->goalInfo->goalid);
         findAllGoal();
         return;
-    }
-    for (const auto& pair : members) {
-        engine::log("Goal: paid %d", pair->goalInfo->goalid);
-        sendEvent("Goal_Complete_" + std::to_string(pair->goalInfo->goalid), 1);
     }
     findAllGoal();
 }
