@@ -89,6 +89,8 @@ bool isListed(const GoalData& pair) {
 
 GoalDataList loadListed(const std::string& sql) {
     GoalDataList list;
+    // A first load stores a row per goal: one commit for all of them.
+    db::Transaction transaction(db::userDatabase());
     for (int goalId : db::loadIds(db::referenceDatabase(), sql.c_str(), {}, db::Failure::PrepareQuoted)) {
         std::shared_ptr<GoalData> pair = GoalData::load(goalId);
         if (isListed(*pair)) list.push_back(std::move(pair));
