@@ -339,4 +339,33 @@ TEST_F(GoalChainTest, TheGoalListButtonWaitsForLevel4OrAGoalListStep) {
     old->release();
 }
 
+TEST_F(GoalChainTest, AGarbledRewardPaysItsReadableItemsAndTheGoalCompletes) {
+    launch();
+    useGoals({{1, 209, "0", 1, 1, 0, 1, "1,50;nonsense;2"}});
+    const int coins = DBResources::amountOfResource(1);
+    Goal::checkGoalCompletion(209, "0", 1);
+    EXPECT_EQ(stored("goal_status", 1), 3);
+    EXPECT_EQ(DBResources::amountOfResource(1), coins + 50);
+}
+
+TEST_F(GoalChainTest, TheGoalListButtonOpensTheListOnlyOnAGoalListStepOrOutsideTheTutorial) {
+    launch();
+    struct Case {
+        int tutorialType;  // 0: no tutorial
+        int touchMode;
+        bool opens;
+    } cases[] = {{0, 1, true}, {0, 7, false}, {202, 1, true}, {204, 1, true}, {14, 1, false}};
+    for (const auto& c : cases) {
+        if (c.tutorialType)
+            startTutorial(c.tutorialType);
+        else
+            goal()->tutorialGoals.clear();
+        app()->touchMode = c.touchMode;
+        const size_t from = mark();
+        goal()->goalListItem->activate();
+        EXPECT_EQ(countSince(from, "GameHud: panel 109"), c.opens ? 1u : 0u) << c.tutorialType;
+    }
+    app()->touchMode = 1;
+}
+
 }  // namespace
