@@ -44,7 +44,8 @@ struct Fixture {
         exec(app->UserDatabase, readSql("200-player-tables.sql"));
         exec(app->UserDatabase,
              "INSERT INTO users VALUES (1, 0, 1, 0, 0, 1, 10, '0', '0', '0', '0', '0');"
-             "INSERT INTO resources (resourceid, resource_name, amount, capacity) VALUES (1, 'coins', 0, 1000000000)");
+             "INSERT INTO resources (resourceid, resource_name, amount, capacity) VALUES (1, 'coins', 0, "
+             "1000000000)");
         exec(app->ReferenceDatabase, readSql("040-levels.sql"));
         // The goals table's own definition, then the goals of the benchmark.
         const std::string goalsSql = readSql("100-goals.sql");
@@ -52,9 +53,11 @@ struct Fixture {
         exec(app->ReferenceDatabase, "BEGIN");
         for (int id = 1; id <= goals; ++id) {
             const std::string n = std::to_string(id);
-            exec(app->ReferenceDatabase, "INSERT INTO goals VALUES (" + n + ", 14, 'Collect', '', 1, 0, " + n +
+            exec(app->ReferenceDatabase, "INSERT INTO goals VALUES (" + n + ", 14, 'Collect', '', 1, 0, " +
+                                             n +
                                              ", 0, '0', 1000000, '1,10', 0, '0', 0, '0', '0', '0', '0', '0', "
-                                             "'0', '0', '0', '0', " + n + ")");
+                                             "'0', '0', '0', '0', " +
+                                             n + ")");
         }
         exec(app->ReferenceDatabase, "COMMIT");
         engine::Log::setSink([](const std::string&) {});
@@ -153,7 +156,8 @@ BENCHMARK(BM_StatementsPerGoalPaid)->Unit(benchmark::kMillisecond);
 // 500 active goals; the report matches only the last, which never fills.
 void BM_ReportsWith500ActiveGoals(benchmark::State& state) {
     Fixture f(500);
-    Fixture::exec(f.app->ReferenceDatabase, "UPDATE goals SET goal_type=15, goal_target='5001' WHERE goalid=500");
+    Fixture::exec(f.app->ReferenceDatabase,
+                  "UPDATE goals SET goal_type=15, goal_target='5001' WHERE goalid=500");
     f.goal->findAllGoal();
     for (auto _ : state)
         Goal::checkGoalCompletion(15, "5001", 1);

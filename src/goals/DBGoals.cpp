@@ -134,8 +134,9 @@ GoalDataList GoalData::loadGoalListData() {
 
 GoalDataList GoalData::loadGoalListData(int level) {
     // The level is the one number pasted into the text; it is an integer, never outside text.
-    GoalDataList loaded = loadListed("select goalid from goals where goal_level >=1 and goal_level<=" +
-                                     std::to_string(level) + " ORDER BY goal_level DESC,goal_order ASC");
+    GoalDataList loaded =
+        loadListed("select goalid from goals where goal_level >=1 and goal_level<=" + std::to_string(level) +
+                   " ORDER BY goal_level DESC,goal_order ASC");
     GoalDataList kept;
     for (auto& pair : loaded) {
         const int type = pair->goalInfo->goal_type;
@@ -148,7 +149,8 @@ GoalDataList GoalData::loadGoalListData(int level) {
         // Crops keep the smaller amount, dragons the lower level, battle wins the first one.
         std::shared_ptr<GoalData>& listed = kept[static_cast<size_t>(at)];
         if (type == 34 && pair->goalInfo->goal_required < listed->goalInfo->goal_required) listed = pair;
-        if (type == 41 && secondNumber(pair->goalInfo->goal_target) < secondNumber(listed->goalInfo->goal_target))
+        if (type == 41 &&
+            secondNumber(pair->goalInfo->goal_target) < secondNumber(listed->goalInfo->goal_target))
             listed = pair;
     }
     GoalDataList result;

@@ -20,13 +20,13 @@
 #include "engine/registry.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
+#include "goals/GoalNotification.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "ui/SpineObject.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
-#include "goals/GoalNotification.h"
 
 namespace {
 
@@ -71,8 +71,8 @@ std::string productName(const std::string& text) {
 
 bool usesPlainRule(int type) {
     return (type >= 1 && type <= 3) || (type >= 11 && type <= 15) || (type >= 21 && type <= 23) ||
-           (type >= 31 && type <= 35) || (type >= 41 && type <= 43) || type == 54 || type == 61 || type == 62 ||
-           (type >= 101 && type <= 108) || (type >= 201 && type <= 210);
+           (type >= 31 && type <= 35) || (type >= 41 && type <= 43) || type == 54 || type == 61 ||
+           type == 62 || (type >= 101 && type <= 108) || (type >= 201 && type <= 210);
 }
 
 bool usesPairRule(int type) {
@@ -245,8 +245,8 @@ void Goal::updateGoal_Status(int index) {
     if (mine.goal_current_step >= goal.goal_required) {
         bool groupOpen = false;
         for (const auto& other : allGoals)
-            if (other->goalInfo->goal_group == goal.goal_group && other->myGoal->my_goalid != mine.my_goalid &&
-                other->myGoal->goal_status == 0)
+            if (other->goalInfo->goal_group == goal.goal_group &&
+                other->myGoal->my_goalid != mine.my_goalid && other->myGoal->goal_status == 0)
                 groupOpen = true;
         const bool tutorial = goal.goal_tutorial == 1;
         if (tutorial) {
@@ -458,10 +458,21 @@ std::string Goal::convertedString(const std::string& text, const DBGoals* goal) 
     std::string result = text;
     const std::string& target = goal->goal_target;
     switch (goal->goal_type) {
-        case 11: case 12: case 15: case 21: case 22: case 23: case 31: case 54: case 61: case 62:
+        case 11:
+        case 12:
+        case 15:
+        case 21:
+        case 22:
+        case 23:
+        case 31:
+        case 54:
+        case 61:
+        case 62:
             result = replaceString(result, "%@", productName(target));
             break;
-        case 13: case 35: case 41: {
+        case 13:
+        case 35:
+        case 41: {
             const std::vector<std::string> parts = split(target, ",");
             if (parts.size() == 2) {
                 result = replaceString(result, "%@", productName(parts[0]));
@@ -473,12 +484,14 @@ std::string Goal::convertedString(const std::string& text, const DBGoals* goal) 
             result = replaceString(result, "%@", productName(target));
             result = replaceString(result, "%d", std::to_string(goal->goal_required));
             break;
-        case 51: case 52: case 53: {
+        case 51:
+        case 52:
+        case 53: {
             const std::vector<std::string> parts = split(result, "%@");
             const std::vector<std::string> ids = split(target, ",");
             if (parts.size() == 3)
-                result = parts[0] + productName(ids[0]) + parts[1] + productName(ids.size() > 1 ? ids[1] : "") +
-                         parts[2];
+                result = parts[0] + productName(ids[0]) + parts[1] +
+                         productName(ids.size() > 1 ? ids[1] : "") + parts[2];
             break;
         }
         default:
@@ -499,21 +512,36 @@ std::string Goal::getGoalIconName(const DBGoals* goal) {
     const std::string& target = goal->goal_target;
     const std::string first = split(target, ",")[0];
     switch (goal->goal_type) {
-        case 11: case 12:
+        case 11:
+        case 12:
             return "Images/Habitat/Icon/i" + target + ".png";
-        case 31: case 34:
+        case 31:
+        case 34:
             return "Images/Farm/Icon/i" + target + ".png";
         case 35:
             return "Images/Farm/Icon/i" + first + ".png";
-        case 61: case 62:
+        case 61:
+        case 62:
             return "Images/OuterDecor/Icon/i" + target + ".png";
-        case 21: case 22: case 23: case 54:
+        case 21:
+        case 22:
+        case 23:
+        case 54:
             return Objects::getIconName(db::leadingInt(target));
         case 41:
             return Objects::getIconName(db::leadingInt(first));
-        case 51: case 52: case 53:
+        case 51:
+        case 52:
+        case 53:
             return list + "bg-goal-breed-icon.png";
-        case 101: case 102: case 103: case 104: case 105: case 106: case 107: case 108:
+        case 101:
+        case 102:
+        case 103:
+        case 104:
+        case 105:
+        case 106:
+        case 107:
+        case 108:
             return list + "bg-goal-battle-icon.png";
         default:
             return list + "bg-goal-default_2.png";

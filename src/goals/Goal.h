@@ -64,7 +64,8 @@ class Goal : public engine::Node {
 
     // A goal text with its product names, numbers and the build's creature word filled in.
     static std::string convertedString(const std::string& text, const DBGoals* goal);
-    static std::string replaceString(const std::string& text, const std::string& find, const std::string& with);
+    static std::string replaceString(const std::string& text, const std::string& find,
+                                     const std::string& with);
     static std::string getGoalIconName(const DBGoals* goal);
     static std::string getIconForGoal(const GoalData* goal);
     static engine::Node* getGoalIconNode(const DBGoals* goal);

@@ -43,8 +43,8 @@ void bounce(engine::Sprite* arrow, const engine::Vec2& point) {
     const float sx = arrow->getScaleX(), sy = arrow->getScaleY();
     arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::MoveTo::create(0.25f, point), engine::DelayTime::create(0),
-        engine::MoveBy::create(0.25f, engine::Vec2(20, -20)), engine::ScaleTo::create(0.2f, sx * 1.25f, sy * 0.7f),
-        engine::ScaleTo::create(0.2f, sx, sy))));
+        engine::MoveBy::create(0.25f, engine::Vec2(20, -20)),
+        engine::ScaleTo::create(0.2f, sx * 1.25f, sy * 0.7f), engine::ScaleTo::create(0.2f, sx, sy))));
     arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
         engine::DelayTime::create(0.55f), engine::TintTo::create(0.15f, 255, 155, 0),
         engine::TintTo::create(0.15f, 255, 255, 255), engine::DelayTime::create(0.05f))));
@@ -82,7 +82,8 @@ void GoalGift::loadRewards() {
     float tileWidth = 0, tileHeight = 0;
     const std::vector<std::string> items = shownItems(goal->goalInfo->goal_reward);
     for (size_t i = 0; i < items.size(); ++i) {
-        engine::Sprite* tile = engine::Sprite::create(GlobalConstants::StoreGoalListPath + "bg-welcome-rewards.png");
+        engine::Sprite* tile =
+            engine::Sprite::create(GlobalConstants::StoreGoalListPath + "bg-welcome-rewards.png");
         tile->setName("imgRewardTile");
         tile->setScale(s);
         tileWidth = tile->getContentSize().width * s;
@@ -94,7 +95,8 @@ void GoalGift::loadRewards() {
         tile->addChild(reward);
         row->addChild(tile);
     }
-    const float rowWidth = items.empty() ? 0 : static_cast<float>(items.size()) * (tileWidth + 15 * s) - 15 * s;
+    const float rowWidth =
+        items.empty() ? 0 : static_cast<float>(items.size()) * (tileWidth + 15 * s) - 15 * s;
     row->setContentSize(engine::Size(rowWidth, tileHeight));
     row->setPosition(win.width / 2 - rowWidth / 2, win.height / 2 - 50 * s);
     addChild(row, 1);

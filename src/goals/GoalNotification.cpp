@@ -39,7 +39,8 @@ bool GoalNotification::init(std::shared_ptr<GoalData> data) {
     const engine::Size win = UiMetrics::winSize();
     const engine::Rect safe = UiMetrics::safeArea();
 
-    background = engine::Sprite::create(GlobalConstants::StoreGoalNotificationPath + "bg-goal-notification.png");
+    background =
+        engine::Sprite::create(GlobalConstants::StoreGoalNotificationPath + "bg-goal-notification.png");
     background->setName("background");
     background->setScale(s);
     addChild(background);
@@ -58,7 +59,8 @@ bool GoalNotification::init(std::shared_ptr<GoalData> data) {
     icon->setPosition(frame->getPosition());
     addChild(icon);
 
-    engine::Label* title = StorePanel::createLabelForGoal(Goal::convertedString(info.goal_text, &info), 18 * s);
+    engine::Label* title =
+        StorePanel::createLabelForGoal(Goal::convertedString(info.goal_text, &info), 18 * s);
     title->setName("lblGoalTitle");
     title->setDimensions(width, 100 * s);
     title->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Center);
@@ -84,7 +86,8 @@ bool GoalNotification::init(std::shared_ptr<GoalData> data) {
     setPosition(start);
     runAction(engine::Sequence::create(
         engine::MoveTo::create(1.0f, engine::Vec2(safe.origin.x + width / 2 + 20 * s, win.height - 102 * s)),
-        engine::DelayTime::create(3.0f), engine::MoveTo::create(0.75f, start), engine::RemoveSelf::create(true)));
+        engine::DelayTime::create(3.0f), engine::MoveTo::create(0.75f, start),
+        engine::RemoveSelf::create(true)));
     return true;
 }
 
@@ -96,8 +99,9 @@ engine::Node* GoalNotification::loadRewardNode(const std::string& item, bool fix
     const std::string amount = parts.size() > 1 ? std::to_string(std::atoi(parts[1].c_str())) : "0";
     engine::Node* node = engine::Node::create();
     node->setName("reward");
-    const std::string image = type == 0 ? GlobalConstants::ResourcesPath + "experience.png"
-                                        : GlobalConstants::ResourcesPath + "r-" + std::to_string(type) + ".png";
+    const std::string image = type == 0
+                                  ? GlobalConstants::ResourcesPath + "experience.png"
+                                  : GlobalConstants::ResourcesPath + "r-" + std::to_string(type) + ".png";
     engine::Sprite* icon = engine::Sprite::create(image);
     icon->setName("imgResource");
     const float wanted = fixedSize ? 30 : 30 * s;

@@ -122,7 +122,8 @@ TEST_F(GoalChainTest, EveryStepIsStoredSoARebuildAndARestartKeepIt) {
 
 TEST_F(GoalChainTest, AGroupWaitsForItsLastGoalThenPaysEveryGoalOnce) {
     launch();
-    useGoals({{1, 209, "0", 1, 7, 0, 1, "1,500", 40}, {2, 206, "0", 1, 7, 0, 1, "2,5", 60}, {3, 205, "0", 1, 8}});
+    useGoals(
+        {{1, 209, "0", 1, 7, 0, 1, "1,500", 40}, {2, 206, "0", 1, 7, 0, 1, "2,5", 60}, {3, 205, "0", 1, 8}});
     const int coins = DBResources::amountOfResource(1), gems = DBResources::amountOfResource(2);
     const int experience = DBUserInfo::sharedManager()->experience;
     Goal::checkGoalCompletion(209, "0", 1);
@@ -153,7 +154,8 @@ TEST_F(GoalChainTest, AGroupWaitsForItsLastGoalThenPaysEveryGoalOnce) {
 
 TEST_F(GoalChainTest, AProcessKilledInsideAGroupPaymentLeavesAllOfItOrNone) {
     launch();
-    const std::vector<Row> rows = {{1, 209, "0", 1, 7, 0, 1, "1,500", 40}, {2, 206, "0", 1, 7, 0, 1, "2,5", 60}};
+    const std::vector<Row> rows = {{1, 209, "0", 1, 7, 0, 1, "1,500", 40},
+                                   {2, 206, "0", 1, 7, 0, 1, "2,5", 60}};
     useGoals(rows);
     Goal::checkGoalCompletion(209, "0", 1);
     const int coins = DBResources::amountOfResource(1);
@@ -195,8 +197,8 @@ TEST_F(GoalChainTest, TheLastTutorialGoalEndsTheTutorialOncePerInstall) {
     launch();
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     ASSERT_FALSE(goal()->tutorialGoals.empty()) << "a new player starts in the tutorial";
-    const std::vector<Row> rows = {{1, 209, "0", 1, 1, 1, 1, "1,10", 0, 0}, {2, 206, "0", 1, 2, 1, 1},
-                                   {3, 14, "0", 99, 3}};
+    const std::vector<Row> rows = {
+        {1, 209, "0", 1, 1, 1, 1, "1,10", 0, 0}, {2, 206, "0", 1, 2, 1, 1}, {3, 14, "0", 99, 3}};
     useGoals(rows);
     ASSERT_EQ(goal()->tutorialGoals.size(), 2u);
     bar()->inAppPack2TimeLeft = 0;

@@ -6,8 +6,8 @@
 
 namespace host {
 
-int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
-                       std::string& why) {
+int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                       std::vector<std::string>& lines, std::string& why) {
     if (cmd[0] != "finish-tutorial") return 0;
     const bool unpaid = cmd.size() == 2 && cmd[1] == "--unpaid";
     if (cmd.size() > 2 || (cmd.size() == 2 && !unpaid)) {
@@ -45,7 +45,8 @@ int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
         }
     }
     h.frame();
-    lines.push_back("finished " + std::to_string(finished) + " tutorial goal(s)" + (unpaid ? ", unpaid" : ""));
+    lines.push_back("finished " + std::to_string(finished) + " tutorial goal(s)" +
+                    (unpaid ? ", unpaid" : ""));
     return 1;
 }
 
