@@ -29,4 +29,19 @@ TEST(Goal, FightAndPurchaseGoalTypesAreExact) {
     EXPECT_FALSE(Goal::isGoalBuyProductType(nullptr));
 }
 
+TEST(Goal, NoManagerRunsBeforeOneIsMadeNorAfterItGoes) {
+    engine::Registry::resetAll();
+    EXPECT_EQ(Goal::sharedManager(), nullptr);
+    Goal* goal = Goal::create();
+    ASSERT_NE(goal, nullptr);
+    goal->retain();
+    EXPECT_EQ(Goal::sharedManager(), goal);
+    EXPECT_TRUE(goal->allGoals.empty()) << "no database, no goals";
+    Goal::removeGoal();
+    EXPECT_EQ(Goal::sharedManager(), nullptr);
+    goal->release();
+    engine::AutoreleasePool::instance().drain();
+    engine::Registry::resetAll();
+}
+
 }  // namespace
