@@ -329,6 +329,8 @@ void Goal::completeGoal(GoalData* goal) {
         GoalData& pair = *activeGoals[i];
         if (pair.myGoal->my_goalid != goal->myGoal->my_goalid) continue;
         pair.myGoal->goal_current_step = pair.goalInfo->goal_required;
+        engine::log("Goal: %d %d/%d", pair.goalInfo->goalid, pair.myGoal->goal_current_step,
+                    pair.goalInfo->goal_required);
         updateGoal_Status(static_cast<int>(i));
         return;
     }

@@ -18,10 +18,11 @@ TEST(GoalsScript, TheTutorialIsPaidAndEndsOnceAndTheChainGoesOnAfterARestart) {
     EXPECT_NE(start.find("coins 1000, gems 50"), std::string::npos) << out;
 
     const std::string finish = between(out, "== finish-tutorial", "== after a restart");
-    for (const char* line : {"Goal: paid 1\n", "Goal: paid 7\n", "Goal: paid 21\n", "Goal: paid 23\n",
-                             "GameHud: panel 114 (RateUsPanel)", "GameHud: panel 604 (InAppPack2)",
-                             "finished 10 tutorial goal(s)", "coins 1500, gems 60",
-                             "settings tutorial_complete = 1", "logAnalyticEvent(\"tutorial_complete\""})
+    for (const char* line :
+         {"Goal: 2 1/1\n", "Goal: paid 1\n", "Goal: paid 7\n", "Goal: paid 21\n", "Goal: paid 23\n",
+          "GameHud: panel 114 (RateUsPanel)", "GameHud: panel 604 (InAppPack2)",
+          "finished 10 tutorial goal(s)", "coins 1500, gems 60", "settings tutorial_complete = 1",
+          "logAnalyticEvent(\"tutorial_complete\""})
         EXPECT_NE(finish.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_TRUE(follows(finish, "Goal: paid 1\n", "Goal: paid 2\n")) << out;
     EXPECT_EQ(finish.find("GoalNotification"), std::string::npos) << "a tutorial goal has no popup";
