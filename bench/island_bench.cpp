@@ -2,14 +2,30 @@
 // selected object's bar labels live (and again with every object's bar shown), beside a floor of five counter
 // decrements per object (the goal: 1 000 objects in under 1 % of a 16.7 ms frame); the island build of 100
 // and 1 000 objects with footprints up to 6 x 6; and one drag step of a 20 x 20 object being moved.
+// The farm house's one-second harvest-all refresh over 200 farm objects, and the breeding lab's
+// offspring rule over 20 and 200 unlocked dragons beside one SELECT of the same catalogue rows.
+// Habitats: the tick and the build of 150 habitats with 450 dragons, the dragon lists rebuilt after
+// a sale, and the first nursery with a free slot among 20 holding 100 eggs, each beside a plain
+// loop over the same rows.
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
+#include "battle/DBFighterAttributes.h"
 #include "core/GameApplication.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Statement.h"
 #include "engine/event.h"
+#include "farm/BreedLab.h"
+#include "farm/Farm.h"
+#include "habitats/Habitat.h"
+#include "habitats/Nursery.h"
 #include "island/GameNode.h"
 #include "island/Objects.h"
 #include "island/VELKTiledMap.h"
@@ -140,6 +156,314 @@ void BM_DragStep20x20(benchmark::State& state) {
     app->objectTouchTaken = false;
 }
 BENCHMARK(BM_DragStep20x20);
+
+// The farm house's refresh while 199 plots grow.
+void BM_HarvestAllRefresh200(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    app->farmObjects.clear();
+    app->farmProducts.clear();
+    app->farmProductInfos.clear();
+    const int64_t now = GameApplication::getTime();
+    for (int i = 0; i < 200; ++i) {
+        auto row = std::make_shared<DBMyProduct>();
+        row->productid = i == 0 ? Farm::kFarmHouseId : Farm::kPlotId;
+        row->my_level = 4;
+        row->tileposx = 118 + (i * 3) % 36;
+        row->tileposy = 118 + (i / 12) * 3 % 30;
+        row->my_product_id = i == 0 ? "0" : "1102";
+        row->time_stamp = i == 0 ? 0 : now - i;
+        app->farmProducts.push_back(row);
+        app->farmProductInfos.push_back(DBProduct::getProductInfo(row->productid));
+        if (Farm* farm = Farm::create(i)) app->currentGameNode->addChild(farm);
+    }
+    auto* house = dynamic_cast<Farm*>(app->farmObjects.front());
+    house->setObjectSelected();
+    for (auto _ : state)
+        house->updateHarvestAll(1.0f);
+}
+BENCHMARK(BM_HarvestAllRefresh200);
+
+// A copy of the sample package whose catalogue holds `extra` more dragons unlocked at level 1.
+std::string packageWithDragons(int extra) {
+    namespace fs = std::filesystem;
+    const fs::path source = harness::Harness::defaultAssets();
+    const fs::path copy = fs::temp_directory_path() / ("velk-bench-dragons-" + std::to_string(extra));
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    for (const auto& entry : fs::directory_iterator(source))
+        if (entry.path().filename() == "database.sqlite")
+            fs::copy_file(entry.path(), copy / "database.sqlite");
+        else
+            fs::create_directory_symlink(fs::absolute(entry.path()), copy / entry.path().filename());
+    sqlite3* db = nullptr;
+    sqlite3_open((copy / "database.sqlite").string().c_str(), &db);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int i = 0; i < extra; ++i) {
+        const std::string id = std::to_string(4000 + i);
+        const std::string element = std::to_string(1 + i % 6);
+        const std::string sql =
+            "CREATE TEMP TABLE p AS SELECT * FROM products WHERE productid=3001;"
+            "UPDATE p SET productid=" +
+            id + ", elementid=" + element +
+            ";"
+            "INSERT INTO products SELECT * FROM p; DROP TABLE p;"
+            "CREATE TEMP TABLE f AS SELECT * FROM fighter_attributes WHERE productid=3001;"
+            "UPDATE f SET productid=" +
+            id + "; INSERT INTO fighter_attributes SELECT * FROM f; DROP TABLE f;";
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    return copy.string();
+}
+
+// The island of a new player on a package with the sample's two dragons of level 1 and `n` - 2
+// more: n candidates for the offspring rule.
+class DragonIsland {
+  public:
+    explicit DragonIsland(int n) : assets_(packageWithDragons(n - 2)) {
+        harness::Options options;
+        options.assets = assets_;
+        run_ =
+            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        run_->launch();
+        run_->waitForText("scene GameNode", 30);
+    }
+    ~DragonIsland() {
+        run_->shutdown(true);
+        std::filesystem::remove_all(assets_);
+    }
+
+  private:
+    std::string assets_;
+    std::unique_ptr<harness::Harness> run_;
+};
+
+void BM_PosibleBreedProducts(benchmark::State& state) {
+    DragonIsland island(static_cast<int>(state.range(0)));
+    auto earth = DBProduct::getProductInfo(3001);
+    auto fire = DBProduct::getProductInfo(3002);
+    state.counters["candidates"] = static_cast<double>(DBFighterAttributes::loadBreedProduct().size());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(BreedLab::posibleBreedProducts(earth.get(), fire.get()));
+}
+BENCHMARK(BM_PosibleBreedProducts)->Arg(20)->Arg(200);
+
+// What the rule reads, in one statement.
+void BM_BreedCandidatesSelect(benchmark::State& state) {
+    DragonIsland island(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        db::Statement rows(
+            db::referenceDatabase(),
+            "SELECT p.* FROM products p JOIN fighter_attributes f ON f.productid = p.productid");
+        int n = 0;
+        while (rows.stepRow())
+            ++n;
+        benchmark::DoNotOptimize(n);
+    }
+}
+BENCHMARK(BM_BreedCandidatesSelect)->Arg(20)->Arg(200);
+
+
+// 150 habitats of the Earth kind, three dragons each, in the root's lists (no database rows).
+void fillHabitatLists(GameApplication* app) {
+    auto habitat = DBProduct::getProductInfo(5001);
+    auto dragon = DBProduct::getProductInfo(3001);
+    app->habitatProducts.clear();
+    app->habitatProductInfos.clear();
+    app->dragonProducts.clear();
+    app->dragonProductInfos.clear();
+    app->dragonFighters.clear();
+    app->dragonFighterAttributes.clear();
+    for (int h = 0; h < 150; ++h) {
+        auto row = std::make_shared<DBMyProduct>();
+        row->my_productid = 100000 + h;
+        row->productid = 5001;
+        row->my_level = 20;
+        row->tileposx = 120 + h % 30;
+        row->tileposy = 120 + h / 30;
+        row->collect_time_stamp = GameApplication::getTime() - 600;
+        app->habitatProducts.push_back(row);
+        app->habitatProductInfos.push_back(std::make_shared<DBProduct>(*habitat));
+        for (int d = 0; d < 3; ++d) {
+            auto owned = std::make_shared<DBMyProduct>();
+            owned->my_productid = 200000 + 3 * h + d;
+            owned->productid = 3001;
+            owned->my_level = 4 * (1 + d);
+            owned->my_product_id = std::to_string(row->my_productid);
+            app->dragonProducts.push_back(owned);
+            app->dragonProductInfos.push_back(std::make_shared<DBProduct>(*dragon));
+            app->dragonFighters.push_back(nullptr);
+            app->dragonFighterAttributes.push_back(nullptr);
+        }
+    }
+}
+
+void clearHabitats(GameApplication* app) {
+    for (std::vector<Objects*>* list : {&app->dragonObjects, &app->habitatObjects}) {
+        const std::vector<Objects*> objects = *list;
+        list->clear();
+        for (Objects* o : objects)
+            if (o->getParent()) o->removeFromParentAndCleanup(true);
+    }
+}
+
+void BM_HabitatTick(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearHabitats(app);
+    fillHabitatLists(app);
+    Habitat::createAll(app->currentGameNode);
+    GameNode* layer = app->currentGameNode;
+    for (auto _ : state)
+        layer->updateProgressBar(1);
+    state.SetItemsProcessed(state.iterations() * 150);
+    clearHabitats(app);
+}
+BENCHMARK(BM_HabitatTick);
+
+// The coins of 150 habitats of three dragons from the rows alone.
+void BM_HabitatTickFloor(benchmark::State& state) {
+    std::vector<std::array<int, 3>> levels(150, {1, 2, 3});
+    for (auto _ : state) {
+        int total = 0;
+        for (const auto& dragons : levels) {
+            int rate = 0;
+            for (int level : dragons)
+                rate += level * 2;
+            total += std::min(static_cast<int>(static_cast<float>(rate) / 60.0f * 600.0), 300);
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * 150);
+}
+BENCHMARK(BM_HabitatTickFloor);
+
+void BM_RestoreHabitatsAndDragons(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearHabitats(app);
+    fillHabitatLists(app);
+    for (auto _ : state) {
+        Habitat::createAll(app->currentGameNode);
+        state.PauseTiming();
+        for (Objects* o : app->habitatObjects)
+            o->makeGreen();
+        clearHabitats(app);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_RestoreHabitatsAndDragons)->Unit(benchmark::kMillisecond);
+
+// Each dragon's home found among the habitats' keys, as the build does it.
+void BM_RestoreHabitatsAndDragonsFloor(benchmark::State& state) {
+    std::vector<int> keys(150);
+    std::vector<std::string> links(450);
+    for (int h = 0; h < 150; ++h) {
+        keys[static_cast<size_t>(h)] = 100000 + h;
+        for (int d = 0; d < 3; ++d)
+            links[static_cast<size_t>(3 * h + d)] = std::to_string(100000 + h);
+    }
+    for (auto _ : state) {
+        std::vector<int> homes;
+        homes.reserve(450);
+        for (const std::string& link : links) {
+            const int key = std::atoi(link.c_str());
+            size_t h = 0;
+            while (h < keys.size() && keys[h] != key)
+                ++h;
+            homes.push_back(static_cast<int>(h));
+        }
+        benchmark::DoNotOptimize(homes.data());
+    }
+}
+BENCHMARK(BM_RestoreHabitatsAndDragonsFloor);
+
+// After a sale every habitat rebuilds its dragon list from the dragons' rows.
+void BM_UpdateSellProHabitat(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearHabitats(app);
+    fillHabitatLists(app);
+    Habitat::createAll(app->currentGameNode);
+    for (auto _ : state)
+        for (Objects* o : app->habitatObjects)
+            static_cast<Habitat*>(o)->updateSellProHabitat();
+    clearHabitats(app);
+}
+BENCHMARK(BM_UpdateSellProHabitat)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateSellProHabitatFloor(benchmark::State& state) {
+    std::vector<int> keys(450);
+    for (int d = 0; d < 450; ++d)
+        keys[static_cast<size_t>(d)] = 100000 + d / 3;
+    for (auto _ : state)
+        for (int h = 0; h < 150; ++h) {
+            std::vector<int> list;
+            for (int d = 0; d < 450; ++d)
+                if (keys[static_cast<size_t>(d)] == 100000 + h) list.push_back(d);
+            benchmark::DoNotOptimize(list.data());
+        }
+}
+BENCHMARK(BM_UpdateSellProHabitatFloor)->Unit(benchmark::kMicrosecond);
+
+// 20 nurseries of five slots, the first 19 full and the last holding no egg.
+void BM_GetNurseryIndex(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    auto kind = DBProduct::getProductInfo(111);
+    auto egg = DBProduct::getProductInfo(3001);
+    app->nurseryProducts.clear();
+    app->nurseryProductInfos.clear();
+    app->eggProducts.clear();
+    app->eggProductInfos.clear();
+    for (int n = 0; n < 20; ++n) {
+        auto row = std::make_shared<DBMyProduct>();
+        row->my_productid = 300000 + n;
+        row->my_level = 20;
+        app->nurseryProducts.push_back(row);
+        app->nurseryProductInfos.push_back(std::make_shared<DBProduct>(*kind));
+        for (int slot = 0; slot < 5 && n < 19; ++slot) {
+            auto e = std::make_shared<DBMyProduct>();
+            e->my_product_id = std::to_string(row->my_productid) + "," + std::to_string(slot);
+            app->eggProducts.push_back(e);
+            app->eggProductInfos.push_back(std::make_shared<DBProduct>(*egg));
+        }
+    }
+    for (int extra = 0; extra < 5; ++extra) {
+        auto e = std::make_shared<DBMyProduct>();
+        e->my_product_id = "300000," + std::to_string(extra);
+        app->eggProducts.push_back(e);
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Nursery::getNurseryIndex());
+}
+BENCHMARK(BM_GetNurseryIndex)->Unit(benchmark::kMicrosecond);
+
+void BM_GetNurseryIndexFloor(benchmark::State& state) {
+    std::vector<std::pair<int, int>> eggs;
+    for (int n = 0; n < 20; ++n)
+        for (int slot = 0; slot < 5 && n < 19; ++slot)
+            eggs.emplace_back(300000 + n, slot);
+    for (int extra = 0; extra < 5; ++extra)
+        eggs.emplace_back(300000, extra);
+    for (auto _ : state) {
+        int found = -1;
+        for (int n = 0; n < 20 && found < 0; ++n)
+            for (int slot = 0; slot < 5 && found < 0; ++slot) {
+                bool taken = false;
+                for (const auto& e : eggs)
+                    if (e.first == 300000 + n && e.second == slot) {
+                        taken = true;
+                        break;
+                    }
+                if (!taken) found = n;
+            }
+        benchmark::DoNotOptimize(found);
+    }
+}
+BENCHMARK(BM_GetNurseryIndexFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

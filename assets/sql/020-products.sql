@@ -71,6 +71,11 @@ INSERT INTO products VALUES (3504, 'Emerald Dragon', 'Earned with a chest of wat
 INSERT INTO products VALUES (3506, 'Amber Dragon', 'Earned with a chest of watched videos', 1, 1, 301, 10, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.35;0.47;0.58', '0.5', '2', '4', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (3507, 'Diamond Dragon', 'Earned with a chest of watched videos', 1, 1, 301, 11, '3', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.38;0.50;0.65', '0.5', '2', '5', '0', '0', '0', '0', '0', '0', '0', '0');
 
+-- Pack dragons (category 3): given with the timed pack offer's packs, never unlocked by level (99)
+INSERT INTO products VALUES (3626, 'Dawn Dragon', 'Comes with the first pack of the offer', 1, 1, 3, 1, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3627, 'Dusk Dragon', 'Comes with the second pack of the offer', 1, 1, 3, 3, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '4', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3628, 'Comet Dragon', 'Comes with the third pack of the offer', 1, 1, 3, 5, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.35;0.48;0.60', '0.5', '2', '5', '0', '0', '0', '0', '0', '0', '0', '0');
+
 -- Habitats (category 5): the element they house; price, capacity and dragon slots per level are level rows
 INSERT INTO products VALUES (5001, 'Earth Habitat', 'Home for dragons of its element', 4, 4, 5, 2, '0', '1;1,3,7,12', '1m', '0', 20, '1,250', '1,60', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (5002, 'Fire Habitat', 'Home for dragons of its element', 4, 4, 5, 1, '0', '1;1,5,9,14', '1m', '0', 20, '1,250', '1,60', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');

@@ -47,6 +47,9 @@ INSERT INTO fighter_attributes VALUES (3011, 'Elder', 1, 74, 50, 40, 200, 75, 10
 
 -- Video dragons
 INSERT INTO fighter_attributes VALUES (3501, 'Blaze', 1, 56, 44, 30, 170, 68, 10, 88, '8003-1;8008-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3626, 'Dawn', 1, 56, 44, 30, 170, 68, 10, 88, '8003-1;8008-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3627, 'Dusk', 1, 56, 44, 30, 170, 68, 10, 88, '8005-1;8008-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO fighter_attributes VALUES (3628, 'Comet', 1, 56, 44, 30, 170, 68, 10, 88, '8006-1;8008-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO fighter_attributes VALUES (3502, 'Brook', 1, 56, 44, 30, 170, 68, 10, 88, '8005-1;8009-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO fighter_attributes VALUES (3504, 'Thicket', 1, 60, 46, 32, 175, 70, 10, 88, '8006-1;8001-5', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO fighter_attributes VALUES (3506, 'Dawn', 1, 64, 48, 36, 185, 72, 10, 88, '8008-1', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');

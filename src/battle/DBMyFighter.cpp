@@ -201,19 +201,36 @@ void DBMyFighter::insertCampaignOpponent(const DBMapInfo* map, const DBBattleInf
 void DBMyFighter::insertOpponentFighter(int fightType, const DBProduct* product, int level,
                                         const DBBattleInfo* battle, int slot) {
     if (!product || !battle) return;
-    std::string powers;
-    for (const auto& power : DBPowerInfo::powerListForProduct(product->productid))
-        powers += (powers.empty() ? "" : ";") + std::to_string(power->powerid) + "-1";
     auto row = create();
     setTextsToZero(*row);
-    row->productid = product->productid;
-    row->fighter_name = product->name;
-    row->fighter_level = level;
-    row->powers = powers;
+    row->setOpponentFighter(product, level);
     row->ownership = kOpponentOwnership;
     row->battleid = battle->battleid;
     row->fighter_order = std::to_string(fightType) + "," + std::to_string(slot);
     row->insertIntoDatabase();
+}
+
+void DBMyFighter::setOpponentFighter(const DBProduct* product, int level) {
+    if (!product) return;
+    std::string list;
+    for (const auto& power : DBPowerInfo::powerListForProduct(product->productid))
+        list += (list.empty() ? "" : ";") + std::to_string(power->powerid) + "-1";
+    productid = product->productid;
+    fighter_name = product->name;
+    fighter_level = level;
+    powers = list;
+}
+
+void DBMyFighter::setOpponentInSlot(int fightType, const DBProduct* product, int level,
+                                    const DBBattleInfo* battle,
+                                    const std::vector<std::unique_ptr<DBMyFighter>>& existing, size_t index) {
+    if (!product || !battle) return;
+    if (index < existing.size() && existing[index]) {
+        existing[index]->setOpponentFighter(product, level);
+        existing[index]->updateDatabase();
+        return;
+    }
+    insertOpponentFighter(fightType, product, level, battle, static_cast<int>(index) + 1);
 }
 
 int DBMyFighter::getOpponentLevel(int battleIndex) {

@@ -64,6 +64,13 @@ class DBMyFighter {
     static void insertCampaignOpponent(const DBMapInfo* map, const DBBattleInfo* battle, int battleIndex);
     static void insertOpponentFighter(int fightType, const DBProduct* product, int level,
                                       const DBBattleInfo* battle, int slot);
+    // Makes the row the opponent of that dragon and level (product, name, level and powers).
+    void setOpponentFighter(const DBProduct* product, int level);
+    // Opponent slot `index` (from 0) of the battle becomes the dragon at that level: the row that
+    // stands there in `existing` is rewritten in place, else a new row is added.
+    static void setOpponentInSlot(int fightType, const DBProduct* product, int level,
+                                  const DBBattleInfo* battle,
+                                  const std::vector<std::unique_ptr<DBMyFighter>>& existing, size_t index);
     // A generated opponent level near the player's best production building (at least 4).
     static int getOpponentLevel(int battleIndex);
 

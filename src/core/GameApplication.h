@@ -192,6 +192,9 @@ class GameApplication : public engine::Application {
     std::string currentPanelName;
     std::function<void(bool)> completionHandler;
     std::vector<int> selectedObjectIds;
+    // The move list: for a hatched dragon, the list index of the nursery it leaves; for a dragon
+    // moving between habitats, the dragon's index and the source habitat's.
+    std::vector<int> movingDragon;
 
     // Owned products by main category, each beside the catalogue rows of its entries (same
     // index) and, for most, the island objects made from them (not owned here).

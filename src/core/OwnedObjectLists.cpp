@@ -275,4 +275,5 @@ void GameApplication::emptyLists() {
     challengeObjects.clear();
     dailyTaskList.clear();
     selectedObjectIds.clear();
+    movingDragon.clear();
 }

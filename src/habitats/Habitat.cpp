@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "battle/DBMyFighter.h"
 #include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
@@ -18,14 +19,21 @@
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
+#include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/menu.h"
 #include "engine/sprite.h"
 #include "goals/Goal.h"
+#include "goals/GoalAssistAnimation.h"
+#include "habitats/DragonPlacement.h"
+#include "habitats/HabitatShared.h"
+#include "habitats/ProductHabitat.h"
 #include "island/GameHud.h"
 #include "island/VELKTiledMap.h"
 #include "ui/CollectResource.h"
+#include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -35,19 +43,6 @@ GameApplication* app() {
 }
 
 const char* kHabitatFolder = "Images/Habitat/";
-
-// "gae" + the resource's name, capitalised, + "Spent", with what was bought and the amount.
-void reportSpent(int type, int amount, const std::string& what, const DBProduct* product) {
-    std::string name;
-    if (GameApplication* a = app())
-        for (const auto& r : a->resourceList)
-            if (r && r->resourceid == type) name = r->resource_name;
-    if (!name.empty()) name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    const std::string text =
-        (product ? product->name + "," + std::to_string(product->productid) : std::string(",0")) + "," +
-        std::to_string(amount);
-    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gae" + name + "Spent", what, text, amount);
-}
 
 }  // namespace
 
@@ -64,6 +59,7 @@ Habitat* Habitat::create(int index) {
 void Habitat::createAll(engine::Node* layer) {
     GameApplication* a = app();
     if (!a || !layer) return;
+    DragonPlacement::installIslandHooks();
     for (size_t i = 0; i < a->habitatProducts.size(); ++i) {
         Habitat* habitat = create(static_cast<int>(i));
         if (!habitat) {
@@ -72,12 +68,35 @@ void Habitat::createAll(engine::Node* layer) {
         }
         layer->addChild(habitat);
         habitat->setObjectZOrder();
-        const std::string key = std::to_string(habitat->owned() ? habitat->owned()->my_productid : -1);
-        for (size_t d = 0; d < a->dragonProducts.size(); ++d)
-            if (a->dragonProducts[d] && a->dragonProducts[d]->my_product_id == key)
-                habitat->dragonList.push_back(static_cast<int>(d));
-        habitat->loadCollectCoin();
     }
+    // Then the dragons, each into the first habitat whose key its row names.
+    for (size_t d = 0; d < a->dragonProductInfos.size(); ++d) {
+        ProductHabitat* dragon = ProductHabitat::create(static_cast<int>(d));
+        if (!dragon) {
+            engine::logLine("Habitat: the dragon at " + std::to_string(d) + " could not be made");
+            continue;
+        }
+        dragon->setVisible(false);
+        const int key = std::atoi(a->dragonProducts[d]->my_product_id.c_str());
+        Habitat* home = nullptr;
+        for (Objects* object : a->habitatObjects) {
+            auto* habitat = dynamic_cast<Habitat*>(object);
+            if (habitat && habitat->owned() && habitat->owned()->my_productid == key) {
+                home = habitat;
+                break;
+            }
+        }
+        if (home) {
+            home->addProHabitatObjectAtIndex(static_cast<int>(d));
+        } else {
+            // Kept on the layer, unseen, so the dragon lists still hold a live object.
+            engine::logLine("Habitat: dragon " + std::to_string(a->dragonProducts[d]->my_productid) +
+                            " names no habitat (" + a->dragonProducts[d]->my_product_id + ")");
+            layer->addChild(dragon);
+        }
+    }
+    for (Objects* object : a->habitatObjects)
+        if (auto* habitat = dynamic_cast<Habitat*>(object)) habitat->loadCollectCoin();
 }
 
 DBMyProduct* Habitat::owned() const {
@@ -270,7 +289,18 @@ void Habitat::loadCollectCoin() {
 }
 
 void Habitat::updateCoinCollection() {
-    // The HUD caption beside the collect button belongs to the habitat's button bar.
+    GameApplication* a = app();
+    if (!a || !a->currentHud || a->touchMode != 1 || !coinCaptionShown || !isSelectObjectSelf()) return;
+    if (auto* caption = dynamic_cast<engine::Label*>(a->currentHud->getChildByName("lblResourceAmount")))
+        caption->setString("+" + StorePanel::getStringFromValue(calculateCollectCoin()));
+}
+
+void Habitat::removeCoinCaption() {
+    GameApplication* a = app();
+    if (coinCaptionShown && a && a->currentHud)
+        if (engine::Node* caption = a->currentHud->getChildByName("lblResourceAmount"))
+            caption->removeFromParentAndCleanup(true);
+    coinCaptionShown = false;
 }
 
 void Habitat::collectCoin() {
@@ -321,6 +351,7 @@ void Habitat::finishLevelUpdate() {
     const DBProduct* product = info();
     if (!row || !product) return;
     const int oldLevel = currentLevel;
+    removeCoinCaption();
     {
         db::Transaction transaction(db::userDatabase());
         row->my_level = 4 * (oldLevel + 1);
@@ -390,7 +421,8 @@ void Habitat::updateLevelCallBack() {
             db::Transaction transaction(db::userDatabase());
             DBResources::updateResourceFromBuy(price);
             const auto items = ResourceString::items(price);
-            if (!items.empty()) reportSpent(items.front().type, items.front().amount, "UpdateStart", info());
+            if (!items.empty())
+                HabitatShared::reportSpent(items.front().type, items.front().amount, "UpdateStart", info());
             row->level_time_stamp = GameApplication::getTime();
             row->tileposx = static_cast<int>(far.x);
             row->tileposy = static_cast<int>(far.y);
@@ -399,6 +431,7 @@ void Habitat::updateLevelCallBack() {
         setObjectTileRect();
         addSprite();
         setProgressBar(static_cast<int>(row->level_time_stamp), getUpdateTime(), 0, true);
+        if (isSelectObjectSelf()) setObjectMenu();
     } else if (!free) {
         AlertView* alert = AlertView::create("Can't Update???", "Not enough space", this);
         alert->addButtonWithTitle("OK");
@@ -414,13 +447,14 @@ void Habitat::instantLevelFinish() {
     const int price = bucksValueOfTime(slots[0].secondsLeft);
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav");
-    reportSpent(2, price, "UpdateInstant", info());
+    HabitatShared::reportSpent(2, price, "UpdateInstant", info());
     {
         db::Transaction transaction(db::userDatabase());
         DBResources::addResource(2, -price);
         row->level_time_stamp = GameApplication::getTime() - getUpdateTime() - 5;
         row->updateDatabase(row->my_productid);
     }
+    removeCoinCaption();
     instantProgressBarAnimation(0);
 }
 
@@ -451,13 +485,18 @@ void Habitat::instantLevelAlert() {
 }
 
 void Habitat::alertViewCallBack(int alertTag, int buttonIndex) {
-    // The other alerts raised here only tell the player why nothing happened.
-    if (alertTag == 102 && buttonIndex == 1) instantLevelFinish();
+    // 103 to 106 only tell the player why nothing happened.
+    if (alertTag == 102) {
+        if (buttonIndex == 1) instantLevelFinish();
+    } else if (alertTag < 103 || alertTag > 106) {
+        Objects::alertViewCallBack(alertTag, buttonIndex);
+    }
 }
 
 // ---- selection, moving and leaving the island
 
 void Habitat::highLightSelf() {
+    setObjectMenu();
     if (mainSprite) hightLightSprite(mainSprite);
     if (!captionNode || captionNode->getParent() != this) {
         loadObjectInfo();
@@ -477,6 +516,7 @@ void Habitat::resetHighLightSelf() {
     captionNode = nullptr;
     captionNameLabel = nullptr;
     captionLevelLabel = nullptr;
+    removeCoinCaption();
     if (GameApplication* a = app()) a->selectedObjectIds.clear();
 }
 
@@ -505,6 +545,19 @@ void Habitat::removeObjectMySelf() {
     DBMyProduct* row = owned();
     if (!a || !row) return;
     const size_t index = static_cast<size_t>(objectIndex);
+    // Its dragons keep their rows and stay in the dragon lists: their nodes wait, unseen, on the
+    // island instead of going with the habitat's.
+    if (engine::Node* layer = getParent())
+        for (int d : dragonList)
+            if (d >= 0 && static_cast<size_t>(d) < a->dragonObjects.size())
+                if (Objects* dragon = a->dragonObjects[static_cast<size_t>(d)];
+                    dragon && dragon->getParent() == this) {
+                    dragon->retain();
+                    dragon->removeFromParentAndCleanup(false);
+                    dragon->setVisible(false);
+                    layer->addChild(dragon);
+                    dragon->release();
+                }
     makeGreen();
     DBMyProduct::deleteProduct(row->my_productid);
     removeFromObjectList();
@@ -527,6 +580,9 @@ void Habitat::subClassFunction(int code) {
             break;
         case 3:
             if (mainSprite) mainSprite->setOpacity(static_cast<uint8_t>(objectOpacity));
+            break;
+        case 4:
+            setObjectMenu();
             break;
         case 5:
             if (mainSprite) mainSprite->setColor(baseColor);
@@ -563,3 +619,383 @@ void Habitat::subClassFunction(int code) {
             break;
     }
 }
+
+// ---- the button bar and the dragon slots
+
+void Habitat::setObjectMenu() {
+    removeCoinCaption();
+    GameApplication* a = app();
+    if (!a) return;
+    const int mode = a->touchMode;
+    const char* folder = "Images/Button/";
+    const auto item = [folder](const std::string& image, const std::string& name) {
+        return VELKButtonItem::create(folder + image, name);
+    };
+    std::vector<std::unique_ptr<VELKButtonItem>> items;
+    const DBMyProduct* row = owned();
+    const bool running = row && row->level_time_stamp != 0;
+    const int slotCount = getNumberOfSlot();
+    int collectIndex = -1;
+    int upgradeIndex = -1;
+    enum { kNone, kPrice, kRequired } upgrade = kNone;
+    if (mode == 7) {
+        items.push_back(item("btn-reset", "reset"));
+        items.push_back(item("btn-set", "set"));
+    } else if (mode == 1 && currentLevel < 1) {
+        items.push_back(item("btn-instant", "instant-level"));
+        items.push_back(item("btn-instant-ads", "instant-level-ads"));
+        items.push_back(item("btn-move", "move"));
+    } else if (mode == 1) {
+        for (int n = 0; n < slotCount; ++n)
+            items.push_back(item("btn-habitat-slot", "habitat-slot-" + std::to_string(n)));
+        collectIndex = static_cast<int>(items.size());
+        items.push_back(item("btn-collect-coin", "collect-resource"));
+        if (running) {
+            upgradeIndex = static_cast<int>(items.size());
+            items.push_back(item("btn-instant", "instant-level"));
+            items.push_back(item("btn-instant-ads", "instant-level-ads"));
+        } else if (isUpdatePossible()) {
+            upgradeIndex = static_cast<int>(items.size());
+            upgrade = kPrice;
+            items.push_back(item("btn-update-level", "update-level"));
+        } else if (currentLevel < static_cast<int>(levelRows.size()) && getLevelForLevel(currentLevel + 1)) {
+            upgradeIndex = static_cast<int>(items.size());
+            upgrade = kRequired;
+            items.push_back(item("btn-update-level", "update-level"));
+        }
+        items.push_back(item("btn-move", "move"));
+    }
+    VELKMenu* menu = VELKMenu::create(items);
+    if (!menu) return;
+    menu->delegate = this;
+    if (mode != 1) return;
+    if (currentLevel < 1) {
+        loadProgressBarMenuItemInfo(0, 0, true);
+        return;
+    }
+    if (running) {
+        loadProgressBarMenuItemInfo(upgradeIndex, 0, true);
+    } else if (upgrade == kPrice) {
+        loadPriceMenuItemInfo(upgradeIndex, getUpdatePrice());
+    } else if (upgrade == kRequired) {
+        loadCentreTextMenuButton(
+            upgradeIndex,
+            "Level " + std::to_string(getLevelForLevel(currentLevel + 1)->requiredLevel) + " Requried");
+    }
+    for (int n = 0; n < slotCount; ++n) {
+        engine::Node* button = menu->buttonAtIndex(n);
+        if (n < static_cast<int>(dragonList.size())) {
+            const int d = dragonList[static_cast<size_t>(n)];
+            const DBMyProduct* dragon = d >= 0 && static_cast<size_t>(d) < a->dragonProducts.size()
+                                            ? a->dragonProducts[d].get()
+                                            : nullptr;
+            const DBProduct* kind = d >= 0 && static_cast<size_t>(d) < a->dragonProductInfos.size()
+                                        ? a->dragonProductInfos[d].get()
+                                        : nullptr;
+            const DBMyFighter* fighter = d >= 0 && static_cast<size_t>(d) < a->dragonFighters.size()
+                                             ? a->dragonFighters[d].get()
+                                             : nullptr;
+            loadUpperTextMenuButtonForProduct(n, std::to_string(getProductLevel(dragon)));
+            loadCenterImageMenuButton(n, getIconName(kind, dragon));
+            // The icon is shown 64 points wide, in the button's own units.
+            if (button && !button->getChildren().empty())
+                if (auto* icon = dynamic_cast<engine::Sprite*>(button->getChildren().back()))
+                    if (icon->getContentSize().width > 0) icon->setScale(64 / icon->getContentSize().width);
+            loadLowerTextMenuButton(n, fighter ? fighter->fighter_name : (kind ? kind->name : ""));
+        } else {
+            loadLowerTextMenuButton(n, "BUY EGGS");
+            loadCenterImageMenuButton(n, "Images/Button/btn-buy-egg.png");
+        }
+    }
+    loadResourceCollectionMenuItemInfo(collectIndex);
+}
+
+void Habitat::loadResourceCollectionMenuItemInfo(int buttonIndex) {
+    GameApplication* a = app();
+    VELKMenu* menu = VELKMenu::sharedManager();
+    engine::Node* button = menu ? menu->buttonAtIndex(buttonIndex) : nullptr;
+    if (!a || !button) return;
+    const float s = UiMetrics::scale();
+    auto* coin = engine::Sprite::create("Images/Resources/r-1.png");
+    coin->setName("imgResource");
+    // In the button's own units, as its other labels.
+    if (coin->getContentSize().width > 0) coin->setScale(24 / coin->getContentSize().width);
+    const float coinWidth = coin->getContentSize().width * coin->getScaleX();
+    const float coinHeight = coin->getContentSize().height * coin->getScaleY();
+    coin->setPosition(coinWidth / 2 + 20, button->getContentSize().height / 2 + 7.5f);
+    button->addChild(coin);
+    if (!a->currentHud) return;
+    removeCoinCaption();
+    engine::Label* caption =
+        StorePanel::createBattleLabel("+" + StorePanel::getStringFromValue(calculateCollectCoin()), 15 * s);
+    caption->setName("lblResourceAmount");
+    caption->setDimensions(150 * s, button->getContentSize().height);
+    caption->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Center);
+    const engine::Size win = UiMetrics::winSize();
+    const engine::Vec2 bar = menu->getPosition();
+    // The bar's row of buttons, 113 points a button, is centred on the window.
+    const float rowWidth = static_cast<float>(menu->buttonCount()) * 113 * s;
+    caption->setPosition(
+        win.width / 2 + bar.x + static_cast<float>(buttonIndex) * 113 * s - rowWidth / 2 + 117 * s,
+        win.height / 2 + bar.y + coinHeight / 2);
+    a->currentHud->addChild(caption, 1);
+    coinCaptionShown = true;
+}
+
+int Habitat::goalSlot(const DBGoals* step) const {
+    if (!step) return -1;
+    const auto parts = GameApplication::componentSeparatedByString(step->goal_target, ",");
+    return getProHabitatIndex(std::atoi(parts[0].c_str()));
+}
+
+void Habitat::menuCallBack(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return;
+    const std::string name = node->getName();
+    const auto slotOf = [&name]() {
+        if (name.find("habitat-slot-") == std::string::npos) return -1;
+        const auto parts = GameApplication::componentSeparatedByString(name, "-");
+        return parts.size() == 3 ? std::atoi(parts[2].c_str()) : -1;
+    };
+    Goal* goal = Goal::sharedManager();
+    if (goal && !goal->tutorialGoals.empty()) {
+        const DBGoals* first = goal->currentTutorialGoal();
+        const int type = first ? first->goal_type : 0;
+        const bool allowed = (type == 41 && slotOf() >= 0 && slotOf() == goalSlot(first)) ||
+                             (type == 12 && name == "instant-level");
+        if (!allowed) return;
+    } else if (goal && goal->assistArrowShown) {
+        goal->assistArrowShown = false;
+        GoalAssistAnimation::sharedManager()->removeAnimation();
+        if (goal->listGoal && goal->listGoal->goalInfo->goal_type == 41 && slotOf() >= 0 &&
+            slotOf() == goalSlot((goal->listGoal ? goal->listGoal->goalInfo.get() : nullptr)))
+            goal->listGoalPending = true;
+    }
+    if (name == "set") {
+        setMove();
+    } else if (name == "reset" || name == "move") {
+        Objects::menuCallBack(sender);
+    } else if (name == "sell") {
+        setSellComponent();
+    } else if (name == "info") {
+    } else if (name.find("habitat-slot-") != std::string::npos) {
+        if (slotOf() >= 0) activeProductCallBack(slotOf());
+    } else if (name == "update-level") {
+        updateLevelCallBack();
+    } else if (name == "instant-level") {
+        instantLevelFinish();
+    } else if (name == "instant-level-ads") {
+        instantLevelAds();
+    } else if (name == "collect-resource") {
+        collectCoin();
+    }
+}
+
+void Habitat::activeProductCallBack(int slot) {
+    GameApplication* a = app();
+    if (!a) return;
+    if (slot >= 0 && slot < static_cast<int>(dragonList.size())) {
+        removeCoinCaption();
+        a->selectedObjectIds = {5, dragonList[static_cast<size_t>(slot)], objectIndex};
+        if (a->currentHud) a->currentHud->loadStorePanel(105);
+        return;
+    }
+    subClassFunction(2);
+    if (a->currentHud) {
+        a->currentHud->resetScoreBar();
+        a->currentHud->loadStorePanel(8);
+    }
+}
+
+void Habitat::setSellComponent() {
+    HabitatShared::showSellQuestion(info(), this);
+}
+
+int Habitat::getProHabitatIndex(int id) const {
+    GameApplication* a = app();
+    if (!a) return -1;
+    for (size_t n = 0; n < dragonList.size(); ++n) {
+        const int d = dragonList[n];
+        if (d >= 0 && static_cast<size_t>(d) < a->dragonProducts.size() && a->dragonProducts[d] &&
+            a->dragonProducts[d]->productid == id)
+            return static_cast<int>(n);
+    }
+    return -1;
+}
+
+int Habitat::getProHabitatIndexForMyProduct(const DBMyProduct* dragon) const {
+    GameApplication* a = app();
+    if (!a || !dragon) return -1;
+    for (size_t n = 0; n < dragonList.size(); ++n) {
+        const int d = dragonList[n];
+        if (d >= 0 && static_cast<size_t>(d) < a->dragonProducts.size() && a->dragonProducts[d] &&
+            a->dragonProducts[d]->my_productid == dragon->my_productid)
+            return static_cast<int>(n);
+    }
+    return -1;
+}
+
+int Habitat::getProHabitatIndexForLevel(int level) const {
+    GameApplication* a = app();
+    if (!a) return -1;
+    for (size_t n = 0; n < dragonList.size(); ++n) {
+        const int d = dragonList[n];
+        if (d >= 0 && static_cast<size_t>(d) < a->dragonProducts.size() &&
+            getProductLevel(a->dragonProducts[d].get()) < level)
+            return static_cast<int>(n);
+    }
+    return -1;
+}
+
+bool Habitat::checkGoalTutorial(const DBGoals* step) const {
+    if (!step) return false;
+    const auto parts = GameApplication::componentSeparatedByString(step->goal_target, ",");
+    switch (step->goal_type) {
+        case 12:
+            return productId == std::atoi(step->goal_target.c_str()) && currentLevel == 0;
+        case 13:
+            return std::atoi(parts[0].c_str()) == productId;
+        case 14:
+            return objectIndex == 0;
+        case 41:
+            return goalSlot(step) >= 0;
+        default:
+            return false;
+    }
+}
+
+bool Habitat::isGoalProductFound() {
+    return HabitatShared::isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+}
+
+bool Habitat::isGoalListProductFound() {
+    return HabitatShared::isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+}
+
+// ---- placing and moving dragons
+
+bool Habitat::isAddProHabitatPossible() const {
+    GameApplication* a = app();
+    const DBProduct* home = info();
+    if (!a || !home || currentLevel == 0) return false;
+    if (static_cast<int>(dragonList.size()) >= getNumberOfSlot()) return false;
+    if (a->touchMode == 12 && a->selectedObjectIds.size() > 2 && a->selectedObjectIds[2] == objectIndex)
+        return false;
+    if (a->pendingPlacementList.empty() || !a->pendingPlacementList.front()) return false;
+    const DBProduct* dragon = a->pendingPlacementList.front().get();
+    if (dragon->element == home->element) return true;
+    for (const std::string& part : GameApplication::componentSeparatedByString(dragon->extraElements, ","))
+        if (!part.empty() && std::atoi(part.c_str()) == home->element) return true;
+    return false;
+}
+
+void Habitat::setAllPossibleProHabitat() {
+    GameApplication* a = app();
+    if (!a) return;
+    a->habitatOptions.clear();
+    for (Objects* object : a->habitatObjects) {
+        auto* habitat = dynamic_cast<Habitat*>(object);
+        if (!habitat || !habitat->isAddProHabitatPossible()) continue;
+        a->habitatOptions.push_back(habitat);
+        habitat->showArrowSprite();
+        habitat->highLightSelf();
+        habitat->possibleTarget = true;
+    }
+    if (!a->habitatOptions.empty())
+        if (auto* first = dynamic_cast<Habitat*>(a->habitatOptions.front())) first->setFocus(true);
+}
+
+void Habitat::resetAllPossibleProHabitat() {
+    GameApplication* a = app();
+    if (!a) return;
+    for (engine::Node* node : a->habitatOptions)
+        if (auto* habitat = dynamic_cast<Habitat*>(node)) {
+            habitat->removeArrowSprite();
+            habitat->resetHighLightSelf();
+            habitat->possibleTarget = false;
+        }
+    a->habitatOptions.clear();
+}
+
+void Habitat::addProHabitatObjectAtIndex(int dragonIndex) {
+    GameApplication* a = app();
+    if (!a || dragonIndex < 0 || static_cast<size_t>(dragonIndex) >= a->dragonObjects.size()) return;
+    dragonList.push_back(dragonIndex);
+    Objects* dragon = a->dragonObjects[static_cast<size_t>(dragonIndex)];
+    if (!dragon) return;
+    dragon->setVisible(true);
+    if (dragon->getParent() != this) {
+        dragon->retain();
+        if (dragon->getParent()) dragon->removeFromParentAndCleanup(false);
+        addChild(dragon, 9);
+        dragon->release();
+    }
+}
+
+void Habitat::removeMoveProHabitat(int dragonIndex) {
+    dragonList.erase(std::remove(dragonList.begin(), dragonList.end(), dragonIndex), dragonList.end());
+}
+
+void Habitat::layoutDragons() {
+    GameApplication* a = app();
+    if (!a) return;
+    const float s = UiMetrics::scale();
+    for (size_t p = 0; p < dragonList.size(); ++p) {
+        const int d = dragonList[p];
+        if (d >= 0 && static_cast<size_t>(d) < a->dragonObjects.size() && a->dragonObjects[d])
+            a->dragonObjects[d]->setPosition((64 * static_cast<float>(p) - 32) * s, 48 * s);
+    }
+}
+
+void Habitat::addMoveProHabitat() {
+    GameApplication* a = app();
+    DBMyProduct* row = owned();
+    if (!a || !row || a->movingDragon.size() < 2) return;
+    const int d = a->movingDragon[0];
+    const int source = a->movingDragon[1];
+    if (d < 0 || static_cast<size_t>(d) >= a->dragonProducts.size()) return;
+    if (source >= 0 && static_cast<size_t>(source) < a->habitatObjects.size())
+        if (auto* from = dynamic_cast<Habitat*>(a->habitatObjects[static_cast<size_t>(source)]))
+            from->removeMoveProHabitat(d);
+    DBMyProduct* dragon = a->dragonProducts[static_cast<size_t>(d)].get();
+    dragon->my_product_id = std::to_string(row->my_productid);
+    dragon->updateDatabase(dragon->my_productid);
+    dragonList.push_back(d);
+    if (static_cast<size_t>(d) < a->dragonObjects.size())
+        if (Objects* node = a->dragonObjects[static_cast<size_t>(d)]) {
+            node->retain();
+            if (node->getParent()) node->removeFromParentAndCleanup(false);
+            addChild(node, 9);
+            node->setVisible(true);
+            node->release();
+        }
+    layoutDragons();
+    DragonPlacement::endPlacing();
+    setObjectSelected();
+}
+
+void Habitat::updateSellProHabitat() {
+    GameApplication* a = app();
+    const DBMyProduct* row = owned();
+    if (!a || !row) return;
+    dragonList.clear();
+    for (size_t d = 0; d < a->dragonProducts.size(); ++d)
+        if (a->dragonProducts[d] &&
+            std::atoi(a->dragonProducts[d]->my_product_id.c_str()) == row->my_productid)
+            dragonList.push_back(static_cast<int>(d));
+    layoutDragons();
+}
+
+void Habitat::onTouchEnded(engine::Touch* touch, engine::Event* event) {
+    Objects::onTouchEnded(touch, event);
+    GameApplication* a = app();
+    if (!a || a->touchMode == 1 || !possibleTarget) return;
+    if (a->touchMode == 11) {
+        a->selectedObjectIds = {3, objectIndex};
+        DragonPlacement::createProductHabitat();
+    } else if (a->touchMode == 12) {
+        addMoveProHabitat();
+    }
+}
+
+void Habitat::onTouchCancelled(engine::Touch*, engine::Event*) {}

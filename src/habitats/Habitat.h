@@ -9,8 +9,20 @@
 #include "bridges/ads/VideoAdsManager.h"
 #include "island/Objects.h"
 #include "ui/AlertView.h"
+#include "ui/VELKMenu.h"
 
-class Habitat : public Objects, public AlertViewDelegate, public VideoAdsDelegate {
+class DBGoals;
+
+// Rules of its button bar and dragons:
+// - The bar shows one button per dragon slot (a dressed dragon, or "BUY EGGS"), collect, the
+//   upgrade or its finishes, and move; while the habitat itself moves, only reset and set.
+// - During a tutorial goal the bar takes only the press the goal asks for.
+// - A dragon's home is kept only in its row (`my_product_id`, the habitat's key); the habitats'
+//   dragon lists are rebuilt from it at start-up and after a sale.
+class Habitat : public Objects,
+                public ButtonCallBackDelegate,
+                public AlertViewDelegate,
+                public VideoAdsDelegate {
   public:
     // The habitat of the lists' entry at that index; null when it cannot be made.
     static Habitat* create(int index);
@@ -21,6 +33,8 @@ class Habitat : public Objects, public AlertViewDelegate, public VideoAdsDelegat
     void subClassFunction(int code) override;
     void removeFromParentAndCleanup(bool cleanup) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
+    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
     int calculateCollectCoin() const;
     // The earned coins of a summed rate (coins a minute) over some seconds, before the cap.
@@ -52,6 +66,34 @@ class Habitat : public Objects, public AlertViewDelegate, public VideoAdsDelegat
     void sellMySelf();
     void removeObjectMySelf();
     bool isEnableForMovieTheater() const { return actionKind == 0; }
+    void actionCallBack() { subClassFunction(10); }
+
+    // ---- the button bar and the dragon slots
+    void setObjectMenu();
+    void loadResourceCollectionMenuItemInfo(int buttonIndex);
+    void menuCallBack(engine::Ref* sender) override;
+    void activeProductCallBack(int slot);
+    void setSellComponent();
+    // The coins caption beside the collect button, on the HUD; gone with the bar.
+    void removeCoinCaption();
+    int getProHabitatIndex(int productId) const;
+    int getProHabitatIndexForMyProduct(const DBMyProduct* dragon) const;
+    int getProHabitatIndexForLevel(int level) const;
+    bool checkGoalTutorial(const DBGoals* step) const;
+    bool isGoalProductFound() override;
+    bool isGoalListProductFound() override;
+
+    // ---- placing and moving dragons
+    // Whether the dragon first in the pending list may live here.
+    bool isAddProHabitatPossible() const;
+    static void setAllPossibleProHabitat();
+    static void resetAllPossibleProHabitat();
+    void addProHabitatObjectAtIndex(int dragonIndex);
+    void removeMoveProHabitat(int dragonIndex);
+    void addMoveProHabitat();
+    void updateSellProHabitat();
+    // The dragons in a row, in the order they joined.
+    void layoutDragons();
 
     std::string getTypeName() const override { return "Habitat"; }
 
@@ -64,4 +106,7 @@ class Habitat : public Objects, public AlertViewDelegate, public VideoAdsDelegat
 
   private:
     void progressBarFinished();
+    // The slot of a tutorial step of type 41 (its target dragon), -1 when none here.
+    int goalSlot(const DBGoals* step) const;
+    bool coinCaptionShown = false;
 };

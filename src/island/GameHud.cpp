@@ -28,6 +28,7 @@
 #include "goals/GoalPanel.h"
 #include "island/HudPanels.h"
 #include "island/Objects.h"
+#include "panels/CrossBreedPanel.h"
 #include "panels/FarmProductList.h"
 #include "panels/StandInsBattle.h"
 #include "panels/StandInsCatalogue.h"

@@ -3,9 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "bridges/AppTrackingManager.h"
 #include "bridges/LocalNotificationManager.h"
-#include "bridges/ads/AdsPackChest.h"
 #include "bridges/ads/VideoAdsManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
@@ -18,12 +16,16 @@
 #include "engine/settings.h"
 #include "engine/sprite.h"
 #include "goals/Goal.h"
+#include "farm/BreedLab.h"
+#include "farm/Farm.h"
 #include "habitats/Habitat.h"
+#include "habitats/Nursery.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "island/OuterDecor.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
+#include "store/InAppPanels.h"
 #include "ui/AlertView.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
@@ -72,10 +74,13 @@ bool GameNode::init() {
     setUpBackGround();
     // Owned objects are made type by type (0, 2, 1, 3, 5, 9, 8, 11, 12, 13) as each kind of object
     // comes into the game; a kind not in it yet leaves its records unshown.
+    Farm::createAll(this);
     Habitat::createAll(this);
     if (a)
         for (size_t i = 0; i < a->obstacleProducts.size(); ++i)
             if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) addChild(obstacle);
+    Nursery::createAll(this);
+    BreedLab::createAll(this);
     scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
     scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");
     engine::UserDefault* settings = engine::UserDefault::getInstance();
@@ -198,11 +203,8 @@ engine::Scene* GameNode::createScene() {
     GameHud* hud = GameHud::create();
     if (a) a->currentHud = hud;
     scene->addChild(hud, 2);
-    GameHud::registerPanel(601, [](GameHud* owner) {
-        if (AdsPackChest* chests = AdsPackChest::create()) owner->addChild(chests, 1);
-    });
-    hud->scheduleOnce([](float) { AppTrackingManager::sharedManager()->decideToShowPopUp(); }, 0.2f,
-                      "decideToShowPopUp");
+    InAppPanels::registerAll();
+    hud->startGoal();
     return scene;
 }
 
@@ -284,7 +286,7 @@ void GameNode::setTouchEnable() {
     dispatcher->addEventListenerWithSceneGraphPriority(keys, this);
 }
 
-bool GameNode::onTouchBegan(engine::Touch*, engine::Event*) {
+bool GameNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
     GameApplication* a = app();
     if (!a) return false;
     Goal* goal = Goal::sharedManager();
@@ -298,18 +300,50 @@ bool GameNode::onTouchBegan(engine::Touch*, engine::Event*) {
         a->selectedObjectIds.clear();
     } else if (a->touchMode == 7 && a->objectTouchTaken) {
         stopScrolling();
+    } else if (a->touchMode == 3) {
+        // The ghost is taken by its picture where the finger is on its footprint or on a visible
+        // pixel; elsewhere the touch scrolls the island.
+        touchMoved = false;
+        touchOnGhost = false;
+        const engine::Vec2 tile = VELKTiledMap::sharedManager()->tilePosFromLocation(touch->getLocation());
+        if (ghostSprite && Objects::checkSpriteTouch(ghostSprite, touch->getLocation()) &&
+            (isTiledTouched(tile) ||
+             Objects::detect_alpha(ghostSprite, touch->getLocation(), ghostImageName))) {
+            touchOnGhost = true;
+            stopScrolling();
+        }
     }
-    // Placing a new object tests its ghost here once placing is in the game.
     return true;
 }
 
-void GameNode::onTouchMoved(engine::Touch*, engine::Event*) {
-    // Only the ghost of a new object follows the finger here, once placing is in the game.
+void GameNode::onTouchMoved(engine::Touch* touch, engine::Event*) {
+    GameApplication* a = app();
+    if (!a || a->touchMode != 3) return;
+    const engine::Vec2 step = touch->getLocation() - touch->getPreviousLocation();
+    if (std::hypot(step.x, step.y) < UiMetrics::scale()) return;
+    touchMoved = true;
+    if (!touchOnGhost || !ghostNode) return;
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    const engine::Vec2 tile = map->tilePosFromLocation(touch->getLocation());
+    ghostTile = tile;
+    ghostNode->setPosition(map->positionForTileLocation(tile));
+    if (isPlaceValid(ghostTile, ghostSize)) {
+        if (ghostSprite) ghostSprite->setColor(ghostColor);
+        reorderChild(ghostNode, ghostDepth());
+        setUnderSpriteGreen();
+    } else {
+        setCreateRedObject();
+    }
 }
 
 void GameNode::onTouchEnded(engine::Touch*, engine::Event*) {
     GameApplication* a = app();
     if (isDragging) startScrolling();
+    // A plain tap confirms the ghost's place; a drag never does.
+    if (a && a->touchMode == 3 && !touchMoved && ghostTile.x != -1 && ghostTile.y != -1) {
+        createObject();
+        resetMove();
+    }
     if (a && a->touchMode == 1 && a->selectedObjectIds.empty() && a->currentHud)
         a->currentHud->resetScoreBar();
     if (a) a->objectTouchTaken = false;

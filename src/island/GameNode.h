@@ -11,19 +11,38 @@
 //   touches and the back key. During a tutorial it refuses every touch except those that place
 //   the tutorial's object.
 // - Coming back to the foreground, every running timer takes the time spent away at once.
+// - Placing (island state 3) shows one ghost at a time; a drag never confirms its place, "set" or a
+//   plain tap on a valid place does, and a place that is not valid cannot be confirmed.
+// - A new object's rows and its charge are written in one transaction, never held across the
+//   ghost's wait or a notice; the rows come first when an object is placed, the charge first when
+//   it is sent to the inventory.
+// - Every placing and grant ends in resetMove, which leaves the island in state 1 and settles the
+//   grant once; a grant that gave nothing is dropped unsettled.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/types.h"
 #include "ui/AlertView.h"
+#include "ui/VELKMenu.h"
 
 class VELKTiledMap;
+class DBProduct;
+namespace engine {
+class Sprite;
+}
 
-class GameNode : public engine::Layer, public engine::ScrollViewDelegate, public AlertViewDelegate {
+class GameNode : public engine::Layer,
+                 public engine::ScrollViewDelegate,
+                 public AlertViewDelegate,
+                 public ButtonCallBackDelegate {
   public:
     ~GameNode() override;
     // The island scene: sky, background, the layer in its scroll view, the HUD at depth 2. The
@@ -64,13 +83,79 @@ class GameNode : public engine::Layer, public engine::ScrollViewDelegate, public
     void didEnterBackground();
     void willEnterForeground();
 
-    // Grants. A jigsaw dragon goes free, as an egg, into the first nursery with a free slot;
-    // the caller has set the island state to 10, put the dragon's catalogue row first in the
-    // pending-placement list and made sure a nursery has a free slot.
-    void createObjectFromJigsaw(int index);
-    void createNurseryOption();
-    // Ends a placing: the island back to normal play, and the grant that started it settled once.
+    // ---- placing a new object
+    // Starts placing the first row of the pending-placement list: on the map a ghost of it on the
+    // first free place near the screen centre with "reset" and "set" buttons (island state 3); in
+    // states 10, 11 and 13, and 14 for an egg or a dragon, no ghost (the caller goes on to
+    // createObject).
+    void createObjectInit();
+    // The first valid place for a footprint, searched in growing squares around the middle of the
+    // screen (lowest row first, each row from the left); else the tile under the screen centre.
+    engine::Vec2 getBlankPointForTileSize(const engine::Size& size) const;
+    // Whether a footprint whose largest corner is at `tile` lies on the map on free land.
+    bool isPlaceValid(const engine::Vec2& tile, const engine::Size& size) const;
+    // The ghost picture of a product by its main category (8 and 5 before the builder's hut).
+    static std::string ghostPictureFor(int mainCategory, int categoryId, int productId);
+    // "reset" ends placing; "set" confirms a valid place. During a tutorial only "set" works, and
+    // only while the tutorial places its object.
+    void menuCallBack(engine::Ref* sender) override;
+    // Writes the rows, charges the price, reports the goals and makes the live object. The rows
+    // and the charge are one transaction, so that a crash leaves both or neither.
+    void createObject();
+    // Ends every placing: the ghost goes, the island returns to state 1, and each grant that
+    // started it is settled once (its flag is cleared after).
     void resetMove();
+    // A hatched dragon tapped into a habitat, an egg ended on a nursery: the three steps at once.
+    void createProductHabitat();
+    void createProductNursery();
+    void setUnderSpriteRed();
+    void setUnderSpriteGreen();
+    void setCreateRedObject();
+    bool isTiledTouched(const engine::Vec2& tile) const;
+    // On a valid place: createObject, then resetMove.
+    void setMove();
+
+    // ---- records and price of a new object
+    // The new object's my_product row (and a hatched dragon's my_fighter row), the breeding that
+    // made an egg deleted, and the lists rebuilt.
+    void createObjectDatabase();
+    // The price by the first rule that applies, charged with one analytics event per item, and
+    // the object's experience.
+    void createObjectResource();
+    // The price createObjectResource charges, and whether the object is free.
+    std::string priceForPendingObject(bool& free) const;
+    // The worker that comes with a builder's hut.
+    void createBuilder();
+    // The nicknames of second and later copies of a dragon.
+    static const std::vector<std::string>& nicknames();
+
+    // ---- granting objects
+    // The nursery road: the first nursery with a free slot takes the egg or dragon (the caller has
+    // set state 10, or 14 for an inventory item). With no free slot nothing is written and the
+    // grant is dropped unsettled. True when the object went in.
+    bool createNurseryOption();
+    // The inventory road: the object becomes an inventory item (price first, then the row); the
+    // first such item of a run is announced.
+    void createObjectSentToInventory();
+    void createTodaysOfferOption(bool toInventory);
+    void createTodaysOfferOptionFree(bool toInventory);
+    void createCampaignOfferOption(bool toInventory);
+    void createChallengeOption(int challenge, int component, int extra, bool toInventory);
+    void createBreedOption(int labIndex);
+    // A jigsaw dragon goes free, as an egg, into the first nursery with a free slot.
+    void createObjectFromJigsaw(int index);
+    // A product of the in-app collection, or a watch-ads chest's dragon: into a nursery when it
+    // is an egg and a slot is free, else into the inventory.
+    void createFreeProduct(int productId);
+    void createObjectFromAdsPackChest(const std::string& chestId);
+    // Takes the inventory item at that index out: eggs and dragons through a nursery, every other
+    // object placed by the player with a ghost. Free; the item leaves the inventory only once the
+    // object is made.
+    void createObjectFromInventory(int index);
+    // Highlights the habitats that can take the pending dragon and shows a "reset" bar.
+    void createProHabitatOption();
+    void createCropOption();
+    void createProHabitatFeedOption();
 
     // 1 and 6 open the inventory; 3 is the quit question ("YES" ends the game).
     void alertViewCallBack(int alertTag, int buttonIndex) override;
@@ -84,8 +169,20 @@ class GameNode : public engine::Layer, public engine::ScrollViewDelegate, public
     bool touchMoved = false;
     bool touchOnGhost = false;
     AlertView* quitAlert = nullptr;
+    int pendingProductId = 0;
+    int pendingMainCategory = 0;
+    std::shared_ptr<DBProduct> pendingProduct;
+    std::string ghostImageName;
+    engine::Size ghostSize;
+    engine::Node* ghostNode = nullptr;
+    engine::Sprite* ghostSprite = nullptr;
+    // The corner tile with the largest coordinates; (-1, -1) while the place is not valid.
     engine::Vec2 ghostTile;
+    engine::Color3B ghostColor{0, 0, 0};
+    // Column i, row j from the footprint's smallest corner.
+    std::array<std::array<engine::Sprite*, 20>, 20> underTileSprites{};
     bool breedPending = false;
+    int breedLabIndex = -1;
     bool todaysOfferPending = false;
     bool todaysOfferFreePending = false;
     bool campaignOfferPending = false;
@@ -94,10 +191,25 @@ class GameNode : public engine::Layer, public engine::ScrollViewDelegate, public
     bool adsPackChestPending = false;
     bool jigsawPending = false;
     bool challengePending = false;
+    int inventoryIndex = -1;
+    std::string adsPackChestId;
+    int jigsawId = -1;
+    int challengeIndex = -1;
+    int challengeComponentIndex = -1;
+    int challengeExtra = -1;
 
     engine::ScrollView* scrollView = nullptr;
-    int jigsawId = -1;
 
   private:
+    // Clears every grant flag without settling it: the grant gave nothing.
+    void dropGrant();
+    // The ghost depth on a valid place.
+    int ghostDepth() const;
+    // A free product or a chest's dragon: into a nursery when it can, else into the inventory.
+    void grantProduct(int productId);
+    void showSingleResetBar();
+
     int64_t backgroundTime_ = 0;
+    // The key of the row the current createObject wrote; 0 before it wrote one.
+    int newRowId_ = 0;
 };

@@ -150,7 +150,8 @@ class Objects : public engine::Node {
     }
     void addAction(int kind);
     void addAction();
-    void removeAction();
+    // The breeding lab also takes its egg away.
+    virtual void removeAction();
     void loadMovieTheater();
     void loadPriceMenuItemInfo(int buttonIndex, const std::string& price);
     void loadCenterImageMenuButton(int buttonIndex, const std::string& image);

@@ -1,7 +1,7 @@
 #include "panels/StandInsBattle.h"
 
+#include "battle/FightWinLoosePanel.h"
 #include "core/GameApplication.h"
-#include "core/SharedManager.h"
 #include "engine/log.h"
 #include "island/GameHud.h"
 
@@ -11,8 +11,6 @@ GameHud* hud() {
     GameApplication* app = GameApplication::sharedApplication();
     return app ? app->currentHud : nullptr;
 }
-
-SharedManager<TowerOblivion> sTower("TowerOblivion");
 
 }  // namespace
 
@@ -28,15 +26,24 @@ void MapList_2::crossCallBack(engine::Ref*) {
     if (GameHud* h = hud()) h->showInterstitialAd(false);
 }
 
-TowerOblivion* TowerOblivion::sharedManager() {
-    return sTower.get();
+bool FightDragon_2::init() {
+    if (!StandInPanelOf::init()) return false;
+    loadBattleRows();
+    return true;
 }
 
-void TowerOblivion::loadTowerOblivionPanel() {
-    if (GameHud* h = hud()) h->loadStorePanel(304);
+void FightDragon_2::endFight(int result) {
+    if (FightWinLoosePanel* panel = FightWinLoosePanel::createWithFightDragon_2(this, result))
+        addChild(panel, 1000);
 }
 
-void TowerOblivion::insertTowerOblivionOpponent() {
-    ++opponentInserts;
-    engine::log("TowerOblivion: the opponents of the current floor are not built yet");
+bool FightDragon_Auto::init() {
+    if (!StandInPanelOf::init()) return false;
+    loadBattleRows(true);
+    return true;
+}
+
+void FightDragon_Auto::endFight(int result) {
+    if (FightWinLoosePanel* panel = FightWinLoosePanel::createWithFightDragon_Auto(this, result))
+        addChild(panel, 1000);
 }

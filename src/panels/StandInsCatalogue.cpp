@@ -10,6 +10,7 @@
 #include "engine/registry.h"
 #include "habitats/Nursery.h"
 #include "island/GameHud.h"
+#include "island/GameNode.h"
 #include "ui/HudFeatureNode.h"
 #include "ui/UiMetrics.h"
 
@@ -120,6 +121,8 @@ void InventoryPanel::useCallBack(engine::Ref* sender) {
     removeFromParentAndCleanup(true);
     if (use)
         use(index);
+    else if (a->currentGameNode)
+        a->currentGameNode->createObjectFromInventory(index);
     else
-        engine::log("InventoryPanel: taking product %d out is not wired to the island yet", index);
+        engine::log("InventoryPanel: no island to take product %d out onto", index);
 }

@@ -5,7 +5,8 @@
 //   added anywhere by itself. Its tabs, in order: 8 dragons, 9 habitats, 4 decorations,
 //   10 business buildings, 2 currency store. Closing it offers an interstitial.
 // - The feed panels name themselves the purchase origin while they are open (105 the older one,
-//   116 the newer one) and clear it when they close or go.
+//   116 the newer one) and clear it when they close or go. The newer one (ProductFeedPanel_2.h)
+//   and the egg hatch panel (EggHatchPanel.h) carry their buttons already.
 // - `InventoryPanel`: one button "use-<index>" per stored product; a dragon comes out only while a
 //   nursery has a free slot. Taking it out is the island's work, reached through `takeOut`.
 #pragma once
@@ -13,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "panels/EggHatchPanel.h"
+#include "panels/ProductFeedPanel_2.h"
 #include "panels/StandInPanel.h"
 #include "ui/AlertView.h"
 
@@ -40,25 +43,9 @@ class ProductFeedPanel : public PurchaseOriginPanelOf<ProductFeedPanel> {
     static constexpr int kOriginId = 105;
 };
 
-class ProductFeedPanel_2 : public PurchaseOriginPanelOf<ProductFeedPanel_2> {
-  public:
-    static constexpr const char* kName = "ProductFeedPanel_2";
-    static constexpr int kOriginId = 116;
-};
-
 class ProductInfoPanel : public StandInPanelOf<ProductInfoPanel> {
   public:
     static constexpr const char* kName = "ProductInfoPanel";
-};
-
-class CrossBreedPanel : public StandInPanelOf<CrossBreedPanel> {
-  public:
-    static constexpr const char* kName = "CrossBreedPanel";
-};
-
-class EggHatchPanel : public StandInPanelOf<EggHatchPanel> {
-  public:
-    static constexpr const char* kName = "EggHatchPanel";
 };
 
 class InventoryPanel : public StandInPanelOf<InventoryPanel>, public AlertViewDelegate {

@@ -2,19 +2,12 @@
 
 #include "core/SharedManager.h"
 #include "engine/log.h"
-#include "island/StartUpPanel.h"
 
 namespace {
 
 SharedManager<CampaignOffer> sOffer("CampaignOffer");
 
 }  // namespace
-
-void InAppSmallPanel::removeFromParentAndCleanup(bool cleanup) {
-    const bool shown = getParent() != nullptr;
-    StandInPanelOf::removeFromParentAndCleanup(cleanup);
-    if (shown) StartUpPanel::sharedManager()->startUpCallBack();
-}
 
 CampaignOffer* CampaignOffer::sharedManager() {
     return sOffer.get();

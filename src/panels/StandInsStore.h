@@ -1,26 +1,11 @@
-// The purchase panels and the campaign offer as the island opens them, until the store brings
-// its own: stand-in panels (see StandInPanel.h). The small purchase offer calls the start-up
-// queue back when it goes. The campaign offer wants to show at start-up until it is completed
-// in the run; its panel is logged.
+// The purchase panels and the campaign offer as the island opens them: the store's own reward
+// chest, small offer and timed pack offer, and a stand-in campaign offer, which wants to show at
+// start-up until it is completed in the run; its panel is logged.
 #pragma once
 
-#include "panels/StandInPanel.h"
-
-class InAppCollection : public StandInPanelOf<InAppCollection> {
-  public:
-    static constexpr const char* kName = "InAppCollection";
-};
-
-class InAppSmallPanel : public StandInPanelOf<InAppSmallPanel> {
-  public:
-    static constexpr const char* kName = "InAppSmallPanel";
-    void removeFromParentAndCleanup(bool cleanup) override;
-};
-
-class InAppPack2 : public StandInPanelOf<InAppPack2> {
-  public:
-    static constexpr const char* kName = "InAppPack2";
-};
+#include "store/InAppCollection.h"
+#include "store/InAppPack2.h"
+#include "store/InAppSmallPanel.h"
 
 class CampaignOffer {
   public:

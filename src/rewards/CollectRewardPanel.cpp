@@ -12,6 +12,16 @@
 #include "ui/CollectResource.h"
 #include "ui/UiMetrics.h"
 
+CollectRewardPanel* CollectRewardPanel::create() {
+    return engine::createWith<CollectRewardPanel>();
+}
+
+bool CollectRewardPanel::init() {
+    if (!StorePanel::init()) return false;
+    setName("CollectRewardPanel");
+    return true;
+}
+
 CollectRewardPanel* CollectRewardPanel::create(SingleSlot* slot) {
     return engine::createWith<CollectRewardPanel>(slot);
 }

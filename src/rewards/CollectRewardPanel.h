@@ -14,7 +14,10 @@ class MenuItemSprite;
 
 class CollectRewardPanel : public StorePanel, public VideoAdsDelegate {
   public:
+    // An empty popup; nothing opens one.
+    static CollectRewardPanel* create();
     static CollectRewardPanel* create(SingleSlot* slot);
+    bool init() override;
     bool init(SingleSlot* slot);
     std::string getTypeName() const override { return "CollectRewardPanel"; }
     void giveReward();

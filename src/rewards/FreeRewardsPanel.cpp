@@ -10,6 +10,7 @@
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
+#include "goals/DailyTaskManager.h"
 #include "rewards/FreeRewardsManager.h"
 #include "ui/CollectResource.h"
 #include "ui/UiMetrics.h"
@@ -90,6 +91,23 @@ void FreeRewardsSlot::loadLockImage() {
     chestImage->setScale(UiMetrics::scale());
     chestImage->setPosition(engine::Vec2::ZERO);
     addChild(chestImage, 2);
+}
+
+void FreeRewardsSlot::loadLockAnimation() {
+    if (!slotButton || !chestImage) return;
+    slotButton->setVisible(false);
+    engine::MenuItemSprite* button = slotButton;
+    engine::Sprite* chest = chestImage;
+    runAction(engine::Sequence::create(engine::DelayTime::create(static_cast<float>(slotIndex) * 0.05f),
+                                       engine::CallFunc::create([button, chest] {
+                                           button->setVisible(true);
+                                           // A half turn about the upright axis draws the chest mirrored: a
+                                           // flip and back.
+                                           const float sx = chest->getScaleX(), sy = chest->getScaleY();
+                                           chest->runAction(engine::Sequence::create(
+                                               engine::ScaleTo::create(0.15f, -sx, sy),
+                                               engine::ScaleTo::create(0.15f, sx, sy)));
+                                       })));
 }
 
 void FreeRewardsSlot::slotCallBack(engine::Ref*) {
@@ -188,11 +206,7 @@ FreeRewardsPanel::~FreeRewardsPanel() {
 bool FreeRewardsPanel::init() {
     if (!StorePanel::init()) return false;
     setName("FreeRewardsPanel");
-    numberOfKeys = settings()->getIntegerForKey(kKeysKey, kMaxKeys);
-    if (numberOfKeys == 0 && now() - settings()->getIntegerForKey(kKeysTimeKey, 0) > kKeySeconds) {
-        numberOfKeys = 1;
-        storeKeys(true);
-    }
+    loadKeyData();
     loadBackGround(image("bg-free-rewards.png"));
     loadCrossButton();
     loadBestValue();
@@ -213,6 +227,32 @@ void FreeRewardsPanel::removeFromParentAndCleanup(bool cleanup) {
 void FreeRewardsPanel::storeKeys(bool flush) {
     settings()->setIntegerForKey(kKeysKey, numberOfKeys);
     if (flush) settings()->flush();
+}
+
+void FreeRewardsPanel::loadKeyData() {
+    numberOfKeys = settings()->getIntegerForKey(kKeysKey, kMaxKeys);
+    if (numberOfKeys == 0 && now() - settings()->getIntegerForKey(kKeysTimeKey, 0) > kKeySeconds) {
+        numberOfKeys = 1;
+        storeKeys(true);
+    }
+}
+
+void FreeRewardsPanel::updateKeyData() {
+    storeKeys(true);
+}
+
+void FreeRewardsPanel::updateKeyTimeLeft() {
+    numberOfKeys += 1;
+    storeKeys(false);
+    stopCountdown();
+    updateKeys();
+}
+
+engine::Vec2 FreeRewardsPanel::getKeysPosition(int index) const {
+    if (!keyBar || index < 0 || index >= kMaxKeys || !keyPlacesOn[index]) return engine::Vec2::ZERO;
+    const float s = UiMetrics::scale();
+    const float kw = keyPlacesOn[index]->getContentSize().width * s;
+    return keyBar->getPosition() + engine::Vec2(static_cast<float>(index - 1) * (kw + 30 * s), 0);
 }
 
 void FreeRewardsPanel::stopCountdown() {
@@ -294,9 +334,7 @@ void FreeRewardsPanel::loadKeys() {
         keyPlacesOn[i] = engine::Sprite::create(image("bg-unlocked-keys-enable.png"));
         keyPlacesOff[i] = engine::Sprite::create(image("bg-unlocked-keys-disable.png"));
         keySprites[i] = engine::Sprite::create(image("keys.png"));
-        const float kw = keyPlacesOn[i]->getContentSize().width * s;
-        const engine::Vec2 place =
-            keyBar->getPosition() + engine::Vec2(static_cast<float>(i - 1) * (kw + 30 * s), 0);
+        const engine::Vec2 place = getKeysPosition(i);
         for (engine::Sprite* sprite : {keyPlacesOn[i], keyPlacesOff[i], keySprites[i]}) {
             sprite->setScale(s);
             sprite->setPosition(place);
@@ -391,10 +429,7 @@ void FreeRewardsPanel::updateTimeLeft(float) {
     keySecondsLeft -= 1;
     timeLabel->setString(StorePanel::convertTimeToClockString(std::max(keySecondsLeft, 0)));
     if (keySecondsLeft > 0) return;
-    numberOfKeys += 1;
-    storeKeys(false);
-    stopCountdown();
-    updateKeys();
+    updateKeyTimeLeft();
 }
 
 void FreeRewardsPanel::watchAdsCallBack(engine::Ref*) {
@@ -502,5 +537,5 @@ void FreeRewardsPanel::loadUnlockSlot() {
         keySecondsLeft = kKeySeconds;
     }
     updateKeys();
-    engine::log("FreeRewardsPanel: daily task 4 is not built yet");
+    DailyTaskManager::sharedManager()->updateDailyTaskComplete(4, false);
 }

@@ -34,6 +34,8 @@ class FreeRewardsSlot : public engine::Node {
     void loadAdsIcon();
     void showAdsIcon();
     void hideAdsIcon();
+    // Hides the chest button, shows it again after slotIndex x 0.05 s and turns the chest round.
+    void loadLockAnimation();
     std::string getTypeName() const override { return "FreeRewardsSlot"; }
 
     bool isOpened = false;
@@ -65,6 +67,14 @@ class FreeRewardsPanel : public StorePanel, public VideoAdsDelegate {
     void completeCallBack(engine::Ref* sender);
     void updateScoreBar(int type);
     engine::Vec2 getSlotPosition(int index) const;
+    // The key count as the opening reads it (one key back after 180 s without one).
+    void loadKeyData();
+    // Stores the key count and flushes.
+    void updateKeyData();
+    // One key more (stored without a flush), the countdown stopped, the key state shown.
+    void updateKeyTimeLeft();
+    // The place of key `index` on the key bar.
+    engine::Vec2 getKeysPosition(int index) const;
 
     void loadBestValue();
     void loadFreeRewards();

@@ -2,7 +2,6 @@
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
-#include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "engine/actions.h"
@@ -12,6 +11,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "island/GameHud.h"
+#include "island/GameNode.h"
 #include "rewards/ClaimButtons.h"
 #include "rewards/LuckyGiftManager.h"
 #include "skeleton/skeleton.h"
@@ -38,21 +38,20 @@ bool LuckGiftRewardPanel::init(int prizeKind, int prizeValue) {
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     if (kind == 9) {
-        const auto product = DBProduct::getProductInfo(value);
+        const std::shared_ptr<DBProduct> product = DBProduct::getProductInfo(value);
         GameApplication* app = GameApplication::sharedApplication();
         if (product && app) {
-            // Free into the inventory, with no alert about it.
+            // Free into the inventory through the island, with no alert about it.
             app->touchMode = 13;
             app->inventoryNoticePending = false;
-            app->selectedObjectIds = {product->productid};
-            auto row = DBMyProduct::create();
-            row->productid = product->productid;
-            row->my_level = 4;
-            row->createat = GameApplication::getTime();
-            row->ext1 = "1";
-            row->insertIntoDatabase();
-            if (row->my_productid != 0)
-                app->inventoryProducts.push_back(std::shared_ptr<DBMyProduct>(row.release()));
+            app->pendingPlacementList.clear();
+            app->pendingPlacementList.push_back(product);
+            if (GameNode* island = app->currentGameNode) {
+                island->freeProductPending = true;
+                island->createObjectSentToInventory();
+            } else {
+                engine::log("LuckGiftRewardPanel: no island to send dragon %d to the inventory", value);
+            }
         } else {
             engine::log("LuckGiftRewardPanel: dragon %d is not in the catalogue", value);
         }
@@ -96,6 +95,13 @@ bool LuckGiftRewardPanel::init(int prizeKind, int prizeValue) {
                 amount->setPosition(size.width / 2, size.height / 2 - 100);
                 amount->setName("amount");
                 card->addChild(amount);
+                if (auto* icon =
+                        engine::Sprite::create(LuckyGiftManager::getResourceImageNameForType(kind))) {
+                    icon->setName("imgResourceIcon");
+                    icon->setScale(40 / icon->getContentSize().width);
+                    icon->setPosition(-20, amount->getContentSize().height / 2);
+                    amount->addChild(icon);
+                }
             }
         }
     }

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "goals/DailyTaskManager.h"
 #include "rewards/LuckGiftRewardPanel.h"
 #include "rewards/LuckyGiftManager.h"
 #include "skeleton/skeleton.h"
@@ -245,6 +246,42 @@ void LuckyGiftPanel::provideContentForViewAdd(std::string) {
                                        })));
 }
 
+void LuckyGiftPanel::alertViewCallBack(int alertTag, int buttonIndex) {
+    if (alertTag == 1 && buttonIndex == 1 && !spinning) videoCallBack(nullptr);
+}
+
+int LuckyGiftPanel::getCellStatus(int i) const {
+    const int d = offset(i, centreIndex);
+    return d == 0 ? 2 : d < 0 ? 0 : 1;
+}
+
+int LuckyGiftPanel::getCellZOrder(int i) const {
+    return std::abs(offset(i, centreIndex));
+}
+
+int LuckyGiftPanel::getOriginalIndex(int i) const {
+    return offset(i, centreIndex);
+}
+
+engine::Vec2 LuckyGiftPanel::cellOffsetForIndex(int) const {
+    return engine::Vec2(0, 0);
+}
+
+void LuckyGiftPanel::setStateValue() {
+    if (phase < 1 || phase > 3) return;
+    stepsLeft = phaseSteps[phase - 1];
+    stepDuration = phase == 2 ? 0.35f : 0.5f;
+}
+
+void LuckyGiftPanel::finishSpin() {
+    spinning = false;
+}
+
+void LuckyGiftPanel::setLuckyGiftPosition() {
+    centreIndex = currentIndex;
+    placeCells(0);
+}
+
 void LuckyGiftPanel::startSpin() {
     if (spinning || LuckyGiftManager::getLuckyGiftSpin() < 1) return;
     LuckyGiftManager* manager = LuckyGiftManager::sharedManager();
@@ -303,6 +340,6 @@ void LuckyGiftPanel::endSpin(float) {
         manager->removeLuckyGiftPanel();
         manager->addLuckyGiftSpin(-1);
     }
-    engine::log("LuckyGift: daily task 5 is not built yet");
+    DailyTaskManager::updateDailyTaskComplete(5, false);
     release();
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bridges/ads/VideoAdsManager.h"
+#include "ui/AlertView.h"
 #include "ui/StorePanel.h"
 
 namespace engine {
@@ -27,7 +28,7 @@ class LuckyGiftCell : public engine::Node {
 // The moves of one spin from the centre `current` to `target`: their durations in order.
 std::vector<float> luckyGiftSpinSteps(int current, int target);
 
-class LuckyGiftPanel : public StorePanel, public VideoAdsDelegate {
+class LuckyGiftPanel : public StorePanel, public VideoAdsDelegate, public AlertViewDelegate {
   public:
     static LuckyGiftPanel* create();
     bool init() override;
@@ -36,6 +37,8 @@ class LuckyGiftPanel : public StorePanel, public VideoAdsDelegate {
     void spinCallBack(engine::Ref* sender);
     void videoCallBack(engine::Ref* sender);
     void provideContentForViewAdd(std::string text) override;
+    // Tag 1, button 1, while no spin runs: as the video button. The panel shows no alert itself.
+    void alertViewCallBack(int alertTag, int buttonIndex) override;
     void startSpin();
     void updateSpin();
     void endSpin(float dt);
@@ -43,6 +46,18 @@ class LuckyGiftPanel : public StorePanel, public VideoAdsDelegate {
 
     // Signed ring offset of cell i from centre m, in -4 .. 4.
     static int offset(int i, int m);
+
+    // Where cell i stands from the centre: 2 the centre, 0 left of it, 1 right of it.
+    int getCellStatus(int i) const;
+    // The cell's distance from the centre, and its signed offset.
+    int getCellZOrder(int i) const;
+    int getOriginalIndex(int i) const;
+    engine::Vec2 cellOffsetForIndex(int i) const;
+    // Loads the steps left and the step duration of the current phase.
+    void setStateValue();
+    void finishSpin();
+    // The centre at the current cell, every cell snapped to its place.
+    void setLuckyGiftPosition();
 
     int phase = 0;
     int currentIndex = 4;

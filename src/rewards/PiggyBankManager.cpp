@@ -99,6 +99,10 @@ void PiggyBankManager::setOfferString() {
         InAppUnit::getInAppUnit((config ? config->applicationId : std::string()) + "." + "pack.4.99");
 }
 
+void PiggyBankManager::loadInitialOffer() {
+    setOfferString();
+}
+
 void PiggyBankManager::loadHudButton() {
     const float s = UiMetrics::scale();
     hudButton = StorePanel::createButton(GlobalConstants::MiniGamePiggyBankPath + "btn-piggy-bank-hud.png");
@@ -194,6 +198,10 @@ void PiggyBankManager::hideButton() {
     if (!hudMenu || hudMenu->getParent() != this) return;
     const float width = hudButton->getContentSize().width * hudButton->getScale();
     hudMenu->setPosition(-width - 100 * UiMetrics::scale(), hudMenu->getPositionY());
+}
+
+void PiggyBankManager::loadHudAnimation(float) {
+    addToHud(PiggyBankHudAnimation::create(), 10);
 }
 
 void PiggyBankManager::loadPiggyBankPanel(CallFrom from) {

@@ -47,6 +47,8 @@ class PiggyBankManager : public HudFeatureNode, public AlertViewDelegate {
     void alertViewCallBack(int alertTag, int buttonIndex) override;
 
     void setOfferString();
+    // The same as setOfferString; nothing calls it.
+    void loadInitialOffer();
     const InAppUnit* getInAppOffer() const { return inAppOffer.get(); }
     void loadHudButton();
     void loadPiggyBankGems();
@@ -58,6 +60,9 @@ class PiggyBankManager : public HudFeatureNode, public AlertViewDelegate {
     void showButton();
     void hideButton();
     void loadPiggyBankPanel(CallFrom from);
+    // The HUD's progress popup; nothing calls it.
+    void loadHudAnimation(float dt);
+    void updateTimeLetf(float) {}
     void setExclamatoryImage(bool visible);
     // The mark shows until the bank was first opened from its button, then while it holds the minimum.
     void setExclamatoryImage();

@@ -303,7 +303,19 @@ void PiggyBankPanel::showResourceValueIncremental(int type, engine::Label* label
 }
 
 void PiggyBankPanel::infoCallBack(engine::Ref*) {
+    loadPiggyBankTutorial();
+}
+
+void PiggyBankPanel::loadPiggyBankTutorial() {
     addChild(PiggyBankTutorial::create(), 20);
+}
+
+int PiggyBankPanel::getInAppUnitIndex(const std::string& productId) const {
+    return offer && productId == offer->productId ? 0 : -1;
+}
+
+void PiggyBankPanel::updateDatabase(int gems) {
+    DBResources::addResource(2, gems);
 }
 
 // ---- Tutorial ----

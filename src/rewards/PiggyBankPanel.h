@@ -33,6 +33,15 @@ class PiggyBankPanel : public StorePanel, public InAppDelegate, public AlertView
     void loadProgressBar();
     void claimCallBack(engine::Ref* sender);
     void infoCallBack(engine::Ref* sender);
+    // The same as the info button; nothing calls it.
+    void loadPiggyBankTutorial();
+    // 0 for the bank's offer, else -1; nothing calls it.
+    int getInAppUnitIndex(const std::string& productId) const;
+    // Adds gems to the player's; nothing calls it.
+    void updateDatabase(int gems);
+    void loadTimeInfo() {}
+    void updateTimeLetf(float) {}
+    void setClaimButton() {}
     void actionCoinFlow();
     std::vector<engine::Sprite*> coinExplosion(float x, float y);
     void showResourceValueIncremental(int type, engine::Label* label, int from, int to);

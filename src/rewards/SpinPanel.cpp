@@ -64,6 +64,20 @@ Prize prizeFor(int kind) {
 
 std::function<uint32_t()> SpinPanel::random = [] { return engine::arc4random(); };
 
+SingleSlot* SingleSlot::create() {
+    return engine::createWith<SingleSlot>();
+}
+
+bool SingleSlot::init() {
+    return Node::init();
+}
+
+void SingleSlot::startGiveReward() {
+    GameApplication* app = GameApplication::sharedApplication();
+    if (!app || !app->currentHud) return;
+    if (auto* popup = CollectRewardPanel::create(this)) app->currentHud->addChild(popup, 10);
+}
+
 SingleSlot* SingleSlot::create(int index, int kind) {
     return engine::createWith<SingleSlot>(index, kind);
 }
@@ -348,18 +362,31 @@ void SpinPanel::setSpinStartButton() {
 }
 
 void SpinPanel::setButtonEnable(bool enabled) {
+    setSpinStartEnable(enabled);
+    setSpinVideoEnable(enabled);
+}
+
+void SpinPanel::setSpinStartEnable(bool enabled) {
     const std::string on = folder() + "btn-spin-start.png";
     const std::string off = folder() + "btn-spin-start-disable.png";
-    if (startButton) {
-        startButton->setEnabled(enabled);
-        setButtonSprite(startButton, enabled ? on : off, enabled ? off : on, off);
-    }
-    if (videoAllowed && videoButton) {
-        const std::string von = folder() + "btn-spin-video.png";
-        const std::string voff = folder() + "btn-spin-video-disable.png";
-        videoButton->setEnabled(enabled);
-        setButtonSprite(videoButton, enabled ? von : voff, enabled ? voff : von, voff);
-    }
+    if (!startButton) return;
+    startButton->setEnabled(enabled);
+    setButtonSprite(startButton, enabled ? on : off, enabled ? off : on, off);
+}
+
+void SpinPanel::setSpinVideoEnable(bool enabled) {
+    if (!videoAllowed || !videoButton) return;
+    const std::string on = folder() + "btn-spin-video.png";
+    const std::string off = folder() + "btn-spin-video-disable.png";
+    videoButton->setEnabled(enabled);
+    setButtonSprite(videoButton, enabled ? on : off, enabled ? off : on, off);
+}
+
+void SpinPanel::resetPanel() {
+    setButtonEnable(true);
+    removeSlots();
+    loadBoard();
+    updateSpinValue();
 }
 
 void SpinPanel::provideContentForViewAdd(std::string) {

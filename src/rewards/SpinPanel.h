@@ -21,8 +21,13 @@ class MenuItemSprite;
 
 class SingleSlot : public engine::Node {
   public:
+    // An empty slot, and a slot of the board.
+    static SingleSlot* create();
     static SingleSlot* create(int index, int kind);
+    bool init() override;
     bool init(int index, int kind);
+    // Opens the prize popup of this slot on the HUD, as the wheel does when it stops on it.
+    void startGiveReward();
     std::string getTypeName() const override { return "SingleSlot"; }
     int getRewardCoins() const;
     int getRewardFoods() const;
@@ -61,6 +66,11 @@ class SpinPanel : public StorePanel, public VideoAdsDelegate {
     void updateSpinValue();
     void setSpinStartButton();
     void setButtonEnable(bool enabled);
+    // One button each, as setButtonEnable does both.
+    void setSpinStartEnable(bool enabled);
+    void setSpinVideoEnable(bool enabled);
+    // Buttons enabled, a new board, the count shown again.
+    void resetPanel();
     void provideContentForViewAdd(std::string text) override;
 
     // The 32-bit random source of the wheel's draws.

@@ -49,6 +49,11 @@ void InAppController::startPurchase(const std::string& productId) {
     InAppManager::sharedManager()->purchase(productId);
 }
 
+void InAppController::startPurchaseFor(InAppDelegate* seller, const std::string& productId) {
+    delegate = seller;
+    startPurchase(productId);
+}
+
 bool InAppController::isCredited(const std::string& purchaseKey) {
     const std::string list = settings()->getStringForKey(kCreditedKey);
     size_t start = 0;

@@ -54,6 +54,8 @@ class InAppController {
     virtual bool init();
 
     void startPurchase(const std::string& productId);
+    // A seller's purchase: the seller becomes the delegate just before the purchase starts.
+    void startPurchaseFor(InAppDelegate* seller, const std::string& productId);
     void onPurchaseSuccess(const std::string& productId, const std::string& purchaseKey,
                            const std::string& signature);
     void onPurchaseFailed(int errorCode, const std::string& message);

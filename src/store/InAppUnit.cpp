@@ -96,6 +96,25 @@ std::vector<InAppUnit> InAppUnit::getAllInAppUnit() {
     return units;
 }
 
+std::vector<std::string> InAppUnit::resourceSuffixes() {
+    std::vector<std::string> suffixes;
+    for (const Row& row : kResourceUnits)
+        suffixes.emplace_back(row.suffix);
+    return suffixes;
+}
+
+std::vector<InAppUnit> InAppUnit::packUnits() {
+    std::vector<InAppUnit> units;
+    appendTable(units, kPacks, Config::sharedManager()->applicationId + ".");
+    return units;
+}
+
+std::vector<InAppUnit> InAppUnit::dragonPackUnits() {
+    std::vector<InAppUnit> units;
+    appendTable(units, kDragonPacks, Config::sharedManager()->applicationId + ".");
+    return units;
+}
+
 std::unique_ptr<InAppUnit> InAppUnit::getInAppUnit(const std::string& productId) {
     for (auto& unit : getAllInAppUnit())
         if (unit.productId == productId) return std::make_unique<InAppUnit>(std::move(unit));

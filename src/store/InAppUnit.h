@@ -26,6 +26,11 @@ class InAppUnit {
     // A copy of the first unit whose product id is exactly `productId`; null when none.
     static std::unique_ptr<InAppUnit> getInAppUnit(const std::string& productId);
     static std::unique_ptr<InAppUnit> getInAppUnitPack(const std::string& productId);
+    // The suffixes of the twelve resource units, in table order.
+    static std::vector<std::string> resourceSuffixes();
+    // The units of one pack table alone: the three packs, or the three packs with a dragon.
+    static std::vector<InAppUnit> packUnits();
+    static std::vector<InAppUnit> dragonPackUnits();
     // The 18 product ids joined by ";", in catalogue order.
     static std::string getAllInappIds();
     // Gems asked for a resource amount, along the amount-to-gems steps.

@@ -252,7 +252,7 @@ TEST_F(SampleDatabase, DragonsSpanElementsAndCanFight) {
         "SELECT productid, elementid, element_ids, skeleton_scales, rarity FROM products WHERE categoryid IN "
         "(SELECT categoryid FROM categories WHERE categoryid=3 OR parent=3)");
     // The dragon book counts them all.
-    EXPECT_EQ(dragons.size(), 21u);
+    EXPECT_EQ(dragons.size(), 24u);
     for (const Row& dragon : dragons) {
         const std::string& id = dragon[0];
         elements.insert(dragon[1]);

@@ -96,6 +96,8 @@ TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) 
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const size_t before = hud()->getChildren().size();
+        // The breeding panel opens on the selected breeding lab.
+        if (c.id == 108) GameApplication::sharedApplication()->selectedObjectIds = {12, 0};
         hud()->loadStorePanel(c.id);
         engine::Node* panel = hud()->getChildren().empty() ? nullptr : hud()->getChildren().back();
         ASSERT_EQ(hud()->getChildren().size(), before + 1);

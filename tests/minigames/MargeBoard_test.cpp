@@ -159,9 +159,9 @@ TEST_F(MargeBoardTest, TwoEqualOpenDragonsMergeIntoTheNextLevelWhereTheDraggedOn
         {"two level-3 dragons", {{3, 2}, {3, 2}}, {{4, 2}}},
         {"a dragon onto a box", {{3, 2}, {3, 1}}, {{3, 2}, {3, 1}}},
         {"a dragon onto another level", {{3, 2}, {2, 2}}, {{3, 2}, {2, 2}}},
-        {"two dragons of the last level", {{15, 2}, {15, 2}}, {{15, 2}}},
-        {"two stand-ins of one level beyond the chain", {{17, 2}, {17, 2}}, {{17, 2}}},
-        {"two stand-ins of different levels", {{17, 2}, {18, 2}}, {{17, 2}, {18, 2}}},
+        {"two dragons of the last level", {{18, 2}, {18, 2}}, {{18, 2}}},
+        {"two stand-ins of one level beyond the chain", {{20, 2}, {20, 2}}, {{20, 2}}},
+        {"two stand-ins of different levels", {{20, 2}, {21, 2}}, {{20, 2}, {21, 2}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.story);

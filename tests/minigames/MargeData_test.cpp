@@ -20,23 +20,24 @@ std::vector<int> levelsOf(const std::vector<std::unique_ptr<MargeProductData>>& 
 
 TEST_F(MargeTest, TheChainIsTheDragonsByUnlockLevelAndANewPlayerGetsOneShopRowPerLevel) {
     start();
-    // Eleven dragons of the island, then the five video dragons (unlocked at 99).
+    // Eleven dragons of the island, then the three pack dragons and the five video dragons (both
+    // unlocked at 99).
     std::vector<int> ids;
     for (const auto& product : manager()->dragonChain)
         ids.push_back(product->productid);
-    EXPECT_EQ(ids, (std::vector<int>{3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011, 3501,
-                                     3502, 3504, 3506, 3507}));
+    EXPECT_EQ(ids, (std::vector<int>{3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011, 3626,
+                                     3627, 3628, 3501, 3502, 3504, 3506, 3507}));
     ASSERT_EQ(manager()->shopList.size(), ids.size());
     for (size_t level = 0; level < ids.size(); ++level) {
         EXPECT_EQ(manager()->shopList[level]->row->product_index, static_cast<int>(level));
         EXPECT_EQ(manager()->shopList[level]->row->product_count, 0);
         EXPECT_EQ(manager()->shopList[level]->product->productid, ids[level]);
     }
-    EXPECT_EQ(number("SELECT count(*) FROM my_marge_product_list"), 16);
+    EXPECT_EQ(number("SELECT count(*) FROM my_marge_product_list"), 19);
     EXPECT_EQ(
         number("SELECT count(*) FROM my_marge_product_list WHERE product_index=my_marge_productid-1 AND "
                "product_count=0 AND ext1='0' AND ext9='0'"),
-        16);
+        19);
     EXPECT_EQ(manager()->currentPage, 0);
     EXPECT_EQ(manager()->totalPage, 1);
 }
@@ -47,17 +48,17 @@ TEST_F(MargeTest, ALongerChainAddsRowsForItsNewLevelsOnlyAndKeepsTheCounts) {
     exec("UPDATE my_marge_product_list SET product_count=3 WHERE product_index=0");
     exec("DELETE FROM my_marge_product_list WHERE product_index>12");
     MargeProductListData::reloadeMargeProductListData();
-    ASSERT_EQ(manager()->shopList.size(), 16u);
+    ASSERT_EQ(manager()->shopList.size(), 19u);
     EXPECT_EQ(manager()->shopList[0]->row->product_count, 3);
-    for (int level = 13; level < 16; ++level) {
+    for (int level = 13; level < 19; ++level) {
         EXPECT_EQ(manager()->shopList[level]->row->product_index, level);
         EXPECT_EQ(manager()->shopList[level]->row->product_count, 0);
     }
-    EXPECT_EQ(number("SELECT count(*) FROM my_marge_product_list"), 16);
+    EXPECT_EQ(number("SELECT count(*) FROM my_marge_product_list"), 19);
     EXPECT_EQ(number("SELECT product_count FROM my_marge_product_list WHERE product_index=0"), 3);
     // A reload with nothing missing adds nothing.
     MargeProductListData::reloadeMargeProductListData();
-    EXPECT_EQ(number("SELECT count(*) FROM my_marge_product_list"), 16);
+    EXPECT_EQ(number("SELECT count(*) FROM my_marge_product_list"), 19);
 }
 
 TEST_F(MargeTest, APageHoldsItsTenLevelsInRowOrder) {
@@ -141,16 +142,16 @@ TEST_F(MargeTest, PagesFollowTheHighestLevelAndLevelsBeyondTheChainShowTheStandI
         EXPECT_EQ(manager()->totalPage, c.pages) << c.highest;
     }
     EXPECT_EQ(manager()->getDBProductForIndex(0)->productid, 3001);
-    EXPECT_EQ(manager()->getDBProductForIndex(15)->productid, 3507);
+    EXPECT_EQ(manager()->getDBProductForIndex(18)->productid, 3507);
     const size_t from = mark();
-    for (int level : {-1, 16, 40, 16})
+    for (int level : {-1, 19, 40, 19})
         EXPECT_EQ(manager()->getDBProductForIndex(level)->productid, 2808) << level;
     EXPECT_EQ(countSince(from, "outside the chain"), 3u);
 
     // An item of such a level keeps its level and shows the stand-in.
-    addItem(16, 2);
+    addItem(19, 2);
     manager()->loadMargeProductData(1);
     ASSERT_EQ(manager()->pageList.size(), 1u);
-    EXPECT_EQ(manager()->pageList[0]->row->product_index, 16);
+    EXPECT_EQ(manager()->pageList[0]->row->product_index, 19);
     EXPECT_EQ(manager()->pageList[0]->product->productid, 2808);
 }

@@ -52,7 +52,7 @@ TEST_F(MargeShopTest, ANewPlayerCanBuyNothingAndIsToldWhy) {
     start();
     MargeProductList* shop = openShop();
     ASSERT_NE(shop, nullptr);
-    EXPECT_EQ(shop->numberOfCellsInTableView(shop->tableView), 16);
+    EXPECT_EQ(shop->numberOfCellsInTableView(shop->tableView), 19);
     EXPECT_EQ(cellText(shop, 0), "You can't buy this Dragon.");
     EXPECT_EQ(cellText(shop, 1), "You can't buy this Dragon.");
     EXPECT_EQ(cellText(shop, 2), "This Dragon is locked.");

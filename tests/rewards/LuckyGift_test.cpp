@@ -8,6 +8,7 @@
 
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -160,6 +161,9 @@ TEST_F(LuckyGiftTest, ADragonGoesFreeIntoTheInventoryAndOpensItWithoutANewCarous
     ASSERT_EQ(app()->inventoryProducts.size(), inventory + 1);
     EXPECT_EQ(app()->inventoryProducts.back()->productid, 3003);
     EXPECT_EQ(app()->inventoryProducts.back()->ext1, "1");
+    // Both inventory lists stay in step, as the island's own road keeps them.
+    ASSERT_EQ(app()->inventoryProductInfos.size(), app()->inventoryProducts.size());
+    EXPECT_EQ(app()->inventoryProductInfos.back()->productid, 3003);
     EXPECT_FALSE(app()->inventoryNoticePending);
     EXPECT_EQ(DBResources::amountOfResource(1), coins);
     EXPECT_EQ(DBResources::amountOfResource(2), gems);

@@ -1,6 +1,9 @@
-// tools/host/habitats.velk as a person runs it: a new player's island shows its two habitats, and
-// a tap on the full one collects the 300 coins it holds.
+// tools/host/habitats.velk and tools/host/nursery.velk as a person runs them: a new player's
+// habitats with their dragon, the coins collected by a tap, the habitat's bar, a feed from the
+// dragon's panel and the nursery's bar; then an egg in the nursery that hatches and goes into the
+// Fire Habitat.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <string>
 
@@ -8,14 +11,88 @@
 
 namespace {
 
-TEST(HabitatsScript, ATapOnTheFullHabitatCollectsItsCapacity) {
+constexpr long long kClock = 1800000000;
+
+TEST(HabitatsScript, ATapOnTheFullHabitatCollectsItsCapacityAndOpensItsBar) {
     int status = -1;
     const std::string out = runScript("habitats.velk", status);
     EXPECT_EQ(status, 0) << out;
-    EXPECT_TRUE(follows(out, "== a new player's island", "found Habitat name=Habitat")) << out;
-    EXPECT_TRUE(follows(out, "== a new player's island", "coins 1000,")) << out;
-    EXPECT_TRUE(follows(out, "== a tap on the full habitat collects its coins", "coins 1300,")) << out;
-    EXPECT_TRUE(follows(out, "== a tap on the full habitat collects its coins", "snapshot ")) << out;
+    const std::string island = between(out, "== a new player's island", "== a tap");
+    EXPECT_NE(island.find("found Habitat name=Habitat"), std::string::npos) << out;
+    EXPECT_NE(island.find("found ProductHabitat name=ProductHabitat"), std::string::npos) << out;
+    EXPECT_NE(island.find("found Nursery name=Nursery"), std::string::npos) << out;
+    EXPECT_NE(island.find("coins 1000,"), std::string::npos) << out;
+    const std::string bar = between(out, "== a tap on the full habitat", "== the dragon's slot");
+    EXPECT_NE(bar.find("coins 1300,"), std::string::npos) << out;
+    EXPECT_NE(bar.find("open VELKMenu"), std::string::npos) << out;
+    for (const char* caption : {"\"PEBBLE\"", "\"BUY EGGS\"", "\"COLLECT\"", "\"UPGRADE\"", "\"MOVE\""})
+        EXPECT_NE(bar.find(caption), std::string::npos) << caption << "\n" << out;
+    EXPECT_NE(bar.find("text=\"Level 4 Requried\""), std::string::npos) << out;
+    EXPECT_NE(bar.find("name=lblResourceAmount"), std::string::npos) << out;
+    const std::string feed = between(out, "== the dragon's slot", "== the nursery's bar");
+    EXPECT_NE(feed.find("open ProductFeedPanel_2"), std::string::npos) << out;
+    EXPECT_NE(feed.find("food 340,"), std::string::npos) << out;
+    EXPECT_NE(feed.find("text=\"Level 5\""), std::string::npos) << out;
+    EXPECT_NE(feed.find("close ProductFeedPanel_2"), std::string::npos) << out;
+    const std::string nursery = between(out, "== the nursery's bar", "missing:");
+    for (const char* caption : {"\"BUY EGGS\"", "\"UPDATE\"", "\"MOVE\""})
+        EXPECT_NE(nursery.find(caption), std::string::npos) << caption << "\n" << out;
+    EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
+}
+
+// Writes an egg of `productId` into slot 0 of the player's nursery, started at `start`.
+bool addEgg(const std::string& folder, int productId, long long start) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open((folder + "/database.sqlite").c_str(), &db) != SQLITE_OK) return false;
+    const char* sql =
+        "INSERT INTO my_product (productid, seedid, my_level, createat, collect_time_stamp, tileposx, "
+        "tileposy, "
+        "prd_view, is_rotate, time_stamp, my_product_id, level_time_stamp, ext1, ext2, ext3, ext4, ext5, "
+        "ext6, "
+        "ext7, ext8, ext9) SELECT ?, 0, 0, 0, 0, 0, 0, 0, 0, ?, my_productid || ',0', 0, '0', '0', '0', '0', "
+        "'0', "
+        "'0', '0', '0', '0' FROM my_product WHERE productid = 111";
+    sqlite3_stmt* statement = nullptr;
+    bool done = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
+    if (done) {
+        sqlite3_bind_int(statement, 1, productId);
+        sqlite3_bind_int64(statement, 2, start);
+        done = sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return done;
+}
+
+TEST(HabitatsScript, AnEggHatchesAndItsDragonGoesIntoTheFireHabitat) {
+    const std::string folder = harness::makeTempDir("velk-host-nursery");
+    HostOutput first = runHostScript(
+        "--quiet --clock " + std::to_string(kClock) + " -e 'until \"scene GameNode\" 15'", folder);
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_TRUE(addEgg(folder, 3002, kClock + 1000));
+    HostOutput run = runHostScript(
+        "--clock " + std::to_string(kClock + 1000) + " --script " + hostScriptPath("nursery.velk"), folder);
+    harness::removeTree(folder);
+    const std::string& out = run.out;
+    EXPECT_EQ(run.status, 0) << out;
+    EXPECT_NE(run.between("== the egg hatching", "== five minutes").find("text=\"INSTANT\""),
+              std::string::npos)
+        << out;
+    const std::string later = run.between("== five minutes later", "== the hatched egg");
+    EXPECT_NE(later.find("Goal: report 22 \"3002\" 1"), std::string::npos) << out;
+    EXPECT_NE(later.find("text=\"HATCH\""), std::string::npos) << out;
+    const std::string place = run.between("== the hatched egg", "== a tap on the Fire Habitat");
+    EXPECT_NE(place.find("open EggHatchPanel"), std::string::npos) << out;
+    EXPECT_NE(place.find("close EggHatchPanel"), std::string::npos) << out;
+    EXPECT_NE(place.find("found MenuItemSprite name=reset"), std::string::npos) << out;
+    const std::string tap = run.between("== a tap on the Fire Habitat", "missing:");
+    size_t dragons = 0;
+    for (size_t at = tap.find("found ProductHabitat"); at != std::string::npos;
+         at = tap.find("found ProductHabitat", at + 1))
+        ++dragons;
+    EXPECT_EQ(dragons, 2u) << out;
+    EXPECT_NE(tap.find("3001|16"), std::string::npos) << out;
+    EXPECT_NE(tap.find("3002|4"), std::string::npos) << out;
     EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
 }
 

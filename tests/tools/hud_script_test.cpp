@@ -14,7 +14,7 @@ TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) 
     const std::string out = runScript("hud.velk", status);
     EXPECT_EQ(status, 0) << out;
     for (const char* label :
-         {"text=\"1\"", "text=\"0/30\"", "text=\"1/21\"", "text=\"50\"", "text=\"1000\"", "text=\"500\""})
+         {"text=\"1\"", "text=\"0/30\"", "text=\"1/24\"", "text=\"50\"", "text=\"1000\"", "text=\"500\""})
         EXPECT_NE(out.find(label), std::string::npos) << label << "\n" << out;
     EXPECT_NE(out.find("file=Images/OtherAnimation/btn-store.json"), std::string::npos) << out;
     EXPECT_NE(out.find("name=btnBattle tag=2 pos=(0,0) size=(120,120) z=0 scale=(1.5,1.5) visible=0"),

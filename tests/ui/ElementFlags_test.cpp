@@ -230,9 +230,10 @@ class CollectionCellTest : public ElementFlagsTest {
     void exec(const char* sql) {
         ASSERT_EQ(sqlite3_exec(user, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     }
-    // The dragon icons belong to the catalogue's pictures, not the toolkit's.
+    // The dragon icons come with the catalogue's pictures, which the sample package ships.
     void forgetIcon(const std::string& icon) {
-        EXPECT_EQ(engine::MissingAssets::list(), std::vector<std::string>{icon});
+        for (const std::string& missing : engine::MissingAssets::list())
+            EXPECT_NE(missing, icon);
         engine::MissingAssets::clear();
     }
 

@@ -68,7 +68,7 @@ TEST_F(ScoreBarTest, ANewPlayerReadsLevelExperienceDragonsAndCounters) {
     VELKScoreBar* b = bar();
     EXPECT_EQ(text(b->levelLabel), "1");
     EXPECT_EQ(text(b->experienceLabel), "0/30");
-    EXPECT_EQ(text(b->dragonCountLabel), "1/21");
+    EXPECT_EQ(text(b->dragonCountLabel), "1/24");
     // Gems, coins, food.
     EXPECT_EQ(text(b->amountLabels[0]), "50");
     EXPECT_EQ(text(b->amountLabels[1]), "1000");

@@ -148,7 +148,7 @@ std::vector<SizedLine> readManifest(const fs::path& manifest) {
     });
 }
 
-// Lines of one package PATH ending in .wav ('#' starts a comment, blank lines are skipped).
+// Lines of one package PATH ending in .wav or .mp3 ('#' starts a comment, blank lines are skipped).
 std::vector<std::string> readSounds(const fs::path& list) {
     std::vector<std::string> paths;
     if (!fs::exists(list)) return paths;
@@ -161,8 +161,10 @@ std::vector<std::string> readSounds(const fs::path& list) {
         const std::string path = line.substr(first, line.find_last_not_of(" \t\r") - first + 1);
         const std::string at = list.filename().string() + ":" + std::to_string(n) + ": ";
         checkPackagePath(path, at);
-        if (lowercase(fs::path(path).extension().string()) != ".wav")
-            throw BuildError(at + "'" + path + "' must end in .wav");
+        // Some of the game's sounds keep an .mp3 name; the audio stand-in only needs the file.
+        const std::string extension = lowercase(fs::path(path).extension().string());
+        if (extension != ".wav" && extension != ".mp3")
+            throw BuildError(at + "'" + path + "' must end in .wav or .mp3");
         paths.push_back(path);
     }
     return paths;

@@ -6,6 +6,7 @@
 #include "core/db/DBResources.h"
 #include "engine/threading.h"
 #include "host/host.h"
+#include "island/GameNode.h"
 #include "minigames/MahjongMap.h"
 #include "ui/UiHooks.h"
 
@@ -26,7 +27,17 @@ bool postReward(const std::string& reward, std::string& why) {
         why = "'" + reward + "' holds no reward item (TYPE,AMOUNT joined by ';')";
         return false;
     }
-    engine::runOnEngineThread([reward] { DBResources::addResource(reward); });
+    // A free product (type -1) is given as the in-app collection gives it: into a nursery or the
+    // inventory, by the island.
+    engine::runOnEngineThread([reward] {
+        for (const ResourceString::Item& item : ResourceString::items(reward)) {
+            GameApplication* app = GameApplication::sharedApplication();
+            if (item.type != ResourceString::FreeProduct)
+                DBResources::addResource(item.text);
+            else if (app && app->currentGameNode)
+                app->currentGameNode->createFreeProduct(item.amount);
+        }
+    });
     return true;
 }
 

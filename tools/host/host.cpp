@@ -128,6 +128,10 @@ const char* commandHelp() {
            "  pause SECONDS                        background, clock + SECONDS, foreground\n"
            "  finish-tutorial [--unpaid]           complete the pending tutorial goals (or only store them "
            "as done)\n"
+           "  inventory [INDEX]                    list the inventory, or take item INDEX out as its use "
+           "button does\n"
+           "  fight MAP BATTLE RESULT              end that battle (1 won, 0 lost): its results panel opens\n"
+           "  piggybank on GEMS                    switch the piggy bank on, that many gems in it\n"
            "  print TEXT...                        print a line\n";
 }
 
@@ -447,6 +451,14 @@ bool Host::run(const std::vector<std::string>& cmd) {
         say(line);
     if (island < 0) return fail(why);
     if (island > 0) return true;
+    for (auto* feature : {&runBattleCommand, &runPiggyBankCommand}) {
+        lines.clear();
+        const int ran = feature(cmd, h, lines, why);
+        for (const std::string& line : lines)
+            say(line);
+        if (ran < 0) return fail(why);
+        if (ran > 0) return true;
+    }
     return fail("unknown command '" + c + "'");
 }
 

@@ -59,6 +59,12 @@ int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
 // or only stores them as done. 0 when the command is another, 1 when it ran, -1 when it failed.
 int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
                        std::string& why);
+// The battle command (fight MAP BATTLE RESULT), answered as runIslandCommand answers.
+int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                     std::vector<std::string>& lines, std::string& why);
+// The piggy-bank command (piggybank on GEMS): switches the bank on with that many gems in it.
+int runPiggyBankCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                        std::vector<std::string>& lines, std::string& why);
 // Opens the mahjong level map on the HUD at the next frame (nothing in the game opens it). False,
 // with the reason in `why`, before the island's HUD is there.
 bool postMahjongMap(std::string& why);

@@ -1,11 +1,14 @@
 // The host's commands on the running island: the player's summary, the camera, and touches
 // aimed at tiles rather than at window points.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 
 #include "core/GameApplication.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/Statement.h"
@@ -55,12 +58,12 @@ bool tileOnScreen(const std::string& xs, const std::string& ys, engine::Vec2& po
 int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why) {
     const std::string& c = cmd[0];
-    static const std::map<std::string, size_t> kArgs = {
-        {"player", 0}, {"look", 2}, {"taptile", 2}, {"dragtile", 4}, {"pause", 1}};
+    static const std::map<std::string, size_t> kArgs = {{"player", 0},   {"look", 2},  {"taptile", 2},
+                                                        {"dragtile", 4}, {"pause", 1}, {"inventory", 0}};
     const auto known = kArgs.find(c);
     if (known == kArgs.end()) return 0;
     const size_t given = cmd.size() - 1;
-    const size_t most = c == "dragtile" ? 5 : known->second;
+    const size_t most = c == "dragtile" ? 5 : c == "inventory" ? 1 : known->second;
     if (given < known->second || given > most) {
         why = c + ": takes " + std::to_string(known->second) +
               (most != known->second ? " or " + std::to_string(most) : std::string()) + " argument(s)";
@@ -97,6 +100,27 @@ int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                         std::to_string(DBResources::amountOfResource(2)) + ", food " +
                         std::to_string(DBResources::amountOfResource(3)) + ", objects owned " +
                         std::to_string(owned));
+        return 1;
+    }
+    if (c == "inventory") {
+        const size_t items = std::min(app->inventoryProducts.size(), app->inventoryProductInfos.size());
+        if (cmd.size() == 1) {
+            for (size_t i = 0; i < items; ++i)
+                lines.push_back("inventory " + std::to_string(i) + ": product " +
+                                std::to_string(app->inventoryProductInfos[i]->productid) + " " +
+                                app->inventoryProductInfos[i]->name + ", level " +
+                                std::to_string(app->inventoryProducts[i]->my_level / 4));
+            if (items == 0) lines.push_back("inventory empty");
+            return 1;
+        }
+        double index;
+        if (!toNumber(cmd[1], index) || index < 0 || index >= static_cast<double>(items) ||
+            index != std::floor(index)) {
+            why = "inventory: no item '" + cmd[1] + "' (" + std::to_string(items) + " in the inventory)";
+            return -1;
+        }
+        island->createObjectFromInventory(static_cast<int>(index));
+        h.frame();
         return 1;
     }
     if (c == "look") {

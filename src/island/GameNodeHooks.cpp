@@ -1,0 +1,6 @@
+#include "island/GameNodeHooks.h"
+
+GameNodeHooks& GameNodeHooks::shared() {
+    static GameNodeHooks hooks;
+    return hooks;
+}

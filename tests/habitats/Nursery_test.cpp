@@ -1,0 +1,233 @@
+// The nursery: its free slots, its upgrade, the bar of its eggs, the end of a hatch, finishing a
+// hatch for gems or a video, and placing or giving up a hatched dragon.
+#include "engine/log.h"
+#include "engine/sprite.h"
+#include "habitats/DragonPlacement.h"
+#include "habitats/HabitatFixture.h"
+#include "panels/EggHatchPanel.h"
+
+namespace {
+
+class NurseryTest : public HabitatStoryTest {
+  protected:
+    size_t reports(size_t from, const std::string& text) const { return countSince(from, text); }
+    bool notified3001() const { return called("showLocalNotification", "3001"); }
+};
+
+TEST_F(NurseryTest, FreeSlotsAreTheLowestUntakenOnesAndFullNurseriesAreSkipped) {
+    launch();
+    EXPECT_EQ(Nursery::getNurseryIndex(), 0);
+    EXPECT_EQ(nursery()->freeSlotIndex(), 0);
+    setNurseryLevel(3);
+    insertEgg(3001, 0, 0);
+    insertEgg(3002, 2, 0);
+    // A link that is not two numbers lies in no slot.
+    insertRow(3003, 0, "broken", GameApplication::getTime());
+    restart();
+    EXPECT_EQ(nursery()->eggList.size(), 2u);
+    EXPECT_EQ(nursery()->freeSlotIndex(), 1);
+    EXPECT_EQ(Nursery::freeSlotIndex(0), 1);
+    EXPECT_EQ(Nursery::getSlotIndex(app()->eggProducts.back().get()), -1);
+
+    // A second nursery, full at level 0, comes first in the lists: the first with room is asked.
+    setNurseryLevel(0);
+    insertRow(111, 8, "0", 0);
+    restart();
+    ASSERT_EQ(app()->nurseryObjects.size(), 2u);
+    EXPECT_EQ(nursery(0)->freeSlotIndex(), -1);
+    EXPECT_EQ(nursery(1)->freeSlotIndex(), 0);
+    EXPECT_EQ(Nursery::getNurseryIndex(), 1);
+    EXPECT_EQ(barNames(), std::vector<std::string>{});
+}
+
+TEST_F(NurseryTest, UpgradesCostFiveTwentyThirtyGemsAndStopAtTheHighestLevel) {
+    launch();
+    DBResources::addResource(2, 100);
+    nursery()->setObjectSelected();
+    const struct {
+        int from;
+        int gems;
+    } steps[] = {{1, 5}, {2, 20}, {3, 30}};
+    for (const auto& step : steps) {
+        ASSERT_EQ(nursery()->currentLevel, step.from);
+        const int gems = amount(2);
+        pressBar("nursery-update");
+        EXPECT_EQ(amount(2), gems - step.gems) << step.from;
+        EXPECT_EQ(DBMyProduct::create(nurseryKey())->my_level, 4 * (step.from + 1));
+        EXPECT_EQ(nursery()->imageName, "Images/Nursery/p111-" + std::to_string(step.from + 1) + ".png");
+        EXPECT_EQ(barNames().size(), static_cast<size_t>(step.from + 1 + (step.from + 1 < 4 ? 2 : 1)));
+    }
+    EXPECT_EQ(barNames().back(), "move");
+    EXPECT_EQ(barButton("nursery-update"), nullptr);
+    // A catalogue that allows more slots than the five timers stops at five.
+    nursery()->info()->maxLevel = 6;
+    EXPECT_EQ(nursery()->highestLevel(), 5);
+}
+
+TEST_F(NurseryTest, AHatchingEggShowsItsClockWithoutAPriceBesideAnEmptySlotAndTheUpgrade) {
+    launch();
+    setNurseryLevel(2);
+    insertEgg(3002, 0, 100);  // 5 minutes to hatch: 200 s left
+    restart();
+    nursery()->setObjectSelected();
+    EXPECT_EQ(barNames(),
+              (std::vector<std::string>{"nursery-slot-0", "nursery-slot-1", "nursery-update", "move"}));
+    EXPECT_EQ(caption("nursery-slot-0"), "INSTANT");
+    EXPECT_EQ(caption("nursery-slot-1"), "BUY EGGS");
+    EXPECT_EQ(caption("nursery-update"), "UPDATE");
+    const TimerSlot& slot = nursery()->slots[0];
+    EXPECT_TRUE(slot.menuShown);
+    ASSERT_NE(slot.menuPriceLabel, nullptr);
+    EXPECT_FALSE(slot.menuPriceLabel->isVisible());
+    // 200 s were left when the island was built, a few seconds of loading ago.
+    EXPECT_GT(slot.secondsLeft, 180);
+    EXPECT_LE(slot.secondsLeft, 200);
+    EXPECT_TRUE(holdsText(barButton("nursery-slot-0"), Objects::convertTimeToClockString(slot.secondsLeft)));
+    EXPECT_TRUE(notified3001());
+    EXPECT_TRUE(holdsText(barButton("nursery-update"), "20"));
+}
+
+TEST_F(NurseryTest, AHatchThatRanOutWhileClosedEndsAtOnceWithItsGoalAndWobble) {
+    launch();
+    setNurseryLevel(2);
+    insertEgg(3002, 0, 1000);
+    restart();
+    java::Bridge::clearCalls();
+    const size_t from = mark();
+    run->advance(0.05);
+    EXPECT_EQ(reports(from, "Goal: report 22 \"3002\" 1"), 1u);
+    EXPECT_NE(nursery()->eggSprites[0]->getNumberOfRunningActions(), 0u);
+    EXPECT_FALSE(notified3001());
+    nursery()->setObjectSelected();
+    EXPECT_EQ(caption("nursery-slot-0"), "HATCH");
+
+    // The egg of slot 1 ends while the one of slot 0 has long to go: one report, for slot 1.
+    insertEgg(3001, 1, 20);  // 30 s to hatch
+    insertEgg(3003, 0, 0);
+    DBMyProduct::deleteProduct(app()->eggProducts.front()->my_productid);
+    restart();
+    const size_t later = mark();
+    run->advance(12);
+    EXPECT_EQ(reports(later, "Goal: report 22"), 1u);
+    EXPECT_EQ(reports(later, "Goal: report 22 \"3001\" 1"), 1u);
+}
+
+TEST_F(NurseryTest, GemsAndVideosFinishAHatch) {
+    launch();
+    setNurseryLevel(2);
+    insertEgg(3004, 0, 0);  // one hour
+    insertEgg(3002, 1, 0);  // five minutes
+    restart();
+    Nursery* home = nursery();
+    // 700 s and 400 s left.
+    home->slots[0].secondsLeft = 700;
+    home->slots[1].secondsLeft = 400;
+    const int video = home->eggPositionInSlot(0);
+    home->instantEggPosition = video;
+    home->instantSlot = 0;
+    const int64_t start = home->eggAt(video)->time_stamp;
+    home->provideContentForViewAdd("rewarded Add");
+    EXPECT_EQ(home->slots[0].secondsLeft, 99);
+    EXPECT_EQ(DBMyProduct::create(home->eggAt(video)->my_productid)->time_stamp, start - 600);
+
+    const int paid = home->eggPositionInSlot(1);
+    const int gems = amount(2);
+    home->hatchInstantCallback(paid);
+    EXPECT_EQ(amount(2), gems - 2);
+    EXPECT_EQ(DBMyProduct::create(home->eggAt(paid)->my_productid)->time_stamp,
+              GameApplication::getTime() - 300 - 10);
+    EXPECT_TRUE(called("HatchInstant", "Nursery,111,2"));
+    const size_t from = mark();
+    run->advance(0.05);
+    EXPECT_EQ(reports(from, "Goal: report 22 \"3002\" 1"), 1u);
+    EXPECT_LT(home->slots[1].secondsLeft, 0);
+
+    // A second video on 99 s ends that hatch free of charge.
+    home->provideContentForViewAdd("rewarded Add");
+    run->advance(0.05);
+    EXPECT_LT(home->slots[0].secondsLeft, 0);
+    EXPECT_EQ(amount(2), gems - 2);
+}
+
+TEST_F(NurseryTest, AHatchedDragonGoesIntoAHabitatOfItsElement) {
+    launch();
+    setNurseryLevel(2);
+    const int eggKey = insertEgg(3002, 0, 400);
+    restart();
+    run->advance(0.05);
+    nursery()->setObjectSelected();
+    pressBar("nursery-slot-0");
+    EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{11, 0, 0}));
+    EggHatchPanel* panel = nullptr;
+    for (engine::Node* child : hud()->getChildren())
+        if (auto* found = dynamic_cast<EggHatchPanel*>(child)) panel = found;
+    ASSERT_NE(panel, nullptr);
+    panel->placeCallBack(nullptr);
+    run->frame();
+    EXPECT_EQ(app()->touchMode, 11);
+    ASSERT_EQ(app()->habitatOptions.size(), 1u);
+    EXPECT_EQ(app()->habitatOptions.front(), habitat(1));  // the Fire Habitat
+    EXPECT_EQ(app()->movingDragon, std::vector<int>{0});
+
+    app()->selectedObjectIds = {3, 1};
+    DragonPlacement::createProductHabitat();
+    run->frame();
+    EXPECT_EQ(app()->touchMode, 1);
+    EXPECT_EQ(DBMyProduct::create(eggKey)->productid, 0);
+    EXPECT_TRUE(nursery()->eggList.empty());
+    EXPECT_EQ(nursery()->eggSprites[0], nullptr);
+    ASSERT_EQ(app()->dragonObjects.size(), 2u);
+    EXPECT_EQ(habitat(1)->dragonList, std::vector<int>{1});
+    EXPECT_EQ(dragon(1)->getParent(), habitat(1));
+    EXPECT_EQ(app()->dragonProducts[1]->my_level, 4);
+    EXPECT_EQ(app()->dragonProducts[1]->my_product_id, std::to_string(habitatKey(1)));
+    ASSERT_NE(app()->dragonFighters[1], nullptr);
+    EXPECT_EQ(app()->dragonFighters[1]->my_productid, app()->dragonProducts[1]->my_productid);
+    EXPECT_FALSE(habitat(1)->possibleTarget);
+}
+
+TEST_F(NurseryTest, WithNoHabitatForItTheDragonWaitsAndGivingItUpPaysNothing) {
+    launch();
+    setNurseryLevel(2);
+    insertEgg(3006, 0, 5 * 3600);  // Earth with Fire
+    insertEgg(3001, 1, 60);
+    restart();
+    run->advance(0.05);
+    // Both habitats full or of other elements.
+    habitat(0)->dragonList.assign(2, 0);
+    habitat(1)->info()->element = 5;
+    Nursery* home = nursery();
+    const struct {
+        int slot;
+        const char* message;
+    } cases[] = {{0, "You need Earth or Fire habitat to place this Dragon"},
+                 {1, "You need Earth habitat to place this Dragon"}};
+    for (const auto& c : cases) {
+        home->placeEggPosition = home->eggPositionInSlot(c.slot);
+        home->placeCallBack();
+        AlertView* alert = lastAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->getTitle(), "Can't Place!");
+        EXPECT_EQ(alert->getMessage(), c.message);
+        EXPECT_EQ(alert->getButtonTitles(), (std::vector<std::string>{"Later", "Buy Habitat"}));
+        EXPECT_EQ(alert->alertTag, 101);
+        EXPECT_EQ(app()->touchMode, 1);
+        alert->removeFromParentAndCleanup(true);
+    }
+    EXPECT_EQ(home->eggList.size(), 2u);
+
+    const int coins = amount(1);
+    const int gems = amount(2);
+    const int eggKey = home->eggAt(home->eggPositionInSlot(0))->my_productid;
+    home->placeEggPosition = home->eggPositionInSlot(0);
+    home->sellCallBack();
+    EXPECT_EQ(amount(1), coins);
+    EXPECT_EQ(amount(2), gems);
+    EXPECT_EQ(DBMyProduct::create(eggKey)->productid, 0);
+    EXPECT_EQ(home->eggList.size(), 1u);
+    EXPECT_EQ(home->placeEggPosition, -1);
+    EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{11, 0}));
+    EXPECT_EQ(home->freeSlotIndex(), 0);
+}
+
+}  // namespace

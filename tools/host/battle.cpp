@@ -1,0 +1,94 @@
+// The host's battle commands. The fight scenes are not built, so `fight` plays a battle's end as
+// its scene would: it prepares the map's rows as the map lists do, starts the battle through the
+// HUD (which writes the teams and opens the build variant's scene) and ends the scene's fight with
+// the result, which opens the results panel.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "battle/DBBattleInfo.h"
+#include "battle/DBMapInfo.h"
+#include "battle/DBMyMap.h"
+#include "battle/DailyFightManager.h"
+#include "battle/FightScene.h"
+#include "core/GameApplication.h"
+#include "host/host.h"
+#include "island/GameHud.h"
+#include "panels/StandInsBattle.h"
+
+namespace host {
+
+namespace {
+
+bool toInt(const std::string& text, int& value) {
+    char* end = nullptr;
+    const long read = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || !end || *end != '\0') return false;
+    value = static_cast<int>(read);
+    return true;
+}
+
+// A campaign map's rows are made for its whole group, the first map unlocked; a special map's
+// rows come unlocked with every battle.
+void prepareMapRows(const DBMapInfo& map) {
+    if (DBMyMap::createWithMapId(map.mapid)->my_mapid != 0) return;
+    if (map.map_group != 1) {
+        DBMyMap::insertMyMapData(&map, 1, true);
+        return;
+    }
+    const auto maps = DBMapInfo::loadAllMap(1);
+    for (size_t i = 0; i < maps.size(); ++i)
+        if (DBMyMap::createWithMapId(maps[i]->mapid)->my_mapid == 0)
+            DBMyMap::insertMyMapData(maps[i].get(), i == 0 ? 1 : 0, false);
+}
+
+}  // namespace
+
+int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                     std::vector<std::string>& lines, std::string& why) {
+    const std::string& c = cmd[0];
+    if (c != "fight") return 0;
+    int mapId = 0, battleId = 0, result = 0;
+    if (cmd.size() != 4 || !toInt(cmd[1], mapId) || !toInt(cmd[2], battleId) || !toInt(cmd[3], result)) {
+        why = "fight: takes MAP BATTLE RESULT (numbers; RESULT 1 a win, 0 a loss)";
+        return -1;
+    }
+    GameApplication* app = GameApplication::sharedApplication();
+    GameHud* hud = app ? app->currentHud : nullptr;
+    if (!hud) {
+        why = "fight: the island's HUD is not there yet";
+        return -1;
+    }
+    auto map = DBMapInfo::create(mapId);
+    if (map->mapid == 0) {
+        why = "fight: no map " + cmd[1];
+        return -1;
+    }
+    if (mapId == DailyFightManager::kMapId)
+        DailyFightManager::sharedManager();
+    else
+        prepareMapRows(*map);
+    const auto battles = DBBattleInfo::loadAllBattleForMapId(mapId);
+    size_t index = 0;
+    while (index < battles.size() && battles[index]->battleid != battleId)
+        ++index;
+    if (index == battles.size()) {
+        why = "fight: map " + cmd[1] + " has no battle " + cmd[2];
+        return -1;
+    }
+    const int fightType = FightScene::fightTypeOfMap(*map);
+    hud->startBattle(fightType, map.get(), battles[index].get(), static_cast<int>(index));
+    FightScene* scene = dynamic_cast<FightDragon_2*>(hud->getChildByName("FightDragon_2"));
+    if (!scene) scene = dynamic_cast<FightDragon_Auto*>(hud->getChildByName("FightDragon_Auto"));
+    if (!scene) {
+        why = "fight: the battle opened no fight scene";
+        return -1;
+    }
+    scene->endFight(result);
+    h.frame();
+    lines.push_back("fight " + app->battleKey + " type " + std::to_string(scene->fightType) +
+                    (result >= 1 ? " won" : " lost"));
+    return 1;
+}
+
+}  // namespace host
