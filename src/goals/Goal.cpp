@@ -20,7 +20,9 @@
 #include "engine/registry.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
+#include "goals/GoalAssistAnimation.h"
 #include "goals/GoalNotification.h"
+#include "goals/GoalTutorial.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "ui/SpineObject.h"
@@ -172,6 +174,7 @@ void Goal::removeGoal() {
     running() = nullptr;
     if (!goal) return;
     goal->arrowTarget = 0;
+    goal->goalTutorial = nullptr;
     goal->removeAllChildrenWithCleanup(true);
     goal->goalListItem = nullptr;
     goal->goalListMenu = nullptr;
@@ -371,19 +374,35 @@ bool Goal::isGoalBreedType(const DBGoals* goal) {
 // ---- the tutorial pointer's entry points
 
 void Goal::loadGoalTutorial() {
-    if (tutorialGoals.empty()) return;
+    GameHud* h = hud();
+    if (tutorialGoals.empty()) {
+        if (goalTutorial && goalTutorial->getParent()) goalTutorial->selfRemoveAnimation();
+        goalTutorial = nullptr;
+        GoalAssistAnimation* assist = GoalAssistAnimation::sharedManager();
+        if (h && assist && !assist->getParent()) h->addChild(assist, 1);
+        return;
+    }
+    if (!goalTutorial && h) {
+        goalTutorial = GoalTutorial::create();
+        if (goalTutorial) h->addChild(goalTutorial, 1);
+    }
     arrowTarget = 0;
     goalFullStep();
 }
 
 void Goal::goalFullStep() {
-    const DBGoals* goal = currentTutorialGoal();
-    if (!goal || arrowTarget != 0) return;
-    engine::log("Goal: tutorial step of goal type %d (goal %d)", goal->goal_type, goal->goalid);
+    if (const DBGoals* goal = currentTutorialGoal(); goal && arrowTarget == 0)
+        engine::log("Goal: tutorial step of goal type %d (goal %d)", goal->goal_type, goal->goalid);
+    if (goalTutorial) goalTutorial->goalFullStep();
 }
 
 void Goal::setAnimation() {
     engine::log("Goal: pointer at target %d", arrowTarget);
+    if (!tutorialGoals.empty()) {
+        if (goalTutorial) goalTutorial->setAnimation();
+    } else if (GoalAssistAnimation* assist = GoalAssistAnimation::sharedManager()) {
+        assist->setAnimation();
+    }
 }
 
 // ---- the goal-list button

@@ -25,6 +25,8 @@ class MenuItemSprite;
 class Ref;
 }  // namespace engine
 
+class GoalTutorial;
+
 class Goal : public engine::Node {
   public:
     ~Goal() override;
@@ -49,8 +51,8 @@ class Goal : public engine::Node {
     static bool isGoalBuyProductType(const DBGoals* goal);
     static bool isGoalBreedType(const DBGoals* goal);
 
-    // The tutorial pointer's entry points: the pointer itself is not on the HUD yet, so these
-    // keep the step's target and log it.
+    // The tutorial pointer's entry points: the pointer on the HUD while tutorial steps are
+    // pending, the assist arrow once the chain is over.
     void loadGoalTutorial();
     void setAnimation();
     void goalFullStep();
@@ -79,7 +81,7 @@ class Goal : public engine::Node {
     GoalDataList activeGoals;
     GoalDataList waitingGoals;
     GoalDataList tutorialGoals;
-    engine::Node* goalTutorial = nullptr;
+    GoalTutorial* goalTutorial = nullptr;
     // The arrow target code of the current pointer step (0: none).
     int arrowTarget = 0;
     engine::MenuItemSprite* goalListItem = nullptr;

@@ -7,6 +7,7 @@
 #include "engine/settings.h"
 #include "goals/DBGoals.h"
 #include "goals/Goal.h"
+#include "ui/SpeakerPanel.h"
 
 namespace goalsteps {
 
@@ -22,6 +23,9 @@ inline void skipTutorial() {
     }
     engine::UserDefault::getInstance()->setIntegerForKey("tutorial_complete", 1);
     goal->findAllGoal();
+    // The first step's speaker, when it already shows, goes with the tutorial.
+    if (SpeakerPanel* speaker = SpeakerPanel::sharedManager()) speaker->removeFromParentAndCleanup(true);
+    goal->loadGoalTutorial();
 }
 
 // A tutorial pair of one type that lives only in memory.

@@ -15,7 +15,9 @@ std::string openedPanels(const std::string& part) {
     for (size_t at = part.find("\nopen "); at != std::string::npos; at = part.find("\nopen ", at + 1)) {
         const size_t end = part.find('\n', at + 1);
         const std::string name = part.substr(at + 6, end - at - 6);
-        if (name != "Goal" && name != "StartUpPanel" && name != "DailyBonusNode") panels += name + ";";
+        if (name != "Goal" && name != "StartUpPanel" && name != "DailyBonusNode" &&
+            name != "GoalAssistAnimation")
+            panels += name + ";";
     }
     return panels;
 }

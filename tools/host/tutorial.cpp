@@ -3,6 +3,7 @@
 #include "engine/settings.h"
 #include "goals/Goal.h"
 #include "host/host.h"
+#include "ui/SpeakerPanel.h"
 
 namespace host {
 
@@ -44,6 +45,9 @@ int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
             if (!goal || static_cast<int>(goal->tutorialGoals.size()) >= before) break;
         }
     }
+    // A speaker of a step now done goes with it.
+    if (SpeakerPanel* speaker = SpeakerPanel::sharedManager()) speaker->removeFromParentAndCleanup(true);
+    if (Goal* now = Goal::sharedManager()) now->loadGoalTutorial();
     h.frame();
     lines.push_back("finished " + std::to_string(finished) + " tutorial goal(s)" +
                     (unpaid ? ", unpaid" : ""));
