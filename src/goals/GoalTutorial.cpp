@@ -140,10 +140,10 @@ void GoalTutorial::loadAnimation() {
 void GoalTutorial::goalFullStep() {
     Goal* manager = Goal::sharedManager();
     if (!manager || manager->tutorialGoals.empty() || manager->arrowTarget != 0) return;
-    // A speaker on screen hands back here when it closes; the arrow waits for it.
-    if (SpeakerPanel::sharedManager()) return;
     const std::shared_ptr<GoalData> pair = manager->tutorialGoals.front();
     DBGoals& g = *pair->goalInfo;
+    // The goal's own speaker on screen hands back here when it closes; the arrow waits for it.
+    if (SpeakerPanel::sharedManager() && g.goalid == lastSpokenGoalId) return;
     if (g.goalid != lastSpokenGoalId && (!Goal::isGoalFightType(&g) || g.goal_type == 101)) {
         g.goal_detail = Goal::convertedString(g.goal_detail, &g);
         GameHud* h = hud();
