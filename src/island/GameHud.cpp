@@ -26,6 +26,7 @@
 #include "goals/DailyBonusNode.h"
 #include "goals/Goal.h"
 #include "goals/GoalPanel.h"
+#include "goals/GoalList_2.h"
 #include "island/HudPanels.h"
 #include "island/Objects.h"
 #include "panels/CrossBreedPanel.h"

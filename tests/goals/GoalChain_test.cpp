@@ -12,9 +12,11 @@
 #include "core/db/DBResources.h"
 #include "core/db/Statement.h"
 #include "goals/GoalGift.h"
+#include "goals/GoalList_2.h"
 #include "goals/GoalNotification.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -371,3 +373,59 @@ TEST_F(GoalChainTest, TheGoalListButtonOpensTheListOnlyOnAGoalListStepOrOutsideT
 }
 
 }  // namespace
+
+TEST_F(GoalChainTest, TheGoalListReportsItsOpeningAndDuringAClaimStepOnlyClaimWorks) {
+    launch();
+    const float s = UiMetrics::scale();
+    useGoals({{1, 14, "0", 100, 1, 0, 1, "1,10", 5}, {2, 15, "0", 100, 2, 0, 1, "1,10;2,5", 0}});
+    exec(app()->UserDatabase, "UPDATE my_goals SET goal_status=2 WHERE goalid=1");
+    goal()->findAllGoal();
+    auto openList = [this] {
+        hud()->loadStorePanel(109);
+        GoalList_2* found = nullptr;
+        for (engine::Node* child : hud()->getChildren())
+            if (auto* list = dynamic_cast<GoalList_2*>(child)) found = list;
+        return found;
+    };
+    size_t from = mark();
+    GoalList_2* list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(countSince(from, "Goal: report 202 \"0\" 1"), 1u);
+    ASSERT_EQ(list->goalListData.size(), 2u);
+    EXPECT_EQ(list->goalListData[0]->goalInfo->goalid, 1) << "a finished goal first";
+    const float centre = list->cellSizeForTable(list->goalTableView).width / 2;
+    // One reward item: 80 points right of the centre; two: 40. The experience always comes last.
+    engine::Node* one = list->findDescendant("goalCell-0")->getChildByName("rewardRow");
+    engine::Node* two = list->findDescendant("goalCell-1")->getChildByName("rewardRow");
+    EXPECT_NEAR(one->getPositionX(), centre + 80 * s, 0.5);
+    EXPECT_NEAR(two->getPositionX(), centre + 40 * s, 0.5);
+    EXPECT_EQ(one->getChildrenCount(), 2u);
+    EXPECT_EQ(two->getChildrenCount(), 3u);
+    EXPECT_NE(list->findDescendant("goalCell-0")->findDescendant("btnClaim"), nullptr);
+    EXPECT_EQ(list->findDescendant("goalListHand"), nullptr);
+    list->crossCallBack(nullptr);
+
+    // The tutorial's claim step: close and Go do nothing, Claim pays, the hand on the first row.
+    startTutorial(204);
+    list = openList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->tutorialHandIndex, 0);
+    EXPECT_NE(list->findDescendant("goalListHand"), nullptr);
+    list->crossCallBack(nullptr);
+    ASSERT_EQ(list->getParent(), hud()) << "the close button waits for the claim";
+    from = mark();
+    auto* go = dynamic_cast<engine::MenuItem*>(list->findDescendant("goalCell-1")->findDescendant("btnGo"));
+    ASSERT_NE(go, nullptr);
+    go->activate();
+    EXPECT_EQ(list->getParent(), hud());
+    EXPECT_EQ(countSince(from, "GoalAssistAnimation: go to"), 0u);
+    auto* claim =
+        dynamic_cast<engine::MenuItem*>(list->findDescendant("goalCell-0")->findDescendant("btnClaim"));
+    ASSERT_NE(claim, nullptr);
+    claim->activate();
+    EXPECT_EQ(countSince(from, "Goal: paid 1"), 1u);
+    EXPECT_EQ(stored("goal_status", 1), 3);
+    ASSERT_EQ(list->goalListData.size(), 1u);
+    EXPECT_EQ(list->goalListData[0]->goalInfo->goalid, 2);
+    EXPECT_EQ(list->tutorialHandIndex, -1);
+}
