@@ -7,6 +7,10 @@
 //
 // Report: one coin report credited to 10 running type-1 challenges of 5 components x 6 units,
 // beside the floor: the one currency row written once per challenge.
+//
+// Restore: what the restore reads of those 10 challenges (their rows, components and units, the
+// activation test and the components' activation) without the island pictures, beside the floor:
+// one SELECT of every row of each of the three tables.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -134,7 +138,7 @@ std::vector<Challenge*> runningChallenges(Fixture& f) {
                     std::to_string(component * 10 + u) + ", " + std::to_string(component) +
                     ", 1, 2000000000, " + std::to_string(u) + ", 0, '2', '0')");
         }
-        Challenge* challenge = Challenge::create(1);
+        Challenge* challenge = Challenge::create();
         challenge->retain();
         challenge->loadChallengeRows(DBChallenge::create(c));
         running.push_back(challenge);
@@ -172,8 +176,53 @@ void BM_Report(benchmark::State& state) {
         c->release();
 }
 
+void BM_RestoreFloor(benchmark::State& state) {
+    Fixture f;
+    std::vector<Challenge*> running = runningChallenges(f);
+    int64_t columns = 0;
+    for (auto _ : state)
+        for (const char* sql : {"SELECT * FROM challenge", "SELECT * FROM challenge_component",
+                                "SELECT * FROM challenge_unit"}) {
+            db::Statement s(f.app->UserDatabase, sql);
+            while (s.stepRow())
+                columns += s.columnCount();
+        }
+    benchmark::DoNotOptimize(columns);
+    f.app->challengeObjects.clear();
+    for (Challenge* c : running)
+        c->release();
+}
+
+void BM_RestoreRows(benchmark::State& state) {
+    Fixture f;
+    std::vector<Challenge*> running = runningChallenges(f);
+    f.app->challengeObjects.clear();
+    for (Challenge* c : running)
+        c->release();
+    f.exec("UPDATE challenge SET level='1,99'");
+    size_t units = 0;
+    for (auto _ : state) {
+        std::vector<Challenge*> made;
+        for (const auto& row : DBChallenge::loadAllChallenge()) {
+            int left = 0;
+            if (row->challenge_status != 0 || !Challenge::isChallengeActive(*row, 6, 0, left)) continue;
+            Challenge* c = Challenge::create();
+            c->retain();
+            c->loadChallengeRows(DBChallenge::create(row->challengeid));
+            c->setComponentActive();
+            units += c->units.size();
+            made.push_back(c);
+        }
+        for (Challenge* c : made)
+            c->release();
+    }
+    benchmark::DoNotOptimize(units);
+}
+
 }  // namespace
 
+BENCHMARK(BM_RestoreFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RestoreRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ImportFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReportFloor)->Unit(benchmark::kMicrosecond);

@@ -2,11 +2,14 @@
 // selected object's bar labels live (and again with every object's bar shown), beside a floor of five counter
 // decrements per object (the goal: 1 000 objects in under 1 % of a 16.7 ms frame); the island build of 100
 // and 1 000 objects with footprints up to 6 x 6; and one drag step of a 20 x 20 object being moved.
+// Also the build of a new player's 116 obstacles and 6 island locks, and taking the first of 1 000
+// obstacles out of its three lists (every later one renumbered) beside erasing from a plain list.
 // The farm house's one-second harvest-all refresh over 200 farm objects, and the breeding lab's
 // offspring rule over 20 and 200 unlocked dragons beside one SELECT of the same catalogue rows.
 // Habitats: the tick and the build of 150 habitats with 450 dragons, the dragon lists rebuilt after
 // a sale, and the first nursery with a free slot among 20 holding 100 eggs, each beside a plain
-// loop over the same rows.
+// loop over the same rows. The movie theatre's scan for the habitats and farms able to carry its
+// offer over 150 habitats and 200 farms, beside a plain loop over the same flags.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -27,7 +30,10 @@
 #include "habitats/Habitat.h"
 #include "habitats/Nursery.h"
 #include "island/GameNode.h"
+#include "island/IsLandUnlock.h"
 #include "island/Objects.h"
+#include "island/OuterDecor.h"
+#include "island/SpecialObjects.h"
 #include "island/VELKTiledMap.h"
 #include "testing/harness.h"
 #include "ui/VELKMenu.h"
@@ -157,6 +163,92 @@ void BM_DragStep20x20(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep20x20);
 
+// Clears the obstacles and the locks off the island, their tiles freed, as a new build finds it.
+void clearObstaclesAndLocks() {
+    GameApplication* app = GameApplication::sharedApplication();
+    for (std::vector<Objects*>* list : {&app->obstacleObjects, &app->islandLockObjects}) {
+        const std::vector<Objects*> objects = *list;
+        list->clear();
+        for (Objects* o : objects) {
+            if (o->objectType == 9) o->makeGreen();
+            o->removeFromParentAndCleanup(true);
+        }
+    }
+}
+
+// What the island build does for a new player's obstacles and locked islands.
+void BM_IslandBuildObstaclesAndLocks(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    GameNode* layer = app->currentGameNode;
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    for (auto _ : state) {
+        state.PauseTiming();
+        clearObstaclesAndLocks();
+        state.ResumeTiming();
+        map->setIsLandExpansion();
+        for (size_t i = 0; i < app->obstacleProducts.size(); ++i)
+            if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) layer->addChild(obstacle);
+    }
+    state.counters["obstacles"] = static_cast<double>(app->obstacleObjects.size());
+    state.counters["locks"] = static_cast<double>(app->islandLockObjects.size());
+}
+BENCHMARK(BM_IslandBuildObstaclesAndLocks);
+
+// The list work of a removed obstacle: out of the live list with every later index renumbered,
+// and out of the record and catalogue lists; put back between the steps, untimed.
+void BM_RemoveFirstOf1000Obstacles(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearObstaclesAndLocks();
+    std::vector<Objects*>& list = app->obstacleObjects;
+    app->obstacleProducts.resize(1000);
+    app->obstacleProductInfos.resize(1000);
+    for (int i = 0; i < 1000; ++i) {
+        auto* o = new BenchObject();
+        o->init(i);
+        o->autorelease();
+        o->retain();
+        o->objectType = 9;
+        list.push_back(o);
+        app->obstacleProducts[static_cast<size_t>(i)] = std::make_shared<DBMyProduct>();
+        app->obstacleProductInfos[static_cast<size_t>(i)] = std::make_shared<DBProduct>();
+    }
+    for (auto _ : state) {
+        Objects* first = list.front();
+        std::shared_ptr<DBMyProduct> record = app->obstacleProducts.front();
+        std::shared_ptr<DBProduct> product = app->obstacleProductInfos.front();
+        first->removeFromObjectList();
+        app->obstacleProducts.erase(app->obstacleProducts.begin());
+        app->obstacleProductInfos.erase(app->obstacleProductInfos.begin());
+        state.PauseTiming();
+        list.insert(list.begin(), first);
+        app->obstacleProducts.insert(app->obstacleProducts.begin(), record);
+        app->obstacleProductInfos.insert(app->obstacleProductInfos.begin(), product);
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->updateObjectAtIndex(static_cast<int>(i));
+        state.ResumeTiming();
+    }
+    for (Objects* o : list)
+        o->release();
+    list.clear();
+    app->obstacleProducts.clear();
+    app->obstacleProductInfos.clear();
+}
+BENCHMARK(BM_RemoveFirstOf1000Obstacles);
+
+// The floor: the first of 1 000 numbers erased from a plain list.
+void BM_EraseFirstOf1000Plain(benchmark::State& state) {
+    std::vector<int> plain(1000);
+    for (auto _ : state) {
+        plain.erase(plain.begin());
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        plain.insert(plain.begin(), 0);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_EraseFirstOf1000Plain);
 // The farm house's refresh while 199 plots grow.
 void BM_HarvestAllRefresh200(benchmark::State& state) {
     Island island;
@@ -264,7 +356,6 @@ void BM_BreedCandidatesSelect(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BreedCandidatesSelect)->Arg(20)->Arg(200);
-
 
 // 150 habitats of the Earth kind, three dragons each, in the root's lists (no database rows).
 void fillHabitatLists(GameApplication* app) {
@@ -466,5 +557,68 @@ void BM_GetNurseryIndexFloor(benchmark::State& state) {
 BENCHMARK(BM_GetNurseryIndexFloor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// The theatre's draw among 150 habitats and 200 empty plots, every one able to carry the offer;
+// the chosen one gives the offer up again so that every draw scans the same lists.
+void BM_MovieTheaterCandidates(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearHabitats(app);
+    fillHabitatLists(app);
+    Habitat::createAll(app->currentGameNode);
+    app->farmObjects.clear();
+    app->farmProducts.clear();
+    app->farmProductInfos.clear();
+    for (int i = 0; i < 200; ++i) {
+        auto row = std::make_shared<DBMyProduct>();
+        row->productid = Farm::kPlotId;
+        row->my_level = 4;
+        row->tileposx = 118 + (i * 3) % 36;
+        row->tileposy = 150 + (i / 12) * 3 % 30;
+        row->my_product_id = "0";
+        app->farmProducts.push_back(row);
+        app->farmProductInfos.push_back(DBProduct::getProductInfo(row->productid));
+        if (Farm* farm = Farm::create(i)) app->currentGameNode->addChild(farm);
+    }
+    for (Objects* o : app->habitatObjects)
+        o->removeAction();
+    SpecialObjects* theater = nullptr;
+    for (Objects* o : app->specialObjects)
+        if (o->productId == SpecialObjects::kMovieTheater) theater = dynamic_cast<SpecialObjects*>(o);
+    if (!theater) {
+        state.SkipWithError("no movie theatre on the island");
+        return;
+    }
+    theater->unschedule("loadMovieTheaterIcon");
+    for (auto _ : state) {
+        theater->loadMovieTheaterIcon(0);
+        state.PauseTiming();
+        for (std::vector<Objects*>* list : {&app->habitatObjects, &app->farmObjects})
+            for (Objects* o : *list)
+                if (o->actionKind == 11) o->removeAction();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 350);
+    clearHabitats(app);
+}
+BENCHMARK(BM_MovieTheaterCandidates)->Unit(benchmark::kMicrosecond);
+
+// The same scan over plain flags: collect the able ones of two lists and draw one.
+void BM_MovieTheaterCandidatesFloor(benchmark::State& state) {
+    std::vector<int> habitats(150, 0);
+    std::vector<int> farms(200, 0);
+    uint32_t draw = 12345;
+    for (auto _ : state) {
+        std::vector<const int*> able;
+        for (const int& kind : habitats)
+            if (kind == 0) able.push_back(&kind);
+        for (const int& kind : farms)
+            if (kind == 0) able.push_back(&kind);
+        draw = draw * 1664525u + 1013904223u;
+        benchmark::DoNotOptimize(able[draw % able.size()]);
+    }
+    state.SetItemsProcessed(state.iterations() * 350);
+}
+BENCHMARK(BM_MovieTheaterCandidatesFloor)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -199,6 +199,9 @@ INSERT INTO products VALUES (134, 'Tower', 'Climb the tower of rising opponents'
 -- Builder huts (category 403): each hut brings one more builder; priced in gems by the number owned
 INSERT INTO products VALUES (4301, 'Builder''s Hut', 'Home of one more builder', 3, 3, 403, 0, '0', '1;1,5,10,15,20', '0', '0', 0, '2,0', '1,0', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 
+-- Event buildings (category 404 of main category 4): plain objects that stand and can be sold
+INSERT INTO products VALUES (4041, 'Market Stall', 'A stall for the island market', 2, 2, 404, 0, '0', '1', '0', '0', 5, '1,300', '1,75', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+
 -- Jigsaw dragons (category 3): won by finishing a jigsaw, never offered in the store (-99)
 INSERT INTO products VALUES (3551, 'Puzzle Dragon', 'Pieced together from a jigsaw', 1, 1, 3, 2, '0', '-99', '2h', '3h', 80, '1,5000', '1,1250', 4, '1m', 0, 0, 10, '0', 0, 0, '0.30;0.42;0.52', '0.5', '2', '2', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (3552, 'Mosaic Dragon', 'Pieced together from a jigsaw', 1, 1, 3, 1, '0', '-99', '4h', '6h', 120, '1,8000', '1,2000', 5, '1m', 0, 0, 10, '0', 0, 0, '0.32;0.44;0.55', '0.5', '3', '2', '0', '0', '0', '0', '0', '0', '0', '0');

@@ -64,6 +64,7 @@ class RefPtr {
     T* operator->() const { return p_; }
     T& operator*() const { return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
+    bool operator==(std::nullptr_t) const { return p_ == nullptr; }
     void reset() { RefPtr().swap(*this); }
     void swap(RefPtr& o) { std::swap(p_, o.p_); }
 

@@ -1,6 +1,7 @@
 #include "battle/DailyFightManager.h"
 
 #include "battle/DBMyFighter.h"
+#include "campaign/DailyFightPanel.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBProduct.h"
@@ -13,6 +14,7 @@
 #include "island/GameHud.h"
 #include "ui/HudFeatureNode.h"
 #include "ui/PanelHooks.h"
+#include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -157,17 +159,4 @@ void DailyFightManager::dailyFightCallBack(engine::Ref*) {
         return;
     }
     if (DailyFightPanel* panel = DailyFightPanel::create()) hud->addChild(panel, 1);
-}
-
-DailyFightPanel* DailyFightPanel::create() {
-    return engine::createWith<DailyFightPanel>();
-}
-
-bool DailyFightPanel::init() {
-    if (!StorePanel::init()) return false;
-    setName("DailyFightPanel");
-    if (application) application->currentPanelName = "DailyFightPanel";
-    PanelHooks::updateUserInfo("DailyFightPanel");
-    loadCrossButton();
-    return true;
 }

@@ -21,7 +21,6 @@
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyMap.h"
 #include "engine/node.h"
-#include "ui/StorePanel.h"
 
 namespace engine {
 class Menu;
@@ -55,12 +54,4 @@ class DailyFightManager : public engine::Node {
     engine::MenuItemSprite* button = nullptr;
     engine::Menu* menu = nullptr;
     bool completedToday = false;
-};
-
-// The day's opponents and the start of the next battle. For now the bare panel.
-class DailyFightPanel : public StorePanel {
-  public:
-    static DailyFightPanel* create();
-    bool init() override;
-    std::string getTypeName() const override { return "DailyFightPanel"; }
 };

@@ -7,11 +7,12 @@
 
 #include "battle/DBMyFighter.h"
 #include "battle/DailyFightManager.h"
-#include "battle/FightResultHooks.h"
 #include "battle/FightScene.h"
 #include "battle/TowerOblivion.h"
 #include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
+#include "challenges/Challenge1MapList.h"
+#include "challenges/Challenge2.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBProduct.h"
@@ -29,6 +30,8 @@
 #include "engine/sprite.h"
 #include "goals/DailyTaskManager.h"
 #include "habitats/Nursery.h"
+#include "island/GameHud.h"
+#include "island/GameNode.h"
 #include "rewards/PiggyBankManager.h"
 #include "rewards/SpinPanel.h"
 #include "skeleton/skeleton.h"
@@ -399,7 +402,17 @@ void FightWinLoosePanel::updateChallenge2WinLooseData() {
         app->touchMode = 10;
         app->pendingPlacementList.clear();
         app->pendingPlacementList.push_back(DBProduct::getProductInfo(finished->unit_resource));
-        FightResultHooks::createChallengeOption(challenge->challenge->challengeid, component);
+        // The island needs the challenge's place in the running list: that is what it prices the
+        // reward by and settles the component of when the grant ends.
+        if (app->currentGameNode) {
+            // The grant ends by deselecting the island's object; the return to the battle path
+            // still needs the challenge selected.
+            const std::vector<int> selection = app->selectedObjectIds;
+            app->currentGameNode->createChallengeOption(selection[1], component, -1, true);
+            app->selectedObjectIds = selection;
+        } else
+            engine::log("FightWinLoosePanel: no island to take challenge %d's dragon",
+                        challenge->challengeId());
     }
 }
 
@@ -792,14 +805,21 @@ void FightWinLoosePanel::returnBattleCampaign() {
 void FightWinLoosePanel::returnBattleChallenge1() {
     Challenge* challenge = selectedChallenge();
     if (!challenge) return;
-    if (challenge1SeriesDone)
-        FightResultHooks::selectChallenge(challenge);
-    else
-        FightResultHooks::openChallenge1MapList(challenge);
+    if (challenge1SeriesDone) {
+        challenge->setObjectSelected();
+        return;
+    }
+    GameApplication* app = GameApplication::sharedApplication();
+    if (app && app->currentHud)
+        if (Challenge1MapList* strip = Challenge1MapList::create(challenge))
+            app->currentHud->addChild(strip, 2);
 }
 
 void FightWinLoosePanel::returnBattleChallenge2() {
-    if (Challenge* challenge = selectedChallenge()) FightResultHooks::openChallenge2(challenge);
+    Challenge* challenge = selectedChallenge();
+    GameApplication* app = GameApplication::sharedApplication();
+    if (!challenge || !app || !app->currentHud) return;
+    if (Challenge2* panel = Challenge2::create(challenge)) app->currentHud->addChild(panel, 2);
 }
 
 void FightWinLoosePanel::returnBattleTowerOblivion() {
@@ -833,7 +853,7 @@ void FightWinLoosePanel::challenge2ClaimCallBack(engine::Ref* sender) {
         GameApplication* app = GameApplication::sharedApplication();
         const int last = app ? static_cast<int>(app->inventoryProducts.size()) - 1 : -1;
         returnHomeCallBack(sender);
-        FightResultHooks::createObjectFromInventory(last);
+        if (app && app->currentGameNode) app->currentGameNode->createObjectFromInventory(last);
         return;
     }
     GameApplication* app = GameApplication::sharedApplication();

@@ -13,6 +13,7 @@
 #include "core/GameApplication.h"
 #include "core/ResourceString.h"
 #include "core/db/DBProduct.h"
+#include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
@@ -63,6 +64,8 @@ void Challenge::loadChallengeRows(std::unique_ptr<DBChallenge> row) {
     units.clear();
     if (!challenge) return;
     challengeType = challenge->challenge_type;
+    // One snapshot for the challenge's many small reads.
+    db::ReadTransaction snapshot(db::userDatabase());
     components = DBChallengeComponent::loadAllChallengeComponent(challenge->challengeid);
     units = DBChallengeUnit::loadAllChallengeUnit(components);
 }
@@ -224,8 +227,8 @@ void Challenge::updateChallengeStatus(int listIndex, int componentIndex, int) {
     self->challenge->challenge_status = 1;
     self->challenge->updateDatabase(self->challenge->challengeid);
     // The rebuild removes this object; nothing of it is touched afterwards.
-    engine::log("Challenge: the current selection is not cleared yet (no selected-object member)");
     restoreAllChallenge();
+    app->selectedObjectIds.clear();
 }
 
 int Challenge::getComponentStatus(int componentIndex) const {

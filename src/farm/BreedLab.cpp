@@ -50,11 +50,8 @@ bool within(int index, const List& list) {
 
 }  // namespace
 
-using object_steps::tutorialPending;
-using object_steps::tutorialType;
-
 BreedLab* BreedLab::create(int index) {
-    return object_steps::create<BreedLab>(index);
+    return engine::createWith<BreedLab>(index);
 }
 
 void BreedLab::createAll(engine::Node* layer) {
@@ -89,12 +86,12 @@ BreedLab::~BreedLab() = default;
 
 DBMyProduct* BreedLab::owned() const {
     GameApplication* a = app();
-    return a ? object_steps::rowAt(a->breedLabProducts, objectIndex) : nullptr;
+    return a ? rowAtIndex(a->breedLabProducts) : nullptr;
 }
 
 DBProduct* BreedLab::info() const {
     GameApplication* a = app();
-    return a ? object_steps::rowAt(a->breedLabProductInfos, objectIndex) : nullptr;
+    return a ? rowAtIndex(a->breedLabProductInfos) : nullptr;
 }
 
 std::string BreedLab::linkedProductText() const {
@@ -111,10 +108,11 @@ bool BreedLab::init(int index) {
         return false;
     }
     setName("BreedLab");
-    object_steps::takeRows(this, row, product, row->is_rotate == 1);
+    takeRows(*row, *product);
     objectType = 12;
     makeRed();
-    labSprite = object_steps::addPicture(this, "Images/BreedLab/p" + std::to_string(productId) + ".png");
+    imageName = "Images/BreedLab/p" + std::to_string(productId) + ".png";
+    labSprite = addFootprintPicture(true);
     setObjectPosition();
     if (GameNode::isTouchEnable()) installTouchListener();
     setPreMoveComponent();
@@ -124,12 +122,7 @@ bool BreedLab::init(int index) {
 }
 
 void BreedLab::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (labSprite) {
-        labSprite->removeFromParentAndCleanup(true);
-        labSprite = nullptr;
-        mainSprite = nullptr;
-    }
+    dropPicture(labSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }
 
@@ -462,7 +455,7 @@ void BreedLab::menuCallBack(engine::Ref* sender) {
             (type == 51 && name == "breed-start") || ((type == 52 || type == 53) && name == "instant-breed");
         if (!allowed) return;
     } else {
-        object_steps::takeDownAssistArrow();
+        takeDownAssistArrow();
     }
     if (name == "move" || name == "reset") {
         Objects::menuCallBack(sender);
@@ -554,13 +547,11 @@ void BreedLab::setMove() {
 }
 
 void BreedLab::sellMySelf() {
-    if (GameApplication* a = app())
-        object_steps::sellFromIsland(this, a->breedLabProducts, a->breedLabProductInfos);
+    if (GameApplication* a = app()) sellOwnedObject(a->breedLabProducts, a->breedLabProductInfos, false);
 }
 
 void BreedLab::removeObjectMySelf() {
-    if (GameApplication* a = app())
-        object_steps::removeFromIsland(this, a->breedLabProducts, a->breedLabProductInfos);
+    if (GameApplication* a = app()) removeOwnedObject(a->breedLabProducts, a->breedLabProductInfos, false);
 }
 
 bool BreedLab::onTouchBegan(engine::Touch* touch, engine::Event* event) {
@@ -592,8 +583,5 @@ bool BreedLab::isGoalProductFound() {
 }
 
 bool BreedLab::isGoalListProductFound() {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->listGoalPending) return false;
-    goal->listGoalPending = false;
-    return checkGoalTutorial((goal->listGoal ? goal->listGoal->goalInfo.get() : nullptr));
+    return isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }

@@ -57,13 +57,8 @@ Farm* farmAt(size_t i) {
 
 }  // namespace
 
-using object_steps::firstItem;
-using object_steps::reportSpent;
-using object_steps::tutorialPending;
-using object_steps::tutorialType;
-
 Farm* Farm::create(int index) {
-    return object_steps::create<Farm>(index);
+    return engine::createWith<Farm>(index);
 }
 
 void Farm::createAll(engine::Node* layer) {
@@ -85,12 +80,12 @@ Farm::~Farm() = default;
 
 DBMyProduct* Farm::owned() const {
     GameApplication* a = app();
-    return a ? object_steps::rowAt(a->farmProducts, objectIndex) : nullptr;
+    return a ? rowAtIndex(a->farmProducts) : nullptr;
 }
 
 DBProduct* Farm::info() const {
     GameApplication* a = app();
-    return a ? object_steps::rowAt(a->farmProductInfos, objectIndex) : nullptr;
+    return a ? rowAtIndex(a->farmProductInfos) : nullptr;
 }
 
 bool Farm::hasCrop() const {
@@ -112,7 +107,7 @@ bool Farm::init(int index) {
         return false;
     }
     setName("Farm");
-    object_steps::takeRows(this, row, product, row->is_rotate != 0);
+    takeRows(*row, *product);
     currentLevel = row->my_level / 4;
     levelRows = DBProductsLevel::levelsForProductId(kFarmHouseId);
     if (hasCrop()) readCropRows(db::leadingInt(row->my_product_id));
@@ -135,12 +130,7 @@ bool Farm::init(int index) {
 }
 
 void Farm::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (farmSprite) {
-        farmSprite->removeFromParentAndCleanup(true);
-        farmSprite = nullptr;
-        mainSprite = nullptr;
-    }
+    dropPicture(farmSprite);
     removeCropSprites();
     Objects::removeFromParentAndCleanup(cleanup);
 }
@@ -149,7 +139,8 @@ void Farm::removeFromParentAndCleanup(bool cleanup) {
 
 void Farm::addFarmSprite() {
     if (farmSprite) farmSprite->removeFromParentAndCleanup(true);
-    farmSprite = object_steps::addPicture(this, "Images/Farm/p" + std::to_string(productId) + ".png");
+    imageName = "Images/Farm/p" + std::to_string(productId) + ".png";
+    farmSprite = addFootprintPicture(true);
 }
 
 void Farm::removeCropSprites() {
@@ -733,7 +724,7 @@ void Farm::menuCallBack(engine::Ref* sender) {
             (type == 31 && name == "farm-plot-buy") || (type == 33 && name == "instant-food");
         if (!allowed) return;
     } else {
-        object_steps::takeDownAssistArrow();
+        takeDownAssistArrow();
     }
     if (name == "move" || name == "reset")
         Objects::menuCallBack(sender);
@@ -880,33 +871,19 @@ void Farm::buyPlotCallBack() {
 }
 
 void Farm::setSellComponent() {
-    const DBProduct* product = info();
-    if (!product) return;
-    const auto reward = GameApplication::componentSeparatedByString(product->sellPrice, ",");
-    const std::string amount = reward.size() > 1 ? reward[1] : "0";
-    const bool coins = !reward.empty() && std::atoi(reward[0].c_str()) == 1;
-    object_steps::askYesNo(
-        this, "Sell???",
-        "Do you want to sell " + product->name + " for " + amount + (coins ? " coins" : " bucks"), 1);
+    if (const DBProduct* product = info()) showSellQuestion(this, product->name, product->sellPrice);
 }
 
 void Farm::sellMySelf() {
-    if (GameApplication* a = app()) object_steps::sellFromIsland(this, a->farmProducts, a->farmProductInfos);
+    if (GameApplication* a = app()) sellOwnedObject(a->farmProducts, a->farmProductInfos, false);
 }
 
 void Farm::removeObjectMySelf() {
-    if (GameApplication* a = app())
-        object_steps::removeFromIsland(this, a->farmProducts, a->farmProductInfos);
+    if (GameApplication* a = app()) removeOwnedObject(a->farmProducts, a->farmProductInfos, false);
 }
 
 void Farm::setMove() {
-    DBMyProduct* row = owned();
-    if (!row || dropTile.x < 0 || dropTile.y < 0) return;
-    row->tileposx = static_cast<int>(dropTile.x);
-    row->tileposy = static_cast<int>(dropTile.y);
-    row->updateDatabase(row->my_productid);
-    tileRect.origin = engine::Vec2(static_cast<float>(row->tileposx), static_cast<float>(row->tileposy));
-    resetMove();
+    storeDropTile(owned());
 }
 
 // ---- touches and goal tests

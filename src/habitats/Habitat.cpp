@@ -47,13 +47,7 @@ const char* kHabitatFolder = "Images/Habitat/";
 }  // namespace
 
 Habitat* Habitat::create(int index) {
-    auto* habitat = new Habitat();
-    if (!habitat->init(index)) {
-        delete habitat;
-        return nullptr;
-    }
-    habitat->autorelease();
-    return habitat;
+    return engine::createWith<Habitat>(index);
 }
 
 void Habitat::createAll(engine::Node* layer) {
@@ -101,16 +95,12 @@ void Habitat::createAll(engine::Node* layer) {
 
 DBMyProduct* Habitat::owned() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->habitatProducts.size())
-        return nullptr;
-    return a->habitatProducts[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->habitatProducts) : nullptr;
 }
 
 DBProduct* Habitat::info() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->habitatProductInfos.size())
-        return nullptr;
-    return a->habitatProductInfos[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->habitatProductInfos) : nullptr;
 }
 
 bool Habitat::init(int index) {
@@ -143,11 +133,7 @@ bool Habitat::init(int index) {
 }
 
 void Habitat::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (mainSprite) {
-        mainSprite->removeFromParentAndCleanup(true);
-        mainSprite = nullptr;
-    }
+    dropPicture(mainSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }
 
@@ -865,11 +851,11 @@ bool Habitat::checkGoalTutorial(const DBGoals* step) const {
 }
 
 bool Habitat::isGoalProductFound() {
-    return HabitatShared::isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+    return isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 bool Habitat::isGoalListProductFound() {
-    return HabitatShared::isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+    return isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 // ---- placing and moving dragons

@@ -45,11 +45,6 @@ auto* at(List& list, int index) {
                                                                   : nullptr;
 }
 
-bool pendingTutorial() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
-}
-
 // Links already reported as unreadable, so each is logged once.
 std::set<std::string>& reportedLinks() {
     static std::set<std::string> links;
@@ -99,13 +94,7 @@ constexpr EggPlace kEggPlaces[] = {{0.65f, -30, 185, true},
 }  // namespace
 
 Nursery* Nursery::create(int index) {
-    auto* nursery = new Nursery();
-    if (!nursery->init(index)) {
-        delete nursery;
-        return nullptr;
-    }
-    nursery->autorelease();
-    return nursery;
+    return engine::createWith<Nursery>(index);
 }
 
 void Nursery::createAll(engine::Node* layer) {
@@ -123,11 +112,11 @@ void Nursery::createAll(engine::Node* layer) {
 }
 
 DBMyProduct* Nursery::owned() const {
-    return app() ? at(app()->nurseryProducts, objectIndex) : nullptr;
+    return app() ? rowAtIndex(app()->nurseryProducts) : nullptr;
 }
 
 DBProduct* Nursery::info() const {
-    return app() ? at(app()->nurseryProductInfos, objectIndex) : nullptr;
+    return app() ? rowAtIndex(app()->nurseryProductInfos) : nullptr;
 }
 
 bool Nursery::init(int index) {
@@ -139,15 +128,8 @@ bool Nursery::init(int index) {
         return false;
     }
     setName("Nursery");
-    productId = product->productid;
-    categoryId = product->categoryid;
-    mainCategoryId = DBCategories::getMainCategory(categoryId);
+    takeRows(*row, *product);
     currentLevel = getProductLevel(row);
-    int w = product->sizeX;
-    int h = product->sizeY;
-    if (row->is_rotate == 1) std::swap(w, h);
-    tileRect = engine::Rect(static_cast<float>(row->tileposx), static_cast<float>(row->tileposy),
-                            static_cast<float>(w), static_cast<float>(h));
     objectType = 11;
     imageName = "Images/Nursery/p" + std::to_string(productId) + "-" + std::to_string(currentLevel) + ".png";
     newEggPending = true;
@@ -164,23 +146,11 @@ bool Nursery::init(int index) {
 
 void Nursery::addSprite() {
     if (mainSprite) mainSprite->removeFromParentAndCleanup(true);
-    mainSprite = engine::Sprite::create(imageName);
-    const float s = UiMetrics::scale();
-    mainSprite->setScale(s);
-    addChild(mainSprite);
-    const float tileWidth = VELKTiledMap::sharedManager()->tileWidth;
-    setContentSize(engine::Size(tileWidth * (tileRect.size.width + tileRect.size.height) / 2,
-                                mainSprite->getContentSize().height * mainSprite->getScaleY()));
-    mainSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    baseColor = mainSprite->getColor();
+    addFootprintPicture(true);
 }
 
 void Nursery::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (mainSprite) {
-        mainSprite->removeFromParentAndCleanup(true);
-        mainSprite = nullptr;
-    }
+    dropPicture(mainSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }
 
@@ -410,9 +380,8 @@ void Nursery::menuCallBack(engine::Ref* sender) {
         if (!allowed) return;
         goal->arrowTarget = 0;
         goal->setAnimation();
-    } else if (goal && goal->assistArrowShown) {
-        goal->assistArrowShown = false;
-        GoalAssistAnimation::sharedManager()->removeAnimation();
+    } else {
+        takeDownAssistArrow();
     }
     if (name == "set") {
         setMove();
@@ -443,7 +412,7 @@ void Nursery::activeProductCallBack(int slot) {
     }
     placeEggPosition = position;
     if (hatched(slot)) {
-        if (pendingTutorial()) {
+        if (tutorialPending()) {
             placeCallBack();
         } else {
             a->selectedObjectIds = {11, objectIndex, position};
@@ -453,7 +422,7 @@ void Nursery::activeProductCallBack(int slot) {
     }
     instantEggPosition = position;
     instantSlot = slot;
-    if (pendingTutorial()) {
+    if (tutorialPending()) {
         hatchInstantCallback(position);
     } else {
         if (VideoAdsManager* ads = VideoAdsManager::sharedManager())
@@ -635,27 +604,11 @@ void Nursery::setSellComponent() {
 }
 
 void Nursery::sellMySelf() {
-    const DBProduct* product = info();
-    if (!product) return;
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(product->sellPrice);
-    removeObjectMySelf();
+    if (GameApplication* a = app()) sellOwnedObject(a->nurseryProducts, a->nurseryProductInfos, false);
 }
 
 void Nursery::removeObjectMySelf() {
-    GameApplication* a = app();
-    const DBMyProduct* row = owned();
-    if (!a || !row) return;
-    const size_t index = static_cast<size_t>(objectIndex);
-    makeGreen();
-    DBMyProduct::deleteProduct(row->my_productid);
-    removeFromObjectList();
-    if (index < a->nurseryProducts.size())
-        a->nurseryProducts.erase(a->nurseryProducts.begin() + static_cast<std::ptrdiff_t>(index));
-    if (index < a->nurseryProductInfos.size())
-        a->nurseryProductInfos.erase(a->nurseryProductInfos.begin() + static_cast<std::ptrdiff_t>(index));
-    if (a->currentHud) a->currentHud->resetScoreBar();
-    removeFromParentAndCleanup(true);
+    if (GameApplication* a = app()) removeOwnedObject(a->nurseryProducts, a->nurseryProductInfos, false);
 }
 
 void Nursery::setMove() {
@@ -693,11 +646,11 @@ bool Nursery::checkGoalTutorial(const DBGoals* goal) const {
 }
 
 bool Nursery::isGoalProductFound() {
-    return HabitatShared::isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+    return isTutorialStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 bool Nursery::isGoalListProductFound() {
-    return HabitatShared::isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+    return isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
 }
 
 int Nursery::getProHabitatIndex(int id) const {

@@ -30,22 +30,10 @@ GameApplication* app() {
     return GameApplication::sharedApplication();
 }
 
-template <class List>
-auto* at(List& list, int index) {
-    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)].get()
-                                                                  : nullptr;
-}
-
 }  // namespace
 
 ProductHabitat* ProductHabitat::create(int index) {
-    auto* dragon = new ProductHabitat();
-    if (!dragon->init(index)) {
-        delete dragon;
-        return nullptr;
-    }
-    dragon->autorelease();
-    return dragon;
+    return engine::createWith<ProductHabitat>(index);
 }
 
 ProductHabitat::~ProductHabitat() {
@@ -55,19 +43,19 @@ ProductHabitat::~ProductHabitat() {
 }
 
 DBMyProduct* ProductHabitat::owned() const {
-    return app() ? at(app()->dragonProducts, objectIndex) : nullptr;
+    return app() ? rowAtIndex(app()->dragonProducts) : nullptr;
 }
 
 DBProduct* ProductHabitat::info() const {
-    return app() ? at(app()->dragonProductInfos, objectIndex) : nullptr;
+    return app() ? rowAtIndex(app()->dragonProductInfos) : nullptr;
 }
 
 DBMyFighter* ProductHabitat::fighter() const {
-    return app() ? at(app()->dragonFighters, objectIndex) : nullptr;
+    return app() ? rowAtIndex(app()->dragonFighters) : nullptr;
 }
 
 DBFighterAttributes* ProductHabitat::attributes() const {
-    return app() ? at(app()->dragonFighterAttributes, objectIndex) : nullptr;
+    return app() ? rowAtIndex(app()->dragonFighterAttributes) : nullptr;
 }
 
 bool ProductHabitat::init(int index) {

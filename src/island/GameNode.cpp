@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ctime>
+#include <functional>
 
 #include "bridges/LocalNotificationManager.h"
 #include "bridges/ads/VideoAdsManager.h"
@@ -20,9 +21,14 @@
 #include "farm/Farm.h"
 #include "habitats/Habitat.h"
 #include "habitats/Nursery.h"
+#include "island/Decor.h"
 #include "island/GameHud.h"
+#include "island/GameNodeHooks.h"
 #include "island/Objects.h"
+#include "island/Others.h"
 #include "island/OuterDecor.h"
+#include "island/Product.h"
+#include "island/SpecialObjects.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
 #include "store/InAppPanels.h"
@@ -45,6 +51,40 @@ engine::Vec2 startTile(int variant) {
     if (variant == 2 || variant == 3) return engine::Vec2(187, 175);
     if (variant == 4) return engine::Vec2(233, 237);
     return engine::Vec2(133, 131);
+}
+
+// The placing road asks the layer for the live object of a new decoration, production building or
+// other object; a farm, nursery or breeding lab goes on to the answer given before, when there is
+// one.
+std::function<Objects*(int, int)>& answerBefore() {
+    static std::function<Objects*(int, int)> before;
+    return before;
+}
+
+Objects* createPlacedObject(int mainCategory, int index) {
+    switch (mainCategory) {
+        case 2:
+            return Product::create(index);
+        case 8:
+            return Decor::create(index);
+        case 1:
+        case 11:
+        case 12:
+            if (answerBefore()) return answerBefore()(mainCategory, index);
+            engine::log("GameNode: no live object of main category %d yet", mainCategory);
+            return nullptr;
+        default:
+            return Others::create(index);
+    }
+}
+
+void answerPlacedObjects() {
+    using Answer = Objects* (*)(int, int);
+    GameNodeHooks& hooks = GameNodeHooks::shared();
+    const Answer* current = hooks.createObject.target<Answer>();
+    if (current && *current == &createPlacedObject) return;
+    answerBefore() = hooks.createObject;
+    hooks.createObject = &createPlacedObject;
 }
 
 }  // namespace
@@ -74,13 +114,36 @@ bool GameNode::init() {
     setUpBackGround();
     // Owned objects are made type by type (0, 2, 1, 3, 5, 9, 8, 11, 12, 13) as each kind of object
     // comes into the game; a kind not in it yet leaves its records unshown.
+    if (a)
+        for (size_t i = 0; i < a->otherProductInfos.size(); ++i)
+            if (Others* other = Others::create(static_cast<int>(i))) {
+                addChild(other);
+                other->setObjectZOrder();
+            }
+    if (a)
+        for (size_t i = 0; i < a->productionProductInfos.size(); ++i)
+            if (Product* building = Product::create(static_cast<int>(i))) {
+                addChild(building);
+                building->setObjectZOrder();
+            }
     Farm::createAll(this);
     Habitat::createAll(this);
     if (a)
         for (size_t i = 0; i < a->obstacleProducts.size(); ++i)
-            if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) addChild(obstacle);
+            if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) {
+                addChild(obstacle);
+                obstacle->setObjectZOrder();
+            }
+    if (a)
+        for (size_t i = 0; i < a->decorProductInfos.size(); ++i)
+            if (Decor* decor = Decor::create(static_cast<int>(i))) {
+                addChild(decor);
+                decor->setObjectZOrder();
+            }
     Nursery::createAll(this);
     BreedLab::createAll(this);
+    SpecialObjects::createAll(this);
+    answerPlacedObjects();
     scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
     scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");
     engine::UserDefault* settings = engine::UserDefault::getInstance();

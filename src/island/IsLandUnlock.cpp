@@ -41,15 +41,12 @@ IsLandUnlock::~IsLandUnlock() = default;
 
 DBMyIsland* IsLandUnlock::islandRow() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->lockedIslands.size()) return nullptr;
-    return a->lockedIslands[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->lockedIslands) : nullptr;
 }
 
 DBIslandInfo* IsLandUnlock::islandInfo() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->lockedIslandInfos.size())
-        return nullptr;
-    return a->lockedIslandInfos[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->lockedIslandInfos) : nullptr;
 }
 
 int IsLandUnlock::unlockSeconds() const {
@@ -83,15 +80,7 @@ bool IsLandUnlock::init(int index) {
 }
 
 void IsLandUnlock::addSprite() {
-    lockSprite = engine::Sprite::create(imageName);
-    mainSprite = lockSprite;
-    lockSprite->setScale(UiMetrics::scale());
-    addChild(lockSprite);
-    const float tw = VELKTiledMap::sharedManager()->tileWidth;
-    setContentSize(engine::Size(tw * (tileRect.size.width + tileRect.size.height) / 2,
-                                lockSprite->getContentSize().height));
-    lockSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
-    baseColor = lockSprite->getColor();
+    lockSprite = addFootprintPicture(false);
 }
 
 void IsLandUnlock::setTouchEnable() {
@@ -206,6 +195,7 @@ void IsLandUnlock::updateIslandCallBack() {
         "You need level " + std::to_string(info->unlockLevel) + " to unlock this island", this);
     alert->addButtonWithTitle("OK");
     alert->setTag(101);
+    alert->alertTag = 101;
     alert->show();
 }
 

@@ -3,19 +3,25 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBProductsLevel.h"
+#include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/files.h"
 #include "engine/image.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
@@ -24,8 +30,10 @@
 #include "goals/GoalPanel.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
+#include "island/SpecialObjects.h"
 #include "island/VELKTiledMap.h"
 #include "panels/FarmProductList.h"
+#include "ui/AlertView.h"
 #include "ui/SettingsPanel.h"
 #include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
@@ -40,11 +48,6 @@ GameApplication* app() {
 
 int state() {
     return app() ? app()->touchMode : 0;
-}
-
-bool hasPendingTutorial() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
 }
 
 std::string twoDigits(int v) {
@@ -154,11 +157,7 @@ void Objects::removeSharedPanel() {
     if (FarmProductList::sharedManager()) FarmProductList::removeFarmProductList();
     if (SettingsPanel* settings = SettingsPanel::sharedManager()) settings->removeSettingsPanel();
     if (GoalPanel::sharedManager()) GoalPanel::removeGoalPanel();
-    Goal* goal = Goal::sharedManager();
-    if (goal && goal->assistArrowShown) {
-        goal->assistArrowShown = false;
-        GoalAssistAnimation::sharedManager()->removeAnimation();
-    }
+    takeDownAssistArrow();
 }
 
 void Objects::setObjectSelected() {
@@ -375,7 +374,7 @@ void Objects::resetMove() {
 }
 
 void Objects::menuCallBack(engine::Ref* sender) {
-    if (hasPendingTutorial()) return;
+    if (tutorialPending()) return;
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     if (node->getName() == "move") setMoveComponent();
@@ -403,7 +402,7 @@ void Objects::installTouchListener() {
 }
 
 bool Objects::onTouchBegan(engine::Touch*, engine::Event*) {
-    return !hasPendingTutorial() && !isLocked;
+    return !tutorialPending() && !isLocked;
 }
 
 bool Objects::touchTest(engine::Touch* touch, engine::Sprite* sprite) {
@@ -598,10 +597,10 @@ void Objects::stepSlots(int seconds) {
         const int before = slot.secondsLeft;
         slot.secondsLeft -= seconds;
         if (slot.barShown && slot.barBackground && slot.barBackground->getParent() == this) {
-            if (slot.progressBar && slot.progressBar->getParent() == slot.barBackground)
+            if (slot.progressBar && slot.progressBar->getParent() == slot.barBackground.get())
                 slot.progressBar->setPercentage(
                     slot.inverseTotal * static_cast<float>(slot.totalSeconds - slot.secondsLeft) * 100);
-            if (slot.barTimeLabel && slot.barTimeLabel->getParent() == slot.barBackground)
+            if (slot.barTimeLabel && slot.barTimeLabel->getParent() == slot.barBackground.get())
                 slot.barTimeLabel->setString(convertTimeToString(slot.secondsLeft));
         }
         if (slot.menuShown && isSelectObjectSelf())
@@ -645,13 +644,13 @@ void Objects::loadProgressBar(int slotIndex) {
     slot.barBackground = engine::Sprite::create("Images/Store/time-progress-bar-background.png");
     slot.barBackground->setScale(s);
     slot.barBackground->setPosition(getContentSize().width / 2, getContentSize().height / 2 + 10 * s);
-    addChild(slot.barBackground, 10);
+    addChild(slot.barBackground.get(), 10);
     const engine::Size bg = slot.barBackground->getContentSize();
     slot.barTimeLabel = StorePanel::createBattleLabel(convertTimeToString(slot.secondsLeft), 12);
     slot.barTimeLabel->setDimensions(2 * bg.width, bg.height);
     slot.barTimeLabel->setHorizontalAlignment(engine::TextHAlignment::Center);
     slot.barTimeLabel->setPosition(bg.width / 2, bg.height / 2 + 2.5f);
-    slot.barBackground->addChild(slot.barTimeLabel, 1);
+    slot.barBackground->addChild(slot.barTimeLabel.get(), 1);
     slot.progressBar =
         engine::ProgressTimer::create(engine::Sprite::create("Images/Store/time-progress-bar.png"));
     slot.progressBar->setType(engine::ProgressTimer::Type::Bar);
@@ -659,13 +658,13 @@ void Objects::loadProgressBar(int slotIndex) {
     slot.progressBar->setBarChangeRate(engine::Vec2(1, 0));
     slot.progressBar->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     slot.progressBar->setPosition(bg.width / 2, bg.height / 2);
-    slot.barBackground->addChild(slot.progressBar, 0);
+    slot.barBackground->addChild(slot.progressBar.get(), 0);
 }
 
 void Objects::removeProgressBar() {
     for (TimerSlot& slot : slots) {
         if (slot.running || !slot.barBackground) continue;
-        if (slot.barBackground->getParent() == this) removeChild(slot.barBackground, true);
+        if (slot.barBackground->getParent() == this) removeChild(slot.barBackground.get(), true);
         slot.barBackground = nullptr;
         slot.progressBar = nullptr;
         slot.barTimeLabel = nullptr;
@@ -701,7 +700,7 @@ void Objects::loadProgressBarMenuItemInfo(int buttonIndex, int slotIndex, bool s
     slot.menuPriceLabel =
         StorePanel::createLabelForGoal("-" + std::to_string(bucksValueOfTime(slot.secondsLeft)), 15);
     slot.menuPriceLabel->setPosition(b.width / 2 + 12, b.height / 2 - 14);
-    button->addChild(slot.menuPriceLabel);
+    button->addChild(slot.menuPriceLabel.get());
     auto* gem = engine::Sprite::create("Images/Resources/r-2.png");
     if (gem->getContentSize().width > 0) gem->setScale(24 / gem->getContentSize().width);
     gem->setPosition(-12, 10);
@@ -711,7 +710,7 @@ void Objects::loadProgressBarMenuItemInfo(int buttonIndex, int slotIndex, bool s
     slot.menuTimeLabel->setDimensions(b.width, b.height);
     slot.menuTimeLabel->setHorizontalAlignment(engine::TextHAlignment::Center);
     slot.menuTimeLabel->setPosition(b.width / 2, b.height / 2 + 20);
-    button->addChild(slot.menuTimeLabel);
+    button->addChild(slot.menuTimeLabel.get());
     slot.menuShown = true;
 }
 
@@ -772,7 +771,11 @@ void Objects::loadMovieTheater() {
     removeAction();
     GameApplication* a = app();
     if (a && a->currentHud) a->currentHud->loadStorePanel(301);
-    // The movie theatre re-arms its icon once the special buildings are in the game.
+    if (!a) return;
+    for (Objects* building : a->specialObjects)
+        if (auto* theater = dynamic_cast<SpecialObjects*>(building);
+            theater && theater->productId == SpecialObjects::kMovieTheater)
+            theater->scheduleMovieTheaterIcon(300.0f);
 }
 
 namespace {
@@ -892,6 +895,129 @@ void Objects::loadTimedActionMenu(ButtonCallBackDelegate* delegate, bool running
         loadPriceMenuItemInfo(0, price);
 }
 
+void Objects::takeRows(const DBMyProduct& record, const DBProduct& product) {
+    productId = product.productid;
+    mainCategoryId = DBCategories::getMainCategory(product.categoryid);
+    categoryId = product.categoryid;
+    float w = static_cast<float>(product.sizeX);
+    float h = static_cast<float>(product.sizeY);
+    if (record.is_rotate != 0) std::swap(w, h);
+    tileRect = engine::Rect(static_cast<float>(record.tileposx), static_cast<float>(record.tileposy), w, h);
+}
+
+engine::Sprite* Objects::addFootprintPicture(bool scaledHeight) {
+    auto* picture = engine::Sprite::create(imageName);
+    mainSprite = picture;
+    picture->setScale(UiMetrics::scale());
+    addChild(picture);
+    const float tw = VELKTiledMap::sharedManager()->tileWidth;
+    const float height = picture->getContentSize().height;
+    setContentSize(engine::Size(tw * (tileRect.size.width + tileRect.size.height) / 2,
+                                scaledHeight ? picture->getScale() * height : height));
+    picture->setPosition(getContentSize().width / 2, getContentSize().height / 2);
+    baseColor = picture->getColor();
+    return picture;
+}
+
+void Objects::loadMoveSellMenu(ButtonCallBackDelegate* delegate,
+                               const std::vector<std::pair<std::string, std::string>>& idleButtons) {
+    std::vector<std::unique_ptr<VELKButtonItem>> items;
+    if (state() == 1)
+        for (const auto& [image, name] : idleButtons)
+            items.push_back(VELKButtonItem::create("Images/Button/" + image, name));
+    if (state() == 7) {
+        items.push_back(VELKButtonItem::create("Images/Button/btn-reset", "reset"));
+        items.push_back(VELKButtonItem::create("Images/Button/btn-set", "set"));
+    }
+    VELKMenu::create(items)->delegate = delegate;
+}
+
+bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                               const std::string& sellReward) {
+    return showSellQuestion(delegate, name, sellReward, productId);
+}
+
+bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                               const std::string& sellReward, int id) {
+    int type = 0;
+    int amount = 0;
+    if (!firstItem(sellReward, type, amount)) {
+        engine::logLine("Objects: the sell reward \"" + sellReward + "\" of " + std::to_string(id) +
+                        " has no type and amount; no sell question");
+        return false;
+    }
+    AlertView* alert = AlertView::create(
+        "Sell???",
+        "Do you want to sell " + name + " for " + std::to_string(amount) + (type == 1 ? " coins" : " bucks"),
+        delegate);
+    alert->addButtonWithTitle("NO");
+    alert->addButtonWithTitle("YES");
+    alert->alertTag = 1;
+    alert->setTag(1);
+    alert->show();
+    return true;
+}
+
+bool Objects::storeDropTile(DBMyProduct* record) {
+    if (!record || dropTile.x < 0 || dropTile.y < 0) return false;
+    record->tileposx = static_cast<int>(dropTile.x);
+    record->tileposy = static_cast<int>(dropTile.y);
+    record->updateDatabase(record->my_productid);
+    tileRect.origin =
+        engine::Vec2(static_cast<float>(record->tileposx), static_cast<float>(record->tileposy));
+    resetMove();
+    return true;
+}
+
+void Objects::removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                                std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter) {
+    GameApplication* a = app();
+    const size_t index = static_cast<size_t>(objectIndex);
+    const DBMyProduct* record = index < records.size() ? records[index].get() : nullptr;
+    if (!a || !record) return;
+    retain();
+    makeGreen();
+    DBMyProduct::deleteProduct(record->my_productid);
+    removeFromObjectList();
+    records.erase(records.begin() + static_cast<std::ptrdiff_t>(index));
+    if (index < products.size()) products.erase(products.begin() + static_cast<std::ptrdiff_t>(index));
+    if (idleAfter) {
+        a->touchMode = 1;
+        a->selectedObjectIds.clear();
+    }
+    if (a->currentHud) a->currentHud->resetScoreBar();
+    removeFromParentAndCleanup(true);
+    // The alert or button that asked for the removal still runs on this object.
+    autorelease();
+}
+
+void Objects::sellOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                              std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter) {
+    const DBProduct* product = rowAtIndex(products);
+    if (!product) return;
+    const std::string reward = product->sellPrice;
+    db::Transaction transaction(db::userDatabase());
+    DBResources::addResource(reward);
+    removeOwnedObject(records, products, idleAfter);
+}
+
+std::string Objects::ownMenuName(engine::Ref* sender) {
+    if (tutorialPending()) return "";
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    if (!node) return "";
+    const std::string name = node->getName();
+    if (name != "move" && name != "reset") return name;
+    Objects::menuCallBack(sender);
+    return "";
+}
+
+void Objects::dropPicture(engine::Sprite*& picture) {
+    unscheduleAllCallbacks();
+    if (picture && picture->getParent() == this) removeChild(picture, true);
+    picture = nullptr;
+    mainSprite = nullptr;
+}
+
 void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) {
     VELKMenu* menu = VELKMenu::sharedManager();
     if (engine::MenuItemSprite* button = menu ? menu->buttonAtIndex(buttonIndex) : nullptr)
@@ -899,6 +1025,53 @@ void Objects::loadLowerTextMenuButton(int buttonIndex, const std::string& text) 
 }
 
 // ---- durations, prices, levels, ages and icon names
+
+bool Objects::tutorialPending() {
+    Goal* goal = Goal::sharedManager();
+    return goal && !goal->tutorialGoals.empty();
+}
+
+int Objects::tutorialType() {
+    Goal* goal = Goal::sharedManager();
+    const DBGoals* current = goal ? goal->currentTutorialGoal() : nullptr;
+    return current ? current->goal_type : 0;
+}
+
+bool Objects::isTutorialStep(const std::function<bool(const DBGoals*)>& test) {
+    Goal* goal = Goal::sharedManager();
+    return goal && goal->currentTutorialGoal() && test(goal->currentTutorialGoal());
+}
+
+bool Objects::isGoalListStep(const std::function<bool(const DBGoals*)>& test) {
+    Goal* goal = Goal::sharedManager();
+    if (!goal || !goal->listGoalPending) return false;
+    goal->listGoalPending = false;
+    return test(goal->listGoal ? goal->listGoal->goalInfo.get() : nullptr);
+}
+
+void Objects::takeDownAssistArrow() {
+    Goal* goal = Goal::sharedManager();
+    if (!goal || !goal->assistArrowShown) return;
+    goal->assistArrowShown = false;
+    GoalAssistAnimation::sharedManager()->removeAnimation();
+}
+
+void Objects::reportSpent(int type, int amount, const std::string& what, const std::string& name, int id) {
+    std::shared_ptr<DBResources> resource = DBResources::resourceForType(type);
+    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
+        "gae" + GameApplication::capitalize(resource ? resource->resource_name : "") + "Spent", what,
+        name + "," + std::to_string(id) + "," + std::to_string(amount), amount);
+}
+
+bool Objects::firstItem(const std::string& price, int& type, int& amount) {
+    const auto fields = GameApplication::componentSeparatedByString(price, ",");
+    if (fields.size() < 2) return false;
+    char* end = nullptr;
+    type = static_cast<int>(std::strtol(fields[0].c_str(), &end, 10));
+    if (end == fields[0].c_str()) return false;
+    amount = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
+    return end != fields[1].c_str();
+}
 
 int Objects::getStringTimeInSecond(const std::string& text) {
     int64_t total = 0;

@@ -20,11 +20,16 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/label.h"
 #include "engine/node.h"
+#include "engine/progress_timer.h"
+#include "engine/sprite.h"
 #include "engine/types.h"
 
+class DBGoals;
 class DBMyProduct;
 class DBProduct;
 #include "core/db/DBProductsLevel.h"
@@ -45,16 +50,18 @@ struct TimerSlot {
     float inverseTotal = 0;
     bool barShown = false;
     bool running = false;
-    engine::ProgressTimer* progressBar = nullptr;
-    engine::Sprite* barBackground = nullptr;
-    engine::Label* barTimeLabel = nullptr;
+    // Held, so a bar or a menu that went away leaves a node that can still be asked for its parent.
+    engine::RefPtr<engine::ProgressTimer> progressBar;
+    engine::RefPtr<engine::Sprite> barBackground;
+    engine::RefPtr<engine::Label> barTimeLabel;
     int menuButtonIndex = 0;
-    engine::Label* menuPriceLabel = nullptr;
-    engine::Label* menuTimeLabel = nullptr;
+    engine::RefPtr<engine::Label> menuPriceLabel;
+    engine::RefPtr<engine::Label> menuTimeLabel;
     bool menuShown = false;
 };
 
 class ButtonCallBackDelegate;
+class AlertViewDelegate;
 
 class Objects : public engine::Node {
   public:
@@ -172,9 +179,72 @@ class Objects : public engine::Node {
                              const std::string& adsName, int requiredLevel, int playerLevel,
                              const std::string& price);
     virtual void loadMenuItemInfo(int buttonIndex) { (void)buttonIndex; }
+    // Takes the product id, categories and footprint from the object's rows: the stored far corner,
+    // the catalogue's two sizes, swapped when the row is rotated.
+    void takeRows(const DBMyProduct& record, const DBProduct& product);
+    // The main picture from imageName, scaled by the UI scale, centred in a node as wide as the
+    // footprint and as high as the picture (scaled, or at its own height); its colour becomes
+    // baseColor.
+    engine::Sprite* addFootprintPicture(bool scaledHeight);
+    // The bar of an object that is only moved and sold: in island state 1 the buttons given (image
+    // base name under "Images/Button/", button name), while it is moved "reset" and "set", and in
+    // any other state none.
+    void loadMoveSellMenu(ButtonCallBackDelegate* delegate,
+                          const std::vector<std::pair<std::string, std::string>>& idleButtons);
+    // The row at the object's index in one of its type's lists; null when the lists are out of step.
+    template <class Row>
+    Row* rowAtIndex(const std::vector<std::shared_ptr<Row>>& rows) const {
+        if (objectIndex < 0 || static_cast<size_t>(objectIndex) >= rows.size()) return nullptr;
+        return rows[static_cast<size_t>(objectIndex)].get();
+    }
+    // The sell question of a plain object (tag 1, "NO" and "YES"): the first item of its sell
+    // reward names the amount, in coins for type 1 and in bucks for any other type. A reward
+    // without a type and an amount shows nothing and says so in the log.
+    bool showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                          const std::string& sellReward);
+    // The same question for the catalogue product `id`, asked from anywhere.
+    static bool showSellQuestion(AlertViewDelegate* delegate, const std::string& name,
+                                 const std::string& sellReward, int id);
+    // A confirmed move: the drop tile becomes the stored position and the footprint, and the move
+    // ends. False, leaving the object moving, while there is no valid drop tile.
+    bool storeDropTile(DBMyProduct* record);
+    // The end of a plain object: later objects of its type move down one index, its tiles are freed,
+    // its row is deleted, its entries leave the three lists of its type, the score bar comes back
+    // (with `idleAfter`, the island is idle and nothing selected first) and the node leaves the
+    // island. The node lives on to the end of the caller's frame.
+    void removeOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                           std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter);
+    // The sale of a plain object: its catalogue row's sell reward is credited and the object ends as
+    // removeOwnedObject says, in one transaction. Nothing happens while the lists are out of step.
+    void sellOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records,
+                         std::vector<std::shared_ptr<DBProduct>>& products, bool idleAfter);
+    // The bar button a plain object answers itself: the name of the pressed button, or empty while
+    // a tutorial runs, for a sender that is no node, and for "move" and "reset", which the base
+    // takes here.
+    std::string ownMenuName(engine::Ref* sender);
+    // The end of an object's own picture as the node leaves the island: its callbacks stop, the
+    // picture leaves it and is no longer its main picture.
+    void dropPicture(engine::Sprite*& picture);
+
+    // ---- tutorial steps and spending reports
+    // Whether a tutorial runs: its goal list is not empty.
+    static bool tutorialPending();
+    // The type of the first pending tutorial goal; 0 when none is pending.
+    static int tutorialType();
+    // The first running tutorial goal passes the test; false when none runs.
+    static bool isTutorialStep(const std::function<bool(const DBGoals*)>& test);
+    // When the goal list asked to go to a goal: the request is taken and its goal is tested.
+    static bool isGoalListStep(const std::function<bool(const DBGoals*)>& test);
+    // The guidance arrow that the goal list put up comes down.
+    static void takeDownAssistArrow();
+    // "gae" + the capitalised name of the resource + "Spent", for what was bought: the name, id
+    // and amount joined by ",", and the amount.
+    static void reportSpent(int type, int amount, const std::string& what, const std::string& name, int id);
 
     // ---- durations, prices, levels, ages and icon names
     static int getStringTimeInSecond(const std::string& text);
+    // The first item of a price: its type and amount; false when the text has no two numbers.
+    static bool firstItem(const std::string& price, int& type, int& amount);
     static std::string convertTimeToString(int seconds);
     static std::string convertTimeToStringSmall(int seconds);
     static std::string convertTimeToClockString(int seconds);

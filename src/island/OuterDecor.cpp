@@ -34,30 +34,9 @@ GameApplication* app() {
     return GameApplication::sharedApplication();
 }
 
-bool tutorialPending() {
-    Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty();
-}
-
 int playerLevel() {
     DBUserInfo* user = DBUserInfo::sharedManager();
     return user ? user->levelid : 0;
-}
-
-// The first item of a price: its type and amount; false when the text has no two numbers.
-bool firstItem(const std::string& price, int& type, int& amount) {
-    const auto fields = GameApplication::componentSeparatedByString(price, ",");
-    if (fields.size() < 2) return false;
-    char* end = nullptr;
-    type = static_cast<int>(std::strtol(fields[0].c_str(), &end, 10));
-    if (end == fields[0].c_str()) return false;
-    amount = static_cast<int>(std::strtol(fields[1].c_str(), &end, 10));
-    return end != fields[1].c_str();
-}
-
-std::string spentEvent(int type) {
-    std::shared_ptr<DBResources> resource = DBResources::resourceForType(type);
-    return "gae" + GameApplication::capitalize(resource ? resource->resource_name : "") + "Spent";
 }
 
 uint32_t randomWord() {
@@ -80,16 +59,12 @@ OuterDecor::~OuterDecor() = default;
 
 DBMyProduct* OuterDecor::ownedRow() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->obstacleProducts.size())
-        return nullptr;
-    return a->obstacleProducts[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->obstacleProducts) : nullptr;
 }
 
 DBProduct* OuterDecor::catalogueRow() const {
     GameApplication* a = app();
-    if (!a || objectIndex < 0 || static_cast<size_t>(objectIndex) >= a->obstacleProductInfos.size())
-        return nullptr;
-    return a->obstacleProductInfos[static_cast<size_t>(objectIndex)].get();
+    return a ? rowAtIndex(a->obstacleProductInfos) : nullptr;
 }
 
 int OuterDecor::removalSeconds() const {
@@ -105,13 +80,7 @@ bool OuterDecor::init(int index) {
         engine::log("OuterDecor: no obstacle row at index %d", index);
         return false;
     }
-    productId = product->productid;
-    categoryId = product->categoryid;
-    mainCategoryId = DBCategories::getMainCategory(categoryId);
-    float w = static_cast<float>(product->sizeX);
-    float h = static_cast<float>(product->sizeY);
-    if (owned->is_rotate != 0) std::swap(w, h);
-    tileRect = engine::Rect(static_cast<float>(owned->tileposx), static_cast<float>(owned->tileposy), w, h);
+    takeRows(*owned, *product);
     objectType = 9;
     imageName = "Images/OuterDecor/p" + std::to_string(productId) + ".png";
     finishAtOnce = false;
@@ -199,11 +168,7 @@ void OuterDecor::setObjectMenu() {
 
 void OuterDecor::menuCallBack(engine::Ref* sender) {
     if (tutorialPending()) return;
-    Goal* goal = Goal::sharedManager();
-    if (goal && goal->assistArrowShown) {
-        goal->assistArrowShown = false;
-        GoalAssistAnimation::sharedManager()->removeAnimation();
-    }
+    takeDownAssistArrow();
     auto* node = dynamic_cast<engine::Node*>(sender);
     if (!node) return;
     const std::string name = node->getName();
@@ -223,6 +188,7 @@ void OuterDecor::showRemoveAlert() {
                                              "Level " + std::to_string(requiredLevel) + " Requried.", this);
         alert->addButtonWithTitle("OK");
         alert->setTag(104);
+        alert->alertTag = 104;
         alert->show();
         return;
     }
@@ -247,9 +213,7 @@ void OuterDecor::startOuterDecorRemove() {
         owned->time_stamp = GameApplication::getTime();
         owned->updateDatabase(owned->my_productid);
     }
-    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
-        spentEvent(type), "OuterDecorRemoveStart",
-        product->name + "," + std::to_string(productId) + "," + std::to_string(amount), amount);
+    reportSpent(type, amount, "OuterDecorRemoveStart", product->name, productId);
     setProgressBar(static_cast<int>(owned->time_stamp), removalSeconds(), 0, true);
     if (slots[0].running && slots[0].secondsLeft > 0) notifyRemovalEnd(slots[0].secondsLeft);
     Goal::checkGoalCompletion(61, std::to_string(productId), 1);
@@ -272,9 +236,7 @@ void OuterDecor::instantOuterDecorRemove() {
     }
     finishAtOnce = true;
     instantProgressBarAnimation(0);
-    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
-        spentEvent(2), "OuterDecorInstant",
-        product->name + "," + std::to_string(productId) + "," + std::to_string(price), price);
+    reportSpent(2, price, "OuterDecorInstant", product->name, productId);
 }
 
 void OuterDecor::instantOuterDecorAds() {
@@ -363,24 +325,16 @@ void OuterDecor::alertViewCallBack(int alertTag, int buttonIndex) {
 }
 
 bool OuterDecor::isGoalProductFound() {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->currentTutorialGoal()) return false;
-    const int type = goal->currentTutorialGoal()->goal_type;
+    const int type = tutorialType();
     return type == 61 || type == 62;
 }
 
 bool OuterDecor::isGoalListProductFound() {
-    Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->listGoalPending) return false;
-    goal->listGoalPending = false;
-    const DBGoals* chosen = goal->listGoal ? goal->listGoal->goalInfo.get() : nullptr;
-    return chosen && (chosen->goal_type == 61 || chosen->goal_type == 62);
+    return isGoalListStep(
+        [](const DBGoals* step) { return step && (step->goal_type == 61 || step->goal_type == 62); });
 }
 
 void OuterDecor::removeFromParentAndCleanup(bool cleanup) {
-    unscheduleAllCallbacks();
-    if (outerDecorSprite && outerDecorSprite->getParent() == this) removeChild(outerDecorSprite, true);
-    outerDecorSprite = nullptr;
-    mainSprite = nullptr;
+    dropPicture(outerDecorSprite);
     Objects::removeFromParentAndCleanup(cleanup);
 }

@@ -1,5 +1,6 @@
 #include "island/StartUpPanel.h"
 
+#include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "engine/log.h"
 #include "engine/registry.h"
@@ -10,9 +11,6 @@
 #include "store/TodaysOffer.h"
 #include "ui/HudFeatureNode.h"
 #include "ui/VELKScoreBar.h"
-
-std::function<bool(Challenge*)> StartUpPanel::challengeWantsStartUp;
-std::function<void(Challenge*)> StartUpPanel::openChallengeStartUp;
 
 namespace {
 
@@ -28,8 +26,6 @@ void armRestart() {
     engine::Registry::add("StartUpPanel", [] {
         if (StartUpPanel* queue = instance()) queue->release();
         instance() = nullptr;
-        StartUpPanel::challengeWantsStartUp = nullptr;
-        StartUpPanel::openChallengeStartUp = nullptr;
         armed = false;
     });
 }
@@ -62,10 +58,10 @@ bool StartUpPanel::init() {
     if (HudFeatureNode::firstTutorialGoal()) return true;
 
     GameApplication* app = GameApplication::sharedApplication();
-    if (app && challengeWantsStartUp)
+    if (app)
         for (size_t i = 0; i < app->challengeObjects.size(); ++i) {
             Challenge* challenge = app->challengeObjects[i];
-            if (challenge && challengeWantsStartUp(challenge)) {
+            if (challenge && challenge->isStartUpEnable()) {
                 challengeIndex = static_cast<int>(i);
                 queue.push_back(5);
                 break;
@@ -109,8 +105,8 @@ void StartUpPanel::startUpCallBack() {
         case 5:
             if (app && challengeIndex >= 0 &&
                 static_cast<size_t>(challengeIndex) < app->challengeObjects.size() &&
-                app->challengeObjects[static_cast<size_t>(challengeIndex)] && openChallengeStartUp)
-                openChallengeStartUp(app->challengeObjects[static_cast<size_t>(challengeIndex)]);
+                app->challengeObjects[static_cast<size_t>(challengeIndex)])
+                app->challengeObjects[static_cast<size_t>(challengeIndex)]->loadStartUpPanel();
             break;
         case 6:
             if (bar) bar->inAppPackCallBack(nullptr);

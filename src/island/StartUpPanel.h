@@ -12,11 +12,8 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 
 #include "engine/node.h"
-
-class Challenge;
 
 class StartUpPanel : public engine::Node {
   public:
@@ -41,9 +38,4 @@ class StartUpPanel : public engine::Node {
     std::deque<int> queue;
     // Index in the application root's challenge objects of the challenge queued as 5.
     int challengeIndex = -1;
-
-    // The challenges' start-up popups come with the challenge panels: until then a challenge
-    // asks for none, unless the challenges (or a test) set these.
-    static std::function<bool(Challenge*)> challengeWantsStartUp;
-    static std::function<void(Challenge*)> openChallengeStartUp;
 };

@@ -1,30 +1,6 @@
 #include "panels/StandInsBattle.h"
 
 #include "battle/FightWinLoosePanel.h"
-#include "core/GameApplication.h"
-#include "engine/log.h"
-#include "island/GameHud.h"
-
-namespace {
-
-GameHud* hud() {
-    GameApplication* app = GameApplication::sharedApplication();
-    return app ? app->currentHud : nullptr;
-}
-
-}  // namespace
-
-bool MapList_2::init() {
-    if (!StandInPanelOf::init()) return false;
-    crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
-    if (GameHud* h = hud()) h->showInterstitialAd(false);
-    return true;
-}
-
-void MapList_2::crossCallBack(engine::Ref*) {
-    removeFromParentAndCleanup(true);
-    if (GameHud* h = hud()) h->showInterstitialAd(false);
-}
 
 bool FightDragon_2::init() {
     if (!StandInPanelOf::init()) return false;

@@ -1,14 +1,8 @@
-// Two panels the HUD reaches whose own screens come with their features: the finish-now panel
-// and the first challenge's panel, as stand-ins (see StandInPanel.h). The challenge panel names
-// itself the purchase origin (201) while it is open.
+// A panel the HUD reaches whose own screen comes with its feature: the first challenge's panel,
+// as a stand-in (see StandInPanel.h). It names itself the purchase origin (201) while it is open.
 #pragma once
 
 #include "panels/StandInPanel.h"
-
-class InstantPanel : public StandInPanelOf<InstantPanel> {
-  public:
-    static constexpr const char* kName = "InstantPanel";
-};
 
 class Challenge1 : public PurchaseOriginPanelOf<Challenge1> {
   public:

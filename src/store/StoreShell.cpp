@@ -3,20 +3,11 @@
 #include "engine/log.h"
 #include "island/GameHud.h"
 #include "panels/StandInsCatalogue.h"
-#include "store/InAppPurchasePanel.h"
 #include "ui/StorePanel.h"
 
 namespace {
 
-constexpr char kTabName[] = "InAppPurchasePanel";
 constexpr int kCurrencyTab = 2;
-
-void refreshAmounts(engine::Node* node) {
-    for (engine::Node* child : node->getChildren()) {
-        if (child->getChildByName("lblAmountResource")) StorePanel::updateResourceNode(child);
-        refreshAmounts(child);
-    }
-}
 
 }  // namespace
 
@@ -36,9 +27,7 @@ void StoreShell::setTitle(const std::string& text) {
 
 void StoreShell::updateScoreBar() {
     MainStorePanel* frame = MainStorePanel::getInstance();
-    if (!frame) return;
-    frame->updateScoreBar();
-    refreshAmounts(frame);
+    if (frame) frame->updateScoreBar();
 }
 
 void StoreShell::openCurrencyTab(GameHud* hud) {
@@ -47,9 +36,6 @@ void StoreShell::openCurrencyTab(GameHud* hud) {
     hud->loadStorePanel(1);
     MainStorePanel* frame = MainStorePanel::getInstance();
     if (!frame || !frame->getParent()) return;
+    // The shell builds the tab's page itself, one page at a time.
     frame->loadSelectedPanel(kCurrencyTab);
-    // One tab at a time.
-    while (engine::Node* old = frame->getChildByName(kTabName))
-        old->removeFromParentAndCleanup(true);
-    if (InAppPurchasePanel* tab = InAppPurchasePanel::create()) frame->addChild(tab, 5);
 }

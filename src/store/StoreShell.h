@@ -1,9 +1,9 @@
 // Where the currency tab meets the store shell that hosts it (panel 1, "MainStorePanel").
 //
 // The tab reaches the shell only through here: the open shell, its title and its resource
-// header. The HUD's tab 2 opens the shell through the panel router, selects its tab 2 and shows
-// a new currency tab inside it, in place of any shown there before, so opening tab 2 twice leaves
-// one shell on that tab.
+// header. The HUD's tab 2 opens the shell through the panel router and selects its currency tab,
+// whose page the shell builds on the HUD above itself; opening tab 2 twice leaves one shell on
+// that tab with one page.
 #pragma once
 
 #include <string>

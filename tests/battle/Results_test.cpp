@@ -15,10 +15,10 @@
 #include "battle/DBMyMap.h"
 #include "battle/DailyFightManager.h"
 #include "battle/FightDragon.h"
-#include "battle/FightResultHooks.h"
 #include "battle/FightWinLoosePanel.h"
 #include "battle/TowerOblivion.h"
 #include "challenges/Challenge.h"
+#include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
 #include "engine/label.h"
@@ -26,6 +26,7 @@
 #include "engine/sprite.h"
 #include "goals/DailyTaskManager.h"
 #include "habitats/Nursery.h"
+#include "island/GameNode.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
 #include "panels/StandInsBattle.h"
@@ -412,47 +413,46 @@ TEST_F(ResultsTest, ChallengeAndTowerWins) {
 }
 
 TEST_F(ResultsTest, AChallengeDragonWithNoFreeNurseryGoesToTheInventory) {
-    // A battle path of two steps, the first started, its reward the Earth Dragon.
-    Challenge* challenge = Challenge::create(2);
-    hud()->addChild(challenge);
-    challenge->challenge = DBChallenge::create();
-    challenge->challenge->challengeid = 77;
-    challenge->components.push_back(DBChallengeComponent::create());
-    challenge->components[0]->challenge_component_id = 7;
-    challenge->components[0]->is_active = 1;
-    for (const char* started : {"1", "0"}) {
-        auto unit = DBChallengeUnit::create();
-        unit->challenge_component_id = 7;
-        unit->ext2 = started;
-        challenge->units.push_back(std::move(unit));
-    }
-    challenge->units[0]->unit_resource = 3001;
-    app()->challengeObjects.push_back(challenge);
-    app()->selectedObjectIds = {2003, static_cast<int>(app()->challengeObjects.size()) - 1};
-    std::vector<int> granted;
-    FightResultHooks::installed().createChallengeOption = [&](int id, int component) {
-        granted = {id, component};
-    };
-    FightResultHooks::installed().openChallenge2 = [&](Challenge* shown) { EXPECT_EQ(shown, challenge); };
+    // The sample battle path, running at the test's date, its first step started; that step's
+    // reward is the Earth Dragon.
+    Challenge::loadDatabaseFromText();
+    ASSERT_EQ(
+        sqlite3_exec(db::userDatabase(), "UPDATE challenge SET time_start='1-1-2026' WHERE challengeid=302",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    Challenge* challenge = Challenge::create(302);
+    ASSERT_NE(challenge, nullptr);
+    app()->currentGameNode->addChild(challenge);
+    ASSERT_GE(challenge->units.size(), 2u);
+    challenge->units[0]->ext2 = "1";
+    challenge->units[0]->updateDatabase(challenge->units[0]->unit_id);
+    ASSERT_EQ(challenge->units[0]->unit_resource, 3001);
+    const std::string inventoryDragons = "SELECT COUNT(*) FROM my_product WHERE productid=3001 AND ext1='1'";
+    const int stored = number(inventoryDragons);
+    app()->selectedObjectIds = {2003, challenge->objectIndex};
     DBMyMap::insertMyMapData(DBMapInfo::create(1002).get(), 1, true);
     // Without a nursery the dragon waits in the inventory.
     auto nurseries = app()->nurseryProducts;
     app()->nurseryProducts.clear();
     ASSERT_EQ(Nursery::getNurseryIndex(), -1);
 
-    const long long coins = resource(1);
+    const long long coins = resource(1), gems = resource(2);
     FightWinLoosePanel* panel = fight(1002, 1021, 1);
     EXPECT_TRUE(panel->challenge2ProductWon);
     EXPECT_EQ(challenge->units[0]->unit_status, 1);
     EXPECT_EQ(challenge->units[1]->ext2, "1") << "the next step is started";
-    EXPECT_EQ(granted, (std::vector<int>{77, 0}));
-    EXPECT_EQ(app()->touchMode, 10);
-    ASSERT_EQ(app()->pendingPlacementList.size(), 1u);
-    EXPECT_EQ(app()->pendingPlacementList.front()->productid, 3001);
+    // The island took the dragon into the inventory, free, and the path goes on.
+    EXPECT_EQ(number(inventoryDragons), stored + 1);
+    EXPECT_EQ(app()->touchMode, 1);
+    EXPECT_EQ(number("SELECT component_status FROM challenge_component WHERE challenge_component_id=3021"),
+              0);
     EXPECT_EQ(resource(1), coins) << "the dragon is the whole reward";
+    EXPECT_EQ(resource(2), gems);
     EXPECT_NE(panel->findDescendant("spineRewardDragon"), nullptr);
     EXPECT_EQ(panel->findDescendant("imgRewardFrame"), nullptr);
 
+    // The grant read the island's lists again; the nurseries are still taken.
+    app()->nurseryProducts.clear();
     claim(panel);
     engine::Node* alert = alertOnScreen(run->scene());
     ASSERT_NE(alert, nullptr);
@@ -460,19 +460,26 @@ TEST_F(ResultsTest, AChallengeDragonWithNoFreeNurseryGoesToTheInventory) {
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), panel) << "the panel waits for the answer";
     panel->alertViewCallBack(FightWinLoosePanel::kInventoryAlertTag, 0);
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), nullptr);
+    // Back on the battle path, with the inventory on top.
+    engine::Node* path = hud()->getChildByName("Challenge2");
+    ASSERT_NE(path, nullptr);
     EXPECT_EQ(opened, (std::vector<int>{402}));
+    path->removeFromParentAndCleanup(true);
 
     // With a free nursery slot the claim goes on to place it from the inventory's last entry.
     app()->nurseryProducts = nurseries;
     ASSERT_NE(Nursery::getNurseryIndex(), -1);
     challenge->units[0]->unit_status = 0;
-    int placed = -2;
-    FightResultHooks::installed().createObjectFromInventory = [&](int index) { placed = index; };
+    const size_t eggs = app()->eggProducts.size();
     panel = fight(1002, 1021, 1);
+    EXPECT_EQ(number(inventoryDragons), stored + 2);
     claim(panel);
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), nullptr);
-    EXPECT_EQ(placed, static_cast<int>(app()->inventoryProducts.size()) - 1);
-    app()->challengeObjects.pop_back();
+    EXPECT_EQ(app()->eggProducts.size(), eggs + 1);
+    EXPECT_EQ(app()->eggProducts.back()->productid, 3001);
+    EXPECT_EQ(number(inventoryDragons), stored + 1);
+    challenge->removeFromParentAndCleanup(true);
+    engine::AutoreleasePool::instance().drain();
 }
 
 TEST_F(ResultsTest, AnUnknownFightTypeRecordsNothingAndOffersAReturn) {

@@ -27,7 +27,7 @@ class ChallengeOpponentsTest : public ChallengeFixture {
         addBattle(1021, 1002, "0");
         addBattle(1022, 1002, "0");
         app->teamSize = 3;
-        challenge = Challenge::create(2);
+        challenge = Challenge::create();
         challenge->retain();
     }
     void TearDown() override {

@@ -55,7 +55,7 @@ class ChallengeProgressTest : public ChallengeFixture {
     // The running object of a stored challenge.
     Challenge* run(int id) {
         auto row = DBChallenge::create(id);
-        Challenge* c = Challenge::create(row->challenge_type);
+        Challenge* c = Challenge::create();
         c->retain();
         made.push_back(c);
         c->loadChallengeRows(std::move(row));
@@ -196,7 +196,7 @@ TEST_F(ChallengeProgressTest, ComponentsCompleteInOrderAndTheLastOneCompletesThe
     engine::Log::clear();
     Challenge::updateChallengeStatus(0, 1, -1);
     EXPECT_EQ(number(user(), "SELECT challenge_status FROM challenge"), 1);
-    EXPECT_TRUE(engine::Log::contains("Challenge: restoring the challenges"));
+    EXPECT_TRUE(engine::Log::contains("Challenge: restore"));
     // Out of range: nothing.
     Challenge::updateChallengeStatus(3, 0, -1);
     Challenge::updateChallengeStatus(0, 7, -1);

@@ -36,7 +36,6 @@ class FarmTest : public HudTest {
     // The new player's plot, the first farm object.
     Farm* plot() const { return farm(0); }
     BreedLab* lab() const { return dynamic_cast<BreedLab*>(app()->breedLabObjects.at(0)); }
-    static int amount(int type) { return DBResources::amountOfResource(type); }
     static engine::Node* menuButton(const std::string& name) {
         VELKMenu* menu = VELKMenu::sharedManager();
         return menu ? menu->findDescendant(name) : nullptr;
@@ -45,21 +44,6 @@ class FarmTest : public HudTest {
         VELKMenu* menu = VELKMenu::sharedManager();
         engine::Node* button = menu ? menu->buttonAtIndex(static_cast<int>(index)) : nullptr;
         return button ? button->getName() : "";
-    }
-    static bool reported(const std::string& call) {
-        for (const auto& c : java::Bridge::calls())
-            if (c.toText().find(call) != std::string::npos) return true;
-        return false;
-    }
-    AlertView* onlyAlert() const {
-        AlertView* found = nullptr;
-        int count = 0;
-        for (engine::Node* child : hud()->getChildren())
-            if (auto* a = dynamic_cast<AlertView*>(child)) {
-                found = a;
-                ++count;
-            }
-        return count == 1 ? found : nullptr;
     }
     static bool alertSays(AlertView* alert, const std::string& text) {
         if (!alert) return false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/MainStorePanel.h"
 #include "core/db/DBMyProduct.h"
 #include "engine/sprite.h"
 #include "goals/GoalAssistAnimation.h"
@@ -132,13 +133,15 @@ TEST_F(GoalPointerTest, GoToOpensTheStorePointsAtBattlesAndDoesNothingWithoutThe
     run->advance(0.5);
     EXPECT_NEAR(arrow->getPosition().y, 110 * s, 4 * s);
 
-    // A buy-and-place goal opens the store.
+    // A buy-and-place goal opens the store, which takes the go-to as it opens.
     std::shared_ptr<GoalData> buy = goalsteps::madeUpStep(3);
     const size_t from = mark();
     assist->gotoGoal(buy);
-    EXPECT_TRUE(g->listGoalPending);
     EXPECT_EQ(g->listGoal, buy);
     EXPECT_EQ(countSince(from, "GameHud: panel 1 "), 1u);
+    ASSERT_NE(MainStorePanel::getInstance(), nullptr);
+    EXPECT_FALSE(g->listGoalPending) << "served by the store";
+    MainStorePanel::getInstance()->removeFromParentAndCleanup(true);
 
     // A farm-house goal on an island without one does nothing.
     g->listGoalPending = false;

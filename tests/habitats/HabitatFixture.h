@@ -25,7 +25,6 @@ class HabitatStoryTest : public HudTest {
     ProductHabitat* dragon(size_t i) const {
         return dynamic_cast<ProductHabitat*>(app()->dragonObjects.at(i));
     }
-    static int amount(int type) { return DBResources::amountOfResource(type); }
 
     // A row of my_product, written now; the island sees it at the next start.
     static int insertRow(int productId, int myLevel, const std::string& link, int64_t timeStamp) {

@@ -35,21 +35,6 @@ class HabitatTest : public HudTest {
   protected:
     Habitat* habitat(size_t i) const { return dynamic_cast<Habitat*>(app()->habitatObjects.at(i)); }
     static int coins() { return DBResources::amountOfResource(1); }
-    static bool reported(const std::string& call) {
-        for (const auto& c : java::Bridge::calls())
-            if (c.toText().find(call) != std::string::npos) return true;
-        return false;
-    }
-    AlertView* onlyAlert() const {
-        AlertView* found = nullptr;
-        int count = 0;
-        for (engine::Node* child : hud()->getChildren())
-            if (auto* a = dynamic_cast<AlertView*>(child)) {
-                found = a;
-                ++count;
-            }
-        return count == 1 ? found : nullptr;
-    }
 };
 
 TEST_F(HabitatTest, ANewPlayersFirstHabitatHoldsItsCapacityAndShowsTheCoinsIcon) {

@@ -36,16 +36,6 @@ namespace {
 
 class GameHudTest : public HudTest {
   protected:
-    AlertView* onlyAlert() const {
-        AlertView* found = nullptr;
-        int count = 0;
-        for (engine::Node* child : hud()->getChildren())
-            if (auto* a = dynamic_cast<AlertView*>(child)) {
-                found = a;
-                ++count;
-            }
-        return count == 1 ? found : nullptr;
-    }
     void pressAlertButton(AlertView* a, int index) {
         // The alert goes with the answer: nothing of it is read afterwards.
         for (engine::Node* child : a->getButtonMenu()->getChildren())
@@ -89,10 +79,10 @@ TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) 
                  {112, "DailyBonusPanel", 1},  {113, "GoalPanel", 2},       {114, "RateUsPanel", 1},
                  {115, "EggHatchPanel", 1},    {116, "MapSubList_2", 1},    {301, "MovieTheaterPanel", 1000},
                  {302, "PortalPanel", 1},      {303, "ShipPanel", 1},       {304, "TowerOblivionPanel", 1},
-                 {401, "InstantPanel", 1},     {402, "InventoryPanel", 1},  {501, "SpinPanel", 1},
-                 {601, "AdsPackChest", 1},     {602, "InAppCollection", 1}, {603, "InAppSmallPanel", 1},
-                 {604, "InAppPack2", 1},       {701, "DragonBookPanel", 1}, {901, "MoreAppsPanel", 1},
-                 {902, "PlayerProfile", 1},    {903, "SelectAvatar", 1}};
+                 {401, "InstantPanel", 1},     {501, "SpinPanel", 1},       {601, "AdsPackChest", 1},
+                 {602, "InAppCollection", 1},  {603, "InAppSmallPanel", 1}, {604, "InAppPack2", 1},
+                 {701, "DragonBookPanel", 1},  {901, "MoreAppsPanel", 1},   {902, "PlayerProfile", 1},
+                 {903, "SelectAvatar", 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         const size_t before = hud()->getChildren().size();
@@ -105,6 +95,17 @@ TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) 
         EXPECT_EQ(panel->getLocalZOrder(), c.depth);
         panel->removeFromParent();
         run->advance(0.5);
+    }
+    // The inventory's close button stands on the HUD beside it.
+    {
+        const size_t before = hud()->getChildren().size();
+        hud()->loadStorePanel(402);
+        engine::Node* panel = hud()->getChildByName("InventoryPanel");
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->getLocalZOrder(), 1);
+        EXPECT_EQ(hud()->getChildren().size(), before + 2);
+        panel->removeFromParent();
+        EXPECT_EQ(hud()->getChildren().size(), before);
     }
     const size_t before = hud()->getChildren().size();
     const size_t from = mark();
@@ -121,18 +122,21 @@ TEST_F(GameHudTest, TheStoreShellIsOneNodeAndOnePanelsOpenOnlyOnce) {
     EXPECT_EQ(childrenNamed("MainStorePanel"), 1u);
     MainStorePanel* shell = MainStorePanel::getInstance();
     ASSERT_NE(shell, nullptr);
-    EXPECT_EQ(shell->selectedTab, 2);
+    // The currency tab is the fifth; the dragons are the first.
+    EXPECT_EQ(shell->selectedTab, 4);
     hud()->loadStorePanel(1);
     hud()->loadStorePanel(9);
     hud()->loadStorePanel(8);
     EXPECT_EQ(childrenNamed("MainStorePanel"), 1u);
     EXPECT_EQ(MainStorePanel::getInstance(), shell);
-    EXPECT_EQ(shell->selectedTab, 8);
-    // A closed shell comes back as the same node.
+    EXPECT_EQ(shell->selectedTab, 0);
+    // A closed shell is gone; the next one is built afresh.
     shell->crossCallBack(nullptr);
     EXPECT_EQ(childrenNamed("MainStorePanel"), 0u);
+    EXPECT_EQ(MainStorePanel::getInstance(), nullptr);
     hud()->loadStorePanel(1);
-    EXPECT_EQ(hud()->getChildByName("MainStorePanel"), shell);
+    EXPECT_NE(hud()->getChildByName("MainStorePanel"), nullptr);
+    MainStorePanel::getInstance()->crossCallBack(nullptr);
 
     // The goal panel deselects first, which closes the crop list: it opens before the list.
     for (int id : {113, 113, 107, 107, 110, 110})
@@ -199,9 +203,11 @@ TEST_F(GameHudTest, ABattleGetsItsKeyItsEventAndChallengeOpponentsOnlyFromASelec
     EXPECT_GT(rowCount("SELECT COUNT(*) FROM my_fighter WHERE ownership=2 AND battleid=12"), 0);
 
     // The first battle of the challenge map gets its opponents only when a challenge is selected.
-    Challenge* challenge = Challenge::create(1);
-    hud()->addChild(challenge);
-    app()->challengeObjects.push_back(challenge);
+    Challenge::loadDatabaseFromText();
+    Challenge* challenge = Challenge::create(301);
+    ASSERT_NE(challenge, nullptr);
+    app()->currentGameNode->addChild(challenge);
+    ASSERT_EQ(app()->challengeObjects, std::vector<Challenge*>{challenge});
     const std::string arena = "SELECT COUNT(*) FROM my_fighter WHERE ownership=2 AND battleid=1011";
     app()->selectedObjectIds.clear();
     hud()->startBattle(1001, map.get(), battle.get(), 0);
@@ -212,7 +218,9 @@ TEST_F(GameHudTest, ABattleGetsItsKeyItsEventAndChallengeOpponentsOnlyFromASelec
     app()->selectedObjectIds = {2003, 0};
     hud()->startBattle(1001, map.get(), battle.get(), 0);
     EXPECT_GT(rowCount(arena), 0);
-    app()->challengeObjects.clear();
+    challenge->removeFromParentAndCleanup(true);
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_TRUE(app()->challengeObjects.empty());
     app()->selectedObjectIds.clear();
 
     // A battle without its rows starts nothing.
@@ -305,11 +313,11 @@ TEST_F(GameHudTest, AShortCurrencyAsksWhetherToBuySomeAndYesOpensTheCurrencyStor
     EXPECT_LT(lineOf(from, "ProductFeedPanel_2: closed"), lineOf(from, "MainStorePanel: tab 2"));
     ASSERT_NE(MainStorePanel::getInstance(), nullptr);
     EXPECT_EQ(MainStorePanel::getInstance()->getParent(), hud());
-    EXPECT_EQ(MainStorePanel::getInstance()->selectedTab, 2);
+    EXPECT_EQ(MainStorePanel::getInstance()->selectedTab, 4);
     // An alert of another tag changes nothing.
     MainStorePanel::getInstance()->removeFromParent();
     hud()->alertViewCallBack(2, 1);
-    EXPECT_EQ(MainStorePanel::getInstance()->getParent(), nullptr);
+    EXPECT_EQ(MainStorePanel::getInstance(), nullptr);
 }
 
 TEST_F(GameHudTest, AGemShortageOffersTheMovieTheatreFourTimesInFive) {

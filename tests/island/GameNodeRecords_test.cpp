@@ -176,18 +176,30 @@ TEST_F(Records, ThePriceIsTheFirstRuleThatApplies) {
 TEST_F(Records, AChallengeRewardIsPricedByTheChallengesType) {
     launch();
     DBResources::addResource(1, 100000);
-    for (int type : {2, 3, 4}) {
-        Challenge* challenge = Challenge::create(type);
+    Challenge::loadDatabaseFromText();
+    // The sample challenges 301 to 304 are of the types 1 to 4.
+    for (int type : {1, 2, 3, 4}) {
+        Challenge* challenge = Challenge::create(300 + type);
         ASSERT_NE(challenge, nullptr);
-        app()->challengeObjects = {challenge};
+        island()->addChild(challenge);
+        ASSERT_EQ(challenge->challengeType, type);
+        ASSERT_EQ(app()->challengeObjects, std::vector<Challenge*>{challenge});
         take(3002, 3);
         island()->challengePending = true;
         island()->challengeIndex = 0;
+        island()->challengeComponentIndex = 0;
         bool free = false;
-        EXPECT_EQ(island()->priceForPendingObject(free), "1,500") << type;
-        EXPECT_EQ(free, type != 3) << type;
+        // The collect challenge's dragon costs its component's gems; the others keep the catalogue
+        // price, free but for the offers.
+        EXPECT_EQ(island()->priceForPendingObject(free),
+                  type == 1 ? challenge->getComponentPrice(0) : "1,500")
+            << type;
+        if (type != 1) {
+            EXPECT_EQ(free, type != 3) << type;
+        }
         island()->challengePending = false;
-        app()->challengeObjects.clear();
+        challenge->removeFromParentAndCleanup(true);
+        engine::AutoreleasePool::instance().drain();
     }
 }
 

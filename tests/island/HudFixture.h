@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameApplication.h"
+#include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -19,7 +20,9 @@
 #include "goals/GoalSteps.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
+#include "java/bridge.h"
 #include "testing/harness.h"
+#include "ui/AlertView.h"
 #include "ui/VELKScoreBar.h"
 
 // 2026-03-07 12:00:00 UTC.
@@ -100,6 +103,26 @@ class HudTest : public ::testing::Test {
         engine::MenuItem* item = button(name);
         ASSERT_NE(item, nullptr) << name;
         item->activate();
+    }
+
+    // The player's amount of a resource type (1 coins, 2 bucks ...).
+    static int amount(int type) { return DBResources::amountOfResource(type); }
+    // Whether a call that left for the Java side holds the text.
+    static bool reported(const std::string& call) {
+        for (const auto& c : java::Bridge::calls())
+            if (c.toText().find(call) != std::string::npos) return true;
+        return false;
+    }
+    // The one alert over the HUD; null when there is none or more than one.
+    AlertView* onlyAlert() const {
+        AlertView* found = nullptr;
+        int count = 0;
+        for (engine::Node* child : hud()->getChildren())
+            if (auto* a = dynamic_cast<AlertView*>(child)) {
+                found = a;
+                ++count;
+            }
+        return count == 1 ? found : nullptr;
     }
 
     std::string folder;

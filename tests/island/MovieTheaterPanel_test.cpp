@@ -85,9 +85,11 @@ TEST_F(MovieTheaterPanelTest, EveryWatchedVideoPaysAgainWhileThePanelStaysOpen) 
     EXPECT_EQ(MainStorePanel::getInstance(), nullptr);
 
     MainStorePanel* shell = MainStorePanel::sharedManager();
+    ASSERT_NE(shell->gemAmountLabel, nullptr);
     panel->theaterCallBack(nullptr);
     watchToTheEnd();
-    EXPECT_EQ(shell->scoreBarUpdates, 1);
+    EXPECT_EQ(shell->gemAmountLabel->getString(), StorePanel::getStringFromValue(gems + 15));
+    shell->removeFromParentAndCleanup(true);
 }
 
 TEST_F(MovieTheaterPanelTest, AVideoThatEndsAfterThePanelWentPaysNothing) {

@@ -80,7 +80,8 @@ TEST_F(ObjectBaseTest, ATapSendsThePendingActionOrSelectsAndEveryLiftFreesTheTou
     farm->onTouchEnded(&touch, nullptr);
     EXPECT_EQ(farm->codes, (std::vector<int>{1}));
     // The challenge object answers through its own handler: code 2 ends the selection.
-    Challenge* challenge = Challenge::create(1);
+    Challenge* challenge = Challenge::create();
+    challenge->challengeType = 1;
     hud()->addChild(challenge);
     app()->challengeObjects.push_back(challenge);
     Objects::callSubClassFunction(2003, 0, 2);

@@ -42,7 +42,6 @@ class PlacingTest : public HudTest {
         return product;
     }
 
-    static int amount(int type) { return DBResources::amountOfResource(type); }
     static int experience() { return DBUserInfo::sharedManager()->experience; }
 
     // The newest my_product row, read back from the database.

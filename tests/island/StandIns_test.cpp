@@ -31,41 +31,6 @@ class StandInsTest : public HudTest {
     }
 };
 
-TEST_F(StandInsTest, TheInventoryHasAUseButtonPerItemAndADragonNeedsAFreeNurserySlot) {
-    launch();
-    app()->inventoryProductInfos.clear();
-    app()->inventoryProducts.clear();
-    store(8);
-    store(3);
-    std::vector<int> taken;
-    InventoryPanel::takeOut = [&](int index) { taken.push_back(index); };
-
-    hud()->loadStorePanel(402);
-    engine::Node* panel = hud()->getChildByName("InventoryPanel");
-    ASSERT_NE(panel, nullptr);
-    EXPECT_NE(panel->findDescendant("use-1"), nullptr);
-    EXPECT_EQ(panel->findDescendant("use-2"), nullptr);
-    press(panel, "use-0");
-    EXPECT_EQ(taken, std::vector<int>{0});
-    EXPECT_EQ(hud()->getChildByName("InventoryPanel"), nullptr);
-
-    hud()->loadStorePanel(402);
-    panel = hud()->getChildByName("InventoryPanel");
-    press(panel, "use-1");
-    if (Nursery::getNurseryIndex() == -1) {
-        EXPECT_EQ(taken, std::vector<int>{0});
-        auto* alert = dynamic_cast<AlertView*>(hud()->getChildren().back());
-        ASSERT_NE(alert, nullptr);
-        EXPECT_EQ(alert->getTitle(), "Can't Buy???");
-        EXPECT_EQ(alert->getMessage(), "Your nursery is Full.");
-        EXPECT_EQ(hud()->getChildByName("InventoryPanel"), panel);
-    } else {
-        EXPECT_EQ(taken, (std::vector<int>{0, 1}));
-    }
-    app()->inventoryProductInfos.clear();
-    app()->inventoryProducts.clear();
-}
-
 TEST_F(StandInsTest, TheFeedPanelsAreThePurchaseOriginWhileOpen) {
     launch();
     hud()->loadStorePanel(105);

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "challenges/Challenge.h"
 #include "goals/DailyBonusNode.h"
+#include "island/GameNode.h"
 #include "island/HudFixture.h"
 #include "minigames/JigsawManager.h"
 #include "panels/StandInsStore.h"
@@ -18,20 +21,26 @@ namespace {
 
 class StartUpPanelTest : public HudTest {
   protected:
-    // Two challenges on the island; those whose type is in `wanting` ask for a start-up popup.
-    void twoChallenges(std::vector<int> wanting) {
-        for (int type : {2, 3}) {
-            Challenge* challenge = Challenge::create(type);
-            hud()->addChild(challenge);
-            app()->challengeObjects.push_back(challenge);
+    // Challenges of the sample definitions on the island, in this order (301 collects, 302 is a
+    // battle path, 303 offers dragons, 304 lists tasks): the path and the offers ask for a
+    // start-up popup.
+    void challenges(std::vector<int> ids) {
+        Challenge::loadDatabaseFromText();
+        for (int id : ids) {
+            Challenge* challenge = Challenge::create(id);
+            ASSERT_NE(challenge, nullptr) << id;
+            app()->currentGameNode->addChild(challenge);
         }
-        StartUpPanel::challengeWantsStartUp = [wanting](Challenge* c) {
-            return std::find(wanting.begin(), wanting.end(), c->challengeType) != wanting.end();
-        };
-        StartUpPanel::openChallengeStartUp = [this](Challenge* c) { opened.push_back(c->challengeType); };
+    }
+    // The challenge popups the HUD shows: the path's start-up popup, the offers' panel.
+    std::vector<std::string> opened() const {
+        std::vector<std::string> shown;
+        for (const char* name : {"Challenge2StartUpPanel", "Challenge3"})
+            if (hud()->getChildByName(name)) shown.push_back(name);
+        return shown;
     }
     void everythingWanted() {
-        twoChallenges({2});
+        challenges({304, 302});
         DailyBonusNode::sharedManager()->startUpEnabled = true;
         setLevel(6);
         TodaysOffer::sharedManager()->startUpEnabled = true;
@@ -39,10 +48,13 @@ class StartUpPanelTest : public HudTest {
         JigsawManager::sharedManager()->buttonEnabled = true;
     }
     void TearDown() override {
-        if (run) app()->challengeObjects.clear();
+        if (run) {
+            for (Challenge* challenge : std::vector<Challenge*>(app()->challengeObjects))
+                challenge->removeFromParentAndCleanup(true);
+            engine::AutoreleasePool::instance().drain();
+        }
         HudTest::TearDown();
     }
-    std::vector<int> opened;
 };
 
 TEST_F(StartUpPanelTest, AFullQueueRunsChallengeBonusPackOfferWheelAndJigsaw) {
@@ -51,9 +63,10 @@ TEST_F(StartUpPanelTest, AFullQueueRunsChallengeBonusPackOfferWheelAndJigsaw) {
     const int questions = CampaignOffer::sharedManager()->startUpQuestions;
     StartUpPanel* queue = StartUpPanel::create();
     ASSERT_NE(queue, nullptr);
-    // The first, the challenge's popup, opened at once and left the queue.
-    EXPECT_EQ(opened, std::vector<int>{2});
-    EXPECT_EQ(queue->challengeIndex, 0);
+    // The first, the battle path's popup (the task list asks for none), opened at once and left
+    // the queue.
+    EXPECT_EQ(opened(), std::vector<std::string>{"Challenge2StartUpPanel"});
+    EXPECT_EQ(queue->challengeIndex, 1);
     EXPECT_EQ(queue->queue, (std::deque<int>{1, 6, 2, 3, 8}));
     // The campaign offer is asked but never queued.
     EXPECT_EQ(CampaignOffer::sharedManager()->startUpQuestions, questions + 1);
@@ -78,7 +91,7 @@ TEST_F(StartUpPanelTest, ATutorialGoalKeepsTheQueueEmpty) {
     startTutorial(203);
     StartUpPanel* queue = StartUpPanel::create();
     EXPECT_TRUE(queue->queue.empty());
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(opened().empty());
 }
 
 TEST_F(StartUpPanelTest, TodaysOfferThenTheWheelAndABuyInTheOfferEndsTheSeries) {
@@ -105,17 +118,18 @@ TEST_F(StartUpPanelTest, TodaysOfferThenTheWheelAndABuyInTheOfferEndsTheSeries) 
 
 TEST_F(StartUpPanelTest, OnlyTheFirstOfTwoChallengesIsQueuedAndAGoneOneIsDropped) {
     launch();
-    twoChallenges({2, 3});
+    challenges({301, 303, 302});
     StartUpPanel* queue = StartUpPanel::create();
-    EXPECT_EQ(opened, std::vector<int>{2});
-    EXPECT_EQ(queue->challengeIndex, 0);
+    EXPECT_EQ(opened(), std::vector<std::string>{"Challenge3"});
+    EXPECT_EQ(queue->challengeIndex, 1);
+    EXPECT_EQ(queue->queue.size(), 0u);
 
-    opened.clear();
+    hud()->getChildByName("Challenge3")->removeFromParentAndCleanup(true);
     queue->challengeIndex = 5;
     queue->queue = {5, 99};
     queue->startUpCallBack();
     queue->startUpCallBack();
-    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(opened().empty());
     EXPECT_TRUE(queue->queue.empty());
 }
 
@@ -140,7 +154,6 @@ TEST_F(StartUpPanelTest, OneQueuePerRunOnTheHud) {
     EXPECT_EQ(queue->getParent(), hud());
     restart();
     EXPECT_EQ(StartUpPanel::sharedManager()->getParent(), hud());
-    EXPECT_EQ(StartUpPanel::challengeWantsStartUp, nullptr);
 }
 
 }  // namespace

@@ -64,7 +64,11 @@ TEST_F(SellingPanels, TheCurrencyTabShowsTheVideoAndTwelveUnitsInTheShellTitledT
     java::Bridge::clearCalls();
     auto* tab = opened<InAppPurchasePanel>(2, "InAppPurchasePanel");
     ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(tab->getParent(), StoreShell::shell());
+    // The shell's page of its fifth tab, above it on the HUD.
+    ASSERT_NE(StoreShell::shell(), nullptr);
+    EXPECT_EQ(MainStorePanel::getInstance()->tabContent, tab);
+    EXPECT_EQ(tab->getParent(), hud());
+    EXPECT_EQ(tab->getLocalZOrder(), 2);
     EXPECT_EQ(tab->numberOfCellsInTableView(tab->tableView), 13);
     EXPECT_NE(buttonOf(tab->tableCellAtIndex(tab->tableView, 0))->getName(), "btnInAppUnit");
     const struct {
@@ -78,7 +82,9 @@ TEST_F(SellingPanels, TheCurrencyTabShowsTheVideoAndTwelveUnitsInTheShellTitledT
         EXPECT_EQ(text(cell, "lblPrice"), r.price) << r.row;
         EXPECT_TRUE(badged(cell)) << r.row;
     }
-    EXPECT_EQ(events(), std::vector<std::string>{"InAppPurchasePanel::Open"});
+    // The shell opens on its first tab, then switches to this one.
+    EXPECT_EQ(events(), (std::vector<std::string>{"MainStorePanel::Open", "ProductList::Dragon::Open",
+                                                  "InAppPurchasePanel::Open"}));
     auto* shell = dynamic_cast<StorePanel*>(StoreShell::shell());
     ASSERT_NE(shell, nullptr);
     EXPECT_NE(shell->titleLabel ? shell->titleLabel->getString() : "", "Treasure");
@@ -105,7 +111,8 @@ TEST_F(SellingPanels, TheTabsFirstPurchasePaysTwiceAndDropsTheBadgesThenPurchase
     EXPECT_FALSE(badged(tab->tableView->cellAtIndex(1)));
     EXPECT_EQ(run->find("imgBadge2x"), nullptr);
     // The shell's header is refreshed.
-    EXPECT_EQ(MainStorePanel::getInstance()->scoreBarUpdates, 1);
+    EXPECT_EQ(MainStorePanel::getInstance()->gemAmountLabel->getString(),
+              StorePanel::getStringFromValue(gems()));
 
     tab->buttonClicked(buttonOf(tab->tableCellAtIndex(tab->tableView, 5)));
     storeSays("org.velk.islands.coins.1.99");
@@ -134,7 +141,8 @@ TEST_F(SellingPanels, AWatchedVideoInTheTabPaysFiveGemsAndTwoToThePiggyBank) {
         EXPECT_EQ(gems(), start + 5) << bonusPaid;
         EXPECT_EQ(PiggyBankManager::sharedManager()->piggyBankGems, banked + 2) << bonusPaid;
     }
-    EXPECT_EQ(MainStorePanel::getInstance()->scoreBarUpdates, 2);
+    EXPECT_EQ(MainStorePanel::getInstance()->gemAmountLabel->getString(),
+              StorePanel::getStringFromValue(gems()));
 }
 
 TEST_F(SellingPanels, TheSmallOffersFirstPurchasePaysTwiceAndEmptiesTheStartUpQueue) {

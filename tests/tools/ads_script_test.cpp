@@ -13,13 +13,16 @@ TEST(AdsScript, ShowsTheChestsCountsAWatchedVideoAndClosesOnATapOutside) {
     const HostOutput r = runHostScript("--script " + hostScriptPath("ads.velk"));
     ASSERT_EQ(r.status, 0) << r.out;
 
-    // A day after the pack offer, the start-up queue opens the chests right after the load.
+    // A day after the pack offer, the start-up queue opens the running dragon offers right after
+    // the load, then the chests when they close.
     const std::string start =
         r.between("== a new player of level 6", "== the start-up queue opens the chests");
-    EXPECT_NE(start.find("open AdsPackChest", start.rfind("GameApplication launch")), std::string::npos)
+    EXPECT_NE(start.find("open Challenge3", start.rfind("GameApplication launch")), std::string::npos)
         << r.out;
     const std::string opened =
         r.between("== the start-up queue opens the chests", "== a video for the first chest");
+    EXPECT_NE(opened.find("close Challenge3\n"), std::string::npos) << r.out;
+    EXPECT_NE(opened.find("open AdsPackChest"), std::string::npos) << r.out;
     for (const char* count : {"text=\"0/50\"", "text=\"0/75\"", "text=\"0/100\"", "text=\"0/150\""})
         EXPECT_NE(opened.find(count), std::string::npos) << count << "\n" << opened;
     // The table, 1020 wide, builds only the four cells it shows.

@@ -28,11 +28,13 @@ TEST(GoalTutorialScript, ANewPlayerWalksTheStepsWithSpeakerAndArrowAndTheChainIs
     const std::string store = between(out, "== goal 5", "== restart");
     EXPECT_NE(store.find("GoalTutorial: arrow 1 at 1822,225"), std::string::npos) << out;
     EXPECT_NE(store.find("Sprite name=goalArrow pos=(1822.5,165)"), std::string::npos) << out;
-    EXPECT_NE(store.find("open MainStorePanel"), std::string::npos) << out;
+    EXPECT_TRUE(follows(store, "open MainStorePanel", "close MainStorePanel")) << out;
+    EXPECT_TRUE(follows(store, "close MainStorePanel", "Goal: paid 5\n")) << out;
+    EXPECT_NE(store.find("food 600, objects owned 126"), std::string::npos) << "the egg is owned\n" << out;
 
     const std::string later = between(out, "== restart", "missing:");
-    EXPECT_TRUE(follows(later, "Goal: tutorial step of goal type 21 (goal 5)", "open SpeakerPanel")) << out;
-    EXPECT_NE(later.find("1|3\n2|3\n3|3\n4|3\n5|0"), std::string::npos) << out;
+    EXPECT_TRUE(follows(later, "Goal: tutorial step of goal type 22 (goal 6)", "open SpeakerPanel")) << out;
+    EXPECT_NE(later.find("1|3\n2|3\n3|3\n4|3\n5|3"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST(HudScript, ShowsTheScoreBarALevelUpTheSideButtonsAndThePackOfferADayLater) 
 
     const std::string next = "== the next start shows the side buttons";
     EXPECT_TRUE(follows(out, next, "found MenuItemSprite name=btnSpin")) << out;
-    EXPECT_TRUE(follows(out, next, "world=(1676,65)")) << out;
+    // The sample's task-list challenge runs from level 6 and moves the spin button aside.
+    EXPECT_TRUE(follows(out, next, "world=(1548,65)")) << out;
     EXPECT_TRUE(follows(out, next, "GameNode: focus on (7656, 2352) over 0.4 s")) << out;
 
     const std::string dayLater = "== a day later the pack offer is over";

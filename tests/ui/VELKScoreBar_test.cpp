@@ -121,14 +121,13 @@ TEST_F(ScoreBarTest, EachLevelShowsItsButtonsAndSwitchesOnItsFlags) {
     EXPECT_EQ(menuOf("btnSpin")->getPosition(), engine::Vec2(1675.5f, 64.5f));
 
     // A challenge of type 3 takes the spin button's slot.
-    Challenge* challenge = Challenge::create(3);
+    Challenge* challenge = Challenge::create();
+    challenge->challengeType = 3;
     challenge->retain();
     app()->challengeObjects.push_back(challenge);
     bar()->showMovingScoreBar();
     EXPECT_FLOAT_EQ(menuOf("btnSpin")->getPositionX(), 1548);
-    EXPECT_TRUE(challenge->buttonShown);
     bar()->hideMovingScoreBar();
-    EXPECT_FALSE(challenge->buttonShown);
     EXPECT_FALSE(onScreen("btnSpin"));
     app()->challengeObjects.clear();
     challenge->release();
@@ -145,13 +144,14 @@ TEST_F(ScoreBarTest, ALevelUpRefreshesTheBarAndTheNextStartShowsTheSideButtons) 
     for (const auto& call : engine::CallRecord::entriesOf("FirebaseManager"))
         reported = reported || call.text.find("LevelComplete_6") != std::string::npos;
     EXPECT_TRUE(reported);
-    EXPECT_EQ(countSince(from, "Challenge: restoring the challenges"), 1u);
+    EXPECT_EQ(countSince(from, "Challenge: restored"), 1u);
     // The side buttons come at the next show of the bar.
     EXPECT_FALSE(onScreen("btnSpin"));
 
     restart();
     EXPECT_TRUE(onScreen("btnSpin"));
-    EXPECT_EQ(menuOf("btnSpin")->getPosition(), engine::Vec2(1675.5f, 64.5f));
+    // The sample's task-list challenge runs from level 6 and takes the spin button's slot.
+    EXPECT_EQ(menuOf("btnSpin")->getPosition(), engine::Vec2(1548, 64.5f));
 }
 
 TEST_F(ScoreBarTest, TheHudGoesWithItsScene) {

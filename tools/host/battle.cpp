@@ -1,7 +1,8 @@
 // The host's battle commands. The fight scenes are not built, so `fight` plays a battle's end as
 // its scene would: it prepares the map's rows as the map lists do, starts the battle through the
 // HUD (which writes the teams and opens the build variant's scene) and ends the scene's fight with
-// the result, which opens the results panel.
+// the result, which opens the results panel. A battle a panel has started already ends in the
+// scene it opened.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -76,10 +77,19 @@ int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
         why = "fight: map " + cmd[1] + " has no battle " + cmd[2];
         return -1;
     }
-    const int fightType = FightScene::fightTypeOfMap(*map);
-    hud->startBattle(fightType, map.get(), battles[index].get(), static_cast<int>(index));
-    FightScene* scene = dynamic_cast<FightDragon_2*>(hud->getChildByName("FightDragon_2"));
-    if (!scene) scene = dynamic_cast<FightDragon_Auto*>(hud->getChildByName("FightDragon_Auto"));
+    auto openScene = [hud]() -> FightScene* {
+        FightScene* scene = dynamic_cast<FightDragon_2*>(hud->getChildByName("FightDragon_2"));
+        if (!scene) scene = dynamic_cast<FightDragon_Auto*>(hud->getChildByName("FightDragon_Auto"));
+        return scene;
+    };
+    // A panel (a challenge's battle strip or path) may have started this battle already: its
+    // scene is the one that ends.
+    FightScene* scene = openScene();
+    if (!scene || app->battleKey != cmd[1] + "," + cmd[2]) {
+        const int fightType = FightScene::fightTypeOfMap(*map);
+        hud->startBattle(fightType, map.get(), battles[index].get(), static_cast<int>(index));
+        scene = openScene();
+    }
     if (!scene) {
         why = "fight: the battle opened no fight scene";
         return -1;

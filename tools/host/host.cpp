@@ -14,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/table_view.h"
 #include "engine/text_field.h"
 #include "engine/texture.h"
 #include "host/sql.h"
@@ -109,6 +110,8 @@ const char* commandHelp() {
            "  pinch X Y FROM TO [SECONDS]          two fingers around X Y go from FROM to TO apart (0.25 s)\n"
            "  tapnode NAME                         tap the centre of the visible node of that name drawn on "
            "top\n"
+           "  tapcell NAME INDEX                   tap the centre of cell INDEX of the list NAME (a table view's "
+           "on-screen cell)\n"
            "  key back                             press the back key\n"
            "  clock +SECONDS | -SECONDS            move the device clock alone\n"
            "  restart | kill                       close cleanly (or kill) and launch again on the same "
@@ -264,6 +267,17 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!toDouble(cmd[2], index) || index < 0) return fail("tapcell: bad cell index '" + cmd[2] + "'");
         const engine::Node* list = h.find(cmd[1]);
         if (!list) return fail("tapcell: no visible node named '" + cmd[1] + "'");
+        // A table's cells are those of its data source, at their slots in its container.
+        if (const auto* table = dynamic_cast<const engine::TableView*>(list)) {
+            const auto idx = static_cast<ssize_t>(index);
+            if (idx >= table->numberOfCells())
+                return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(table->numberOfCells()) + " cells");
+            if (!table->cellAtIndex(idx)) return fail("tapcell: cell " + cmd[2] + " of '" + cmd[1] + "' is off screen");
+            const engine::Rect slot = table->cellRect(idx);
+            h.tap(table->getContainer()->convertToWorldSpace(
+                engine::Vec2(slot.origin.x + slot.size.width / 2, slot.origin.y + slot.size.height / 2)));
+            return true;
+        }
         const std::vector<engine::Node*>& cells = list->getChildren();
         if (static_cast<size_t>(index) >= cells.size())
             return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(cells.size()) + " cells");

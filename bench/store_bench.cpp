@@ -1,0 +1,172 @@
+// The store's dragon page with 200 dragons in the catalogue: building the page, and the cells it
+// makes while the strip is scrolled from end to end, beside the floor of one SELECT of those rows;
+// and the farm's crop list with 50 crops. The catalogue is a copy of the sample package's with the
+// extra rows, in a package folder of its own.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <dirent.h>
+
+#include <memory>
+#include <string>
+
+#include "catalogue/ProductList.h"
+#include "core/GameApplication.h"
+#include "core/db/Statement.h"
+#include "engine/ref.h"
+#include "panels/FarmProductList.h"
+#include "testing/harness.h"
+
+namespace {
+
+constexpr int kDragons = 200;
+constexpr int kCrops = 50;
+
+bool run(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// The sample package with 200 dragons and 50 crops: its folders linked, its database copied.
+std::string widePackage() {
+    const std::string from = harness::Harness::defaultAssets();
+    const std::string to = harness::makeTempDir("velk-store-bench");
+    if (DIR* dir = opendir(from.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == "database.sqlite") continue;
+            if (symlink((from + "/" + name).c_str(), (to + "/" + name).c_str()) != 0) return "";
+        }
+        closedir(dir);
+    }
+    sqlite3* source = nullptr;
+    sqlite3* copy = nullptr;
+    sqlite3_open((from + "/database.sqlite").c_str(), &source);
+    sqlite3_open((to + "/database.sqlite").c_str(), &copy);
+    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
+    if (backup) {
+        sqlite3_backup_step(backup, -1);
+        sqlite3_backup_finish(backup);
+    }
+    sqlite3_close(source);
+    run(copy, "BEGIN");
+    run(copy, "CREATE TEMP TABLE d AS SELECT * FROM products WHERE productid=3001");
+    for (int i = 0, n = 0; n < kDragons; ++i) {
+        db::Statement count(copy, "SELECT COUNT(*) FROM products WHERE categoryid=3");
+        count.stepRow();
+        n = count.columnInt(0);
+        if (n >= kDragons) break;
+        run(copy, "UPDATE d SET productid=" + std::to_string(40000 + i) + ", unlock_levels='" +
+                      std::to_string(1 + i % 200) + "'");
+        run(copy, "INSERT INTO products SELECT * FROM d");
+    }
+    run(copy, "CREATE TEMP TABLE c AS SELECT * FROM products WHERE productid=1101");
+    run(copy, "CREATE TEMP TABLE l AS SELECT * FROM products_level WHERE productid=1101");
+    for (int i = 0;; ++i) {
+        db::Statement count(copy, "SELECT COUNT(*) FROM products WHERE categoryid=101");
+        count.stepRow();
+        if (count.columnInt(0) >= kCrops) break;
+        const std::string id = std::to_string(41000 + i);
+        run(copy, "UPDATE c SET productid=" + id);
+        run(copy, "INSERT INTO products SELECT * FROM c");
+        run(copy, "UPDATE l SET productid=" + id + ", primary_key=NULL");
+        run(copy, "INSERT INTO products_level SELECT * FROM l");
+    }
+    run(copy, "COMMIT");
+    sqlite3_close(copy);
+    return to;
+}
+
+class Island {
+  public:
+    Island() : package_(widePackage()) {
+        harness::Options options;
+        options.assets = package_;
+        run_ =
+            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        run_->launch();
+        run_->waitForText("scene GameNode", 30);
+    }
+    ~Island() {
+        run_->shutdown(true);
+        harness::removeTree(package_);
+    }
+
+  private:
+    std::string package_;
+    std::unique_ptr<harness::Harness> run_;
+};
+
+// A dragon page that counts the cells it builds.
+class CountingList : public ProductList {
+  public:
+    engine::TableViewCell* tableCellAtIndex(engine::TableView* table, ssize_t idx) override {
+        ++cellsMade;
+        return ProductList::tableCellAtIndex(table, idx);
+    }
+    long cellsMade = 0;
+};
+
+void BM_DragonPageBuild(benchmark::State& state) {
+    Island island;
+    size_t products = 0;
+    for (auto _ : state) {
+        ProductList* page = ProductList::create(8);
+        products = page->shownProducts.size();
+        engine::AutoreleasePool::instance().drain();
+    }
+    state.counters["products"] = static_cast<double>(products);
+}
+BENCHMARK(BM_DragonPageBuild)->Unit(benchmark::kMillisecond);
+
+void BM_DragonPageScrollAcross(benchmark::State& state) {
+    Island island;
+    auto* page = engine::createWith<CountingList>(8);
+    page->retain();
+    engine::TableView* table = page->productTable;
+    const float cell = page->cellSizeForTable(table).width;
+    const float end = table->getContainer()->getContentSize().width - table->getViewSize().width;
+    long cells = 0;
+    for (auto _ : state) {
+        page->cellsMade = 0;
+        for (float x = 0; x <= end; x += cell / 2)
+            table->setContentOffset(engine::Vec2(-x, 0));
+        table->setContentOffset(engine::Vec2(0, 0));
+        cells = page->cellsMade;
+    }
+    state.counters["cells"] = static_cast<double>(cells);
+    state.counters["products"] = static_cast<double>(page->shownProducts.size());
+    page->release();
+    engine::AutoreleasePool::instance().drain();
+}
+BENCHMARK(BM_DragonPageScrollAcross)->Unit(benchmark::kMillisecond);
+
+void BM_SelectDragonRows(benchmark::State& state) {
+    Island island;
+    sqlite3* db = GameApplication::sharedApplication()->ReferenceDatabase;
+    long rows = 0;
+    for (auto _ : state) {
+        db::Statement select(db, "SELECT * FROM products WHERE categoryid=3");
+        rows = 0;
+        while (select.stepRow())
+            ++rows;
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+BENCHMARK(BM_SelectDragonRows)->Unit(benchmark::kMillisecond);
+
+void BM_CropListBuild(benchmark::State& state) {
+    Island island;
+    size_t crops = 0;
+    for (auto _ : state) {
+        FarmProductList* list = FarmProductList::create();
+        crops = list->crops.size();
+        engine::AutoreleasePool::instance().drain();
+    }
+    state.counters["crops"] = static_cast<double>(crops);
+}
+BENCHMARK(BM_CropListBuild)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

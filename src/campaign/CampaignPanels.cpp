@@ -1,0 +1,87 @@
+#include "campaign/CampaignPanels.h"
+
+#include <cstdlib>
+
+#include "battle/DBMapInfo.h"
+#include "battle/DBMyMap.h"
+#include "core/GameApplication.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
+#include "engine/layer_color.h"
+#include "goals/DBGoals.h"
+#include "goals/Goal.h"
+#include "island/GameHud.h"
+#include "ui/AlertView.h"
+#include "ui/PanelHooks.h"
+#include "ui/StorePanel.h"
+#include "ui/UiMetrics.h"
+
+namespace CampaignPanels {
+
+GameHud* hud() {
+    GameApplication* app = GameApplication::sharedApplication();
+    return app ? app->currentHud : nullptr;
+}
+
+bool fightTutorialRunning() {
+    PanelHooks::TutorialGoal goal;
+    if (!PanelHooks::firstTutorialGoal(goal)) return false;
+    DBGoals row;
+    row.goal_type = goal.goalType;
+    return Goal::isGoalFightType(&row);
+}
+
+void offerInterstitialOnReturn() {
+    GameApplication* app = GameApplication::sharedApplication();
+    if (!app || PanelHooks::isTutorialGoalPending() || !app->interstitialOnReturn) return;
+    app->interstitialOnReturn = false;
+    if (GameHud* h = hud()) h->showInterstitialAd(true);
+}
+
+void loadMapList(std::vector<std::unique_ptr<DBMapInfo>>& maps,
+                 std::vector<std::unique_ptr<DBMyMap>>& myMaps) {
+    myMaps.clear();
+    maps = DBMapInfo::loadAllMap(1);
+    db::Transaction transaction(db::userDatabase());
+    for (size_t i = 0; i < maps.size(); ++i) {
+        auto row = DBMyMap::createWithMapId(maps[i]->mapid);
+        if (row->my_mapid == 0) {
+            DBMyMap::insertMyMapData(maps[i].get(), i == 0 ? 1 : 0, false);
+            row = DBMyMap::createWithMapId(maps[i]->mapid);
+        }
+        myMaps.push_back(std::move(row));
+    }
+}
+
+void addTopStrip(StorePanel* panel) {
+    const float s = UiMetrics::scale();
+    const engine::Size size = panel->getContentSize();
+    auto* strip = engine::LayerColor::create(engine::Color4B(0, 0, 0, 127), size.width, 60 * s);
+    strip->setName("layerTopStrip");
+    strip->setPosition(0, size.height - 60 * s);
+    panel->addChild(strip, 1);
+}
+
+void showNotice(const std::string& title, const std::string& message, int tag, AlertViewDelegate* delegate) {
+    AlertView* alert = AlertView::create(title, message, delegate);
+    alert->alertTag = tag;
+    alert->addButtonWithTitle("OK");
+    alert->show();
+}
+
+bool readIndices(const std::string& text, int& first, int& second) {
+    const size_t comma = text.find(',');
+    if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size()) return false;
+    char* end = nullptr;
+    const std::string a = text.substr(0, comma);
+    const std::string b = text.substr(comma + 1);
+    const long x = std::strtol(a.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    const long y = std::strtol(b.c_str(), &end, 10);
+    if (*end != '\0') return false;
+    first = static_cast<int>(x);
+    second = static_cast<int>(y);
+    return true;
+}
+
+}  // namespace CampaignPanels

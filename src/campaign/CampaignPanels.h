@@ -1,0 +1,34 @@
+// What the campaign's panels share: the HUD they open on, the fight tutorial's test, the
+// interstitial they offer when a battle's results bring the player back, and the "map,battle"
+// index texts of their battle buttons.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class AlertViewDelegate;
+class DBMapInfo;
+class DBMyMap;
+class GameHud;
+class StorePanel;
+
+namespace CampaignPanels {
+
+GameHud* hud();
+// The first pending goal is a fight goal.
+bool fightTutorialRunning();
+// With no goal pending, a set interstitialOnReturn is cleared and an interstitial is forced.
+void offerInterstitialOnReturn();
+// The campaign valleys (map group 1) and their progress rows; a missing row is made with its
+// battles' rows (only the first valley unlocked), all in one transaction.
+void loadMapList(std::vector<std::unique_ptr<DBMapInfo>>& maps,
+                 std::vector<std::unique_ptr<DBMyMap>>& myMaps);
+// The black strip, 60 scaled points high at half opacity, along the panel's top edge.
+void addTopStrip(StorePanel* panel);
+// A notice with one "OK" button.
+void showNotice(const std::string& title, const std::string& message, int tag, AlertViewDelegate* delegate);
+// Two integers joined by ","; false when the text is not that.
+bool readIndices(const std::string& text, int& first, int& second);
+
+}  // namespace CampaignPanels
