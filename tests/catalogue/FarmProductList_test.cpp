@@ -4,8 +4,8 @@
 
 #include "../farm/FarmFixture.h"
 #include "catalogue/CatalogueGoals.h"
-#include "goals/GoalSteps.h"
 #include "engine/sprite.h"
+#include "goals/GoalSteps.h"
 #include "panels/FarmProductList.h"
 #include "ui/ScrollableButton.h"
 #include "ui/UiMetrics.h"

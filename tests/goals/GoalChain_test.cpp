@@ -14,6 +14,7 @@
 #include "goals/GoalGift.h"
 #include "goals/GoalList_2.h"
 #include "goals/GoalNotification.h"
+#include "goals/GoalPanel.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
 #include "ui/UiMetrics.h"
@@ -428,4 +429,46 @@ TEST_F(GoalChainTest, TheGoalListReportsItsOpeningAndDuringAClaimStepOnlyClaimWo
     ASSERT_EQ(list->goalListData.size(), 1u);
     EXPECT_EQ(list->goalListData[0]->goalInfo->goalid, 2);
     EXPECT_EQ(list->tutorialHandIndex, -1);
+}
+
+TEST_F(GoalChainTest, TheCompactPanelsPopupRefreshesInPlaceAndOutlivesThePanel) {
+    launch();
+    useGoals({{1, 14, "0", 100, 1, 0, 1, "1,10;2,5", 5, 0, "First"},
+              {2, 15, "0", 100, 2, 0, 1, "1,10;2,5;3,1", 0, 0, "Second"}});
+    hud()->loadStorePanel(113);
+    hud()->loadStorePanel(113);
+    size_t panels = 0;
+    for (engine::Node* child : hud()->getChildren())
+        panels += dynamic_cast<GoalPanel*>(child) != nullptr;
+    EXPECT_EQ(panels, 1u) << "113 opens once";
+    GoalPanel* panel = GoalPanel::sharedManager();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->goalListData.size(), 2u);
+    panel->loadSingleGoalInfo(0);
+    SingleGoalInfo* popup = panel->goalInfoPopup;
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->goalTitleLabel->getString(), "First");
+    auto rewards = [](SingleGoalInfo* p) {
+        size_t n = 0;
+        for (engine::Node* child : p->goalRewardNode->getChildren())
+            n += child->getName() == "rewardItem";
+        return n;
+    };
+    EXPECT_EQ(rewards(popup), 3u) << "two rewards side by side and the experience";
+    engine::Node* before = popup->goalRewardNode;
+    panel->loadSingleGoalInfo(0);
+    EXPECT_EQ(popup->goalRewardNode, before) << "the shown icon again rebuilds nothing";
+    panel->loadSingleGoalInfo(1);
+    EXPECT_EQ(panel->goalInfoPopup, popup) << "refreshed in place";
+    EXPECT_EQ(popup->goalTitleLabel->getString(), "Second");
+    EXPECT_EQ(rewards(popup), 2u) << "three rewards show only the first, and the experience";
+
+    // The panel slides out; the popup stays and still goes to its goal.
+    GoalPanel::removeGoalPanel();
+    run->advance(0.3);
+    EXPECT_EQ(hud()->findDescendant("GoalPanel"), nullptr);
+    ASSERT_EQ(popup->getParent(), hud());
+    popup->goalCallBack(nullptr);
+    EXPECT_EQ(hud()->findDescendant("SingleGoalInfo"), nullptr);
+    EXPECT_EQ(goal()->listGoal->goalInfo->goalid, 2);
 }
