@@ -195,6 +195,12 @@ class GameApplication : public engine::Application {
     // The move list: for a hatched dragon, the list index of the nursery it leaves; for a dragon
     // moving between habitats, the dragon's index and the source habitat's.
     std::vector<int> movingDragon;
+    // The dragon the info panel shows: entry 0 is its index in the dragon lists.
+    std::vector<int> infoSelection;
+    // A dragon chosen for breeding from its panel (its my_productid): the cross-breed panel starts
+    // with it as the left parent, and clears the flag when it closes.
+    bool breedPreselected = false;
+    int breedPreselectedRowId = 0;
 
     // Owned products by main category, each beside the catalogue rows of its entries (same
     // index) and, for most, the island objects made from them (not owned here).

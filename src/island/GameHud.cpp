@@ -35,6 +35,8 @@
 #include "island/Objects.h"
 #include "panels/CrossBreedPanel.h"
 #include "panels/FarmProductList.h"
+#include "fight/FightDragon_2.h"
+#include "fight/FightDragon_Auto.h"
 #include "panels/InstantPanel.h"
 #include "panels/StandInsBattle.h"
 #include "panels/StandInsCatalogue.h"

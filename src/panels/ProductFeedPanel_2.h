@@ -1,38 +1,140 @@
-// The dragon feed panel (panel 105), opened from a habitat's dragon slot with the selection
-// (5, the dragon's list index, the habitat's list index). Until its screen comes it carries the
-// dragon's numbers and its buttons: feed, level for gems, sell and move. It is the purchase origin
-// (116) while it is open; its close button clears that, closes it and selects the habitat again.
-// Opened without a dragon selected it shows no buttons.
+// The dragon panel (panel 105), opened from a habitat's dragon slot with the selection
+// (5, the dragon's list index, the habitat's list index). It shows the dragon animated, its name
+// to edit, the feed button with the level and the food of one feed, previous and next through the
+// habitat's dragons, the fighter board with its stats and coin rate, and move and sell.
+//
+// Rules it keeps:
+// - It opens only for a selection that names a dragon and a habitat of the application root's
+//   lists (create() is null otherwise), and re-reads the rows by index whenever it uses them.
+// - It is the purchase origin 116 from opening until it closes, so a "YES" to the missing-food
+//   question closes it before the store opens.
+// - A feed starts only with `feedReady` (again 0.2 s after a feed) and, while a tutorial goal is
+//   pending, only up to level 4. A feed that cannot be paid changes nothing (no experience, sound
+//   or report); the food question is the one offered.
+// - At levels 4 and 7 the growth effect plays; feed and close wait for it, then the dragon stands
+//   in its new look.
+// - A typed name is saved when the field lets go of the keyboard, unless the edit is empty; below
+//   level 4 in a tutorial the field saves nothing. Paging shows the new dragon's name in the field.
+// - Closing is refused in a tutorial below level 4; otherwise the habitat is selected. Every
+//   removal reports goal 43 when it is the tutorial's step and resets the score bar, except after
+//   a started move, whose "reset" bar must stay so the move can be cancelled.
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "panels/StandInPanel.h"
+#include "engine/text_field.h"
+#include "engine/types.h"
 #include "ui/AlertView.h"
+#include "ui/StorePanel.h"
 
+class DBFighterAttributes;
+class DBMyFighter;
+class DBMyProduct;
+class DBProduct;
+class FighterCalAttributes;
+class Habitat;
 class ProductHabitat;
+class SpineObject;
 
-class ProductFeedPanel_2 : public PurchaseOriginPanelOf<ProductFeedPanel_2>, public AlertViewDelegate {
+namespace engine {
+class Label;
+class MenuItemSprite;
+class Sprite;
+}  // namespace engine
+
+class ProductFeedPanel_2 : public StorePanel, public AlertViewDelegate {
   public:
     static constexpr const char* kName = "ProductFeedPanel_2";
     static constexpr int kOriginId = 116;
+
+    // The player's experience after a feed of that food: three fifths of it added, in single
+    // precision, rounded toward zero.
+    static int feedExperience(int experience, int price);
+    // The selection names a dragon and a habitat of the application root's lists.
+    static bool selectionIsValid();
+
+    ProductFeedPanel_2();
+    ~ProductFeedPanel_2() override;
+    static ProductFeedPanel_2* create();
     bool init() override;
+    std::string getTypeName() const override { return kName; }
+
+    void initAllData();
+    void setProductHabitatData();
+    void loadScoreBar();
+    void loadProduct();
+    void loadChangeName();
+    void loadFeedButton();
+    void loadFighterInfo();
+    void loadMoveSell();
+    void loadTutorial();
 
     void feedCallBack(engine::Ref* sender);
-    void levelCallBack(engine::Ref* sender);
-    void sellCallBack(engine::Ref* sender);
-    void moveCallBack(engine::Ref* sender);
-    // Clears the purchase origin, closes the panel open under it and selects its habitat again.
+    void resetFoodActionDone() { feedReady = true; }
+    void infoForLevelUpdate();
+    void updateFeedButton();
+    void updateFighterInfo();
+    void updateScoreBar();
+    void nextPriviousCallBack(engine::Ref* sender);
+    void loadNewProductHabitat();
+    void textFieldEvent(engine::Ref* sender, engine::TextField::EventType event);
+    // The close button of the panel registered as purchase origin 116 (the HUD calls it with no
+    // sender when the player goes to buy food).
     static void crossCallBack(engine::Ref* sender);
-    // Tag 1: the sell question.
+    // The close button of this panel.
+    void closeCallBack(engine::Ref* sender);
+    void removeFromParentAndCleanup(bool cleanup) override;
+
+    void moveSellCallBack(engine::Ref* sender);
+    void setMoveComponent();
+    void setSellComponent();
     void alertViewCallBack(int alertTag, int buttonIndex) override;
-    // The food, level and coin texts again.
-    void refresh();
+
+    // Four feed-progress segments that stay hidden.
+    void updateProgressBar();
+    void nameChangeCallBack(engine::Ref*) {}
+    void loadNameChanger() {}
+    void loadNextPrivious() {}
+
+    // The rows of the shown dragon and its habitat, by index (null when gone).
+    DBMyProduct* owned() const;
+    DBProduct* product() const;
+    DBMyFighter* fighter() const;
+    DBFighterAttributes* attributes() const;
+    ProductHabitat* dragonNode() const;
+    DBProduct* habitatProduct() const;
+    Habitat* habitat() const;
+    int level() const;
 
     int dragonIndex = -1;
     int habitatIndex = -1;
+    int slotIndex = 0;
+    bool productReady = false;
+    bool feedReady = false;
+    std::string editedName;
+    engine::Color3B feedButtonColour;
+    std::unique_ptr<FighterCalAttributes> fighterStats;
+
+    SpineObject* actor = nullptr;
+    engine::Label* foodLabel = nullptr;
+    engine::TextField* nameField = nullptr;
+    engine::Node* feedGroup = nullptr;
+    engine::Label* levelLabel = nullptr;
+    engine::MenuItemSprite* feedButton = nullptr;
+    engine::Node* feedMenu = nullptr;
+    engine::Label* priceLabel = nullptr;
+    engine::Sprite* fighterBoard = nullptr;
+    engine::Label* boardTitle = nullptr;
+    engine::Label* statLabels[4] = {nullptr, nullptr, nullptr, nullptr};
+    engine::Label* coinLabel = nullptr;
+    engine::Sprite* tutorialArrow = nullptr;
+    engine::Node* progressSegments[4] = {nullptr, nullptr, nullptr, nullptr};
 
   private:
-    ProductHabitat* dragon() const;
-    void close();
+    static bool tutorialPending();
+    void wireNameField();
+    void clearPurchaseOrigin();
+    bool moveStarted_ = false;
+    bool removed_ = false;
 };

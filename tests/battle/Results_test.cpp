@@ -29,6 +29,8 @@
 #include "island/GameNode.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
+#include "fight/FightDragon_2.h"
+#include "fight/FightDragon_Auto.h"
 #include "panels/StandInsBattle.h"
 #include "rewards/PiggyBankManager.h"
 #include "ui/AlertView.h"

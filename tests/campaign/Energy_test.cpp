@@ -97,7 +97,7 @@ TEST_F(EnergyTest, FightNeedsAPointAndAVideoBuysOne) {
     EXPECT_EQ(findPanel<MapSubList_2>(), nullptr);
     EXPECT_NE(findPanel<FightDragon_2>(), nullptr);
     EXPECT_EQ(app()->battleKey, "1,11");
-    EXPECT_EQ(energyAmount(), 1) << "the list spends nothing; the scene does";
+    EXPECT_EQ(energyAmount(), 0) << "the list spends nothing; the scene spends the point";
     findPanel<FightDragon_2>()->removeFromParentAndCleanup(true);
 
     setEnergy(0, now);

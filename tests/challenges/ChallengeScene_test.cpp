@@ -307,8 +307,11 @@ TEST_F(ChallengeSceneTest, TheBattleStripStartsOnlyTheNextBattleAndStartsOverAft
     EXPECT_EQ(app()->battleKey, "1001,1013");
     EXPECT_GT(number("SELECT COUNT(*) FROM my_fighter WHERE ownership=2 AND battleid=1013"), 0);
     ASSERT_NE(hud()->getChildByName("FightDragon_2"), nullptr);
-    hud()->getChildByName("FightDragon_2")->removeFromParentAndCleanup(true);
     EXPECT_EQ(hud()->getChildByName("Challenge1MapList"), nullptr);
+    hud()->getChildByName("FightDragon_2")->removeFromParentAndCleanup(true);
+    // Leaving the fight brings the strip back.
+    ASSERT_NE(hud()->getChildByName("Challenge1MapList"), nullptr);
+    hud()->getChildByName("Challenge1MapList")->removeFromParentAndCleanup(true);
     EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{2003, challenge(301)->objectIndex}));
 
     exec("UPDATE my_map SET completed_count=5 WHERE mapid=1001");
@@ -378,8 +381,10 @@ TEST_F(ChallengeSceneTest, EnergyCatchesUpAtOpeningAndAnEmptyStockAsksForAVideo)
     EXPECT_EQ(Challenge2::getEnergyAmount(), 0);
     EXPECT_EQ(app()->battleKey, "1002,1021");
     ASSERT_NE(hud()->getChildByName("FightDragon_2"), nullptr);
-    hud()->getChildByName("FightDragon_2")->removeFromParentAndCleanup(true);
     EXPECT_EQ(hud()->getChildByName("Challenge2"), nullptr);
+    hud()->getChildByName("FightDragon_2")->removeFromParentAndCleanup(true);
+    // Leaving the fight brings the challenge panel back.
+    EXPECT_NE(hud()->getChildByName("Challenge2"), nullptr);
 }
 
 TEST_F(ChallengeSceneTest, AVideoOfferCountsItsVideosThenGrantsThroughTheRewardChest) {

@@ -212,13 +212,22 @@ TEST_F(BreedLabTest, TheBarFollowsTheBreedingAndTutorialStepsLetOnlyTheirButtonW
     lab()->menuCallBack(menuButton("breed-start"));
     EXPECT_EQ(CrossBreedPanel::sharedManager(), nullptr);
     goals->tutorialGoals.front()->goalInfo->goal_type = 51;
+    goals->tutorialGoals.front()->goalInfo->goal_target = "3001,3002";
+    // Both parents at level 4, which breeding needs.
+    auto second = DBMyProduct::create(secondDragon);
+    second->my_level = 16;
+    second->updateDatabase(secondDragon);
     lab()->menuCallBack(menuButton("breed-start"));
-    ASSERT_NE(CrossBreedPanel::sharedManager(), nullptr);
-    CrossBreedPanel::sharedManager()->pickParent(0);
-    CrossBreedPanel::sharedManager()->pickParent(1);
+    CrossBreedPanel* panel = CrossBreedPanel::sharedManager();
+    ASSERT_NE(panel, nullptr);
+    panel->touchRow(true, 0);
+    panel->touchRow(false, 1);
+    panel->newBreedCallBack(nullptr);
     EXPECT_EQ(CrossBreedPanel::sharedManager(), nullptr);
     ASSERT_EQ(app()->activeBreeds.size(), 1u);
-    EXPECT_EQ(app()->activeBreeds[0]->result_productid, 3001);
+    // Earth and Fire give one of the pair's own dragons or the Earth-with-Fire one.
+    const int child = app()->activeBreeds[0]->result_productid;
+    EXPECT_TRUE(child == 3001 || child == 3002 || child == 3006) << child;
     EXPECT_TRUE(lab()->breedShown);
     lab()->setObjectSelected();
     EXPECT_EQ(buttonName(0), "instant-breed");

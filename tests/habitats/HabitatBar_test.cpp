@@ -151,7 +151,7 @@ TEST_F(HabitatBarTest, AMovedDragonLeavesItsHabitatForTheTappedOneAndNeverIsOffe
     pressBar("habitat-slot-0");
     ProductFeedPanel_2* panel = feedPanel();
     ASSERT_NE(panel, nullptr);
-    panel->moveCallBack(nullptr);
+    panel->setMoveComponent();
     EXPECT_EQ(feedPanel(), nullptr);
     EXPECT_EQ(app()->touchMode, 12);
     ASSERT_EQ(app()->habitatOptions.size(), 1u);

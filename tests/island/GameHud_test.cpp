@@ -19,6 +19,7 @@
 #include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/scroll_view.h"
+#include "habitats/Nursery.h"
 #include "island/HudFixture.h"
 #include "island/StartUpPanel.h"
 #include "java/bridge.h"
@@ -68,6 +69,8 @@ class GameHudTest : public HudTest {
 
 TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) {
     launch();
+    // Panel 104 fights the battle of the key, as a battle start writes it.
+    app()->battleKey = "1,11";
     DBUserInfo::sharedManager()->levelid = 9;
     struct Case {
         int id;
@@ -88,12 +91,27 @@ TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) 
         const size_t before = hud()->getChildren().size();
         // The breeding panel opens on the selected breeding lab.
         if (c.id == 108) GameApplication::sharedApplication()->selectedObjectIds = {12, 0};
+        // The dragon panel opens on a dragon of a habitat: the new player's first.
+        if (c.id == 105) GameApplication::sharedApplication()->selectedObjectIds = {5, 0, 0};
+        // The egg hatch panel opens on a hatched dragon of a nursery: one is laid in for it.
+        Nursery* nursery = c.id == 115 ? dynamic_cast<Nursery*>(app()->nurseryObjects.at(0)) : nullptr;
+        if (nursery) {
+            app()->eggProductInfos.push_back(DBProduct::getProductInfo(3002));
+            app()->eggProducts.push_back(std::make_shared<DBMyProduct>());
+            nursery->eggList.push_back(static_cast<int>(app()->eggProductInfos.size()) - 1);
+            app()->selectedObjectIds = {11, 0, static_cast<int>(nursery->eggList.size()) - 1};
+        }
         hud()->loadStorePanel(c.id);
         engine::Node* panel = hud()->getChildren().empty() ? nullptr : hud()->getChildren().back();
         ASSERT_EQ(hud()->getChildren().size(), before + 1);
         EXPECT_EQ(panel->getName(), c.name);
         EXPECT_EQ(panel->getLocalZOrder(), c.depth);
         panel->removeFromParent();
+        if (nursery) {
+            nursery->eggList.pop_back();
+            app()->eggProductInfos.pop_back();
+            app()->eggProducts.pop_back();
+        }
         run->advance(0.5);
     }
     // The inventory's close button stands on the HUD beside it.
@@ -156,6 +174,8 @@ TEST_F(GameHudTest, TheStoreShellIsOneNodeAndOnePanelsOpenOnlyOnce) {
 
 TEST_F(GameHudTest, TheLevelUpWaitsForTheTutorialAndTheFightSceneFollowsTheVariant) {
     launch();
+    // Panel 104 fights the battle of the key, as a battle start writes it.
+    app()->battleKey = "1,11";
     DBUserInfo::sharedManager()->levelid = 9;
     Goal* goal = startTutorial(203);
     hud()->loadStorePanel(111);
@@ -301,6 +321,7 @@ TEST_F(GameHudTest, AShortCurrencyAsksWhetherToBuySomeAndYesOpensTheCurrencyStor
     EXPECT_EQ(MainStorePanel::getInstance(), nullptr);
 
     // "YES" while the newer feed panel asked: it closes first, then the store opens on tab 2.
+    app()->selectedObjectIds = {5, 0, 0};
     hud()->loadStorePanel(105);
     ASSERT_NE(hud()->getChildByName("ProductFeedPanel_2"), nullptr);
     EXPECT_EQ(app()->resourcePromptPanelId, 116);

@@ -33,6 +33,8 @@ class StandInsTest : public HudTest {
 
 TEST_F(StandInsTest, TheFeedPanelsAreThePurchaseOriginWhileOpen) {
     launch();
+    // The dragon panel opens on a dragon of a habitat: the new player's first.
+    app()->selectedObjectIds = {5, 0, 0};
     hud()->loadStorePanel(105);
     EXPECT_EQ(app()->resourcePromptPanelId, 116);
     engine::Node* panel = hud()->getChildByName("ProductFeedPanel_2");
@@ -41,6 +43,7 @@ TEST_F(StandInsTest, TheFeedPanelsAreThePurchaseOriginWhileOpen) {
     EXPECT_EQ(hud()->getChildByName("ProductFeedPanel_2"), nullptr);
     EXPECT_EQ(app()->resourcePromptPanelId, -1);
     // Gone another way, it leaves no dangling origin once it is freed.
+    app()->selectedObjectIds = {5, 0, 0};
     hud()->loadStorePanel(105);
     hud()->getChildByName("ProductFeedPanel_2")->removeFromParent();
     run->advance(0.02);

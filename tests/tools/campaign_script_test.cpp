@@ -36,7 +36,8 @@ TEST(CampaignScript, TheBattleButtonLeadsThroughTheValleyToTheFight) {
     EXPECT_TRUE(follows(ok, "close ChooseTeamMember_2", "open MapSubList_2")) << out;
     const std::string fight = between(out, "== fight", "end frames=");
     EXPECT_TRUE(follows(fight, "close MapSubList_2", "open FightDragon_2")) << out;
-    EXPECT_NE(fight.find("settings energy_amount = 4"), std::string::npos) << out;
+    EXPECT_NE(fight.find("settings energy_amount = 3"), std::string::npos)
+        << "the scene spends the point: " << out;
     EXPECT_NE(out.find("missing=0"), std::string::npos) << out;
 }
 

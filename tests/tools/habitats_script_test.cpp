@@ -32,7 +32,7 @@ TEST(HabitatsScript, ATapOnTheFullHabitatCollectsItsCapacityAndOpensItsBar) {
     const std::string feed = between(out, "== the dragon's slot", "== the nursery's bar");
     EXPECT_NE(feed.find("open ProductFeedPanel_2"), std::string::npos) << out;
     EXPECT_NE(feed.find("food 340,"), std::string::npos) << out;
-    EXPECT_NE(feed.find("text=\"Level 5\""), std::string::npos) << out;
+    EXPECT_NE(feed.find("text=\"Level : 5\""), std::string::npos) << out;
     EXPECT_NE(feed.find("close ProductFeedPanel_2"), std::string::npos) << out;
     const std::string nursery = between(out, "== the nursery's bar", "missing:");
     for (const char* caption : {"\"BUY EGGS\"", "\"UPDATE\"", "\"MOVE\""})

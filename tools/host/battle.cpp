@@ -1,8 +1,7 @@
-// The host's battle commands. The fight scenes are not built, so `fight` plays a battle's end as
-// its scene would: it prepares the map's rows as the map lists do, starts the battle through the
-// HUD (which writes the teams and opens the build variant's scene) and ends the scene's fight with
-// the result, which opens the results panel. A battle a panel has started already ends in the
-// scene it opened.
+// The host's battle commands. Both prepare the map's rows as the map lists do and start the battle
+// through the HUD (which writes the teams and opens the build variant's scene). `battle` leaves the
+// fight to be played; `fight` ends it at once with the result through the scene's own end, which
+// opens the results panel. A battle a panel has started already ends in the scene it opened.
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -15,6 +14,8 @@
 #include "core/GameApplication.h"
 #include "host/host.h"
 #include "island/GameHud.h"
+#include "fight/FightDragon_2.h"
+#include "fight/FightDragon_Auto.h"
 #include "panels/StandInsBattle.h"
 
 namespace host {
@@ -48,10 +49,14 @@ void prepareMapRows(const DBMapInfo& map) {
 int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why) {
     const std::string& c = cmd[0];
-    if (c != "fight") return 0;
+    if (c != "fight" && c != "battle") return 0;
+    // `battle MAP BATTLE` starts the battle and leaves the fight to the player.
+    const bool play = c == "battle";
     int mapId = 0, battleId = 0, result = 0;
-    if (cmd.size() != 4 || !toInt(cmd[1], mapId) || !toInt(cmd[2], battleId) || !toInt(cmd[3], result)) {
-        why = "fight: takes MAP BATTLE RESULT (numbers; RESULT 1 a win, 0 a loss)";
+    if (play ? (cmd.size() != 3 || !toInt(cmd[1], mapId) || !toInt(cmd[2], battleId))
+             : (cmd.size() != 4 || !toInt(cmd[1], mapId) || !toInt(cmd[2], battleId) || !toInt(cmd[3], result))) {
+        why = play ? "battle: takes MAP BATTLE (numbers)"
+                   : "fight: takes MAP BATTLE RESULT (numbers; RESULT 1 a win, 0 a loss)";
         return -1;
     }
     GameApplication* app = GameApplication::sharedApplication();
@@ -93,6 +98,11 @@ int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
     if (!scene) {
         why = "fight: the battle opened no fight scene";
         return -1;
+    }
+    if (play) {
+        h.frame();
+        lines.push_back("battle " + app->battleKey + " type " + std::to_string(scene->fightType));
+        return 1;
     }
     scene->endFight(result);
     h.frame();

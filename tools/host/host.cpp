@@ -119,6 +119,7 @@ const char* commandHelp() {
            "  tree [NAME]                          print the scene tree (or the subtree of NAME)\n"
            "  find NAME                            print every node of that name with its world centre\n"
            "  settings KEY                         print a value of the settings store\n"
+           "  settings KEY NUMBER                  write a whole number into it, then print it\n"
            "  calls [CLASS]                        print the calls that left the game (of one class)\n"
            "  missing                              print the assets the game asked for and did not find\n"
            "  java CLASS METHOD [ARGS...]          deliver a call from the Java side\n"
@@ -134,6 +135,7 @@ const char* commandHelp() {
            "  inventory [INDEX]                    list the inventory, or take item INDEX out as its use "
            "button does\n"
            "  fight MAP BATTLE RESULT              end that battle (1 won, 0 lost): its results panel opens\n"
+           "  battle MAP BATTLE                    start that battle and leave its fight to be played\n"
            "  piggybank on GEMS                    switch the piggy bank on, that many gems in it\n"
            "  print TEXT...                        print a line\n";
 }
@@ -197,7 +199,7 @@ bool Host::run(const std::vector<std::string>& cmd) {
     static const std::map<std::string, size_t> kMaxArgs = {
         {"wait", 1}, {"until", 2},    {"tap", 2},   {"drag", 5},    {"pinch", 5}, {"tapnode", 1},
         {"key", 1},  {"clock", 1},    {"seed", 1},  {"restart", 0}, {"kill", 0},  {"tree", 1},
-        {"find", 1}, {"settings", 1}, {"calls", 1}, {"missing", 0},
+        {"find", 1}, {"settings", 2}, {"calls", 1}, {"missing", 0},
     };
     if (auto m = kMaxArgs.find(c); m != kMaxArgs.end() && cmd.size() - 1 > m->second)
         return fail(c + ": takes at most " + std::to_string(m->second) + " argument(s), got " +
@@ -377,6 +379,16 @@ bool Host::run(const std::vector<std::string>& cmd) {
     if (c == "settings") {
         if (!needArgs(1)) return false;
         auto* ud = engine::UserDefault::getInstance();
+        if (cmd.size() == 3) {
+            // `settings KEY NUMBER` writes a whole number, as the game's own setters do.
+            char* end = nullptr;
+            const long value = std::strtol(cmd[2].c_str(), &end, 10);
+            if (cmd[2].empty() || !end || *end != '\0') {
+                return fail("settings: the value must be a whole number");
+            }
+            ud->setIntegerForKey(cmd[1], static_cast<int>(value));
+            ud->flush();
+        }
         std::string type = ud->typeForKey(cmd[1]);
         if (type.empty())
             say("settings " + cmd[1] + " (not set)");
