@@ -38,7 +38,7 @@ INSERT INTO goals VALUES (6, 22, 'Hatch the %@', 'Tap the nursery and hatch your
 INSERT INTO goals VALUES (7, 62, 'Clear the %@', 'Obstacles block your land. Clear the %@ to make room.', 1, 0, 7, 1, '9014', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 7);
 
 -- Group 101 (from level 1)
-INSERT INTO goals VALUES (8, 202, 'Open the goal list', '', 1, 0, 101, 0, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 8);
+INSERT INTO goals VALUES (8, 33, 'Harvest 50 food', '', 1, 0, 101, 0, '0', 50, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 8);
 INSERT INTO goals VALUES (9, 15, 'Collect 500 coins from the %@', '', 1, 0, 101, 0, '5001', 500, '1,100', 10, 'Tap the habitat whenever coins show above it.', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 9);
 
 -- Group 102 (from level 2)
@@ -63,3 +63,23 @@ INSERT INTO goals VALUES (19, 206, 'Spin the wheel', '', 6, 0, 106, 0, '0', 1, '
 
 -- Group 107 (from level 6), hidden
 INSERT INTO goals VALUES (20, 209, 'Visit the special island', '', 6, 0, 107, 0, '0', 1, '1,100', 5, '0', 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', 20);
+
+-- Tutorial, after the first seven steps: the goal gift, the goal list and a claim in it
+INSERT INTO goals VALUES (21, 201, 'A gift for you', 'Well done, keeper! Here is a gift for your first steps.', 1, 0, 8, 1, '0', 1, '2,5;1,100', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 21);
+INSERT INTO goals VALUES (22, 202, 'Open the goal list', 'Your goals wait behind the goal button. Tap it to see them.', 1, 0, 9, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 22);
+INSERT INTO goals VALUES (23, 204, 'Claim a goal', 'A finished goal pays when you claim it in the list.', 1, 0, 10, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 23);
+
+-- Two goals on one crop: the list offers the smaller amount
+INSERT INTO goals VALUES (24, 34, 'Harvest %d food from %@', '', 2, 0, 110, 0, '1101', 40, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 24);
+INSERT INTO goals VALUES (25, 34, 'Harvest %d food from %@', '', 3, 0, 111, 0, '1101', 20, '1,80', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 25);
+
+-- Two goals on one dragon: the list offers the lower level
+INSERT INTO goals VALUES (26, 41, 'Raise the %@ to level %d', '', 4, 0, 112, 0, '3002,10', 1, '2,10', 40, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 26);
+INSERT INTO goals VALUES (27, 41, 'Raise the %@ to level %d', '', 5, 0, 113, 0, '3002,5', 1, '2,5', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 27);
+
+-- Two battle wins: the list offers one
+INSERT INTO goals VALUES (28, 104, 'Win a battle', '', 5, 0, 114, 0, '11', 1, '1,300', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 28);
+INSERT INTO goals VALUES (29, 104, 'Win another battle', '', 6, 0, 115, 0, '12', 1, '1,400', 25, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 29);
+
+-- Hidden: never loaded, though it would count the first coins
+INSERT INTO goals VALUES (30, 14, 'Collect 10 coins', '', 1, 0, 116, 0, '0', 10, '1,1000', 50, '0', 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', 30);

@@ -15,21 +15,22 @@ const DBGoals* tutorialGoal() {
 
 std::shared_ptr<DBGoals> assistGoal() {
     Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->gotoGoalRequested) return nullptr;
-    return goal->gotoGoal;
+    if (!goal || !goal->listGoalPending || !goal->listGoal) return nullptr;
+    return std::shared_ptr<DBGoals>(goal->listGoal, goal->listGoal->goalInfo.get());
 }
 
 std::shared_ptr<DBGoals> takeAssistGoal() {
     Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->gotoGoalRequested) return nullptr;
-    goal->gotoGoalRequested = false;
-    return goal->gotoGoal;
+    if (!goal || !goal->listGoalPending) return nullptr;
+    goal->listGoalPending = false;
+    if (!goal->listGoal) return nullptr;
+    return std::shared_ptr<DBGoals>(goal->listGoal, goal->listGoal->goalInfo.get());
 }
 
 void resetTutorialStep() {
     Goal* goal = Goal::sharedManager();
     if (!goal) return;
-    goal->tutorialStep = 0;
+    goal->arrowTarget = 0;
     engine::log("Goal: tutorial step 0");
 }
 

@@ -909,7 +909,7 @@ bool Farm::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 void Farm::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     retain();
     Objects::onTouchEnded(touch, event);
-    if (Goal* goal = Goal::sharedManager()) goal->gotoGoalRequested = false;
+    if (Goal* goal = Goal::sharedManager()) goal->listGoalPending = false;
     release();
 }
 
@@ -924,14 +924,14 @@ bool Farm::checkGoalTutorial(const DBGoals* goal) const {
 bool Farm::isGoalProductFound() {
     Goal* goal = Goal::sharedManager();
     if (!goal || goal->tutorialGoals.empty()) return false;
-    return checkGoalTutorial(goal->tutorialGoals.front().get());
+    return checkGoalTutorial(goal->currentTutorialGoal());
 }
 
 bool Farm::isGoalListProductFound() {
     Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->gotoGoalRequested) return false;
-    goal->gotoGoalRequested = false;
-    return checkGoalTutorial(goal->gotoGoal.get());
+    if (!goal || !goal->listGoalPending) return false;
+    goal->listGoalPending = false;
+    return checkGoalTutorial((goal->listGoal ? goal->listGoal->goalInfo.get() : nullptr));
 }
 
 bool Farm::isEnableForMovieTheater() const {

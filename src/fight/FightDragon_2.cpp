@@ -180,7 +180,7 @@ bool FightDragon_2::init() {
 const DBGoals* FightDragon_2::tutorialGoal() const {
     Goal* goal = Goal::sharedManager();
     if (!goal || goal->tutorialGoals.empty()) return nullptr;
-    return goal->tutorialGoals.front().get();
+    return goal->currentTutorialGoal();
 }
 
 void FightDragon_2::reportGoal(int type) {

@@ -87,7 +87,7 @@ FightDragon_Auto::~FightDragon_Auto() = default;
 const DBGoals* FightDragon_Auto::tutorialGoal() const {
     Goal* goal = Goal::sharedManager();
     if (!goal || goal->tutorialGoals.empty()) return nullptr;
-    return goal->tutorialGoals.front().get();
+    return goal->currentTutorialGoal();
 }
 
 bool FightDragon_Auto::fightGoalFirst() const {

@@ -1,6 +1,9 @@
 #include "goals/DBGoals.h"
 
+#include <cstdlib>
+
 #include "core/SpareTexts.h"
+#include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
 
 std::unique_ptr<DBGoals> DBGoals::create() {
@@ -64,4 +67,97 @@ std::unique_ptr<DBMyGoals> GoalData::getActiveGoal(const DBGoals* goal) {
     setTextsToZero(*row);
     row->insertIntoDatabase();
     return row;
+}
+
+void DBMyGoals::deleteProduct(int myGoalId) {
+    db::runWrite(db::userDatabase(), "DELETE FROM my_goals WHERE my_goalid=?", {myGoalId},
+                 db::Failure::PreparePlainDot, db::Failure::DeleteQuoted);
+}
+
+std::shared_ptr<GoalData> GoalData::load(int goalId) {
+    std::shared_ptr<GoalData> pair = create();
+    pair->goalInfo = DBGoals::create(goalId);
+    pair->myGoal = getActiveGoal(pair->goalInfo.get());
+    return pair;
+}
+
+namespace {
+
+bool isListed(const GoalData& pair) {
+    return pair.goalInfo->goal_hidden == 0 && pair.myGoal->goal_status != DBMyGoals::kFinished;
+}
+
+GoalDataList loadListed(const std::string& sql) {
+    GoalDataList list;
+    // A first load stores a row per goal: one commit for all of them.
+    db::Transaction transaction(db::userDatabase());
+    for (int goalId : db::loadIds(db::referenceDatabase(), sql.c_str(), {}, db::Failure::PrepareQuoted)) {
+        std::shared_ptr<GoalData> pair = GoalData::load(goalId);
+        if (isListed(*pair)) list.push_back(std::move(pair));
+    }
+    return list;
+}
+
+// The first number of a target ("1101", "3001,5").
+int firstNumber(const std::string& target) {
+    return db::leadingInt(target);
+}
+
+int secondNumber(const std::string& target) {
+    const size_t comma = target.find(',');
+    return comma == std::string::npos ? 0 : db::leadingInt(target.substr(comma + 1));
+}
+
+// Where a goal in progress on the same subject as `pair` sits in `list`, or -1. A finished goal
+// on that subject stays listed beside it.
+int sameSubject(const GoalDataList& list, const GoalData& pair) {
+    const DBGoals& goal = *pair.goalInfo;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const DBGoals& other = *list[i]->goalInfo;
+        if (other.goal_type != goal.goal_type || list[i]->myGoal->goal_status != 0) continue;
+        if (goal.goal_type == 104 || firstNumber(other.goal_target) == firstNumber(goal.goal_target))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+}  // namespace
+
+GoalDataList GoalData::loadAllGoals() {
+    return loadListed("select goalid from goals ORDER BY goal_order ASC");
+}
+
+GoalDataList GoalData::loadGoalListData() {
+    DBUserInfo* user = DBUserInfo::sharedManager();
+    return loadGoalListData(user ? user->levelid : 0);
+}
+
+GoalDataList GoalData::loadGoalListData(int level) {
+    // The level is the one number pasted into the text; it is an integer, never outside text.
+    GoalDataList loaded =
+        loadListed("select goalid from goals where goal_level >=1 and goal_level<=" + std::to_string(level) +
+                   " ORDER BY goal_level DESC,goal_order ASC");
+    GoalDataList kept;
+    for (auto& pair : loaded) {
+        const int type = pair->goalInfo->goal_type;
+        const bool oneOfKind = type == 34 || type == 41 || type == 104;
+        const int at = oneOfKind && pair->myGoal->goal_status == 0 ? sameSubject(kept, *pair) : -1;
+        if (at < 0) {
+            kept.push_back(std::move(pair));
+            continue;
+        }
+        // Crops keep the smaller amount, dragons the lower level, battle wins the first one.
+        std::shared_ptr<GoalData>& listed = kept[static_cast<size_t>(at)];
+        if (type == 34 && pair->goalInfo->goal_required < listed->goalInfo->goal_required) listed = pair;
+        if (type == 41 &&
+            secondNumber(pair->goalInfo->goal_target) < secondNumber(listed->goalInfo->goal_target))
+            listed = pair;
+    }
+    GoalDataList result;
+    result.reserve(kept.size());
+    for (auto& pair : kept)
+        if (pair->myGoal->goal_status != 0) result.push_back(pair);
+    for (auto& pair : kept)
+        if (pair->myGoal->goal_status == 0) result.push_back(pair);
+    return result;
 }

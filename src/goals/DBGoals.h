@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class DBGoals {
   public:
@@ -62,6 +63,7 @@ class DBMyGoals {
     // Stores the row; my_goalid takes the new row id, 0 when it was not stored.
     void insertIntoDatabase();
     void updateDatabase(int myGoalId);
+    void deleteProduct(int myGoalId);
 
     int my_goalid = 0;
     int goalid = 0;
@@ -84,11 +86,27 @@ class DBMyGoals {
     }
 };
 
+class GoalData;
+// Goal pairs are shared: the goal manager's lists, the goal views and an open popup hold the same
+// pair, and a list rebuild drops only the manager's own references.
+using GoalDataList = std::vector<std::shared_ptr<GoalData>>;
+
 class GoalData {
   public:
     static std::unique_ptr<GoalData> create();
     // The player's row of the goal; a goal seen for the first time gets one (step 0, status 0).
     static std::unique_ptr<DBMyGoals> getActiveGoal(const DBGoals* goal);
+    // The goal and its player row (made when missing).
+    static std::shared_ptr<GoalData> load(int goalId);
+
+    // Every goal in chain order, without hidden and rewarded goals.
+    static GoalDataList loadAllGoals();
+    // What the goal lists show up to the player's level: finished goals first, then those in
+    // progress, each by level (highest first) and chain order; of the goals on one crop, one
+    // dragon or a battle win only one is offered.
+    static GoalDataList loadGoalListData();
+    // The same for a given player level.
+    static GoalDataList loadGoalListData(int level);
 
     std::unique_ptr<DBGoals> goalInfo;
     std::unique_ptr<DBMyGoals> myGoal;

@@ -1,6 +1,15 @@
-// The goal manager of the island. Until the goal chain itself is built it holds only what the HUD
-// reads of it: the list of pending tutorial goals, the first one being the current tutorial step.
-// None runs by itself: `sharedManager()` stays null until one is made with a tutorial list.
+// The goal manager of the island: a node on the HUD for as long as the island scene lives.
+// - It keeps the player's goals in four lists rebuilt from the databases: every loaded goal, the
+//   ones that count reports (in progress or active), the ones waiting for the rest of their group,
+//   and the pending tutorial steps of the player's level (the first is the current step).
+// - A report advances the first matching active goal that is not yet full, capped at its amount,
+//   and the player's row is written at every change, so a rebuild or a restart keeps the step.
+// - A goal finishing in an open group waits (status 1); the last goal of a group pays the whole
+//   group at once in one transaction, and only after the commit come the events, the popup and a
+//   level-up's panel.
+// - The end of the tutorial chain runs once per install ("tutorial_complete").
+// - Log lines "Goal: <id> <step>/<required>" and "Goal: paid <id>" let scripts follow the chain.
+// The running manager is a static pointer: null before the HUD starts goals and after removeGoal.
 #pragma once
 
 #include <memory>
@@ -10,48 +19,81 @@
 #include "engine/node.h"
 #include "goals/DBGoals.h"
 
+namespace engine {
+class Menu;
+class MenuItemSprite;
+class Ref;
+}  // namespace engine
+
+class GoalTutorial;
+
 class Goal : public engine::Node {
   public:
     ~Goal() override;
-    // A goal manager with these tutorial goals; it becomes the running one.
-    static Goal* create(std::vector<std::shared_ptr<DBGoals>> tutorial);
-    // The island's goal manager; until the goal chain is built it runs no tutorial.
     static Goal* create();
-    // Takes the running goal manager off the HUD; none runs afterwards.
-    static void removeGoal();
-    using engine::Node::init;
-    bool init(std::vector<std::shared_ptr<DBGoals>> tutorial);
+    bool init() override;
     // The running goal manager, or null.
     static Goal* sharedManager();
+    // Takes the running goal manager off the HUD; none runs afterwards.
+    static void removeGoal();
+    void removeFromParentAndCleanup(bool cleanup) override;
 
     void findAllGoal();
-    void loadGoalTutorial();
-    void goalFullStep();
-    // Shows the tutorial pointer at the point of `pointerTarget` (logged until the tutorial lands).
-    void setAnimation();
-    void showGoalListButton();
-    void hideGoalListButton();
-    // A game event for the goals.
+    // A game event for the goals (nothing while no goal manager runs).
     static void checkGoalCompletion(int goalType, const std::string& target, int amount);
+    void updateGoal_Status(int index);
+    // Pays a goal with its whole group; also the goal list's claim.
+    void finishGoal(GoalData* goal);
+    // Completes a goal at once (the older goal list's skip).
+    void completeGoal(GoalData* goal);
 
     static bool isGoalFightType(const DBGoals* goal);
     static bool isGoalBuyProductType(const DBGoals* goal);
-    // The breeding goals, 51 to 54.
     static bool isGoalBreedType(const DBGoals* goal);
+
+    // The tutorial pointer's entry points: the pointer on the HUD while tutorial steps are
+    // pending, the assist arrow once the chain is over.
+    void loadGoalTutorial();
+    void setAnimation();
+    void goalFullStep();
+    bool willGoalTutorialShow() const { return true; }
+
+    // The goal-list button on the HUD.
+    void loadGoalListButton();
+    void showGoalListButton();
+    void hideGoalListButton();
+    void goalCallBack(engine::Ref* sender);
+
+    // A goal text with its product names, numbers and the build's creature word filled in.
+    static std::string convertedString(const std::string& text, const DBGoals* goal);
+    static std::string replaceString(const std::string& text, const std::string& find,
+                                     const std::string& with);
+    static std::string getGoalIconName(const DBGoals* goal);
+    static std::string getIconForGoal(const GoalData* goal);
+    static engine::Node* getGoalIconNode(const DBGoals* goal);
+
+    // The current tutorial step's goal row, or null.
+    const DBGoals* currentTutorialGoal() const;
 
     std::string getTypeName() const override { return "Goal"; }
 
-    std::vector<std::shared_ptr<DBGoals>> tutorialGoals;
-    bool goalListButtonShown = false;
-    // The goal list's request to go to a goal; the object that answers it clears the flag.
-    bool gotoGoalRequested = false;
-    std::shared_ptr<DBGoals> gotoGoal;
-    // Set while the guidance arrow shows.
+    GoalDataList allGoals;
+    GoalDataList activeGoals;
+    GoalDataList waitingGoals;
+    GoalDataList tutorialGoals;
+    GoalTutorial* goalTutorial = nullptr;
+    // The arrow target code of the current pointer step (0: none).
+    int arrowTarget = 0;
+    engine::MenuItemSprite* goalListItem = nullptr;
+    engine::Menu* goalListMenu = nullptr;
+    // A go-to from the goal list is under way; the object that serves it clears the flag.
+    bool listGoalPending = false;
+    // The goal list's go-to focused an object and shows the assist arrow.
     bool assistArrowShown = false;
-    // The position id the tutorial pointer turns into a screen point.
-    int pointerTarget = 0;
-    // Which object list the tutorial pointer searches (3 habitats ...).
-    int tutorialTargetKind = 0;
-    // The step of the current tutorial goal the pointer is on; the store puts it back to 0.
-    int tutorialStep = 0;
+    // The goal chosen with go-to in the goal list.
+    std::shared_ptr<GoalData> listGoal;
+
+  private:
+    void report(int goalType, const std::string& target, int amount);
+    void endTutorialOnce();
 };

@@ -745,7 +745,7 @@ void Habitat::menuCallBack(engine::Ref* sender) {
     };
     Goal* goal = Goal::sharedManager();
     if (goal && !goal->tutorialGoals.empty()) {
-        const DBGoals* first = goal->tutorialGoals.front().get();
+        const DBGoals* first = goal->currentTutorialGoal();
         const int type = first ? first->goal_type : 0;
         const bool allowed = (type == 41 && slotOf() >= 0 && slotOf() == goalSlot(first)) ||
                              (type == 12 && name == "instant-level");
@@ -753,9 +753,9 @@ void Habitat::menuCallBack(engine::Ref* sender) {
     } else if (goal && goal->assistArrowShown) {
         goal->assistArrowShown = false;
         GoalAssistAnimation::sharedManager()->removeAnimation();
-        if (goal->gotoGoal && goal->gotoGoal->goal_type == 41 && slotOf() >= 0 &&
-            slotOf() == goalSlot(goal->gotoGoal.get()))
-            goal->gotoGoalRequested = true;
+        if (goal->listGoal && goal->listGoal->goalInfo->goal_type == 41 && slotOf() >= 0 &&
+            slotOf() == goalSlot((goal->listGoal ? goal->listGoal->goalInfo.get() : nullptr)))
+            goal->listGoalPending = true;
     }
     if (name == "set") {
         setMove();

@@ -374,11 +374,11 @@ void Nursery::menuCallBack(engine::Ref* sender) {
     const std::string name = node->getName();
     Goal* goal = Goal::sharedManager();
     if (goal && !goal->tutorialGoals.empty()) {
-        const DBGoals* first = goal->tutorialGoals.front().get();
+        const DBGoals* first = goal->currentTutorialGoal();
         const bool allowed = first && (first->goal_type == 22 || first->goal_type == 23) &&
                              checkGoalTutorial(first) && name.find("nursery-slot-") != std::string::npos;
         if (!allowed) return;
-        goal->pointerTarget = 0;
+        goal->arrowTarget = 0;
         goal->setAnimation();
     } else {
         takeDownAssistArrow();
@@ -683,7 +683,7 @@ bool Nursery::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (!a || !touch) return false;
     if (!Objects::onTouchBegan(touch, event)) {
         Goal* goal = Goal::sharedManager();
-        if (!goal || goal->tutorialGoals.empty() || !checkGoalTutorial(goal->tutorialGoals.front().get()))
+        if (!goal || goal->tutorialGoals.empty() || !checkGoalTutorial(goal->currentTutorialGoal()))
             return false;
     }
     const int mode = a->touchMode;

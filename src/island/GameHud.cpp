@@ -30,6 +30,7 @@
 #include "goals/DailyBonusNode.h"
 #include "goals/Goal.h"
 #include "goals/GoalPanel.h"
+#include "goals/GoalList_2.h"
 #include "island/HudPanels.h"
 #include "island/Objects.h"
 #include "panels/CrossBreedPanel.h"
@@ -389,7 +390,7 @@ void GameHud::resetScoreBar() {
     Objects::callFunctionSelectedObject(2);
     if (tutorialGoalRunning()) {
         Goal* goal = Goal::sharedManager();
-        goal->tutorialTargetKind = 0;
+        goal->arrowTarget = 0;
         goal->goalFullStep();
     }
 }

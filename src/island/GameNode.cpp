@@ -312,8 +312,7 @@ void GameNode::updateProgressBar(float) {
 void GameNode::callAfterTime(float) {
     setTouchEnable();
     Goal* goal = Goal::sharedManager();
-    if (goal && !goal->tutorialGoals.empty() && goal->tutorialGoals.front() &&
-        goal->tutorialGoals.front()->goal_type == 43)
+    if (goal && goal->currentTutorialGoal() && goal->currentTutorialGoal()->goal_type == 43)
         Goal::checkGoalCompletion(43, "0", 1);
 }
 
@@ -355,7 +354,7 @@ bool GameNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (!a) return false;
     Goal* goal = Goal::sharedManager();
     if (goal && !goal->tutorialGoals.empty()) {
-        const DBGoals* first = goal->tutorialGoals.front().get();
+        const DBGoals* first = goal->currentTutorialGoal();
         const bool placing = first && (Goal::isGoalBuyProductType(first) || first->goal_type == 31);
         if (!placing || a->touchMode != 3) return false;
     }

@@ -47,7 +47,7 @@ bool isNoTile(const engine::Vec2& tile) {
 
 bool tutorialRunning(const DBGoals*& first) {
     Goal* goal = Goal::sharedManager();
-    first = goal && !goal->tutorialGoals.empty() ? goal->tutorialGoals.front().get() : nullptr;
+    first = goal && !goal->tutorialGoals.empty() ? goal->currentTutorialGoal() : nullptr;
     return goal && !goal->tutorialGoals.empty();
 }
 
@@ -227,7 +227,7 @@ void GameNode::createObjectInit() {
     if (tutorialRunning(first) && first &&
         ((Goal::isGoalBuyProductType(first) && std::atoi(first->goal_target.c_str()) == pendingProductId) ||
          first->goal_type == 31)) {
-        Goal::sharedManager()->pointerTarget = 2;
+        Goal::sharedManager()->arrowTarget = 2;
         Goal::sharedManager()->setAnimation();
     }
     if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->hideMovingScoreBar();

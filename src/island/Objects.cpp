@@ -190,9 +190,9 @@ void Objects::setGoalTutorial() {
     if (!goal) return;
     const DBGoals* current = nullptr;
     if (!goal->tutorialGoals.empty())
-        current = goal->tutorialGoals.front().get();
-    else if (goal->gotoGoal)
-        current = goal->gotoGoal.get();
+        current = goal->currentTutorialGoal();
+    else if (goal->listGoal)
+        current = goal->listGoal->goalInfo.get();
     if (!current) return;
     const int type = current->goal_type;
     const bool linkedZero = std::atoi(linkedProductText().c_str()) == 0;
@@ -232,7 +232,7 @@ void Objects::setGoalTutorial() {
     if (target < 0 && !restart) return;
     if (!isGoalProductFound() && !isGoalListProductFound()) return;
     removeArrowSprite();
-    if (target >= 0) goal->pointerTarget = target;
+    if (target >= 0) goal->arrowTarget = target;
     goal->setAnimation();
 }
 
@@ -1033,20 +1033,20 @@ bool Objects::tutorialPending() {
 
 int Objects::tutorialType() {
     Goal* goal = Goal::sharedManager();
-    if (!goal || goal->tutorialGoals.empty() || !goal->tutorialGoals.front()) return 0;
-    return goal->tutorialGoals.front()->goal_type;
+    const DBGoals* current = goal ? goal->currentTutorialGoal() : nullptr;
+    return current ? current->goal_type : 0;
 }
 
 bool Objects::isTutorialStep(const std::function<bool(const DBGoals*)>& test) {
     Goal* goal = Goal::sharedManager();
-    return goal && !goal->tutorialGoals.empty() && test(goal->tutorialGoals.front().get());
+    return goal && goal->currentTutorialGoal() && test(goal->currentTutorialGoal());
 }
 
 bool Objects::isGoalListStep(const std::function<bool(const DBGoals*)>& test) {
     Goal* goal = Goal::sharedManager();
-    if (!goal || !goal->gotoGoalRequested) return false;
-    goal->gotoGoalRequested = false;
-    return test(goal->gotoGoal.get());
+    if (!goal || !goal->listGoalPending) return false;
+    goal->listGoalPending = false;
+    return test(goal->listGoal ? goal->listGoal->goalInfo.get() : nullptr);
 }
 
 void Objects::takeDownAssistArrow() {

@@ -331,10 +331,10 @@ bool CrossBreedPanel::isUnavailable(bool left, int row) const {
 bool CrossBreedPanel::breedGoalTargets(int& first, int& second) {
     Goal* goal = Goal::sharedManager();
     if (!goal || goal->tutorialGoals.empty() || !goal->tutorialGoals.front() ||
-        goal->tutorialGoals.front()->goal_type != 51)
+        goal->currentTutorialGoal()->goal_type != 51)
         return false;
     const auto parts =
-        GameApplication::componentSeparatedByString(goal->tutorialGoals.front()->goal_target, ",");
+        GameApplication::componentSeparatedByString(goal->currentTutorialGoal()->goal_target, ",");
     first = std::atoi(parts[0].c_str());
     second = parts.size() > 1 ? std::atoi(parts[1].c_str()) : 0;
     return true;
@@ -574,7 +574,7 @@ void CrossBreedPanel::startBreed() {
     theLab->setBreedLabProduct();
     closePanel();
     Goal* goal = Goal::sharedManager();
-    if (goal && !goal->tutorialGoals.empty() && !Goal::isGoalBreedType(goal->tutorialGoals.front().get())) {
+    if (goal && !goal->tutorialGoals.empty() && !Goal::isGoalBreedType(goal->currentTutorialGoal())) {
         Objects::callFunctionSelectedObject(2);
         if (a->currentHud) a->currentHud->resetScoreBar();
     }

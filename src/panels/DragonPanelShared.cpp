@@ -148,10 +148,10 @@ SpineObject* playGrowthEffect(engine::Node* panel, const engine::Vec2& at,
 const DBGoals* arrowGoal() {
     Goal* manager = Goal::sharedManager();
     if (!manager) return nullptr;
-    if (!manager->tutorialGoals.empty()) return manager->tutorialGoals.front().get();
-    if (!manager->gotoGoalRequested) return nullptr;
-    manager->gotoGoalRequested = false;
-    return manager->gotoGoal.get();
+    if (!manager->tutorialGoals.empty()) return manager->currentTutorialGoal();
+    if (!manager->listGoalPending) return nullptr;
+    manager->listGoalPending = false;
+    return manager->listGoal ? manager->listGoal->goalInfo.get() : nullptr;
 }
 
 engine::Sprite* arrowOn(engine::Node* panel, engine::Sprite* arrow, const engine::Vec2& at) {

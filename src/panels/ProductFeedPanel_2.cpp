@@ -545,7 +545,7 @@ void ProductFeedPanel_2::removeFromParentAndCleanup(bool cleanup) {
     engine::log("%s: closed", kName);
     Goal* manager = Goal::sharedManager();
     if (manager && !manager->tutorialGoals.empty() && manager->tutorialGoals.front() &&
-        manager->tutorialGoals.front()->goal_type == 43) {
+        manager->currentTutorialGoal()->goal_type == 43) {
         if (home) home->removeArrowSprite();
         Goal::checkGoalCompletion(43, "0", 1);
     }

@@ -1,14 +1,9 @@
-// The goal list, the daily bonus panel and the dragon book as the HUD opens them, until their own
+// The daily bonus panel and the dragon book as the HUD opens them, until their own
 // screens come: stand-in panels (see StandInPanel.h). The daily bonus panel calls the start-up
 // queue back when it closes; the dragon book on screen answers `sharedManager()`.
 #pragma once
 
 #include "panels/StandInPanel.h"
-
-class GoalList_2 : public StandInPanelOf<GoalList_2> {
-  public:
-    static constexpr const char* kName = "GoalList_2";
-};
 
 class DailyBonusPanel : public StandInPanelOf<DailyBonusPanel> {
   public:

@@ -11,8 +11,7 @@ int HudFeatureNode::playerLevel() {
 
 const DBGoals* HudFeatureNode::firstTutorialGoal() {
     Goal* goal = Goal::sharedManager();
-    if (!goal || goal->tutorialGoals.empty()) return nullptr;
-    return goal->tutorialGoals.front().get();
+    return goal ? goal->currentTutorialGoal() : nullptr;
 }
 
 int HudFeatureNode::tutorialGoalType() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/GameApplication.h"
+#include "goals/GoalSteps.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "java/bridge.h"
@@ -35,6 +36,8 @@ class IslandTest : public ::testing::Test {
         run = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
         ASSERT_TRUE(run->launch());
         ASSERT_TRUE(run->waitForText("scene GameNode", 15));
+        // Past the tutorial, where the island takes every tap.
+        goalsteps::skipTutorial();
     }
 
     GameApplication* app() const { return static_cast<GameApplication*>(run->app()); }

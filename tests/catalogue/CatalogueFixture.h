@@ -28,17 +28,36 @@ class CatalogueTest : public HudTest {
         goal->goal_tutorial = tutorial ? 1 : 0;
         return goal;
     }
+    // The running manager with a made-up pair of that goal.
+    static std::shared_ptr<GoalData> goalPair(int type, const std::string& target, bool tutorial) {
+        std::shared_ptr<GoalData> pair = goalsteps::madeUpStep(type);
+        pair->goalInfo->goal_target = target;
+        pair->goalInfo->goal_tutorial = tutorial ? 1 : 0;
+        return pair;
+    }
     Goal* startTutorial(int type, const std::string& target) {
-        Goal* manager = Goal::create({goalRow(type, target, true)});
-        hud()->addChild(manager);
+        Goal* manager = goalsteps::startTutorial(type);
+        if (manager) manager->tutorialGoals = {goalPair(type, target, true)};
         return manager;
     }
     Goal* requestAssist(int type, const std::string& target) {
-        Goal* manager = Goal::create({});
-        manager->gotoGoalRequested = true;
-        manager->gotoGoal = goalRow(type, target, false);
-        hud()->addChild(manager);
+        Goal* manager = Goal::sharedManager();
+        if (!manager) return nullptr;
+        manager->stopAllActions();
+        manager->tutorialGoals.clear();
+        manager->listGoalPending = true;
+        manager->listGoal = goalPair(type, target, false);
         return manager;
+    }
+
+    // No tutorial step and no go-to left on the running manager.
+    static void clearGoals() {
+        if (Goal* manager = Goal::sharedManager()) {
+            manager->tutorialGoals.clear();
+            manager->listGoalPending = false;
+            manager->listGoal.reset();
+            manager->arrowTarget = 0;
+        }
     }
 
     MainStorePanel* shell() const { return MainStorePanel::getInstance(); }

@@ -5,6 +5,7 @@
 #include "../farm/FarmFixture.h"
 #include "catalogue/CatalogueGoals.h"
 #include "engine/sprite.h"
+#include "goals/GoalSteps.h"
 #include "panels/FarmProductList.h"
 #include "ui/ScrollableButton.h"
 #include "ui/UiMetrics.h"
@@ -33,18 +34,20 @@ class CropListTest : public FarmTest {
         sender->setTag(n);
         list->buyCallBack(sender);
     }
+    // The running manager with that goal as its tutorial step, or as the goal list's go-to.
     Goal* goalWith(int type, const std::string& target, bool tutorial) {
-        auto goal = std::make_shared<DBGoals>();
-        goal->goal_type = type;
-        goal->goal_target = target;
-        goal->goal_tutorial = tutorial;
-        Goal* manager = Goal::create(tutorial ? std::vector<std::shared_ptr<DBGoals>>{goal}
-                                              : std::vector<std::shared_ptr<DBGoals>>{});
-        if (!tutorial) {
-            manager->gotoGoalRequested = true;
-            manager->gotoGoal = goal;
+        std::shared_ptr<GoalData> pair = goalsteps::madeUpStep(type);
+        pair->goalInfo->goal_target = target;
+        pair->goalInfo->goal_tutorial = tutorial;
+        Goal* manager = Goal::sharedManager();
+        manager->stopAllActions();
+        manager->tutorialGoals.clear();
+        if (tutorial) {
+            manager->tutorialGoals = {pair};
+        } else {
+            manager->listGoalPending = true;
+            manager->listGoal = pair;
         }
-        hud()->addChild(manager);
         return manager;
     }
 };
@@ -134,8 +137,8 @@ TEST_F(CropListTest, PlantingGoalsShowTheFirstCropAndOnlyTypeThirtyTwoPlants) {
         if (FarmProductList::sharedManager()) FarmProductList::removeFarmProductList();
         run->advance(0.3);
         Objects::callFunctionSelectedObject(2);
-        goal->gotoGoalRequested = false;
-        Goal::removeGoal();
+        goal->listGoalPending = false;
+        goal->tutorialGoals.clear();
     }
 }
 

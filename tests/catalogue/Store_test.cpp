@@ -39,7 +39,7 @@ TEST_F(StoreTest, TheShellOpensOnTheTabOfTheGoalItServes) {
         SCOPED_TRACE(c.what);
         Goal* goal = nullptr;
         if (c.type) goal = c.tutorial ? startTutorial(c.type, c.target) : requestAssist(c.type, c.target);
-        if (goal) goal->tutorialStep = 3;
+        if (goal) goal->arrowTarget = 3;
         const size_t from = mark();
         openStore();
         ASSERT_NE(shell(), nullptr);
@@ -50,11 +50,11 @@ TEST_F(StoreTest, TheShellOpensOnTheTabOfTheGoalItServes) {
         EXPECT_EQ(shell()->tabContent->getParent(), hud());
         EXPECT_EQ(shell()->tabContent->getLocalZOrder(), 2);
         if (goal && c.tutorial) {
-            EXPECT_EQ(goal->tutorialStep, 0);
+            EXPECT_EQ(goal->arrowTarget, 0);
             EXPECT_EQ(countSince(from, "Goal: pointer at target"), 1u);
         }
         closeStore();
-        if (goal) Goal::removeGoal();
+        if (goal) clearGoals();
     }
     EXPECT_EQ(shell(), nullptr);
     // The shell's backdrop is opaque grey.
@@ -157,16 +157,16 @@ TEST_F(StoreTest, GoalsAndTheOrbFilterNarrowThePage) {
     dragons->elementCallBack(nullptr);
     EXPECT_EQ(dragons->getChildByName("ElementList"), nullptr);
     closeStore();
-    Goal::removeGoal();
+    clearGoals();
 
     // The guidance request is used once.
     Goal* goal = requestAssist(1, "3003");
     EXPECT_EQ(shownIds(openStore()), std::vector<int>{3003});
-    EXPECT_FALSE(goal->gotoGoalRequested);
+    EXPECT_FALSE(goal->listGoalPending);
     closeStore();
     EXPECT_GT(shownIds(openStore()).size(), 1u);
     closeStore();
-    Goal::removeGoal();
+    clearGoals();
 
     // The orb's combination, exactly, once.
     app()->elementFilterChanged = true;

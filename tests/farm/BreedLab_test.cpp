@@ -211,8 +211,8 @@ TEST_F(BreedLabTest, TheBarFollowsTheBreedingAndTutorialStepsLetOnlyTheirButtonW
     EXPECT_EQ(buttonName(1), "move");
     lab()->menuCallBack(menuButton("breed-start"));
     EXPECT_EQ(CrossBreedPanel::sharedManager(), nullptr);
-    goals->tutorialGoals.front()->goal_type = 51;
-    goals->tutorialGoals.front()->goal_target = "3001,3002";
+    goals->tutorialGoals.front()->goalInfo->goal_type = 51;
+    goals->tutorialGoals.front()->goalInfo->goal_target = "3001,3002";
     // Both parents at level 4, which breeding needs.
     auto second = DBMyProduct::create(secondDragon);
     second->my_level = 16;
@@ -235,7 +235,7 @@ TEST_F(BreedLabTest, TheBarFollowsTheBreedingAndTutorialStepsLetOnlyTheirButtonW
     const int gems = amount(2);
     lab()->menuCallBack(menuButton("instant-breed"));
     EXPECT_EQ(amount(2), gems);
-    goals->tutorialGoals.front()->goal_type = 53;
+    goals->tutorialGoals.front()->goalInfo->goal_type = 53;
     lab()->menuCallBack(menuButton("instant-breed"));
     EXPECT_EQ(amount(2), gems - 1);
 }

@@ -326,7 +326,7 @@ TEST_F(FarmHouseTest, TutorialStepsLetOnlyTheirOwnButtonWork) {
     const int gems = amount(2);
     plot()->menuCallBack(instant);
     EXPECT_EQ(amount(2), gems);
-    goals->tutorialGoals.front()->goal_type = 33;
+    goals->tutorialGoals.front()->goalInfo->goal_type = 33;
     plot()->menuCallBack(instant);
     EXPECT_EQ(amount(2), gems - 1);
 }

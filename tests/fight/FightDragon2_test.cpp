@@ -248,8 +248,7 @@ TEST_F(FightDragon2Test, TheTutorialGoalDecidesWhichButtonWorks) {
                         20 * app()->scaleFactor);
         }
         scene->removeFromParentAndCleanup(true);
-        goal->removeFromParent();
-        Goal::removeGoal();
+        goal->tutorialGoals.clear();
     }
 }
 

@@ -29,18 +29,19 @@ TEST(Goal, FightAndPurchaseGoalTypesAreExact) {
     EXPECT_FALSE(Goal::isGoalBuyProductType(nullptr));
 }
 
-TEST(Goal, NoManagerRunsUntilOneIsMadeAndNoneAfterItGoes) {
+TEST(Goal, NoManagerRunsBeforeOneIsMadeNorAfterItGoes) {
     engine::Registry::resetAll();
     EXPECT_EQ(Goal::sharedManager(), nullptr);
-    auto step = std::make_shared<DBGoals>();
-    step->goal_type = 209;
-    Goal* goal = Goal::create({step});
+    Goal* goal = Goal::create();
+    ASSERT_NE(goal, nullptr);
     goal->retain();
     EXPECT_EQ(Goal::sharedManager(), goal);
-    EXPECT_EQ(Goal::sharedManager()->tutorialGoals.front()->goal_type, 209);
+    EXPECT_TRUE(goal->allGoals.empty()) << "no database, no goals";
+    Goal::removeGoal();
+    EXPECT_EQ(Goal::sharedManager(), nullptr);
     goal->release();
     engine::AutoreleasePool::instance().drain();
-    EXPECT_EQ(Goal::sharedManager(), nullptr);
+    engine::Registry::resetAll();
 }
 
 }  // namespace

@@ -89,14 +89,14 @@ TEST_F(HabitatBarTest, DuringATutorialOnlyTheStepsPressIsTaken) {
     pressBar("habitat-slot-0");
     EXPECT_EQ(feedPanel(), nullptr);
 
-    goal->tutorialGoals.front()->goal_type = 41;
-    goal->tutorialGoals.front()->goal_target = "3001,1";
+    goal->tutorialGoals.front()->goalInfo->goal_type = 41;
+    goal->tutorialGoals.front()->goalInfo->goal_target = "3001,1";
     pressBar("habitat-slot-1");
     EXPECT_NE(VELKMenu::sharedManager(), nullptr);
     pressBar("habitat-slot-0");
     EXPECT_NE(feedPanel(), nullptr);
-    EXPECT_TRUE(habitat(0)->checkGoalTutorial(goal->tutorialGoals.front().get()));
-    EXPECT_FALSE(habitat(1)->checkGoalTutorial(goal->tutorialGoals.front().get()));
+    EXPECT_TRUE(habitat(0)->checkGoalTutorial(goal->tutorialGoals.front()->goalInfo.get()));
+    EXPECT_FALSE(habitat(1)->checkGoalTutorial(goal->tutorialGoals.front()->goalInfo.get()));
 }
 
 TEST_F(HabitatBarTest, ADragonFitsHabitatsOfItsElementsWithRoomThatAreBuilt) {

@@ -180,7 +180,7 @@ TEST_F(GameHudTest, TheLevelUpWaitsForTheTutorialAndTheFightSceneFollowsTheVaria
     Goal* goal = startTutorial(203);
     hud()->loadStorePanel(111);
     EXPECT_EQ(hud()->getChildByName("LevelUpdatePanel"), nullptr);
-    goal->removeFromParent();
+    goal->tutorialGoals.clear();
     run->advance(0.02);
     hud()->loadStorePanel(111);
     EXPECT_NE(hud()->getChildByName("LevelUpdatePanel"), nullptr);
@@ -447,12 +447,12 @@ TEST_F(GameHudTest, ResetScoreBarEndsTheObjectMenuAndReplaysTheTutorialStep) {
     // Alerts and the object bar land on the real HUD.
     EXPECT_EQ(UiHooks::hudNode(), hud());
     Goal* goal = startTutorial(206);
-    goal->tutorialTargetKind = 3;
+    goal->arrowTarget = 3;
     const size_t from = mark();
     hud()->resetScoreBar();
     run->advance(0.1);
     EXPECT_EQ(VELKMenu::sharedManager(), nullptr);
-    EXPECT_EQ(goal->tutorialTargetKind, 0);
+    EXPECT_EQ(goal->arrowTarget, 0);
     EXPECT_EQ(countSince(from, "Goal: tutorial step of goal type 206"), 1u);
 }
 

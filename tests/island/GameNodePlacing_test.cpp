@@ -182,16 +182,16 @@ TEST_F(Placing, DuringATutorialOnlySetWorksAndOnlyWhileTheTutorialPlacesItsObjec
     EXPECT_EQ(app()->touchMode, 3);
     EXPECT_NE(island()->ghostNode, nullptr);
     island()->resetMove();
-    goal->removeFromParentAndCleanup(true);
+    goal->tutorialGoals.clear();
 
     // Buying the tutorial's habitat: the pointer goes to position 2 and "reset" stays ignored.
     goal = startTutorial(11);
-    goal->tutorialGoals.front()->goal_target = "5001";
-    goal->pointerTarget = 0;
+    goal->tutorialGoals.front()->goalInfo->goal_target = "5001";
+    goal->arrowTarget = 0;
     pend(5001);
     app()->touchMode = 3;
     island()->createObjectInit();
-    EXPECT_EQ(goal->pointerTarget, 2);
+    EXPECT_EQ(goal->arrowTarget, 2);
     ASSERT_TRUE(run->tapNode("reset"));
     EXPECT_EQ(app()->touchMode, 3);
     const int habitats = DBMyProduct::numberOfProduct(5001);

@@ -13,11 +13,6 @@ namespace {
 class GameNodeTest : public HudTest {
   protected:
     GameNode* island() const { return app()->currentGameNode; }
-    static std::shared_ptr<DBGoals> goalOfType(int type) {
-        auto goal = std::make_shared<DBGoals>();
-        goal->goal_type = type;
-        return goal;
-    }
     void openBar() {
         std::vector<std::unique_ptr<VELKButtonItem>> items;
         items.push_back(VELKButtonItem::create("Images/Button/btn-collect-coin", "move"));
@@ -113,8 +108,7 @@ TEST_F(GameNodeTest, AnObjectThatLeavesInItsOwnStepEndsTheStepCleanly) {
 TEST_F(GameNodeTest, WithoutPlayModeALayerHasNoTickAndAFirstGoalOfType43IsReportedOnce) {
     launch();
     run->advance(0.5);  // the running island has taken its first touches already
-    Goal* goal = Goal::create({goalOfType(43)});
-    hud()->addChild(goal);
+    startTutorial(43);
     app()->viewMode = 0;
     GameNode* layer = GameNode::create();
     hud()->addChild(layer);
@@ -155,7 +149,7 @@ TEST_F(GameNodeTest, DuringTheTutorialTheIslandTakesOnlyThePlacingTouches) {
         Goal* goal = startTutorial(c.goalType);
         app()->touchMode = c.state;
         EXPECT_EQ(island()->onTouchBegan(&touch, nullptr), c.taken) << c.goalType << " in " << c.state;
-        goal->removeFromParent();
+        goal->tutorialGoals.clear();
     }
     app()->touchMode = 1;
 }

@@ -17,6 +17,7 @@
 #include "engine/menu.h"
 #include "engine/settings.h"
 #include "goals/Goal.h"
+#include "goals/GoalSteps.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
 #include "java/bridge.h"
@@ -53,6 +54,8 @@ class HudTest : public ::testing::Test {
         run = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
         ASSERT_TRUE(run->launch());
         ASSERT_TRUE(run->waitForText("scene GameNode", 30));
+        // Most stories start past the tutorial, where the island takes every tap.
+        if (pastTutorial) goalsteps::skipTutorial();
     }
 
     void restart() {
@@ -70,15 +73,8 @@ class HudTest : public ::testing::Test {
         bar()->showMovingScoreBar();
     }
 
-    // A goal manager whose tutorial starts with a goal of that type.
-    Goal* startTutorial(int goalType) {
-        auto goal = std::make_shared<DBGoals>();
-        goal->goal_type = goalType;
-        goal->goal_tutorial = 1;
-        Goal* manager = Goal::create({goal});
-        hud()->addChild(manager);
-        return manager;
-    }
+    // The HUD's goal manager with a tutorial whose only step is a goal of that type.
+    Goal* startTutorial(int goalType) { return goalsteps::startTutorial(goalType); }
 
     static bool flag(const std::string& key) {
         return engine::UserDefault::getInstance()->getBoolForKey(key);
@@ -131,4 +127,6 @@ class HudTest : public ::testing::Test {
 
     std::string folder;
     std::unique_ptr<harness::Harness> run;
+    // False for a story of a new player inside the tutorial.
+    bool pastTutorial = true;
 };

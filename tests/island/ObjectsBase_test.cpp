@@ -50,8 +50,8 @@ TEST_F(ObjectBaseTest, SelectingClosesTheSharedPanelsAndTheGuidanceArrow) {
     launch();
     hud()->addChild(GoalPanel::create());
     hud()->addChild(FarmProductList::create());
-    Goal* goal = Goal::create({});
-    hud()->addChild(goal);
+    Goal* goal = Goal::sharedManager();
+    ASSERT_NE(goal, nullptr);
     goal->assistArrowShown = true;
     const size_t from = mark();
     TestObject::make(0)->setObjectSelected();

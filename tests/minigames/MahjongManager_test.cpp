@@ -5,6 +5,7 @@
 #include "engine/menu.h"
 #include "engine/settings.h"
 #include "goals/Goal.h"
+#include "goals/GoalSteps.h"
 #include "minigames/MahjongManager.h"
 #include "minigames/MahjongSelectLevel.h"
 
@@ -57,8 +58,9 @@ TEST_F(MahjongTest, TheButtonOpensThePickerUnlessATutorialGoalIsPending) {
     setPlayerLevel(6);
     hud->addChild(manager());
     manager()->showButton();
-    Goal* goal = Goal::create({std::make_shared<DBGoals>()});
+    Goal* goal = Goal::create();
     hud->addChild(goal);
+    goal->tutorialGoals = {goalsteps::madeUpStep(0)};
     tapName("btnMahjong");
     EXPECT_EQ(hud->getChildByName("MahjongSelectLevel"), nullptr);
     goal->tutorialGoals.clear();

@@ -183,7 +183,7 @@ TEST_F(CrossBreedTest, ALevelThreeDragonAsksToLevelUpAndYesOpensItsPanel) {
 TEST_F(CrossBreedTest, TheBreedingGoalNarrowsEachSideToItsDragonAndClosingWaits) {
     launchWithDragons();
     Goal* goals = startTutorial(51);
-    goals->tutorialGoals.front()->goal_target = "3001,3002";
+    goals->tutorialGoals.front()->goalInfo->goal_target = "3001,3002";
     CrossBreedPanel* p = open();
     ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->leftTable->cellAtIndex(0)->getChildByName("imgArrowSprite")->isVisible());

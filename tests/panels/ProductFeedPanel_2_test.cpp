@@ -142,8 +142,10 @@ TEST_F(DragonPanelTest, LevelFourPlaysTheGrowthAndTheTutorialStopsThereAndKeepsT
     EXPECT_TRUE(p->crossButton->isEnabled());
     // The dragon stands in its middle look, half as big again.
     EXPECT_EQ(p->actor->skeleton->getJsonFile(), SpineObject::getFileName(dragon(1)->info(), 1) + ".json");
-    // Level 4 in the tutorial: no further feed.
+    // Level 4 in the tutorial: no further feed. (The player's level-up rebuilt the goal lists
+    // from the database, which drops the made-up step: it is put back.)
     run->advance(0.3);
+    startTutorial(41);
     tap(p, "feed");
     EXPECT_EQ(dragon(1)->owned()->my_level, 16);
     tap(p, "btnCross");

@@ -16,7 +16,9 @@ TEST(BattleResultsScript, EachBattleKindPaysRecordsAndReturns) {
     EXPECT_TRUE(follows(out, first, "name=imgRewardFrame")) << out;
     EXPECT_TRUE(follows(out, first, "settings SpinValue = 1 (int)")) << out;
     EXPECT_TRUE(follows(out, first, "11|1|1\n12|1|0\n13|0|0")) << out;
-    EXPECT_TRUE(follows(out, first, "experience 10, coins 1100")) << out;
+    // The win also pays the goal of battle 11 (goal 28: 300 coins, 20 experience).
+    EXPECT_TRUE(follows(out, first, "Goal: paid 28\n")) << out;
+    EXPECT_TRUE(follows(out, first, "experience 30, coins 1400")) << out;
     EXPECT_TRUE(follows(out, first, "FightWinLoosePanel: back to panel 116")) << out;
     const std::string loss = "== a loss of battle 12";
     EXPECT_EQ(between(out, first, loss).find("btnClaimDouble"), std::string::npos)
@@ -31,7 +33,9 @@ TEST(BattleResultsScript, EachBattleKindPaysRecordsAndReturns) {
     const std::string doubled = "== a level-5 player doubles the reward of battle 12 with a video";
     EXPECT_TRUE(follows(out, doubled, "VideoAdsManager: show a video for FightWinLoosePanel_DoubleReward"))
         << out;
-    EXPECT_TRUE(follows(out, doubled, "player level 5, experience 810, coins 1600")) << out;
+    // With the goal the win of battle 12 completes (goal 29).
+    EXPECT_TRUE(follows(out, doubled, "Goal: paid 29\n")) << out;
+    EXPECT_TRUE(follows(out, doubled, "player level 5, experience 855, coins 2300")) << out;
 
     EXPECT_TRUE(follows(out, "== a tower win", "settings TowerOblivionLevel = 1 (int)")) << out;
     EXPECT_TRUE(follows(out, "== a tower win", "back to the tower, panel 304")) << out;

@@ -21,7 +21,7 @@ TEST(FightScript, AWinWithOneAttackPointAndADefencePointThatBlocks) {
     EXPECT_TRUE(follows(won, "open FightDragon_2", "settings energy_amount = 3 (int)")) << out;
     EXPECT_TRUE(follows(won, "name=btnFight_attack tag=1", "world=(623,105)")) << out;
     EXPECT_TRUE(follows(won, "Goal: report 106 \"11\" 1", "Goal: report 104 \"11\" 1")) << out;
-    EXPECT_TRUE(follows(won, "name=btnClaim", "experience 40, coins 1100")) << out;
+    EXPECT_TRUE(follows(won, "name=btnClaim", "experience 60, coins 1400")) << out;
     EXPECT_TRUE(follows(won, "text=\"100\"", "text=\"10\"")) << out;
     EXPECT_TRUE(follows(won, "settings SpinValue = 1 (int)", "close FightDragon_2")) << out;
     EXPECT_TRUE(follows(won, "close FightDragon_2", "open MapSubList_2")) << out;

@@ -67,7 +67,7 @@ TEST(Host, UntilSeesTheHostsOwnEventLines) {
 
 TEST(Host, TheIslandCommandsReportThePlayerAimAtTilesAndPauseTheGame) {
     HostRun r = runHost(
-        "-e 'until \"scene GameNode\" 15; player; look 133 131; taptile 133 131; "
+        "-e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; player; look 133 131; taptile 133 131; "
         "dragtile 133 131 135 132 0.5; key back; key back; pause 60; player'");
     EXPECT_EQ(r.status, 0) << r.out;
     const std::string summary =

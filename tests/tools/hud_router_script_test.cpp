@@ -17,7 +17,7 @@ std::string openedPanels(const std::string& part) {
         const size_t end = part.find('\n', at + 1);
         const std::string name = part.substr(at + 6, end - at - 6);
         if (name != "Goal" && name != "StartUpPanel" && name != "DailyBonusNode" &&
-            name != "challengeHudMenu")
+            name != "challengeHudMenu" && name != "GoalAssistAnimation")
             panels += name + ";";
     }
     return panels;

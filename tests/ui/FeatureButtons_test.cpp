@@ -100,7 +100,7 @@ TEST_F(FeatureButtonsTest, TheBottomBarFollowsTheTutorialGoal) {
         from = mark();
         press("btnBattle");
         EXPECT_EQ(countSince(from, panelLine(103)), c.battle ? 1u : 0u) << c.goalType;
-        if (goal) goal->removeFromParent();
+        if (goal) goal->tutorialGoals.clear();
         run->advance(0.02);
     }
     // Only in normal play.
@@ -123,7 +123,7 @@ TEST_F(FeatureButtonsTest, ATutorialGoalSwitchesItsButtonOnBeforeItsLevel) {
         bar()->showSpinButton();
         EXPECT_EQ(bar()->isInAppPackButtonShow(), c.goalType == 210);
         EXPECT_TRUE(flag(c.flag)) << c.flag;
-        goal->removeFromParent();
+        goal->tutorialGoals.clear();
         run->advance(0.02);
     }
     // Today's offer has its own goal; the piggy bank stays off whatever the level.

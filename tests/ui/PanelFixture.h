@@ -15,6 +15,7 @@
 #include "engine/event.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
+#include "goals/GoalSteps.h"
 #include "java/bridge.h"
 #include "testing/harness.h"
 #include "ui/PanelHooks.h"
@@ -41,6 +42,8 @@ class PanelTest : public ::testing::Test {
         ASSERT_TRUE(run->launch());
         ASSERT_TRUE(
             run->runUntil([this] { return run->scene() && run->scene()->getName() == "GameNode"; }, 60));
+        // Panels are shown past a new player's tutorial: no speaker or arrow in the way.
+        goalsteps::skipTutorial();
         installRecorder();
         javaCallsAtStart = java::Bridge::calls().size();
     }

@@ -130,6 +130,8 @@ const char* commandHelp() {
            "  taptile X Y                          tap the centre of tile X Y (error when off screen)\n"
            "  dragtile X1 Y1 X2 Y2 [SECONDS]       drag from one tile's centre to another's (0.25 s)\n"
            "  pause SECONDS                        background, clock + SECONDS, foreground\n"
+           "  finish-tutorial [--unpaid]           complete the pending tutorial goals (or only store them "
+           "as done)\n"
            "  inventory [INDEX]                    list the inventory, or take item INDEX out as its use "
            "button does\n"
            "  fight MAP BATTLE RESULT              end that battle (1 won, 0 lost): its results panel opens\n"
@@ -469,7 +471,8 @@ bool Host::run(const std::vector<std::string>& cmd) {
     }
     std::vector<std::string> lines;
     std::string why;
-    const int island = runIslandCommand(cmd, h, lines, why);
+    int island = runTutorialCommand(cmd, h, lines, why);
+    if (island == 0) island = runIslandCommand(cmd, h, lines, why);
     for (const std::string& line : lines)
         say(line);
     if (island < 0) return fail(why);

@@ -55,6 +55,10 @@ bool postReward(const std::string& reward, std::string& why);
 // them, 1 when it ran (its lines to print in `lines`), -1 when it failed (the reason in `why`).
 int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);
+// finish-tutorial [--unpaid]: completes every pending tutorial goal through the goal manager, paid,
+// or only stores them as done. 0 when the command is another, 1 when it ran, -1 when it failed.
+int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
+                       std::string& why);
 // The battle command (fight MAP BATTLE RESULT), answered as runIslandCommand answers.
 int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);

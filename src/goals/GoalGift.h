@@ -1,0 +1,27 @@
+// The gift of a tutorial goal of type 201: a modal panel with the goal's rewards on tiles, a claim
+// button and a bouncing arrow on it. Claiming closes it and reports the goal as done; one gift is
+// open at a time.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "goals/DBGoals.h"
+#include "ui/StorePanel.h"
+
+class GoalGift : public StorePanel {
+  public:
+    ~GoalGift() override;
+    static GoalGift* create(std::shared_ptr<GoalData> goal);
+    using StorePanel::init;
+    bool init(std::shared_ptr<GoalData> goal);
+    // The open gift, or null.
+    static GoalGift* sharedManager();
+    void loadRewards();
+    void claimCallBack(engine::Ref* sender);
+    void removeFromParentAndCleanup(bool cleanup) override;
+
+    std::string getTypeName() const override { return "GoalGift"; }
+
+    std::shared_ptr<GoalData> goal;
+};

@@ -1,0 +1,57 @@
+// finish-tutorial: scripts that start past a new player's tutorial.
+#include "core/GameApplication.h"
+#include "engine/settings.h"
+#include "goals/Goal.h"
+#include "host/host.h"
+#include "ui/SpeakerPanel.h"
+
+namespace host {
+
+int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                       std::vector<std::string>& lines, std::string& why) {
+    if (cmd[0] != "finish-tutorial") return 0;
+    const bool unpaid = cmd.size() == 2 && cmd[1] == "--unpaid";
+    if (cmd.size() > 2 || (cmd.size() == 2 && !unpaid)) {
+        why = "finish-tutorial: takes nothing or --unpaid";
+        return -1;
+    }
+    Goal* goal = Goal::sharedManager();
+    if (!goal) {
+        why = "finish-tutorial: no goal manager runs (the island is not there yet)";
+        return -1;
+    }
+    int finished = 0;
+    if (unpaid) {
+        // Stored as done without paying or opening anything: a new player's own amounts and a
+        // clear screen, and the end of the tutorial counts as seen.
+        const GoalDataList pending = goal->tutorialGoals;
+        for (const auto& pair : pending) {
+            pair->myGoal->goal_status = DBMyGoals::kFinished;
+            pair->myGoal->updateDatabase(pair->myGoal->my_goalid);
+            ++finished;
+        }
+        engine::UserDefault::getInstance()->setIntegerForKey("tutorial_complete", 1);
+        goal->findAllGoal();
+        goal->loadGoalTutorial();
+    } else {
+        // Each step as if the player had done it, rewards and the tutorial's end included. A step
+        // that would not complete stops the walk rather than loop.
+        while (!goal->tutorialGoals.empty()) {
+            const int before = static_cast<int>(goal->tutorialGoals.size());
+            std::shared_ptr<GoalData> step = goal->tutorialGoals.front();
+            goal->completeGoal(step.get());
+            ++finished;
+            goal = Goal::sharedManager();
+            if (!goal || static_cast<int>(goal->tutorialGoals.size()) >= before) break;
+        }
+    }
+    // A speaker of a step now done goes with it.
+    if (SpeakerPanel* speaker = SpeakerPanel::sharedManager()) speaker->removeFromParentAndCleanup(true);
+    if (Goal* now = Goal::sharedManager()) now->loadGoalTutorial();
+    h.frame();
+    lines.push_back("finished " + std::to_string(finished) + " tutorial goal(s)" +
+                    (unpaid ? ", unpaid" : ""));
+    return 1;
+}
+
+}  // namespace host
