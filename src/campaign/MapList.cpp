@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr int kCampaignGroup = 1;
 
 const char* const kLayouts[5] = {
     "109,48;200,77;112,146;183,165;297,138;344,96;305,49;412,69;525,124;433,175",

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr int kCampaignGroup = 1;
 constexpr int kBattleListPanel = 116;
 
 std::string mapImage(const std::string& file) {

@@ -136,8 +136,9 @@ BreedLab::ElementPair BreedLab::elementPair(const DBProduct* dragon) {
 
 std::vector<size_t> BreedLab::breedMatches(ElementPair parent1, ElementPair parent2,
                                            const std::vector<ElementPair>& candidates) {
-    const auto [t, a] = parent1;
-    const auto [u, c] = parent2;
+    // Plain copies: a lambda may not capture structured bindings in every compiler we build with.
+    const int t = parent1.first, a = parent1.second;
+    const int u = parent2.first, c = parent2.second;
     auto pick = [&](auto&& qualifies) {
         std::vector<size_t> kept;
         for (size_t i = 0; i < candidates.size(); ++i)
@@ -583,5 +584,5 @@ bool BreedLab::isGoalProductFound() {
 }
 
 bool BreedLab::isGoalListProductFound() {
-    return isGoalListStep([this](const DBGoals* step) { return checkGoalTutorial(step); });
+    return isGoalListStep([](const DBGoals* step) { return checkGoalTutorial(step); });
 }

@@ -98,8 +98,10 @@ std::pair<int, int> CrossBreedPanel::elementPair(const DBProduct& product) {
 bool CrossBreedPanel::matchesCross(const DBProduct& candidate, const DBProduct& left,
                                    const DBProduct& right) {
     const auto [e, x] = elementPair(candidate);
-    const auto [e1, x1] = elementPair(left);
-    const auto [e2, x2] = elementPair(right);
+    // Plain copies for the lambdas: not every compiler we build with captures structured bindings.
+    const std::pair<int, int> l = elementPair(left);
+    const std::pair<int, int> r = elementPair(right);
+    const int e1 = l.first, x1 = l.second, e2 = r.first, x2 = r.second;
     const auto inA = [&](int v) { return v == e1 || v == x1; };
     const auto inB = [&](int v) { return v == e2 || v == x2; };
     return (inA(e) && inB(x)) || (inB(e) && inA(x));
