@@ -33,7 +33,7 @@
 #include "island/IsLandUnlock.h"
 #include "island/Objects.h"
 #include "island/OuterDecor.h"
-#include "island/SpecialObjects.h"
+#include "island/Landmarks.h"
 #include "island/VELKTiledMap.h"
 #include "testing/harness.h"
 #include "ui/VELKMenu.h"

@@ -28,7 +28,7 @@
 #include "island/Others.h"
 #include "island/OuterDecor.h"
 #include "island/Product.h"
-#include "island/SpecialObjects.h"
+#include "island/Landmarks.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
 #include "store/InAppPanels.h"

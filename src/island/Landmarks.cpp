@@ -1,4 +1,4 @@
-#include "island/SpecialObjects.h"
+#include "island/Landmarks.h"
 
 #include <utility>
 

@@ -30,7 +30,7 @@
 #include "goals/GoalPanel.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
-#include "island/SpecialObjects.h"
+#include "island/Landmarks.h"
 #include "island/VELKTiledMap.h"
 #include "panels/FarmProductList.h"
 #include "ui/AlertView.h"

@@ -13,7 +13,7 @@
 #include "farm/Farm.h"
 #include "habitats/Habitat.h"
 #include "island/HudFixture.h"
-#include "island/SpecialObjects.h"
+#include "island/Landmarks.h"
 #include "orbs/DBOrders.h"
 #include "ui/AlertView.h"
 #include "ui/StorePanel.h"

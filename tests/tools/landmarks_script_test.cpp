@@ -1,4 +1,4 @@
-// tools/host/special-buildings.velk as a person runs it: a new player's theatre, ship yard and
+// tools/host/landmarks.velk as a person runs it: a new player's theatre, ship yard and
 // portal; the movie offer and the theatre's 5 gems; the nursery's hatching egg finished under the
 // finish-now panel; the ship's first order docked and, sixteen hours later, sailing.
 #include <gtest/gtest.h>
@@ -42,7 +42,7 @@ TEST(SpecialBuildingsScript, TheTheatrePaysTheNurseryFinishesAndTheShipSails) {
     ASSERT_EQ(first.status, 0) << first.out;
     ASSERT_TRUE(addEgg(folder, kClock + 1000));
     HostOutput run = runHostScript(
-        "--clock " + std::to_string(kClock + 1000) + " --script " + hostScriptPath("special-buildings.velk"),
+        "--clock " + std::to_string(kClock + 1000) + " --script " + hostScriptPath("landmarks.velk"),
         folder);
     harness::removeTree(folder);
     const std::string& out = run.out;
