@@ -192,6 +192,8 @@ class GameApplication : public engine::Application {
     std::string currentPanelName;
     std::function<void(bool)> completionHandler;
     std::vector<int> selectedObjectIds;
+    // The orb the next orb panel selects on opening; -1 when unset.
+    int orbToGather = -1;
     // The move list: for a hatched dragon, the list index of the nursery it leaves; for a dragon
     // moving between habitats, the dragon's index and the source habitat's.
     std::vector<int> movingDragon;
