@@ -57,27 +57,20 @@ BreedLab* BreedLab::create(int index) {
 void BreedLab::createAll(engine::Node* layer) {
     CrossBreedPanel::registerPanel();
     // A lab bought and placed, and a bred egg's grant, come through the layer.
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        GameNodeHooks& hooks = GameNodeHooks::shared();
-        hooks.createObject = [others = hooks.createObject](int mainCategory, int index) -> Objects* {
-            if (mainCategory == 12) return create(index);
-            return others ? others(mainCategory, index) : nullptr;
-        };
-        hooks.getActiveBreedIndex = [](int labIndex) {
-            GameApplication* a = app();
-            if (!a || labIndex < 0 || static_cast<size_t>(labIndex) >= a->breedLabObjects.size()) return -1;
-            auto* lab = dynamic_cast<BreedLab*>(a->breedLabObjects[static_cast<size_t>(labIndex)]);
-            return lab ? lab->getActiveBreedIndex() : -1;
-        };
-        hooks.showBreedAction = [](int labIndex) {
-            GameApplication* a = app();
-            if (!a || labIndex < 0 || static_cast<size_t>(labIndex) >= a->breedLabObjects.size()) return;
-            if (auto* lab = dynamic_cast<BreedLab*>(a->breedLabObjects[static_cast<size_t>(labIndex)]))
-                lab->showBreedAction();
-        };
-    }
+    GameNodeHooks& hooks = GameNodeHooks::shared();
+    hooks.answerCategory(12, [](int index) -> Objects* { return create(index); });
+    hooks.getActiveBreedIndex = [](int labIndex) {
+        GameApplication* a = app();
+        if (!a || labIndex < 0 || static_cast<size_t>(labIndex) >= a->breedLabObjects.size()) return -1;
+        auto* lab = dynamic_cast<BreedLab*>(a->breedLabObjects[static_cast<size_t>(labIndex)]);
+        return lab ? lab->getActiveBreedIndex() : -1;
+    };
+    hooks.showBreedAction = [](int labIndex) {
+        GameApplication* a = app();
+        if (!a || labIndex < 0 || static_cast<size_t>(labIndex) >= a->breedLabObjects.size()) return;
+        if (auto* lab = dynamic_cast<BreedLab*>(a->breedLabObjects[static_cast<size_t>(labIndex)]))
+            lab->showBreedAction();
+    };
     if (GameApplication* a = app())
         object_steps::createAll<BreedLab>(layer, a->breedLabProducts.size(), "BreedLab");
 }

@@ -64,15 +64,7 @@ Farm* Farm::create(int index) {
 void Farm::createAll(engine::Node* layer) {
     FarmProductList::registerPanel();
     // A plot bought and placed comes to the island through the layer's placing.
-    static bool hooked = false;
-    if (!hooked) {
-        hooked = true;
-        GameNodeHooks& hooks = GameNodeHooks::shared();
-        hooks.createObject = [others = hooks.createObject](int mainCategory, int index) -> Objects* {
-            if (mainCategory == 1) return create(index);
-            return others ? others(mainCategory, index) : nullptr;
-        };
-    }
+    GameNodeHooks::shared().answerCategory(1, [](int index) -> Objects* { return create(index); });
     if (GameApplication* a = app()) object_steps::createAll<Farm>(layer, a->farmProducts.size(), "Farm");
 }
 

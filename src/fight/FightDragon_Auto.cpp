@@ -494,16 +494,8 @@ void FightDragon_Auto::ownedFight() {
         ownedReset();
         return;
     }
-    FighterObjects* target = opponentFighterNodes[static_cast<size_t>(opponentIndex)].get();
-    ownedPowers = DBPowerInfo::powerListForProduct(attacker->fighter->productid);
-    powerIndex = ownedPowers.empty() ? -1 : static_cast<int>(engine::arc4random() % ownedPowers.size());
-    if (powerIndex >= 0)
-        showComentry(attacker->fighter->fighter_name + " is using " +
-                     ownedPowers[static_cast<size_t>(powerIndex)]->power_name);
-    attacker->barNode->setVisible(false);
-    attacker->container->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.3f, target->container->getPosition() - engine::Vec2(120 * s(), 0)),
-        engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { ownedAnimation(); })));
+    startStrike(attacker, opponentFighterNodes[static_cast<size_t>(opponentIndex)].get(), ownedPowers,
+                -120 * s(), [this] { ownedAnimation(); });
 }
 
 void FightDragon_Auto::opponentFight() {
@@ -513,16 +505,22 @@ void FightDragon_Auto::opponentFight() {
         opponentReset();
         return;
     }
-    FighterObjects* target = ownedFighterNodes[static_cast<size_t>(ownedIndex)].get();
-    opponentPowers = DBPowerInfo::powerListForProduct(attacker->fighter->productid);
-    powerIndex = opponentPowers.empty() ? -1 : static_cast<int>(engine::arc4random() % opponentPowers.size());
+    startStrike(attacker, ownedFighterNodes[static_cast<size_t>(ownedIndex)].get(), opponentPowers,
+                120 * s(), [this] { opponentAnimation(); });
+}
+
+void FightDragon_Auto::startStrike(FighterObjects* attacker, FighterObjects* target,
+                                   std::vector<std::unique_ptr<DBPowerInfo>>& powers, float offset,
+                                   const std::function<void()>& arrived) {
+    powers = DBPowerInfo::powerListForProduct(attacker->fighter->productid);
+    powerIndex = powers.empty() ? -1 : static_cast<int>(engine::arc4random() % powers.size());
     if (powerIndex >= 0)
         showComentry(attacker->fighter->fighter_name + " is using " +
-                     opponentPowers[static_cast<size_t>(powerIndex)]->power_name);
+                     powers[static_cast<size_t>(powerIndex)]->power_name);
     attacker->barNode->setVisible(false);
     attacker->container->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.3f, target->container->getPosition() + engine::Vec2(120 * s(), 0)),
-        engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { opponentAnimation(); })));
+        engine::MoveTo::create(0.3f, target->container->getPosition() + engine::Vec2(offset, 0)),
+        engine::DelayTime::create(0.1f), engine::CallFunc::create(arrived)));
 }
 
 void FightDragon_Auto::ownedAnimation() {
@@ -545,16 +543,8 @@ void FightDragon_Auto::ownedPowerAnimation() {
         ownedMoveBack();
         return;
     }
-    FighterObjects* target = opponentFighterNodes[static_cast<size_t>(opponentIndex)].get();
-    ownedPowerEffect = SpineObject::create(
-        kPowerEffect + std::to_string(ownedPowers[static_cast<size_t>(powerIndex)]->powerid), 0.2f);
-    fightNode->addChild(ownedPowerEffect, 15);
-    ownedPowerEffect->setPosition(target->container->getPosition());
-    ownedPowerEffect->startAnimation(0, 9, false);
-    SpineObject* effect = ownedPowerEffect;
-    if (effect->skeleton)
-        effect->skeleton->setCompleteListener(
-            [this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
+    ownedPowerEffect = playPowerEffect(opponentFighterNodes[static_cast<size_t>(opponentIndex)].get(),
+                                       ownedPowers[static_cast<size_t>(powerIndex)]->powerid);
 }
 
 void FightDragon_Auto::opponentPowerAnimation() {
@@ -562,16 +552,19 @@ void FightDragon_Auto::opponentPowerAnimation() {
         opponentMoveBack();
         return;
     }
-    FighterObjects* target = ownedFighterNodes[static_cast<size_t>(ownedIndex)].get();
-    opponentPowerEffect = SpineObject::create(
-        kPowerEffect + std::to_string(opponentPowers[static_cast<size_t>(powerIndex)]->powerid), 0.2f);
-    fightNode->addChild(opponentPowerEffect, 15);
-    opponentPowerEffect->setPosition(target->container->getPosition());
-    opponentPowerEffect->startAnimation(0, 9, false);
-    SpineObject* effect = opponentPowerEffect;
+    opponentPowerEffect = playPowerEffect(ownedFighterNodes[static_cast<size_t>(ownedIndex)].get(),
+                                          opponentPowers[static_cast<size_t>(powerIndex)]->powerid);
+}
+
+SpineObject* FightDragon_Auto::playPowerEffect(FighterObjects* target, int powerId) {
+    SpineObject* effect = SpineObject::create(kPowerEffect + std::to_string(powerId), 0.2f);
+    fightNode->addChild(effect, 15);
+    effect->setPosition(target->container->getPosition());
+    effect->startAnimation(0, 9, false);
     if (effect->skeleton)
         effect->skeleton->setCompleteListener(
             [this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
+    return effect;
 }
 
 void FightDragon_Auto::setDragonAnimation(SpineObject* actor) {
@@ -653,32 +646,25 @@ void FightDragon_Auto::setFighterLevel(int side, const std::string& text, const 
 
 void FightDragon_Auto::opponentRemove() {
     if (fightOver) return;
-    FighterObjects* node = opponentFighterNodes[static_cast<size_t>(opponentIndex)].get();
-    node->spine->pause();
-    node->container->setVisible(false);
-    removeFighterForFight(2, opponentIndex);
-    SpineObject* death = SpineObject::create(kDeathEffect, 0.2f);
-    death->setName("imgDeath");
-    fightNode->addChild(death, 15);
-    death->setPosition(node->container->getPosition());
-    death->startAnimation(0, 10, false);
-    if (death->skeleton)
-        death->skeleton->setCompleteListener([this](skeleton::TrackEntry*) { ownedMoveBack(); });
+    removeWithDeath(2, opponentIndex, [this] { ownedMoveBack(); });
 }
 
 void FightDragon_Auto::ownedRemove() {
     if (fightOver) return;
-    FighterObjects* node = ownedFighterNodes[static_cast<size_t>(ownedIndex)].get();
+    removeWithDeath(1, ownedIndex, [this] { opponentMoveBack(); });
+}
+
+void FightDragon_Auto::removeWithDeath(int side, int index, const std::function<void()>& after) {
+    FighterObjects* node = (side == 1 ? ownedFighterNodes : opponentFighterNodes)[static_cast<size_t>(index)].get();
     node->spine->pause();
     node->container->setVisible(false);
-    removeFighterForFight(1, ownedIndex);
+    removeFighterForFight(side, index);
     SpineObject* death = SpineObject::create(kDeathEffect, 0.2f);
     death->setName("imgDeath");
     fightNode->addChild(death, 15);
     death->setPosition(node->container->getPosition());
     death->startAnimation(0, 10, false);
-    if (death->skeleton)
-        death->skeleton->setCompleteListener([this](skeleton::TrackEntry*) { opponentMoveBack(); });
+    if (death->skeleton) death->skeleton->setCompleteListener([after](skeleton::TrackEntry*) { after(); });
 }
 
 void FightDragon_Auto::removeFighterForFight(int side, int index) {

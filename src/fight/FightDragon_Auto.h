@@ -136,4 +136,13 @@ class FightDragon_Auto : public engine::Node, public FightScene, public AlertVie
     bool fightGoalFirst() const;
     void placeFighter(FighterObjects* node, int side, int index);
     void afterDelay(float seconds, std::function<void()> step);
+    // The striker's powers are read and one is drawn; it walks up to `offset` beside the target,
+    // then `arrived` runs.
+    void startStrike(FighterObjects* attacker, FighterObjects* target,
+                     std::vector<std::unique_ptr<DBPowerInfo>>& powers, float offset,
+                     const std::function<void()>& arrived);
+    // The power's effect over the target; its end lands the blow.
+    SpineObject* playPowerEffect(FighterObjects* target, int powerId);
+    // The fallen fighter of that side leaves the turns under the death effect; `after` runs at its end.
+    void removeWithDeath(int side, int index, const std::function<void()>& after);
 };

@@ -63,15 +63,7 @@ void DragonPlacement::installIslandHooks() {
         return dynamic_cast<Nursery*>(a->nurseryObjects[static_cast<size_t>(index)]);
     };
     // The live objects of the other kinds stay with whoever answers for them.
-    static bool wrapped = false;
-    if (!wrapped) {
-        wrapped = true;
-        auto others = hooks.createObject;
-        hooks.createObject = [others](int mainCategory, int index) -> Objects* {
-            if (mainCategory == 11) return Nursery::create(index);
-            return others ? others(mainCategory, index) : nullptr;
-        };
-    }
+    hooks.answerCategory(11, [](int index) -> Objects* { return Nursery::create(index); });
     hooks.addEggToNursery = [nurseryAt](int nurseryIndex, int eggIndex, bool newEgg) {
         if (Nursery* nursery = nurseryAt(nurseryIndex)) {
             nursery->addNurseryObjectAtIndex(eggIndex);

@@ -10,41 +10,28 @@
 
 #include <string>
 
-#include "island/Objects.h"
-#include "ui/AlertView.h"
-#include "ui/VELKMenu.h"
+#include "island/ListedObject.h"
 
-class Decor : public Objects, public ButtonCallBackDelegate, public AlertViewDelegate {
+class Decor : public ListedObject {
   public:
     static Decor* create(int index);
+    Decor();
     ~Decor() override;
     using Objects::init;
     bool init(int index) override;
-    void removeFromParentAndCleanup(bool cleanup) override;
 
-    void addSprite();
-    void setTouchEnable();
-    void subClassFunction(int code) override;
-    void setObjectMenu();
-    void highLightSelf();
-    void resetHighLightSelf();
-    void setObjectOpacity();
-    void setOriginalColor();
-    void setRedObject();
-    void setMove();
-    void setSellComponent();
-    void sellMySelf();
-    void removeObjectMySelf();
-    void menuCallBack(engine::Ref* sender) override;
-    void alertViewCallBack(int alertTag, int buttonIndex) override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    void addSprite() override;
+    void setObjectMenu() override;
 
     std::string getTypeName() const override { return "Decor"; }
 
     // The decoration's rows in the application root's lists, at its index; null when out of step.
-    DBMyProduct* decorRecord() const;
-    DBProduct* decorProduct() const;
+    DBMyProduct* decorRecord() const { return ownedRow(); }
+    DBProduct* decorProduct() const { return catalogueRow(); }
 
     engine::Sprite* decorSprite = nullptr;
+
+  protected:
+    std::string pictureName() const override;
+    engine::Sprite*& picture() override { return decorSprite; }
 };

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 
 class Objects;
@@ -20,6 +21,9 @@ struct GameNodeHooks {
     // building, 8 decoration, 11 nursery, 12 breeding lab, any other but 3, 5 and 9 an "other"
     // object); the layer adds it and gives it its depth.
     std::function<Objects*(int mainCategory, int index)> createObject;
+    // Makes `maker` the answer of createObject for one main category, once; the other categories
+    // keep the answer they had.
+    void answerCategory(int mainCategory, std::function<Objects*(int index)> maker);
 
     // The nursery at `nurseryIndex` takes the egg at `eggIndex` of the egg lists; `newEgg` marks it
     // as a new egg.
@@ -50,4 +54,7 @@ struct GameNodeHooks {
 
     // The one set of answers of the process.
     static GameNodeHooks& shared();
+
+  private:
+    std::set<int> answeredCategories_;
 };

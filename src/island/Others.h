@@ -14,41 +14,26 @@
 
 #include <string>
 
-#include "island/Objects.h"
-#include "ui/AlertView.h"
-#include "ui/VELKMenu.h"
+#include "island/ListedObject.h"
 
-class Others : public Objects, public ButtonCallBackDelegate, public AlertViewDelegate {
+class Others : public ListedObject {
   public:
     static Others* create(int index);
+    Others();
     ~Others() override;
     using Objects::init;
     bool init(int index) override;
-    void removeFromParentAndCleanup(bool cleanup) override;
 
-    void addSprite();
-    void setTouchEnable();
-    void subClassFunction(int code) override;
-    void setObjectMenu();
-    void highLightSelf();
-    void resetHighLightSelf();
-    void setObjectOpacity();
-    void setOriginalColor();
-    void setRedObject();
-    void setMove();
-    void setSellComponent();
-    void sellMySelf();
-    void removeObjectMySelf();
-    void menuCallBack(engine::Ref* sender) override;
-    void alertViewCallBack(int alertTag, int buttonIndex) override;
-    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
+    void addSprite() override;
+    void setObjectMenu() override;
+    void highLightSelf() override;
 
     std::string getTypeName() const override { return "Others"; }
 
-    // The object's rows in the application root's lists, at its index; null when out of step.
-    DBMyProduct* ownedRow() const;
-    DBProduct* catalogueRow() const;
-
     engine::Sprite* objectSprite = nullptr;
+
+  protected:
+    std::string pictureName() const override;
+    engine::Sprite*& picture() override { return objectSprite; }
+    void otherCode(int code) override;
 };

@@ -23,17 +23,10 @@ Product* Product::create(int index) {
     return engine::createWith<Product>(index);
 }
 
+Product::Product()
+    : ListedObject(&GameApplication::productionProducts, &GameApplication::productionProductInfos, true) {}
+
 Product::~Product() = default;
-
-DBMyProduct* Product::ownedRow() const {
-    GameApplication* a = app();
-    return a ? rowAtIndex(a->productionProducts) : nullptr;
-}
-
-DBProduct* Product::catalogueRow() const {
-    GameApplication* a = app();
-    return a ? rowAtIndex(a->productionProductInfos) : nullptr;
-}
 
 int Product::cycleSeconds() const {
     const DBProduct* product = catalogueRow();
@@ -41,88 +34,31 @@ int Product::cycleSeconds() const {
 }
 
 bool Product::init(int index) {
-    if (!Objects::init(index)) return false;
-    const DBMyProduct* owned = ownedRow();
-    const DBProduct* product = catalogueRow();
-    if (!owned || !product) {
-        engine::logLine("Product: no production row at index " + std::to_string(index));
-        return false;
-    }
-    takeRows(*owned, *product);
-    objectType = 2;
-    imageName = "p" + std::to_string(productId) + ".png";
-    makeRed();
-    addSprite();
-    setObjectPosition();
-    setTouchEnable();
-    setPreMoveComponent();
-    setProgressBar(static_cast<int>(owned->time_stamp), cycleSeconds(), 0, true);
+    if (!initListed(index, "Product", 2)) return false;
+    if (const DBMyProduct* owned = ownedRow())
+        setProgressBar(static_cast<int>(owned->time_stamp), cycleSeconds(), 0, true);
     if (GameApplication* a = app()) a->productionObjects.push_back(this);
     return true;
+}
+
+std::string Product::pictureName() const {
+    return "p" + std::to_string(productId) + ".png";
 }
 
 void Product::addSprite() {
     buildingSprite = addFootprintPicture(true);
 }
 
-void Product::setTouchEnable() {
-    if (GameNode::isTouchEnable()) installTouchListener();
-}
-
-bool Product::onTouchBegan(engine::Touch* touch, engine::Event*) {
+bool Product::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     // Only a touch on the building itself: the common test also hands a moving object every
     // other touch, without marking it taken.
     GameApplication* a = app();
-    return touchTest(touch, buildingSprite) && a && a->objectTouchTaken;
+    return ListedObject::onTouchBegan(touch, event) && a && a->objectTouchTaken;
 }
 
-void Product::onTouchCancelled(engine::Touch*, engine::Event*) {}
-
-void Product::subClassFunction(int code) {
-    if (answerPictureCode(buildingSprite, code)) return;
-    switch (code) {
-        case 1:
-            highLightSelf();
-            break;
-        case 4:
-            setObjectMenu();
-            break;
-        case 7:
-            sellMySelf();
-            break;
-        case 9:
-            progressBarFinished();
-            break;
-        case 10:
-            actionCallBack();
-            break;
-        case 11:
-            removeObjectMySelf();
-            break;
-        default:
-            break;
-    }
-}
-
-void Product::highLightSelf() {
-    setObjectMenu();
-    hightLightSprite(buildingSprite);
-}
-
-void Product::resetHighLightSelf() {
-    answerPictureCode(buildingSprite, 2);
-}
-
-void Product::setObjectOpacity() {
-    answerPictureCode(buildingSprite, 3);
-}
-
-void Product::setOriginalColor() {
-    answerPictureCode(buildingSprite, 5);
-}
-
-void Product::setRedObject() {
-    answerPictureCode(buildingSprite, 6);
+void Product::otherCode(int code) {
+    if (code == 9) progressBarFinished();
+    if (code == 10) actionCallBack();
 }
 
 void Product::setObjectMenu() {
@@ -131,14 +67,8 @@ void Product::setObjectMenu() {
     if (a && a->touchMode == 1) loadProgressBarMenuItemInfo(0, 0, true);
 }
 
-void Product::menuCallBack(engine::Ref* sender) {
-    const std::string name = ownMenuName(sender);
-    if (name == "set")
-        setMove();
-    else if (name == "sell")
-        setSellComponent();
-    else if (name == "instant-collect")
-        instantCollectAlert();
+void Product::otherMenuItem(const std::string& name) {
+    if (name == "instant-collect") instantCollectAlert();
 }
 
 void Product::progressBarFinished() {
@@ -206,25 +136,4 @@ void Product::alertViewCallBack(int alertTag, int buttonIndex) {
         return;
     }
     Objects::alertViewCallBack(alertTag, buttonIndex);
-}
-
-void Product::setMove() {
-    storeDropTile(ownedRow());
-}
-
-void Product::setSellComponent() {
-    if (const DBProduct* product = catalogueRow()) showSellQuestion(this, product->name, product->sellPrice);
-}
-
-void Product::sellMySelf() {
-    if (GameApplication* a = app()) sellOwnedObject(a->productionProducts, a->productionProductInfos, true);
-}
-
-void Product::removeObjectMySelf() {
-    if (GameApplication* a = app()) removeOwnedObject(a->productionProducts, a->productionProductInfos, true);
-}
-
-void Product::removeFromParentAndCleanup(bool cleanup) {
-    dropPicture(buildingSprite);
-    Objects::removeFromParentAndCleanup(cleanup);
 }

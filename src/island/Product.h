@@ -14,50 +14,38 @@
 
 #include <string>
 
-#include "island/Objects.h"
-#include "ui/AlertView.h"
-#include "ui/VELKMenu.h"
+#include "island/ListedObject.h"
 
-class Product : public Objects, public ButtonCallBackDelegate, public AlertViewDelegate {
+class Product : public ListedObject {
   public:
     static constexpr int kInstantAlertTag = 102;
 
     static Product* create(int index);
+    Product();
     ~Product() override;
     using Objects::init;
     bool init(int index) override;
-    void removeFromParentAndCleanup(bool cleanup) override;
 
-    void addSprite();
-    void setTouchEnable();
-    void subClassFunction(int code) override;
-    void setObjectMenu();
-    void highLightSelf();
-    void resetHighLightSelf();
-    void setObjectOpacity();
-    void setOriginalColor();
-    void setRedObject();
+    void addSprite() override;
+    void setObjectMenu() override;
     void progressBarFinished();
     void actionCallBack();
     void restartProducing();
     void instantCollectAlert();
     void instantCollectFinish();
-    void setMove();
-    void setSellComponent();
-    void sellMySelf();
-    void removeObjectMySelf();
-    void menuCallBack(engine::Ref* sender) override;
     void alertViewCallBack(int alertTag, int buttonIndex) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
-    void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
     std::string getTypeName() const override { return "Product"; }
 
-    // The building's rows in the application root's lists, at its index; null when out of step.
-    DBMyProduct* ownedRow() const;
-    DBProduct* catalogueRow() const;
     // The cycle's length in seconds, from the catalogue.
     int cycleSeconds() const;
 
     engine::Sprite* buildingSprite = nullptr;
+
+  protected:
+    std::string pictureName() const override;
+    engine::Sprite*& picture() override { return buildingSprite; }
+    void otherMenuItem(const std::string& name) override;
+    void otherCode(int code) override;
 };

@@ -70,38 +70,8 @@ std::string ProductFeedPanel::powersForLevel(const std::string& attributePowers,
     return out;
 }
 
-ProductFeedPanel::~ProductFeedPanel() {
-    clearPurchaseOrigin();
-}
-
 ProductFeedPanel* ProductFeedPanel::create() {
     return engine::createWith<ProductFeedPanel>();
-}
-
-bool ProductFeedPanel::tutorialPending() {
-    return DragonPanelShared::tutorialPending();
-}
-
-DBMyProduct* ProductFeedPanel::owned() const {
-    return DragonPanelShared::owned(dragonIndex);
-}
-DBProduct* ProductFeedPanel::product() const {
-    return DragonPanelShared::product(dragonIndex);
-}
-DBMyFighter* ProductFeedPanel::fighter() const {
-    return DragonPanelShared::fighter(dragonIndex);
-}
-DBFighterAttributes* ProductFeedPanel::attributes() const {
-    return DragonPanelShared::attributes(dragonIndex);
-}
-ProductHabitat* ProductFeedPanel::dragonNode() const {
-    return DragonPanelShared::dragonNode(dragonIndex);
-}
-Habitat* ProductFeedPanel::habitat() const {
-    return DragonPanelShared::habitat(habitatIndex);
-}
-int ProductFeedPanel::level() const {
-    return Objects::getProductLevel(owned());
 }
 
 bool ProductFeedPanel::init() {
@@ -639,10 +609,6 @@ void ProductFeedPanel::setMoveComponent() {
     }
 }
 
-void ProductFeedPanel::setSellComponent() {
-    DragonMoveSell::askSell(product(), this);
-}
-
 void ProductFeedPanel::alertViewCallBack(int alertTag, int buttonIndex) {
     retain();
     if (!DragonMoveSell::answer(alertTag, buttonIndex, dragonIndex, habitatIndex,
@@ -652,22 +618,8 @@ void ProductFeedPanel::alertViewCallBack(int alertTag, int buttonIndex) {
     autorelease();
 }
 
-void ProductFeedPanel::clearPurchaseOrigin() {
-    DragonPanelShared::dropOrigin(this);
-}
-
 void ProductFeedPanel::crossCallBack(engine::Ref* sender) {
-    if (auto* open = dynamic_cast<ProductFeedPanel*>(DragonPanelShared::originPanel(kOriginId)))
-        open->closeCallBack(sender);
-}
-
-void ProductFeedPanel::closeCallBack(engine::Ref*) {
-    DragonPanelShared::dropOrigin(nullptr);
-    if (tutorialPending() && level() < 4) return;
-    retain();
-    if (Habitat* home = habitat()) home->setObjectSelected();
-    removeFromParentAndCleanup(true);
-    autorelease();
+    closeOriginPanel<ProductFeedPanel>(kOriginId, sender);
 }
 
 void ProductFeedPanel::removeFromParentAndCleanup(bool cleanup) {

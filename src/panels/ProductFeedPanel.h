@@ -18,8 +18,7 @@
 
 #include <string>
 
-#include "ui/AlertView.h"
-#include "ui/StorePanel.h"
+#include "panels/DragonPanel.h"
 
 class DBMyFighter;
 class DBFighterAttributes;
@@ -36,7 +35,7 @@ class ProgressTimer;
 class Sprite;
 }  // namespace engine
 
-class ProductFeedPanel : public StorePanel, public AlertViewDelegate {
+class ProductFeedPanel : public DragonPanel {
   public:
     static constexpr const char* kName = "ProductFeedPanel";
     static constexpr int kOriginId = 105;
@@ -47,7 +46,6 @@ class ProductFeedPanel : public StorePanel, public AlertViewDelegate {
     // "power-1" when the level reaches it, else "power-0".
     static std::string powersForLevel(const std::string& attributePowers, int level);
 
-    ~ProductFeedPanel() override;
     static ProductFeedPanel* create();
     bool init() override;
     std::string getTypeName() const override { return kName; }
@@ -62,7 +60,6 @@ class ProductFeedPanel : public StorePanel, public AlertViewDelegate {
     void loadTutorial();
 
     void feedCallBack(engine::Ref* sender);
-    void resetFoodActionDone() { feedReady = true; }
     void infoForLevelUpdate();
     void updateFeedButton();
     void updateFighterSkill();
@@ -78,44 +75,16 @@ class ProductFeedPanel : public StorePanel, public AlertViewDelegate {
     void setInfoComponent();
     void setCrossBreedComponent();
     void setMoveComponent();
-    void setSellComponent();
     void alertViewCallBack(int alertTag, int buttonIndex) override;
     // The close button of the panel registered as purchase origin 105.
     static void crossCallBack(engine::Ref* sender);
-    void closeCallBack(engine::Ref* sender);
     void removeFromParentAndCleanup(bool cleanup) override;
 
-    DBMyProduct* owned() const;
-    DBProduct* product() const;
-    DBMyFighter* fighter() const;
-    DBFighterAttributes* attributes() const;
-    ProductHabitat* dragonNode() const;
-    Habitat* habitat() const;
-    int level() const;
-
-    int dragonIndex = -1;
-    int habitatIndex = -1;
-    int slotIndex = 0;
-    bool productReady = false;
-    bool feedReady = false;
-    engine::Color3B feedButtonColour;
-
-    SpineObject* actor = nullptr;
-    engine::MenuItemSprite* feedButton = nullptr;
-    engine::Label* priceLabel = nullptr;
     engine::Sprite* foodIcon = nullptr;
     engine::Node* infoBlock = nullptr;
-    engine::Label* coinLabel = nullptr;
     engine::ProgressTimer* progressBar = nullptr;
     engine::Node* namePlate = nullptr;
     engine::Label* fighterNameLabel = nullptr;
     engine::Label* productNameLabel = nullptr;
-    engine::Label* levelLabel = nullptr;
     engine::Node* pageRow = nullptr;
-    engine::Sprite* tutorialArrow = nullptr;
-
-  private:
-    static bool tutorialPending();
-    void clearPurchaseOrigin();
-    bool removed_ = false;
 };

@@ -48,17 +48,10 @@ int ProductFeedPanel_2::feedExperience(int experience, int price) {
 }
 
 ProductFeedPanel_2::ProductFeedPanel_2() = default;
-
-ProductFeedPanel_2::~ProductFeedPanel_2() {
-    clearPurchaseOrigin();
-}
+ProductFeedPanel_2::~ProductFeedPanel_2() = default;
 
 ProductFeedPanel_2* ProductFeedPanel_2::create() {
     return engine::createWith<ProductFeedPanel_2>();
-}
-
-bool ProductFeedPanel_2::tutorialPending() {
-    return DragonPanelShared::tutorialPending();
 }
 
 bool ProductFeedPanel_2::selectionIsValid() {
@@ -73,34 +66,12 @@ bool ProductFeedPanel_2::selectionIsValid() {
            static_cast<size_t>(h) < a->habitatProductInfos.size();
 }
 
-DBMyProduct* ProductFeedPanel_2::owned() const {
-    return DragonPanelShared::owned(dragonIndex);
-}
-DBProduct* ProductFeedPanel_2::product() const {
-    return DragonPanelShared::product(dragonIndex);
-}
-DBMyFighter* ProductFeedPanel_2::fighter() const {
-    return DragonPanelShared::fighter(dragonIndex);
-}
-DBFighterAttributes* ProductFeedPanel_2::attributes() const {
-    return DragonPanelShared::attributes(dragonIndex);
-}
-ProductHabitat* ProductFeedPanel_2::dragonNode() const {
-    return DragonPanelShared::dragonNode(dragonIndex);
-}
-Habitat* ProductFeedPanel_2::habitat() const {
-    return DragonPanelShared::habitat(habitatIndex);
-}
 DBProduct* ProductFeedPanel_2::habitatProduct() const {
     GameApplication* a = app();
     if (!a || habitatIndex < 0 || static_cast<size_t>(habitatIndex) >= a->habitatProductInfos.size())
         return nullptr;
     return a->habitatProductInfos[static_cast<size_t>(habitatIndex)].get();
 }
-int ProductFeedPanel_2::level() const {
-    return Objects::getProductLevel(owned());
-}
-
 bool ProductFeedPanel_2::init() {
     if (!StorePanel::init()) return false;
     if (!selectionIsValid()) {
@@ -514,23 +485,12 @@ void ProductFeedPanel_2::textFieldEvent(engine::Ref*, engine::TextField::EventTy
     }
 }
 
-void ProductFeedPanel_2::clearPurchaseOrigin() {
-    DragonPanelShared::dropOrigin(this);
-}
-
 void ProductFeedPanel_2::crossCallBack(engine::Ref* sender) {
-    if (auto* open = dynamic_cast<ProductFeedPanel_2*>(DragonPanelShared::originPanel(kOriginId)))
-        open->closeCallBack(sender);
+    closeOriginPanel<ProductFeedPanel_2>(kOriginId, sender);
 }
 
-void ProductFeedPanel_2::closeCallBack(engine::Ref*) {
-    DragonPanelShared::dropOrigin(nullptr);
-    if (tutorialPending() && level() < 4) return;
-    retain();
-    if (Habitat* home = habitat()) home->setObjectSelected();
+void ProductFeedPanel_2::beforeClose() {
     if (nameField) nameField->detachWithIME();
-    removeFromParentAndCleanup(true);
-    autorelease();
 }
 
 void ProductFeedPanel_2::removeFromParentAndCleanup(bool cleanup) {
@@ -570,10 +530,6 @@ void ProductFeedPanel_2::setMoveComponent() {
         removeFromParentAndCleanup(true);
         autorelease();
     }
-}
-
-void ProductFeedPanel_2::setSellComponent() {
-    DragonMoveSell::askSell(product(), this);
 }
 
 void ProductFeedPanel_2::alertViewCallBack(int alertTag, int buttonIndex) {

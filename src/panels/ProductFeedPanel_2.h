@@ -25,8 +25,7 @@
 
 #include "engine/text_field.h"
 #include "engine/types.h"
-#include "ui/AlertView.h"
-#include "ui/StorePanel.h"
+#include "panels/DragonPanel.h"
 
 class DBFighterAttributes;
 class DBMyFighter;
@@ -43,7 +42,7 @@ class MenuItemSprite;
 class Sprite;
 }  // namespace engine
 
-class ProductFeedPanel_2 : public StorePanel, public AlertViewDelegate {
+class ProductFeedPanel_2 : public DragonPanel {
   public:
     static constexpr const char* kName = "ProductFeedPanel_2";
     static constexpr int kOriginId = 116;
@@ -71,7 +70,6 @@ class ProductFeedPanel_2 : public StorePanel, public AlertViewDelegate {
     void loadTutorial();
 
     void feedCallBack(engine::Ref* sender);
-    void resetFoodActionDone() { feedReady = true; }
     void infoForLevelUpdate();
     void updateFeedButton();
     void updateFighterInfo();
@@ -82,13 +80,10 @@ class ProductFeedPanel_2 : public StorePanel, public AlertViewDelegate {
     // The close button of the panel registered as purchase origin 116 (the HUD calls it with no
     // sender when the player goes to buy food).
     static void crossCallBack(engine::Ref* sender);
-    // The close button of this panel.
-    void closeCallBack(engine::Ref* sender);
     void removeFromParentAndCleanup(bool cleanup) override;
 
     void moveSellCallBack(engine::Ref* sender);
     void setMoveComponent();
-    void setSellComponent();
     void alertViewCallBack(int alertTag, int buttonIndex) override;
 
     // Four feed-progress segments that stay hidden.
@@ -97,44 +92,23 @@ class ProductFeedPanel_2 : public StorePanel, public AlertViewDelegate {
     void loadNameChanger() {}
     void loadNextPrivious() {}
 
-    // The rows of the shown dragon and its habitat, by index (null when gone).
-    DBMyProduct* owned() const;
-    DBProduct* product() const;
-    DBMyFighter* fighter() const;
-    DBFighterAttributes* attributes() const;
-    ProductHabitat* dragonNode() const;
+    // The habitat's product row, by index (null when gone).
     DBProduct* habitatProduct() const;
-    Habitat* habitat() const;
-    int level() const;
 
-    int dragonIndex = -1;
-    int habitatIndex = -1;
-    int slotIndex = 0;
-    bool productReady = false;
-    bool feedReady = false;
     std::string editedName;
-    engine::Color3B feedButtonColour;
     std::unique_ptr<FighterCalAttributes> fighterStats;
 
-    SpineObject* actor = nullptr;
     engine::Label* foodLabel = nullptr;
     engine::TextField* nameField = nullptr;
     engine::Node* feedGroup = nullptr;
-    engine::Label* levelLabel = nullptr;
-    engine::MenuItemSprite* feedButton = nullptr;
     engine::Node* feedMenu = nullptr;
-    engine::Label* priceLabel = nullptr;
     engine::Sprite* fighterBoard = nullptr;
     engine::Label* boardTitle = nullptr;
     engine::Label* statLabels[4] = {nullptr, nullptr, nullptr, nullptr};
-    engine::Label* coinLabel = nullptr;
-    engine::Sprite* tutorialArrow = nullptr;
     engine::Node* progressSegments[4] = {nullptr, nullptr, nullptr, nullptr};
 
   private:
-    static bool tutorialPending();
+    void beforeClose() override;
     void wireNameField();
-    void clearPurchaseOrigin();
     bool moveStarted_ = false;
-    bool removed_ = false;
 };
