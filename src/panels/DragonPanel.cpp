@@ -4,6 +4,9 @@
 #include "island/Objects.h"
 #include "panels/DragonMoveSell.h"
 #include "panels/DragonPanelShared.h"
+#include "skeleton/skeleton.h"
+#include "ui/SpineObject.h"
+#include "ui/UiMetrics.h"
 
 DragonPanel::~DragonPanel() {
     clearPurchaseOrigin();
@@ -37,6 +40,31 @@ bool DragonPanel::tutorialPending() {
 
 void DragonPanel::clearPurchaseOrigin() {
     DragonPanelShared::dropOrigin(this);
+}
+
+bool DragonPanel::showActor(float youngFactor, int z, bool mirrored, float& height) {
+    if (actor && actor->getParent() == this) actor->removeFromParentAndCleanup(true);
+    actor = nullptr;
+    const DBProduct* kind = product();
+    const int age = Objects::getAgeValue(owned());
+    float scale = SpineObject::getScaleValue(kind, age);
+    if (age == 1 || age == 2) scale *= youngFactor;
+    actor = SpineObject::create(SpineObject::getFileName(kind, age), scale);
+    if (!actor) return false;
+    actor->setName("actor");
+    addChild(actor, z);
+    if (mirrored) actor->setScale(-1, 1);
+    actor->addShadow();
+    if (engine::Node* shadow = actor->findDescendant("imgShadow")) shadow->setScale(2 * UiMetrics::scale());
+    actor->startAnimation(1);
+    engine::Rect box;
+    if (actor->skeleton) {
+        actor->skeleton->update(0);
+        box = actor->skeleton->getBoundingBox();
+    }
+    height = box.size.height;
+    productReady = true;
+    return true;
 }
 
 StorePanel* DragonPanel::originPanel(int originId) {

@@ -56,6 +56,11 @@ class DragonPanel : public StorePanel, public AlertViewDelegate {
 
   protected:
     static bool tutorialPending();
+    // The dragon's skeleton in place of the one shown, idle with its shadow: a young dragon (ages
+    // 1 and 2) scaled up by `youngFactor`, mirrored when asked; `height` is the skeleton's after
+    // one update. False when the dragon has no skeleton (nothing shows); else the panel is ready to
+    // page.
+    bool showActor(float youngFactor, int z, bool mirrored, float& height);
     void clearPurchaseOrigin();
     // What a panel lets go of just before it closes from its button.
     virtual void beforeClose() {}

@@ -120,27 +120,11 @@ void ProductFeedPanel::initAllData() {
 
 void ProductFeedPanel::loadProduct() {
     const float s = UiMetrics::scale();
-    if (actor && actor->getParent() == this) actor->removeFromParentAndCleanup(true);
-    actor = nullptr;
-    const DBProduct* kind = product();
-    const int age = Objects::getAgeValue(owned());
-    float scale = SpineObject::getScaleValue(kind, age);
-    if (age == 1 || age == 2) scale *= 2.5f;
-    actor = SpineObject::create(SpineObject::getFileName(kind, age), scale);
-    if (!actor) return;
-    actor->setName("actor");
-    addChild(actor, 1000);
-    actor->addShadow();
-    if (engine::Node* shadow = actor->findDescendant("imgShadow")) shadow->setScale(2 * s);
-    actor->startAnimation(1);
-    engine::Rect box;
-    if (actor->skeleton) {
-        actor->skeleton->update(0);
-        box = actor->skeleton->getBoundingBox();
+    float height = 0;
+    if (showActor(2.5f, 1000, false, height)) {
+        const engine::Size size = getContentSize();
+        actor->setPosition(size.width / 2, size.height / 2 - height / 2 - 50 * s);
     }
-    const engine::Size size = getContentSize();
-    actor->setPosition(size.width / 2, size.height / 2 - box.size.height / 2 - 50 * s);
-    productReady = true;
 }
 
 void ProductFeedPanel::setProductPosition() {

@@ -131,28 +131,11 @@ void ProductFeedPanel_2::loadScoreBar() {
 
 void ProductFeedPanel_2::loadProduct() {
     const float s = UiMetrics::scale();
-    if (actor && actor->getParent() == this) actor->removeFromParentAndCleanup(true);
-    actor = nullptr;
-    const DBProduct* kind = product();
-    const int age = Objects::getAgeValue(owned());
-    float scale = SpineObject::getScaleValue(kind, age);
-    if (age == 1 || age == 2) scale *= 1.5f;
-    actor = SpineObject::create(SpineObject::getFileName(kind, age), scale);
-    if (!actor) return;
-    actor->setName("actor");
-    addChild(actor, 1);
-    actor->setScale(-1, 1);
-    actor->addShadow();
-    if (engine::Node* shadow = actor->findDescendant("imgShadow")) shadow->setScale(2 * s);
-    actor->startAnimation(1);
-    engine::Rect box;
-    if (actor->skeleton) {
-        actor->skeleton->update(0);
-        box = actor->skeleton->getBoundingBox();
+    float height = 0;
+    if (showActor(1.5f, 1, true, height)) {
+        const engine::Size size = getContentSize();
+        actor->setPosition(size.width / 2 - 300 * s, size.height / 2 - height / 2 + 20 * s);
     }
-    const engine::Size size = getContentSize();
-    actor->setPosition(size.width / 2 - 300 * s, size.height / 2 - box.size.height / 2 + 20 * s);
-    productReady = true;
 }
 
 void ProductFeedPanel_2::loadChangeName() {
