@@ -37,6 +37,7 @@ bool videoReady() {
 
 void showReward(AdsAnimation* delegate, const std::string& message, int tag) {
     AlertView* alert = AlertView::create("Reward???", message, delegate);
+    alert->setName("alertAdsReward");
     alert->addButtonWithTitle("OK");
     alert->alertTag = tag;
     alert->show();
