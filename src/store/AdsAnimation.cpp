@@ -1,5 +1,7 @@
 #include "store/AdsAnimation.h"
 
+#include <utility>
+
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
@@ -96,23 +98,36 @@ void AdsAnimation::removeAdsAnimation() {
     removeNode(coinNode);
 }
 
+// A new offer node on this one: a one-item menu (z 1) whose button, scaled and tagged 0, sits at
+// the menu's origin.
+engine::Node* AdsAnimation::addOfferNode(const char* nodeName, const std::string& image,
+                                         const char* buttonName, std::function<void(engine::Ref*)> tap,
+                                         engine::Menu*& menu) {
+    engine::Node* node = engine::Node::create();
+    node->setName(nodeName);
+    addChild(node);
+    engine::MenuItemSprite* button = createButton(GlobalConstants::AdsPath + image);
+    button->setName(buttonName);
+    button->setScale(UiMetrics::scale());
+    button->setTag(0);
+    button->setCallback(std::move(tap));
+    menu = engine::Menu::create(button);
+    button->setPosition(engine::Vec2::ZERO);
+    node->addChild(menu, 1);
+    return node;
+}
+
 void AdsAnimation::loadCoinsDoubleFor5Min() {
     removeNode(doubleNode);
     if (!videoReady() || !gateOpen(kDoubleKey, kDoubleGate)) return;
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
-    doubleNode = engine::Node::create();
-    doubleNode->setName("nodeCoinsDouble");
-    addChild(doubleNode);
-    engine::MenuItemSprite* button = createButton(GlobalConstants::AdsPath + "btn-ads-coins-double.png");
-    button->setName("btnCoinsDouble");
-    button->setScale(s);
-    button->setTag(0);
-    button->setCallback([this](engine::Ref* sender) { coinsDoubleFor5MinCallback(sender); });
-    auto* menu = engine::Menu::create(button);
-    button->setPosition(engine::Vec2::ZERO);
+    engine::Menu* menu = nullptr;
+    doubleNode = addOfferNode(
+        "nodeCoinsDouble", "btn-ads-coins-double.png", "btnCoinsDouble",
+        [this](engine::Ref* sender) { coinsDoubleFor5MinCallback(sender); }, menu);
+    const engine::Node* button = menu->getChildByName("btnCoinsDouble");
     menu->setPosition(win.width - button->getContentSize().width * s / 2, win.height / 2 + 370 * s);
-    doubleNode->addChild(menu, 1);
 }
 
 void AdsAnimation::loadCoinsNode() {
@@ -120,18 +135,12 @@ void AdsAnimation::loadCoinsNode() {
     if (!videoReady() || !gateOpen(kCoinsKey, kCoinsGate)) return;
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
-    coinNode = engine::Node::create();
-    coinNode->setName("nodeCoinBubble");
-    addChild(coinNode);
-    engine::MenuItemSprite* button = createButton(GlobalConstants::AdsPath + "btn-adcoin.png");
-    button->setName("btnCoinBubble");
-    button->setScale(s);
-    button->setTag(0);
-    button->setCallback([this](engine::Ref* sender) { coinsCallback(sender); });
-    auto* menu = engine::Menu::create(button);
-    button->setPosition(engine::Vec2::ZERO);
+    engine::Menu* menu = nullptr;
+    coinNode = addOfferNode(
+        "nodeCoinBubble", "btn-adcoin.png", "btnCoinBubble",
+        [this](engine::Ref* sender) { coinsCallback(sender); }, menu);
     menu->setPosition(engine::Vec2::ZERO);
-    coinNode->addChild(menu, 1);
+    engine::Node* button = menu->getChildByName("btnCoinBubble");
     SpineObject* coin = SpineObject::create(GlobalConstants::AdsPath + "adcoin", 0.2f);
     coin->setName("spineAdCoin");
     coin->setPosition(button->getContentSize().width / 2, 0);

@@ -26,6 +26,10 @@
 #include "ui/AlertView.h"
 #include "ui/StorePanel.h"
 
+namespace engine {
+class Menu;
+}
+
 class AdsAnimation : public StorePanel, public VideoAdsDelegate, public AlertViewDelegate {
   public:
     static AdsAnimation* sharedManager();
@@ -68,4 +72,6 @@ class AdsAnimation : public StorePanel, public VideoAdsDelegate, public AlertVie
     // Runs loadAds once after that many seconds; each delay keeps a timer of its own.
     void loadAdsAfter(int seconds);
     void removeNode(engine::Node*& node);
+    engine::Node* addOfferNode(const char* nodeName, const std::string& image, const char* buttonName,
+                               std::function<void(engine::Ref*)> tap, engine::Menu*& menu);
 };

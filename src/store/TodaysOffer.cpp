@@ -117,7 +117,8 @@ int TodaysOffer::getProductId() const {
     std::vector<int> candidates;
     for (const auto& product : DBProduct::loadProductsFromDbWithCatId(3, 1, playerLevel() + 4, true)) {
         if (!product || std::atoi(product->unlockLevel.c_str()) == -99) continue;
-        const std::vector<std::string> price = GameApplication::componentSeparatedByString(product->price, ",");
+        const std::vector<std::string> price =
+            GameApplication::componentSeparatedByString(product->price, ",");
         if (price.empty() || std::atoi(price[0].c_str()) != 2) continue;
         if (DBMyProduct::numberOfProduct(product->productid) != 0) continue;
         candidates.push_back(product->productid);

@@ -90,7 +90,8 @@ void TodaysOfferPanel::loadTimeInfo() {
     back->setPosition(win.width / 2, win.height / 2 + 185 * s);
     addChild(back);
 
-    timeBar = engine::ProgressTimer::create(engine::Sprite::create(offerImage("bg-todays-offer-time-progress.png")));
+    timeBar = engine::ProgressTimer::create(
+        engine::Sprite::create(offerImage("bg-todays-offer-time-progress.png")));
     timeBar->setName("barTodaysOfferTime");
     timeBar->setType(engine::ProgressTimer::Type::Bar);
     timeBar->setScale(s);
@@ -125,7 +126,8 @@ void TodaysOfferPanel::loadProductInfo() {
     const DBProduct* product = offer->offerProduct.get();
     GameApplication* app = GameApplication::sharedApplication();
 
-    auto* title = StorePanel::createLabel((product ? product->name : "") + " " + (app ? app->themeWord : ""), 24 * s);
+    auto* title =
+        StorePanel::createLabel((product ? product->name : "") + " " + (app ? app->themeWord : ""), 24 * s);
     title->setName("lblTodaysOfferTitle");
     title->setDimensions(win.width, 40 * s);
     title->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
@@ -138,7 +140,8 @@ void TodaysOfferPanel::loadProductInfo() {
         flags->setPosition(win.width / 2 - flags->getContentSize().width / 2, win.height / 2 + 55 * s);
         addChild(flags);
 
-        if (SpineObject* dragon = SpineObject::create(product, SpineObject::getScaleValue(product, 1) * 1.5f)) {
+        if (SpineObject* dragon =
+                SpineObject::create(product, SpineObject::getScaleValue(product, 1) * 1.5f)) {
             dragon->setName("spineTodaysOffer");
             addChild(dragon, 1000);
             dragon->startAnimation(1);
@@ -198,9 +201,9 @@ void TodaysOfferPanel::loadProductInfo() {
     auto* full = StorePanel::createLabel(amountOf(offer->getOrginalPrice()), 18 * s);
     full->setName("lblTodaysOfferPrice");
     full->setColor(engine::Color3B::WHITE);
-    full->setPosition(half->getPosition().x - half->getContentSize().width / 2 - full->getContentSize().width / 2 -
-                          15 * s,
-                      half->getPosition().y);
+    full->setPosition(
+        half->getPosition().x - half->getContentSize().width / 2 - full->getContentSize().width / 2 - 15 * s,
+        half->getPosition().y);
     addChild(full, 2);
     auto* strike = engine::Sprite::create(offerImage("bg-offer-cross.png"));
     strike->setScale(full->getContentSize().width / strike->getContentSize().width);
@@ -219,7 +222,8 @@ void TodaysOfferPanel::loadProductInfo() {
 
 void TodaysOfferPanel::showVideoCount() {
     const TodaysOffer* offer = TodaysOffer::sharedManager();
-    if (videoCounter) videoCounter->setString(std::to_string(offer->adsSeen) + "/" + std::to_string(offer->adsTotal));
+    if (videoCounter)
+        videoCounter->setString(std::to_string(offer->adsSeen) + "/" + std::to_string(offer->adsTotal));
 }
 
 void TodaysOfferPanel::updateTimeLeft(float) {

@@ -24,8 +24,8 @@ class AdsAnimationTest : public HudTest {
     }
     static AdsAnimation* ads() { return AdsAnimation::sharedManager(); }
     static void stampAgo(const char* key, int seconds) {
-        engine::UserDefault::getInstance()->setIntegerForKey(key,
-                                                             static_cast<int>(GameApplication::getTime() - seconds));
+        engine::UserDefault::getInstance()->setIntegerForKey(
+            key, static_cast<int>(GameApplication::getTime() - seconds));
     }
     static bool shown(engine::Node* node) { return node && node->getParent() == ads(); }
     AlertView* alert() const {
@@ -142,7 +142,10 @@ TEST_F(AdsAnimationTest, TheBubbleDriftsTowardsTheOppositeQuarter) {
         {{100, 100}, {{100 + 150 + 959, 100 + 150 + 539}}},
         {{1800, 1000}, {{1800 - 150 - 959, 1000 - 150 - 539}}},
         {{960, 540},
-         {{960 + 1109, 540 + 689}, {960 - 1109, 540 + 689}, {960 + 1109, 540 - 689}, {960 - 1109, 540 - 689}}},
+         {{960 + 1109, 540 + 689},
+          {960 - 1109, 540 + 689},
+          {960 + 1109, 540 - 689},
+          {960 - 1109, 540 - 689}}},
     };
     for (const auto& c : cases) {
         const std::vector<engine::Vec2> targets = AdsAnimation::driftTargets(c.at, window, 1.5f, high);

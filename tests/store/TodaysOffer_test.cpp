@@ -9,8 +9,8 @@
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
 #include "engine/label.h"
-#include "engine/settings.h"
 #include "engine/random.h"
+#include "engine/settings.h"
 #include "habitats/Nursery.h"
 #include "island/Objects.h"
 #include "island/PlacingFixture.h"
@@ -51,7 +51,9 @@ class TodaysOfferTest : public PlacingTest {
             a->removeFromParentAndCleanup(true);
         ASSERT_EQ(Nursery::getNurseryIndex(), -1);
     }
-    static size_t ownedCopies(int productId) { return static_cast<size_t>(DBMyProduct::numberOfProduct(productId)); }
+    static size_t ownedCopies(int productId) {
+        return static_cast<size_t>(DBMyProduct::numberOfProduct(productId));
+    }
 };
 
 TEST_F(TodaysOfferTest, HalfPricesRoundDownAndAVideoIsWorthSevenGems) {
@@ -60,7 +62,7 @@ TEST_F(TodaysOfferTest, HalfPricesRoundDownAndAVideoIsWorthSevenGems) {
         const char* price;
         const char* half;
         int videos;
-    } cases[] = {{"2,150", "2,75", 10}, {"2,75", "2,37", 5}, {"2,13", "2,6", 0},
+    } cases[] = {{"2,150", "2,75", 10}, {"2,75", "2,37", 5},      {"2,13", "2,6", 0},
                  {"2,1", "2,0", 0},     {"1,1500", "1,750", 107}, {"bad", "0", 0}};
     for (const auto& c : cases) {
         offer()->offerProduct = std::make_unique<DBProduct>();

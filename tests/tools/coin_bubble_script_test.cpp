@@ -27,7 +27,8 @@ TEST(CoinBubbleScript, AVideoFromTheBubblePays6000CoinsAndTheBubbleComesBack) {
 
     const std::string video = r.between("== the video for the coins", "== the bubble is back");
     EXPECT_NE(video.find("coins 1000,"), std::string::npos) << video;
-    EXPECT_TRUE(follows(video, "VideoAdsManager: show a video for AdsAnimation_CoinsFinal", "close AdsZonePanel"))
+    EXPECT_TRUE(
+        follows(video, "VideoAdsManager: show a video for AdsAnimation_CoinsFinal", "close AdsZonePanel"))
         << video;
     EXPECT_NE(video.find("AdsAnimation: 6000 coins for the video"), std::string::npos) << video;
     EXPECT_NE(video.find("coins 7000,"), std::string::npos) << video;

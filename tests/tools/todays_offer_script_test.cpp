@@ -41,13 +41,15 @@ TEST(TodaysOfferScript, TenVideosGiveTheDayDragonAndTheNextDayPicksAnother) {
     }
     // The tenth video hands the egg to the nursery, free.
     const std::string tenth = videos.substr(videos.rfind("text=\"9/10\""));
-    EXPECT_NE(tenth.find("TodaysOfferPanel: product 3010 handed over for the videos"), std::string::npos) << tenth;
+    EXPECT_NE(tenth.find("TodaysOfferPanel: product 3010 handed over for the videos"), std::string::npos)
+        << tenth;
     EXPECT_NE(tenth.find("GameNode: product 3010 placed in nursery 0"), std::string::npos) << tenth;
 
     const std::string owned = r.between("== the dragon is the player's", "== the next start of the day");
     EXPECT_NE(owned.find("close TodaysOfferPanel"), std::string::npos) << owned;
     EXPECT_NE(owned.find("gems 50"), std::string::npos) << owned;
-    EXPECT_NE(owned.find("settings TodaysOfferKeyForLastTimeBuy = 2026-03-15 (string)"), std::string::npos) << owned;
+    EXPECT_NE(owned.find("settings TodaysOfferKeyForLastTimeBuy = 2026-03-15 (string)"), std::string::npos)
+        << owned;
 
     const std::string again = r.between("== the next start of the day has no offer", "== a day later");
     EXPECT_EQ(again.find("open TodaysOfferPanel"), std::string::npos) << again;
