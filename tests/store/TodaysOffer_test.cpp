@@ -271,4 +271,18 @@ TEST_F(TodaysOfferTest, TimeAwayInTheBackgroundIsTakenOffTheCountdown) {
     EXPECT_EQ(offer()->timeLeft, before - 600);
 }
 
+TEST_F(TodaysOfferTest, TheTutorialArrowOfItsGoalPointsAtTheButton) {
+    launch();
+    Goal* g = startTutorial(207);
+    g->tutorialGoals.front()->goalInfo->goal_detail = "";
+    offer()->showButton();
+    g->loadGoalTutorial();
+    EXPECT_EQ(g->arrowTarget, 207);
+    engine::Node* arrow = hud()->findDescendant("goalArrow");
+    ASSERT_NE(arrow, nullptr);
+    const float s = app()->scaleFactor;
+    EXPECT_NEAR(arrow->getPosition().x, offer()->offerMenu->getPositionX() - 50 * s, 1);
+    EXPECT_NEAR(arrow->getPosition().y, offer()->offerMenu->getPositionY(), 1);
+}
+
 }  // namespace
