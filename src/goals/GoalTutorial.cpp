@@ -17,6 +17,7 @@
 #include "habitats/Nursery.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
+#include "store/TodaysOffer.h"
 #include "ui/SpeakerPanel.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKMenu.h"
@@ -239,6 +240,8 @@ engine::Vec2 GoalTutorial::getGoalPosition(int code) {
             return buttonPoint(manager ? manager->goalListMenu : nullptr, {50 * s, 0});
         case 206:
             return buttonPoint(bar ? bar->spinMenu : nullptr, {0, 50 * s});
+        case 207:
+            return buttonPoint(TodaysOffer::sharedManager()->offerMenu, {-50 * s, 0});
         case 209:
             return buttonPoint(bar ? bar->specialIslandMenu : nullptr, {-50 * s, 0});
         case 210:

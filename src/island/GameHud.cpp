@@ -38,6 +38,7 @@
 #include "fight/FightDragon_2.h"
 #include "fight/FightDragon_Auto.h"
 #include "panels/InstantPanel.h"
+#include "store/AdsAnimation.h"
 #include "panels/StandInsBattle.h"
 #include "panels/StandInsCatalogue.h"
 #include "panels/StandInsGoals.h"
@@ -252,6 +253,10 @@ bool GameHud::init() {
     setName("GameHud");
     HudPanels::registerAll();
     if (VELKScoreBar* bar = VELKScoreBar::create()) addChild(bar, 0);
+    // The coin bubble and the double-coins button float over the island of every HUD.
+    AdsAnimation* ads = AdsAnimation::sharedManager();
+    if (ads->getParent()) ads->removeFromParentAndCleanup(false);
+    addChild(ads, 0);
     if (GameApplication* a = app()) a->hudReady = true;
     scheduleOnce([this](float elapsed) { callAfterTime(elapsed); }, 0.2f, "callAfterTime");
     engine::Director::getInstance()->setOverlayLayer(this);

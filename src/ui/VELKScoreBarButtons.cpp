@@ -460,9 +460,11 @@ void VELKScoreBar::changeInAppSmallImage(float) {
 
 void VELKScoreBar::didEnterBackground() {
     backgroundAt_ = GameApplication::getTime();
+    TodaysOffer::sharedManager()->didEnterBackground();
 }
 
 void VELKScoreBar::willEnterForeground() {
+    TodaysOffer::sharedManager()->willEnterForeground();
     if (backgroundAt_ < 0) return;
     const int64_t away = GameApplication::getTime() - backgroundAt_;
     backgroundAt_ = -1;

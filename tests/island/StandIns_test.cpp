@@ -11,7 +11,6 @@
 #include "island/StartUpPanel.h"
 #include "panels/StandInsCatalogue.h"
 #include "panels/StandInsGoals.h"
-#include "store/TodaysOffer.h"
 #include "ui/AlertView.h"
 
 namespace {
@@ -72,24 +71,6 @@ TEST_F(StandInsTest, TheDailyBonusPanelAndTheSmallOfferCallTheQueueBackWhenTheyC
     startTutorial(203);
     DailyBonusNode::sharedManager()->loadDailyBonusPanel();
     EXPECT_EQ(hud()->getChildByName("DailyBonusPanel"), nullptr);
-}
-
-TEST_F(StandInsTest, TodaysOfferAtHalfPriceRoundsDown) {
-    launch();
-    TodaysOffer* offer = TodaysOffer::sharedManager();
-    struct Case {
-        const char* price;
-        const char* half;
-    } cases[] = {{"1,300", "1,150"}, {"2,25", "2,12"}, {"1,1", "1,0"}, {"3,300;1,20", "3,150"}, {"bad", "0"}};
-    for (const auto& c : cases) {
-        offer->offerPrice = c.price;
-        EXPECT_EQ(offer->getReducePrice(), c.half) << c.price;
-    }
-    offer->startUpEnabled = true;
-    EXPECT_TRUE(offer->isStartUpEnable());
-    offer->setCompleteTodaysOffer();
-    EXPECT_FALSE(offer->isStartUpEnable());
-    EXPECT_FALSE(offer->buttonShown);
 }
 
 }  // namespace

@@ -43,7 +43,7 @@ class StartUpPanelTest : public HudTest {
         challenges({304, 302});
         DailyBonusNode::sharedManager()->startUpEnabled = true;
         setLevel(6);
-        TodaysOffer::sharedManager()->startUpEnabled = true;
+        engine::UserDefault::getInstance()->setBoolForKey("isShowTodayssOfferButton", true);
         engine::UserDefault::getInstance()->setBoolForKey("IsShowSpinButton", true);
         JigsawManager::sharedManager()->buttonEnabled = true;
     }
@@ -78,9 +78,9 @@ TEST_F(StartUpPanelTest, AFullQueueRunsChallengeBonusPackOfferWheelAndJigsaw) {
     queue->startUpCallBack();
     EXPECT_NE(hud()->getChildByName("InAppPack2"), nullptr);
     EXPECT_EQ(queue->queue, (std::deque<int>{2, 3, 8}));
-    const int offers = TodaysOffer::sharedManager()->panelOpens;
+    EXPECT_EQ(hud()->getChildByName("TodaysOfferPanel"), nullptr);
     queue->startUpCallBack();
-    EXPECT_EQ(TodaysOffer::sharedManager()->panelOpens, offers + 1);
+    EXPECT_NE(hud()->getChildByName("TodaysOfferPanel"), nullptr);
     queue->clearSpinTag();
     EXPECT_EQ(queue->queue, std::deque<int>{8});
 }
@@ -96,11 +96,10 @@ TEST_F(StartUpPanelTest, ATutorialGoalKeepsTheQueueEmpty) {
 
 TEST_F(StartUpPanelTest, TodaysOfferThenTheWheelAndABuyInTheOfferEndsTheSeries) {
     launch();
-    TodaysOffer::sharedManager()->startUpEnabled = true;
+    engine::UserDefault::getInstance()->setBoolForKey("isShowTodayssOfferButton", true);
     engine::UserDefault::getInstance()->setBoolForKey("IsShowSpinButton", true);
-    const int offers = TodaysOffer::sharedManager()->panelOpens;
     StartUpPanel* queue = StartUpPanel::create();
-    EXPECT_EQ(TodaysOffer::sharedManager()->panelOpens, offers + 1);
+    EXPECT_NE(hud()->getChildByName("TodaysOfferPanel"), nullptr);
     EXPECT_EQ(queue->queue, std::deque<int>{3});
     // The offer closes: the wheel opens, and nothing after it.
     queue->startUpCallBack();

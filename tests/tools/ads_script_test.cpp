@@ -55,7 +55,7 @@ TEST(AdsScript, ShowsTheChestsCountsAWatchedVideoAndClosesOnATapOutside) {
 
     const std::string closing = r.between("== a tap outside closes the chests", "end frames=");
     EXPECT_NE(closing.find("close AdsPackChest"), std::string::npos) << closing;
-    // The chests call the queue back: the spin wheel comes next.
+    // The chests call the queue back: today's offer comes next, then the spin wheel.
     EXPECT_NE(closing.find("open SpinPanel"), std::string::npos) << closing;
     EXPECT_NE(closing.find("settings isShownAppTrackingPopPup_1 (not set)"), std::string::npos) << closing;
     EXPECT_NE(closing.find("missing: 0"), std::string::npos) << closing;
