@@ -11,6 +11,7 @@
 #include "engine/menu.h"
 #include "engine/registry.h"
 #include "engine/sprite.h"
+#include "engine/table_view.h"
 #include "goals/Goal.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
@@ -170,4 +171,26 @@ void DragonBookPanel::removeFromParentAndCleanup(bool cleanup) {
     if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->showMovingScoreBar();
     StorePanel::removeFromParentAndCleanup(cleanup);
     release();
+}
+
+void DragonBookPanel::placeTabContent(StorePanel* tab) {
+    if (tab->colorBackground) tab->colorBackground->setVisible(false);
+    const float s = UiMetrics::scale();
+    const engine::Size win = UiMetrics::winSize();
+    tab->setContentSize(engine::Size(785 * s, 485 * s));
+    tab->setPosition((win.width - 785 * s) / 2, (win.height - 485 * s) / 2 - 40 * s);
+}
+
+engine::TableView* DragonBookPanel::addTabTable(StorePanel* tab, engine::TableViewDataSource* source,
+                                                engine::TableViewDelegate* delegate, const std::string& name,
+                                                float x) {
+    engine::TableView* table = engine::TableView::create(source, tab->getContentSize());
+    table->setName(name);
+    table->setDirection(engine::ScrollView::Direction::Vertical);
+    table->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
+    table->setDelegate(delegate);
+    table->setPosition(x, 0);
+    tab->addChild(table, 15);
+    table->reloadData();
+    return table;
 }

@@ -21,7 +21,10 @@
 
 namespace engine {
 class MenuItemSprite;
-}
+class TableView;
+class TableViewDataSource;
+class TableViewDelegate;
+}  // namespace engine
 
 class DragonBookPanel : public StorePanel {
   public:
@@ -40,6 +43,15 @@ class DragonBookPanel : public StorePanel {
     // The content of a panel code (702 to 705) as the tab content; other codes: nothing.
     void loadPanel(int panelCode);
     void menuCallback(engine::Ref* sender);
+
+    // A tab's content stands 785 x 485 in the book, centred across the window and 40 below its
+    // middle, without a dim layer of its own (the book dims the island).
+    static void placeTabContent(StorePanel* tab);
+    // The tab's vertical table, as large as the tab and filled from the top, at x, z-order 15;
+    // loaded.
+    static engine::TableView* addTabTable(StorePanel* tab, engine::TableViewDataSource* source,
+                                          engine::TableViewDelegate* delegate, const std::string& name,
+                                          float x);
 
     std::string getTypeName() const override { return "DragonBookPanel"; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "book/DragonBookPanel.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/SpareTexts.h"
@@ -10,7 +11,6 @@
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
-#include "engine/layer_color.h"
 #include "engine/log.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr float kWidth = 785;
-constexpr float kHeight = 485;
 constexpr float kRowHeight = 140;
 
 std::string bookImage(const std::string& file) {
@@ -51,13 +49,8 @@ DragonCollection* DragonCollection::create(bool compact) {
 bool DragonCollection::init(bool compact) {
     if (!StorePanel::init()) return false;
     setName("DragonCollection");
-    // The book behind dims the island.
-    if (colorBackground) colorBackground->setVisible(false);
     isCompact = compact;
-    const float s = UiMetrics::scale();
-    const engine::Size win = UiMetrics::winSize();
-    setContentSize(engine::Size(kWidth * s, kHeight * s));
-    setPosition((win.width - kWidth * s) / 2, (win.height - kHeight * s) / 2 - 40 * s);
+    DragonBookPanel::placeTabContent(this);
     loadData();
     loadTableView();
     return true;
@@ -156,15 +149,8 @@ std::string DragonCollection::getProductCountInCell(int setIndex) const {
 
 void DragonCollection::loadTableView() {
     const float s = UiMetrics::scale();
-    const engine::Size size = getContentSize();
-    tableView = engine::TableView::create(this, size);
-    tableView->setName("collectionTable");
-    tableView->setDirection(engine::ScrollView::Direction::Vertical);
-    tableView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
-    tableView->setDelegate(this);
-    tableView->setPosition((size.width - (isCompact ? 780 : 700) * s) / 2, 0);
-    addChild(tableView, 15);
-    tableView->reloadData();
+    tableView = DragonBookPanel::addTabTable(this, this, this, "collectionTable",
+                                             (getContentSize().width - (isCompact ? 780 : 700) * s) / 2);
 }
 
 engine::Size DragonCollection::cellSizeForTable(engine::TableView*) {

@@ -4,7 +4,6 @@
 
 #include "book/DragonBookPanel.h"
 #include "core/GameApplication.h"
-#include "engine/layer_color.h"
 #include "engine/log.h"
 #include "island/GameHud.h"
 #include "ui/ScrollableButton.h"
@@ -12,8 +11,6 @@
 
 namespace {
 
-constexpr float kWidth = 785;
-constexpr float kHeight = 485;
 constexpr float kRowHeight = 130;
 
 }  // namespace
@@ -31,22 +28,11 @@ bool DragonariumPanel::init(bool all) {
     }
     if (!StorePanel::init()) return false;
     setName("DragonariumPanel");
-    if (colorBackground) colorBackground->setVisible(false);
     isAll = all;
-    const float s = UiMetrics::scale();
-    const engine::Size win = UiMetrics::winSize();
-    setContentSize(engine::Size(kWidth * s, kHeight * s));
-    setPosition((win.width - kWidth * s) / 2, (win.height - kHeight * s) / 2 - 40 * s);
+    DragonBookPanel::placeTabContent(this);
     loadData();
-
-    tableView = engine::TableView::create(this, getContentSize());
-    tableView->setName("dragonariumTable");
-    tableView->setDirection(engine::ScrollView::Direction::Vertical);
-    tableView->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
-    tableView->setDelegate(this);
-    tableView->setPosition((getContentSize().width - 750 * s) / 2, 0);
-    addChild(tableView, 15);
-    tableView->reloadData();
+    tableView = DragonBookPanel::addTabTable(this, this, this, "dragonariumTable",
+                                             (getContentSize().width - 750 * UiMetrics::scale()) / 2);
     return true;
 }
 
