@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "book/DragonBookPanel.h"
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
@@ -14,7 +15,6 @@
 #include "habitats/Nursery.h"
 #include "island/GameNode.h"
 #include "island/Objects.h"
-#include "panels/StandInsGoals.h"
 #include "ui/SpineObject.h"
 #include "ui/UiMetrics.h"
 

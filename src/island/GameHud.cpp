@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "battle/DBBattleInfo.h"
+#include "book/DragonBookPanel.h"
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyFighter.h"
 #include "bridges/AppTrackingManager.h"

@@ -1,6 +1,5 @@
-// The daily bonus panel and the dragon book as the HUD opens them, until their own
-// screens come: stand-in panels (see StandInPanel.h). The daily bonus panel calls the start-up
-// queue back when it closes; the dragon book on screen answers `sharedManager()`.
+// The daily bonus panel as the HUD opens it, until its own screen comes: a stand-in panel (see
+// StandInPanel.h). It calls the start-up queue back when it closes.
 #pragma once
 
 #include "panels/StandInPanel.h"
@@ -10,13 +9,4 @@ class DailyBonusPanel : public StandInPanelOf<DailyBonusPanel> {
     static constexpr const char* kName = "DailyBonusPanel";
     bool init() override;
     void crossCallBack(engine::Ref* sender);
-};
-
-class DragonBookPanel : public StandInPanelOf<DragonBookPanel> {
-  public:
-    static constexpr const char* kName = "DragonBookPanel";
-    ~DragonBookPanel() override;
-    bool init() override;
-    // The open dragon book, or null.
-    static DragonBookPanel* sharedManager();
 };

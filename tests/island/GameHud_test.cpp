@@ -19,6 +19,7 @@
 #include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/scroll_view.h"
+#include "book/DragonBookPanel.h"
 #include "habitats/Nursery.h"
 #include "island/HudFixture.h"
 #include "island/StartUpPanel.h"
@@ -102,6 +103,9 @@ TEST_F(GameHudTest, EveryIdOfTheTableOpensItsPanelAtItsDepthAndOtherIdsNothing) 
             app()->selectedObjectIds = {11, 0, static_cast<int>(nursery->eggList.size()) - 1};
         }
         hud()->loadStorePanel(c.id);
+        // The book's opening completes the goal of opening it, whose notice comes first.
+        if (c.id == 701)
+            if (engine::Node* notice = hud()->getChildByName("GoalNotification")) notice->removeFromParent();
         engine::Node* panel = hud()->getChildren().empty() ? nullptr : hud()->getChildren().back();
         ASSERT_EQ(hud()->getChildren().size(), before + 1);
         EXPECT_EQ(panel->getName(), c.name);

@@ -249,7 +249,7 @@ TEST_F(CollectionCellTest, OwnedUnlockedDragonShowsInColour) {
     auto* cell = dynamic_cast<ScrollableButton*>(node->getChildByName("btnProductCell"));
     ASSERT_NE(cell, nullptr);
     EXPECT_EQ(cell->getSprite()->getColor(), engine::Color3B::WHITE);
-    EXPECT_EQ(node->getContentSize(), engine::Size(240, 300));
+    EXPECT_EQ(node->getContentSize(), engine::Size(172, 260));
     engine::Label* name = nullptr;
     engine::Node* flags = nullptr;
     std::vector<std::string> files;

@@ -1,0 +1,184 @@
+// The dragon book's costs that grow with the catalogue and the player's dragons.
+//
+// The collections tab: built (player rows read, sets checked against the owned dragons) and
+// scrolled from top to bottom, with 50 sets of 8 ids and 500 owned dragons; beside the floor, one
+// SELECT of the same set and player rows.
+// The book: opened (both dragon lists read, the sets tab built) and its tab of every dragon
+// scrolled from top to bottom, with 300 catalogue dragons and 2 000 my_product rows; beside the
+// floor, one SELECT of the catalogue's dragons and of the owned products.
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "book/DragonBookPanel.h"
+#include "book/DragonCollection.h"
+#include "book/DragonariumPanel.h"
+#include "core/GameApplication.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Statement.h"
+#include "engine/log.h"
+#include "engine/menu.h"
+#include "engine/ref.h"
+#include "island/GameHud.h"
+#include "testing/harness.h"
+
+namespace {
+
+void exec(sqlite3* db, const std::string& sql) {
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+// A copy of the sample package with `dragons` catalogue dragons in all (copies of the Earth
+// Dragon from 4000 on) and `sets` sets of 8 of them.
+std::string bookPackage(int dragons, int sets) {
+    namespace fs = std::filesystem;
+    const fs::path source = harness::Harness::defaultAssets();
+    const fs::path copy = fs::temp_directory_path() /
+                          ("velk-bench-book-" + std::to_string(dragons) + "-" + std::to_string(sets));
+    fs::remove_all(copy);
+    fs::create_directories(copy);
+    for (const auto& entry : fs::directory_iterator(source))
+        if (entry.path().filename() == "database.sqlite")
+            fs::copy_file(entry.path(), copy / "database.sqlite");
+        else
+            fs::create_directory_symlink(fs::absolute(entry.path()), copy / entry.path().filename());
+    sqlite3* db = nullptr;
+    sqlite3_open((copy / "database.sqlite").string().c_str(), &db);
+    exec(db, "BEGIN");
+    sqlite3_stmt* count = nullptr;
+    sqlite3_prepare_v2(db, "SELECT count(*) FROM products WHERE categoryid=3", -1, &count, nullptr);
+    const int shipped = sqlite3_step(count) == SQLITE_ROW ? sqlite3_column_int(count, 0) : 0;
+    sqlite3_finalize(count);
+    exec(db, "CREATE TEMP TABLE p AS SELECT * FROM products WHERE productid=3001");
+    for (int i = 0; i < dragons - shipped; ++i)
+        exec(db, "UPDATE p SET productid=" + std::to_string(4000 + i) + "; INSERT INTO products SELECT * FROM p");
+    exec(db, "DELETE FROM collection_info");
+    for (int s = 0; s < sets; ++s) {
+        std::string ids;
+        for (int k = 0; k < 8; ++k)
+            ids += (k ? "," : "") + std::to_string(4000 + (s * 8 + k) % 250);
+        exec(db, "INSERT INTO collection_info VALUES (" + std::to_string(s + 1) + ", 'Set', '0', '" + ids + "', " +
+                     std::to_string(s + 1) + ", '1,10', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0')");
+    }
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+    return copy.string();
+}
+
+// A player on that package with `owned` hatched dragons, started again so the lists hold them.
+class BookPlayer {
+  public:
+    BookPlayer(int dragons, int sets, int owned) : assets_(bookPackage(dragons, sets)) {
+        folder_ = harness::makeTempDir("velk-bench-book");
+        harness::Options options;
+        options.assets = assets_;
+        options.data = folder_;
+        options.keepData = true;
+        run_ = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        run_->launch();
+        run_->waitForText("scene GameNode", 30);
+        exec(db::userDatabase(), "BEGIN");
+        db::Statement insert(
+            db::userDatabase(),
+            "INSERT INTO my_product (productid, seedid, my_level, createat, collect_time_stamp, "
+            "tileposx, tileposy, prd_view, is_rotate, time_stamp, my_product_id, "
+            "level_time_stamp, ext1, ext2, ext3, ext4, ext5, ext6, ext7, ext8, ext9) VALUES "
+            "(?, 0, 16, 0, 0, 0, 0, 0, 0, 0, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0')");
+        for (int i = 0; i < owned; ++i) {
+            insert.bind(1, 4000 + i % 250);
+            insert.stepDone();
+            insert.reset();
+        }
+        exec(db::userDatabase(), "COMMIT");
+        run_->restart();
+        run_->waitForText("scene GameNode", 30);
+        engine::Log::setSink([](const std::string&) {});
+    }
+    ~BookPlayer() {
+        engine::Log::setSink(nullptr);
+        run_->shutdown(true);
+        harness::removeTree(folder_);
+        std::filesystem::remove_all(assets_);
+    }
+    GameHud* hud() const { return GameApplication::sharedApplication()->currentHud; }
+
+  private:
+    std::string assets_;
+    std::string folder_;
+    std::unique_ptr<harness::Harness> run_;
+};
+
+// Moves the table's content from its top to its bottom, a view's height at a time.
+int scrollThrough(engine::TableView* table) {
+    int steps = 0;
+    const float top = table->minContainerOffset().y;
+    const float bottom = table->maxContainerOffset().y;
+    const float step = table->getViewSize().height;
+    for (float y = top; y < bottom; y += step, ++steps)
+        table->setContentOffset(engine::Vec2(0, y));
+    table->setContentOffset(engine::Vec2(0, bottom));
+    return steps + 1;
+}
+
+void BM_CollectionsTabBuildAndScroll(benchmark::State& state) {
+    BookPlayer player(300, 50, 500);
+    for (auto _ : state) {
+        DragonCollection* tab = DragonCollection::create(false);
+        player.hud()->addChild(tab, 1);
+        benchmark::DoNotOptimize(scrollThrough(tab->tableView));
+        tab->removeFromParentAndCleanup(true);
+    }
+}
+BENCHMARK(BM_CollectionsTabBuildAndScroll)->Unit(benchmark::kMillisecond);
+
+// The floor: the sets and the player's rows of them in one statement.
+void BM_CollectionsSelect(benchmark::State& state) {
+    BookPlayer player(300, 50, 500);
+    for (auto _ : state) {
+        int rows = 0;
+        db::Statement sets(db::referenceDatabase(), "SELECT * FROM collection_info ORDER BY collection_order");
+        while (sets.stepRow())
+            ++rows;
+        db::Statement mine(db::userDatabase(), "SELECT * FROM my_collection");
+        while (mine.stepRow())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_CollectionsSelect)->Unit(benchmark::kMillisecond);
+
+void BM_BookOpenAndScrollAllDragons(benchmark::State& state) {
+    BookPlayer player(300, 6, 2000);
+    for (auto _ : state) {
+        player.hud()->loadStorePanel(701);
+        DragonBookPanel* book = DragonBookPanel::sharedManager();
+        book->tabButtons.at(3)->activate();
+        auto* all = static_cast<DragonariumPanel*>(book->tabContent);
+        benchmark::DoNotOptimize(scrollThrough(all->tableView));
+        book->removeFromParentAndCleanup(true);
+    }
+}
+BENCHMARK(BM_BookOpenAndScrollAllDragons)->Unit(benchmark::kMillisecond);
+
+// The floor: the catalogue's dragons and the owned products in one statement each.
+void BM_BookSelect(benchmark::State& state) {
+    BookPlayer player(300, 6, 2000);
+    for (auto _ : state) {
+        int rows = 0;
+        db::Statement all(db::referenceDatabase(), "SELECT * FROM products WHERE categoryid=3");
+        while (all.stepRow())
+            ++rows;
+        db::Statement owned(db::userDatabase(), "SELECT DISTINCT productid FROM my_product");
+        while (owned.stepRow())
+            ++rows;
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_BookSelect)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
