@@ -195,35 +195,58 @@ TEST_F(PortalTest, AFreeSlotOpensTheOrbPanelOfItsRegionAndClosingItOpensThePorta
 }
 
 TEST_F(PortalTest, TheOrbPanelListsOnlyDragonsWithExactlyTheOrbsElements) {
-    // Four dragons' elements against the orb's "1,2".
+    // Four dragons (the player's own and three more of its rows, named apart) against "1,2".
     orb(0).element_ids = "1,2";
-    const std::pair<int, const char*> elements[] = {{1, "2"}, {2, "1"}, {1, "0"}, {1, "2,3"}};
-    std::vector<std::shared_ptr<DBProduct>> saved;
-    for (size_t d = 0; d < app()->dragonProductInfos.size(); ++d) {
-        auto copy = std::make_shared<DBProduct>(*app()->dragonProductInfos[d]);
-        copy->element = elements[d % 4].first;
-        copy->extraElements = elements[d % 4].second;
-        saved.push_back(app()->dragonProductInfos[d]);
-        app()->dragonProductInfos[d] = copy;
+    const struct {
+        int element;
+        const char* extra;
+        const char* name;
+    } dragons[] = {{1, "0", "Solo"}, {2, "1", "Twin"}, {1, "2,3", "Triple"}, {1, "2", "Pair"}};
+    GameApplication* a = app();
+    const size_t first = a->dragonProducts.size();
+    for (const auto& d : dragons) {
+        auto product = std::make_shared<DBProduct>(*a->dragonProductInfos[0]);
+        product->element = d.element;
+        product->extraElements = d.extra;
+        product->name = d.name;
+        a->dragonProducts.push_back(a->dragonProducts[0]);
+        a->dragonProductInfos.push_back(product);
+        a->dragonFighters.push_back(a->dragonFighters[0]);
     }
+    const std::shared_ptr<DBProduct> own = a->dragonProductInfos[0];
+    a->dragonProductInfos[0] = std::make_shared<DBProduct>(*own);
+    a->dragonProductInfos[0]->element = 9;
     OrbPanel* orbs = OrbPanel::loadOrbPanel(1);
     ASSERT_NE(orbs, nullptr);
     orbs->loadProductListWithIndex(0);
-    std::vector<int> expected;
-    for (size_t d = 0; d < app()->dragonProductInfos.size(); ++d)
-        if (d % 4 < 2) expected.push_back(static_cast<int>(d));
-    EXPECT_EQ(orbs->dragonRows, expected);
+    EXPECT_EQ(orbs->dragonRows, (std::vector<int>{static_cast<int>(first) + 1, static_cast<int>(first) + 3}));
     EXPECT_EQ(orbs->orbListTitle->getString(), "Gathering " + orb(0).orb_name + " Orb");
     EXPECT_TRUE(orbs->productListNode->isVisible());
     EXPECT_EQ(orbs->noProductNode, nullptr);
-    // A second tap deselects it.
+    // Each row shows its own dragon, and choosing it names that one.
+    const char* names[] = {"Twin", "Pair"};
+    for (int row = 0; row < 2; ++row) {
+        engine::TableViewCell* cell = orbs->productTable->cellAtIndex(row);
+        ASSERT_NE(cell, nullptr);
+        auto* name = dynamic_cast<engine::Label*>(cell->getChildByName("lblName"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getString(), std::string(names[row]) + " " + a->themeWord);
+        orbs->productClicked(cell->getChildByName("btnDragonCell"));
+        EXPECT_EQ(orbs->productListTitle->getString(), std::string("Gathering with ") + names[row]);
+        EXPECT_EQ(orbs->collectInfo->dragonIndex, orbs->dragonRows[static_cast<size_t>(row)]);
+    }
+    // A second tap on the orb deselects it and closes the strip.
     orbs->loadProductListWithIndex(0);
     EXPECT_EQ(orbs->selectedOrbRow, -1);
+    EXPECT_EQ(orbs->collectInfo, nullptr);
+    EXPECT_EQ(orbs->findDescendant("OrbCollectInfo"), nullptr);
     EXPECT_EQ(orbs->orbListTitle->getString(), "Select an item to gather");
     EXPECT_FALSE(orbs->productListNode->isVisible());
-    for (size_t d = 0; d < saved.size(); ++d)
-        app()->dragonProductInfos[d] = saved[d];
     orbs->removeFromParentAndCleanup(true);
+    a->dragonProducts.resize(first);
+    a->dragonProductInfos.resize(first);
+    a->dragonFighters.resize(first);
+    a->dragonProductInfos[0] = own;
 }
 
 TEST_F(PortalTest, WithoutAMatchingDragonGoToStoreOpensTheStoreFilteredToTheOrbsElements) {
