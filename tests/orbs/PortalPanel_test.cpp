@@ -299,7 +299,6 @@ class GatherTest : public PortalTest {
         EXPECT_EQ(orbs->productListTitle->getString(), "Gathering with " + product.name);
         return orbs->collectInfo;
     }
-    static void tap(engine::MenuItemSprite* button) { button->activate(); }
     OrbPanel* orbs = nullptr;
 };
 
