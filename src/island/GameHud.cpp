@@ -45,6 +45,7 @@
 #include "panels/StandInsGoals.h"
 #include "panels/StandInsIsland.h"
 #include "panels/StandInsOrbs.h"
+#include "orbs/PortalPanel.h"
 #include "panels/StandInsStore.h"
 #include "rewards/SpinPanel.h"
 #include "ui/HudFeatureNode.h"

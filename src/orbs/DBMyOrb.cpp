@@ -37,3 +37,16 @@ void DBMyOrb::updateDatabase(int myOrbId) {
         "my_productid=?,ext1=?,ext2=?,ext3=?,ext4=?,ext5=?,ext6=?,ext7=?,ext8=?,ext9=? WHERE my_orbid=?",
         1, myOrbId, db::Failure::PreparePlain, db::Failure::UpdatePlain);
 }
+
+void DBMyOrb::deleteOrb(int myOrbId) {
+    db::runWrite(db::userDatabase(), "DELETE FROM my_orb WHERE my_orbid=?", {myOrbId},
+                 db::Failure::PreparePlainDot, db::Failure::DeleteQuoted);
+}
+
+void DBMyOrb::finishGathering() {
+    orb_number += collcet_orb_number;
+    collcet_time_stamp = 0;
+    collcet_orb_number = 0;
+    my_productid = 0;
+    updateDatabase(my_orbid);
+}

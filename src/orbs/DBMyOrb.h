@@ -20,6 +20,16 @@ class DBMyOrb {
     // Stores the row; my_orbid takes the new row id, 0 when it was not stored.
     void insertIntoDatabase();
     void updateDatabase(int myOrbId);
+    static void deleteOrb(int myOrbId);
+
+    // A gathering runs from its start stamp; it lasts the orbs gathered times the seconds of one.
+    bool isGathering() const { return collcet_time_stamp != 0; }
+    int64_t gatheringEnd(int secondsPerOrb) const {
+        return collcet_time_stamp + static_cast<int64_t>(collcet_orb_number) * secondsPerOrb;
+    }
+    // Counts the gathered orbs and clears the three gathering fields in the same write, so the
+    // orbs are counted exactly once.
+    void finishGathering();
 
     int my_orbid = 0;
     int orbid = 0;

@@ -16,6 +16,18 @@ class DBOrbs {
     static std::unique_ptr<DBOrbs> create(int orbId);
     // Every orb kind in table order; empty when the table cannot be read.
     static std::vector<std::unique_ptr<DBOrbs>> loadOrbsFromDb();
+    // The orb kinds whose level lies from low to high, both included, in table order.
+    static std::vector<std::unique_ptr<DBOrbs>> loadOrbsFromDbForLevel(int low, int high);
+
+    // The cost of gathering one orb as one "type,amount" item; a text that is not one such item
+    // reads as "1,0" (logged once per orb kind). Shown only: gathering is never charged.
+    std::string gatherCostItem() const;
+    // The seconds of gathering one orb; a text without one valid "number unit" token reads 0 s
+    // (logged once per orb kind), so such a gathering is over at the portal's next tick.
+    int gatherSeconds() const;
+    // Whether the orb belongs to one of the portal's four regions; an orb of any other region is
+    // never shown (logged once per orb kind).
+    bool inPortalRegion() const;
 
     int orbid = 0;
     std::string orb_name;

@@ -4,11 +4,6 @@
 
 #include "panels/StandInPanel.h"
 
-class PortalPanel : public StandInPanelOf<PortalPanel> {
-  public:
-    static constexpr const char* kName = "PortalPanel";
-};
-
 class ShipPanel : public StandInPanelOf<ShipPanel> {
   public:
     static constexpr const char* kName = "ShipPanel";
