@@ -1,6 +1,7 @@
 #include "goals/DailyTaskManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 
 #include "core/GameApplication.h"

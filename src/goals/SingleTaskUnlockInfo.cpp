@@ -140,11 +140,11 @@ bool SingleTaskUnlockInfo::init() {
     rewardIcon = engine::Sprite::create(GlobalConstants::ResourcesPath + "experience.png");
     rewardIcon->setName("imgTaskReward");
     rewardIcon->setScale(0.5f);
-    rewardIcon->setPosition(plate.width * 0.3f, plate.height / 2);
+    rewardIcon->setPosition(plate.width * 0.3f, plate.height * 0.62f);
     rewardBar->addChild(rewardIcon, 1);
     rewardLabel = rowLabel("0", 24, 1);
     rewardLabel->setName("lblTaskReward");
-    rewardLabel->setPosition(plate.width * 0.65f, plate.height / 2);
+    rewardLabel->setPosition(plate.width * 0.65f, plate.height * 0.62f);
     rewardBar->addChild(rewardLabel, 1);
     return true;
 }
