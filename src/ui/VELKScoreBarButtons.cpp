@@ -469,6 +469,8 @@ void VELKScoreBar::willEnterForeground() {
     const int64_t away = GameApplication::getTime() - backgroundAt_;
     backgroundAt_ = -1;
     if (away > 0) inAppPack2TimeLeft = clampToInt(int64_t{inAppPack2TimeLeft} - away);
+    if (DailyTaskManager* tasks = DailyTaskManager::peekManager(); tasks && away > 0)
+        tasks->timeAway(clampToInt(away));
 }
 
 void VELKScoreBar::attachButtonActor(engine::Node* button, const std::string& name, float actorScale,

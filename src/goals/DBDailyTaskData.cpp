@@ -1,0 +1,128 @@
+#include "goals/DBDailyTaskData.h"
+
+#include "core/GameApplication.h"
+#include "core/db/RowAccess.h"
+
+namespace {
+
+RowList<DailyTaskData>* dayList() {
+    GameApplication* app = GameApplication::sharedApplication();
+    return app ? &app->dailyTaskList : nullptr;
+}
+
+}  // namespace
+
+// ---- task records
+
+DailySingleTaskList& DailySingleTaskData::singleTaskDataList() {
+    static DailySingleTaskList list;
+    static bool armed = false;
+    db::clearAtRestart(armed, "DailySingleTaskData list", [] { list.clear(); });
+    return list;
+}
+
+std::shared_ptr<DailySingleTaskData> DailySingleTaskData::create(int myDailySingleTaskId) {
+    auto record = std::make_shared<DailySingleTaskData>();
+    record->myDailySingleTask = DBMyDailySingleTask::create(myDailySingleTaskId);
+    record->dailySingleTask = DBDailySingleTask::create(record->myDailySingleTask->daily_single_task_id);
+    return record;
+}
+
+void DailySingleTaskData::reloadeDailySingleTaskData() {
+    singleTaskDataList().clear();
+    for (int id : db::loadIds(db::userDatabase(), "select my_daily_single_task_id from my_daily_single_task"))
+        addDailySingleTaskData(id);
+}
+
+void DailySingleTaskData::addDailySingleTaskData(int myDailySingleTaskId) {
+    singleTaskDataList().push_back(create(myDailySingleTaskId));
+}
+
+void DailySingleTaskData::createDailySingleTaskDataInDatabase(int dailySingleTaskId) {
+    auto row = DBMyDailySingleTask::create();
+    row->daily_single_task_id = dailySingleTaskId;
+    row->insertIntoDatabase();
+    if (row->my_daily_single_task_id == 0) return;
+    addDailySingleTaskData(row->my_daily_single_task_id);
+}
+
+DailySingleTaskList DailySingleTaskData::getAllDailySingleTaskData(int dailyTaskId) {
+    DailySingleTaskList day;
+    for (const auto& record : singleTaskDataList())
+        if (record->dailySingleTask->daily_task_id == dailyTaskId) day.push_back(record);
+    return day;
+}
+
+// ---- day records
+
+std::shared_ptr<DailyTaskData> DailyTaskData::create(int myDailyTaskId) {
+    auto record = std::make_shared<DailyTaskData>();
+    record->myDailyTask = DBMyDailyTask::create(myDailyTaskId);
+    record->dailyTask = DBDailyTask::getDailyTask(record->myDailyTask->daily_task_id);
+    record->singleTasks = DailySingleTaskData::getAllDailySingleTaskData(record->dailyTask->daily_task_id);
+    return record;
+}
+
+void DailyTaskData::reloadeDailyTaskData() {
+    RowList<DailyTaskData>* days = dayList();
+    if (!days) return;
+    DailySingleTaskData::reloadeDailySingleTaskData();
+    days->clear();
+    for (int id : db::loadIds(db::userDatabase(), "select my_daily_task_id from my_daily_task"))
+        addDailyTaskData(id);
+    const auto& shipped = DBDailyTask::getAllDailyTask();
+    for (size_t k = days->size(); k < shipped.size(); ++k)
+        createDailyTaskDataInDatabase(shipped[k]->daily_task_id);
+}
+
+void DailyTaskData::addDailyTaskData(int myDailyTaskId) {
+    if (RowList<DailyTaskData>* days = dayList()) days->push_back(create(myDailyTaskId));
+}
+
+void DailyTaskData::createDailyTaskDataInDatabase(int dailyTaskId) {
+    // The day and its tasks are stored together or not at all.
+    db::Transaction transaction(db::userDatabase());
+    auto row = DBMyDailyTask::create();
+    row->daily_task_id = dailyTaskId;
+    row->time_stamp = static_cast<int>(GameApplication::getTime());
+    row->status = DayLocked;
+    row->insertIntoDatabase();
+    if (row->my_daily_task_id == 0) return;
+    for (const DBDailySingleTask* task : DBDailySingleTask::getDailySingleTaskForDay(dailyTaskId))
+        DailySingleTaskData::createDailySingleTaskDataInDatabase(task->daily_single_task_id);
+    transaction.commit();
+    addDailyTaskData(row->my_daily_task_id);
+}
+
+DailyTaskData* DailyTaskData::getDailyTaskData(int dailyTaskId) {
+    RowList<DailyTaskData>* days = dayList();
+    if (!days) return nullptr;
+    for (const auto& day : *days)
+        if (day->dailyTask->daily_task_id == dailyTaskId) return day.get();
+    return nullptr;
+}
+
+std::vector<std::string> DailyTaskData::splitReward(const std::string& reward) {
+    std::vector<std::string> parts;
+    size_t from = 0;
+    for (;;) {
+        const size_t comma = reward.find(',', from);
+        parts.push_back(reward.substr(from, comma == std::string::npos ? std::string::npos : comma - from));
+        if (comma == std::string::npos) return parts;
+        from = comma + 1;
+    }
+}
+
+int DailyTaskData::skipCostForReward(const std::string& taskReward) {
+    const std::vector<std::string> parts = splitReward(taskReward);
+    if (parts.size() != 2) return 100;
+    return db::leadingInt(parts[1]) / 2;
+}
+
+int DailyTaskData::getDailyTaskSkipCost(int dayIndex, int taskIndex) {
+    RowList<DailyTaskData>* days = dayList();
+    if (!days || dayIndex < 0 || static_cast<size_t>(dayIndex) >= days->size()) return 100;
+    const DailyTaskData& day = *(*days)[static_cast<size_t>(dayIndex)];
+    if (taskIndex < 0 || static_cast<size_t>(taskIndex) >= day.singleTasks.size()) return 100;
+    return skipCostForReward(day.singleTasks[static_cast<size_t>(taskIndex)]->dailySingleTask->task_reward);
+}
