@@ -42,6 +42,7 @@
 #include "panels/StandInsCatalogue.h"
 #include "panels/StandInsGoals.h"
 #include "panels/StandInsIsland.h"
+#include "orbs/ShipPanel.h"
 #include "panels/StandInsOrbs.h"
 #include "panels/StandInsStore.h"
 #include "rewards/SpinPanel.h"

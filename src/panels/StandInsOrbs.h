@@ -8,8 +8,3 @@ class PortalPanel : public StandInPanelOf<PortalPanel> {
   public:
     static constexpr const char* kName = "PortalPanel";
 };
-
-class ShipPanel : public StandInPanelOf<ShipPanel> {
-  public:
-    static constexpr const char* kName = "ShipPanel";
-};
