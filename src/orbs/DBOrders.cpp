@@ -16,7 +16,7 @@
 
 namespace {
 
-// Every order row of this run, in table order, read once.
+// Every order row of this run that has not returned, in table order, read once.
 struct OrdersModel {
     bool loaded = false;
     bool emptyPoolLogged = false;
@@ -33,7 +33,8 @@ OrdersModel& model() {
     if (!m.loaded) {
         m.loaded = true;
         m.rows.clear();
-        for (int id : db::loadIds(db::userDatabase(), "SELECT orderid FROM orders"))
+        // A returned order is never current again: only the others are read.
+        for (int id : db::loadIds(db::userDatabase(), "SELECT orderid FROM orders WHERE order_status IS NOT 4"))
             m.rows.push_back(DBOrders::create(id));
     }
     return m;
