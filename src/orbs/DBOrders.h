@@ -2,14 +2,17 @@
 // sailing to returned. The ship yard and the ship panel move an order through its statuses.
 //
 // Rules it keeps:
-// - The orders model keeps one row in memory per order and hands out that row: the ship yard
-//   and the ship panel always see each other's changes (nobody writes a stale copy back).
+// - The orders model keeps one row in memory per order not yet returned when the run starts, and
+//   hands out that row: the ship yard and the ship panel always see each other's changes (nobody
+//   writes a stale copy back).
 // - getCurrentOrder never leaves the player without a next order: with a docked, filled or
 //   sailing order and none waiting, a new waiting one is made first.
 // - A new order asks for orbs of levels 1 to max(level, 5), drawn by weight: the nearer an orb's
 //   level to the player's, the likelier, and each draw halves the drawn orb's weight. With no
 //   such orb there is no new order at all (logged once): nothing is stored and the ship waits.
 // - Rows are never deleted by the game; a returned order is never current again.
+// - An order's draws come from a source of its own, so that making an order changes no other
+//   feature's draws.
 #pragma once
 
 #include <cstdint>

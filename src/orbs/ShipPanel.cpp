@@ -91,6 +91,14 @@ engine::Sprite* iconOfWidth(const std::string& image, float width, float parentS
     return icon;
 }
 
+// The player's experience grows (kept inside 32 bits) and the player row is saved, which levels up.
+void addExperience(int amount) {
+    DBUserInfo* player = DBUserInfo::sharedManager();
+    const long long sum = static_cast<long long>(player->experience) + amount;
+    player->experience = static_cast<int>(std::clamp(sum, 0LL, static_cast<long long>(INT_MAX)));
+    player->updateUserDatabase(player->uid);
+}
+
 // An order whose lines cannot all be read says so once per run.
 void logUnreadLines(int orderId, const std::vector<std::string>& unread) {
     static std::set<int> logged;
@@ -510,9 +518,7 @@ void ShipPanel::completeOrder() {
         currentOrder->updateDatabase(currentOrder->orderid);
 
         DBResources::addResource(info.lineReward);
-        DBUserInfo* player = DBUserInfo::sharedManager();
-        player->experience += info.lineExperience;
-        player->updateUserDatabase(player->uid);
+        addExperience(info.lineExperience);
     }
     showCollected(selectedIndex);
     closeDetail();
@@ -578,9 +584,7 @@ void ShipPanel::shipCastOff(engine::Ref*) {
         db::Transaction transaction(db::userDatabase());
         for (const ResourceString::Item& item : ResourceString::items(currentOrder->order_complete_reward)) {
             if (item.type == ResourceString::Experience) {
-                DBUserInfo* player = DBUserInfo::sharedManager();
-                player->experience += item.amount;
-                player->updateUserDatabase(player->uid);
+                addExperience(item.amount);
             } else {
                 DBResources::addResource(item.type, item.amount);
             }
