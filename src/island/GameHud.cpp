@@ -44,7 +44,7 @@
 #include "panels/StandInsCatalogue.h"
 #include "panels/StandInsGoals.h"
 #include "panels/StandInsIsland.h"
-#include "panels/StandInsOrbs.h"
+#include "orbs/ShipPanel.h"
 #include "orbs/PortalPanel.h"
 #include "panels/StandInsStore.h"
 #include "rewards/SpinPanel.h"

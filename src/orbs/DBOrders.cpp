@@ -1,16 +1,30 @@
 #include "orbs/DBOrders.h"
 
+#include <algorithm>
+#include <climits>
+#include <random>
+#include <set>
+
+#include "core/GameApplication.h"
+#include "core/ResourceString.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
+#include "engine/log.h"
 #include "engine/registry.h"
 #include "island/Objects.h"
+#include "orbs/DBOrbs.h"
 
 namespace {
 
-// Every order row of this run, in table order, read once.
+// Every order row of this run that has not returned, in table order, read once.
 struct OrdersModel {
     bool loaded = false;
+    bool emptyPoolLogged = false;
     std::vector<std::unique_ptr<DBOrders>> rows;
+    // The orders draw from a source of their own, so that a new order leaves the draws of every
+    // other feature as they were; it starts from the clock of the run's first order.
+    bool seeded = false;
+    std::mt19937 draws;
 };
 
 OrdersModel& model() {
@@ -19,10 +33,36 @@ OrdersModel& model() {
     if (!m.loaded) {
         m.loaded = true;
         m.rows.clear();
-        for (int id : db::loadIds(db::userDatabase(), "SELECT orderid FROM orders"))
+        // A returned order is never current again: only the others are read.
+        for (int id : db::loadIds(db::userDatabase(), "SELECT orderid FROM orders WHERE order_status IS NOT 4"))
             m.rows.push_back(DBOrders::create(id));
     }
     return m;
+}
+
+int playerLevel() {
+    DBUserInfo* user = DBUserInfo::sharedManager();
+    return user ? user->levelid : 0;
+}
+
+// A product of reward amounts, kept inside 32 bits.
+int clampedProduct(long long a, long long b) {
+    return static_cast<int>(std::clamp(a * b, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
+}
+
+void logNegativeOnce(int orbId, const std::string& item) {
+    static std::set<std::string> logged;
+    if (logged.size() < 256 && logged.insert(std::to_string(orbId) + ":" + item).second)
+        engine::log("DBOrders: orb %d pays a negative amount \"%s\" in its orders; passed over", orbId,
+                    item.c_str());
+}
+
+template <class List>
+std::string joined(const List& parts, const char* separator) {
+    std::string text;
+    for (size_t i = 0; i < parts.size(); ++i)
+        text += (i ? separator : "") + parts[i];
+    return text;
 }
 
 }  // namespace
@@ -60,6 +100,125 @@ void DBOrders::updateDatabase(int orderId) {
         1, orderId, db::Failure::PreparePlain, db::Failure::UpdatePlain);
 }
 
+void DBOrders::deleteOrder(int orderId) {
+    db::runWrite(db::userDatabase(), "DELETE FROM orders WHERE orderid=?", {orderId}, db::Failure::PreparePlainDot,
+                 db::Failure::DeleteQuoted);
+    auto& rows = model().rows;
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [orderId](const auto& row) { return row->orderid == orderId; }),
+               rows.end());
+}
+
+std::vector<std::unique_ptr<DBOrders>> DBOrders::getAllOrders() {
+    return db::loadRows<DBOrders>(db::loadIds(db::userDatabase(), "SELECT orderid FROM orders"));
+}
+
+int DBOrders::orbWeight(int level, int orbLevel) {
+    switch (level - orbLevel) {
+        case 0:
+            return 100;
+        case 1:
+            return 90;
+        case 2:
+            return 80;
+        case 3:
+            return 70;
+        case 4:
+            return 60;
+        case 5:
+            return 50;
+        default:
+            return 30;
+    }
+}
+
+int DBOrders::lineCount(int level) {
+    if (level >= 1 && level <= 10) return 2;
+    if (level >= 11 && level <= 15) return 4;
+    if (level >= 16 && level <= 20) return 6;
+    if (level >= 21 && level <= 25) return 8;
+    if (level >= 26 && level <= 30) return 10;
+    return 12;
+}
+
+int DBOrders::chestGems(int level) {
+    if (level >= 1 && level <= 10) return 5;
+    if (level >= 11 && level <= 15) return 8;
+    if (level >= 16 && level <= 20) return 12;
+    if (level >= 21 && level <= 25) return 20;
+    if (level >= 26 && level <= 30) return 25;
+    return 30;
+}
+
+std::vector<std::string> DBOrders::getOrderInfo(int level, const std::vector<const DBOrbs*>& pool,
+                                                const Random& random) {
+    std::vector<int> weights;
+    long long total = 0;
+    for (const DBOrbs* orb : pool) {
+        weights.push_back(orbWeight(level, orb->levelid));
+        total += weights.back();
+    }
+    if (pool.empty() || total <= 0) return {};
+
+    const int lines = lineCount(level);
+    std::vector<std::string> values, rewards, experience;
+    long long rewardSum = 0;
+    long long experienceSum = 0;
+    for (int line = 0; line < lines; ++line) {
+        // The total stays that of the full weights: a draw past the halved ones falls back to
+        // the first orb.
+        long long r = random() % static_cast<unsigned long long>(total);
+        size_t chosen = 0;
+        for (size_t i = 0; i < weights.size(); ++i) {
+            if (r <= weights[i]) {
+                chosen = i;
+                break;
+            }
+            r -= weights[i];
+        }
+        weights[chosen] /= 2;
+        const int count = static_cast<int>(random() % static_cast<uint32_t>(lines)) + 1;
+        const DBOrbs* orb = pool[chosen];
+
+        // Lines are joined by "-": a negative amount could not be read back, and a reward is a gain.
+        std::vector<std::string> items;
+        for (const ResourceString::Item& item : ResourceString::items(orb->orb_rewards)) {
+            if (item.amount < 0) {
+                logNegativeOnce(orb->orbid, item.text);
+                continue;
+            }
+            const int amount = clampedProduct(item.amount, count);
+            items.push_back(std::to_string(item.type) + "," + std::to_string(amount));
+            rewardSum += amount;
+        }
+        rewards.push_back(joined(items, ";"));
+        if (orb->orb_experience < 0) logNegativeOnce(orb->orbid, std::to_string(orb->orb_experience));
+        const int lineExperience = clampedProduct(std::max(orb->orb_experience, 0), count);
+        experience.push_back(std::to_string(lineExperience));
+        experienceSum += lineExperience;
+        values.push_back("1," + std::to_string(orb->orbid) + "," + std::to_string(count));
+    }
+
+    const int x = clampedProduct(experienceSum, 1);
+    const int s = clampedProduct(rewardSum, 1);
+    std::string chest = "0," + std::to_string(x) + ";1," + std::to_string(s / 2) + ";";
+    chest += (random() & 1u) ? "2," + std::to_string(chestGems(level)) : "3," + std::to_string(s / 4);
+    return {joined(rewards, "-"), joined(experience, "-"), chest, joined(values, "-")};
+}
+
+std::vector<std::string> DBOrders::getOrderInfo() {
+    const int level = playerLevel();
+    const int highest = std::max(level, 5);
+    const std::vector<std::unique_ptr<DBOrbs>> orbs = DBOrbs::loadOrbsFromDbForLevel(1, highest);
+    std::vector<const DBOrbs*> pool;
+    for (const auto& orb : orbs) pool.push_back(orb.get());
+    OrdersModel& m = model();
+    if (!m.seeded) {
+        m.seeded = true;
+        m.draws.seed(static_cast<uint32_t>(static_cast<uint64_t>(GameApplication::getTime()) ^ 0x0bd35u));
+    }
+    return getOrderInfo(level, pool, [&m] { return static_cast<uint32_t>(m.draws()); });
+}
+
 std::string DBOrders::getOrderTime(int level) {
     int seconds = 57720;
     if (level >= 1 && level <= 10)
@@ -76,25 +235,41 @@ std::string DBOrders::getOrderTime(int level) {
 }
 
 std::string DBOrders::getOrderTime() {
-    DBUserInfo* user = DBUserInfo::sharedManager();
-    return getOrderTime(user ? user->levelid : 0);
+    return getOrderTime(playerLevel());
 }
 
 DBOrders* DBOrders::createNewOrder() {
+    OrdersModel& m = model();
+    const std::vector<std::string> content = getOrderInfo();
+    if (content.size() != 4) {
+        if (!m.emptyPoolLogged) {
+            m.emptyPoolLogged = true;
+            engine::log("DBOrders: no orb of levels 1 to %d to ask for; no new ship order",
+                        std::max(playerLevel(), 5));
+        }
+        return nullptr;
+    }
     auto row = create();
     row->order_name = "Name";
     row->order_description = "Description";
     row->order_type = 1;
     row->order_start_time = 0;
     row->order_fill_time = getOrderTime();
-    // The order's lines and rewards are generated with the orders' own feature.
-    row->order_rewards = row->order_experience = row->order_complete_reward = "0";
-    row->order_values = row->my_order_values = "0";
+    row->order_rewards = content[0];
+    row->order_experience = content[1];
+    row->order_complete_reward = content[2];
+    row->order_values = content[3];
+    // The same lines, none filled yet.
+    std::vector<std::string> unfilled;
+    for (const std::string& line : GameApplication::componentSeparatedByString(row->order_values, "-")) {
+        const auto fields = GameApplication::componentSeparatedByString(line, ",");
+        unfilled.push_back(fields[0] + "," + (fields.size() > 1 ? fields[1] : "0") + ",0");
+    }
+    row->my_order_values = joined(unfilled, "-");
     row->order_status = kWaiting;
     row->ext1 = row->ext2 = row->ext3 = row->ext4 = row->ext5 = "0";
     row->ext6 = row->ext7 = row->ext8 = row->ext9 = "0";
     row->insertIntoDatabase();
-    OrdersModel& m = model();
     m.rows.push_back(std::move(row));
     return m.rows.back().get();
 }

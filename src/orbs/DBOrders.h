@@ -2,18 +2,26 @@
 // sailing to returned. The ship yard and the ship panel move an order through its statuses.
 //
 // Rules it keeps:
-// - The orders model keeps one row in memory per order and hands out that row: the ship yard
-//   and the ship panel always see each other's changes (nobody writes a stale copy back).
+// - The orders model keeps one row in memory per order not yet returned when the run starts, and
+//   hands out that row: the ship yard and the ship panel always see each other's changes (nobody
+//   writes a stale copy back).
 // - getCurrentOrder never leaves the player without a next order: with a docked, filled or
 //   sailing order and none waiting, a new waiting one is made first.
-// - Order contents come with the orders' own feature; until then a new order carries "0" in
-//   every content text.
+// - A new order asks for orbs of levels 1 to max(level, 5), drawn by weight: the nearer an orb's
+//   level to the player's, the likelier, and each draw halves the drawn orb's weight. With no
+//   such orb there is no new order at all (logged once): nothing is stored and the ship waits.
+// - Rows are never deleted by the game; a returned order is never current again.
+// - An order's draws come from a source of its own, so that making an order changes no other
+//   feature's draws.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+class DBOrbs;
 
 class DBOrders {
   public:
@@ -38,10 +46,31 @@ class DBOrders {
     // The fill time for the player's level, as a duration text ("16h" up to level 10).
     static std::string getOrderTime();
     static std::string getOrderTime(int playerLevel);
-    // A new waiting order, stored; owned by the orders model.
+    // Removes the row with that id from the table and from the orders model.
+    static void deleteOrder(int orderId);
+    // Every row of the table, read afresh, in table order (the caller owns them).
+    static std::vector<std::unique_ptr<DBOrders>> getAllOrders();
+
+    // A random draw: a uniformly distributed unsigned 32-bit number.
+    using Random = std::function<uint32_t()>;
+    // A new order's content for the player's level: exactly four texts, the line rewards, the
+    // line experience, the complete reward and the lines; none when no orb fits the level.
+    static std::vector<std::string> getOrderInfo();
+    // The same over a pool of orbs (in pool order) with the draws given.
+    static std::vector<std::string> getOrderInfo(int playerLevel, const std::vector<const DBOrbs*>& pool,
+                                                 const Random& random);
+    // The weight of an orb of `orbLevel` in the draw for a player of `playerLevel`.
+    static int orbWeight(int playerLevel, int orbLevel);
+    // The number of lines of an order, and the largest count a line asks for.
+    static int lineCount(int playerLevel);
+    // The gems of the complete reward, when it holds gems.
+    static int chestGems(int playerLevel);
+
+    // A new waiting order, stored; owned by the orders model. Null when no orb fits the level.
     static DBOrders* createNewOrder();
     // The ship's current order (owned by the orders model): the first docked, filled or sailing
-    // one, else the first waiting one, else a new one.
+    // one, else the first waiting one, else a new one; null when there is none and none can be
+    // made.
     static DBOrders* getCurrentOrder();
 
     int orderid = 0;
