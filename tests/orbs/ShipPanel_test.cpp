@@ -296,15 +296,15 @@ TEST_F(ShipPanelTest, GoingGatheringNamesTheOrbAndOpensTheOrbPanelOfItsRegion) {
     EXPECT_EQ(region, orbAt(1)->region);
     EXPECT_EQ(panel(), nullptr);
 
-    // Without an orb panel to open, the portal opens.
+    // By default the orb panel itself opens, on the orb, and takes the request.
     ShipPanel::setOrbPanelOpener(nullptr);
     app()->orbToGather = -1;
     ASSERT_NE(open(), nullptr);
     tapLine(0);
     tap("btnGoGathering");
-    EXPECT_EQ(app()->orbToGather, orbAt(1)->orbid);
     EXPECT_EQ(panel(), nullptr);
-    EXPECT_NE(hud()->getChildByName("PortalPanel"), nullptr);
+    EXPECT_NE(hud()->getChildByName("OrbPanel"), nullptr);
+    EXPECT_EQ(app()->orbToGather, -1);
 }
 
 TEST_F(ShipPanelTest, AnUnfilledCastOffWarnsAndYesSendsTheShipWithoutTheChest) {
