@@ -217,6 +217,38 @@ TEST_F(CampaignOfferTest, ThePanelShowsTheDragonItsLevelOneValuesIncomeAndPrice)
     EXPECT_EQ(panel(), nullptr);
 }
 
+TEST_F(CampaignOfferTest, TheButtonMovesInAndOutTheTutorialHoldsItsTapAndAClosedPanelLetsTheQueueGoOn) {
+    launch();
+    const float s = app()->scaleFactor;
+    const engine::Size button = offer()->offerButton->getContentSize() * offer()->offerButton->getScale();
+    offer()->showButton();
+    const engine::Rect safe = app()->safeAreaRect;
+    EXPECT_FLOAT_EQ(offer()->offerMenu->getPositionX(),
+                    safe.origin.x + safe.size.width - button.width / 2 - 15 * s);
+    EXPECT_FLOAT_EQ(offer()->offerMenu->getPositionY(), 215 * s + button.height);
+    offer()->hideButton();
+    EXPECT_FLOAT_EQ(offer()->offerMenu->getPositionX(), app()->winSize.width + button.width / 2 + 15 * s);
+    EXPECT_FLOAT_EQ(offer()->offerMenu->getPositionY(), 85 * s + button.height);
+
+    // A tutorial step holds the tap.
+    startTutorial(203);
+    EXPECT_EQ(openPanel(), nullptr);
+    goalsteps::skipTutorial();
+
+    // Closed by its cross, the panel opens the next popup of the queue.
+    engine::UserDefault::getInstance()->setBoolForKey("IsShowSpinButton", true);
+    ASSERT_NE(openPanel(), nullptr);
+    StartUpPanel::sharedManager()->queue = {3};
+    panel()->crossCallBack(nullptr);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
+
+    // Once delivered, the button stays out.
+    offer()->setCompleteCampaignOffer();
+    offer()->showButton();
+    EXPECT_FLOAT_EQ(offer()->offerMenu->getPositionX(), app()->winSize.width + button.width / 2 + 15 * s);
+}
+
 TEST_F(CampaignOfferTest, ShortOfThePriceTheStoreIsOfferedAndThePanelStays) {
     launch();
     offer()->offerProduct->price = "1," + std::to_string(amount(1) + 1);

@@ -3,9 +3,11 @@
 // offer is gone for the rest of the run and at the next start. The day after the window, nothing.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "HostRun.h"
+#include "island/Objects.h"
 
 namespace {
 
@@ -18,8 +20,13 @@ TEST(CampaignOfferScript, TheDatedOfferSellsTheForestDragonOnceAndStopsAtTheNext
         runHostScript(kFifteenthMarch + std::string("--script ") + hostScriptPath("campaign_offer.velk"));
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string offer = r.between("== the offer on 15 March", "== bought");
-    // Offered until 15 March 23:59:59: the rest of the day after the load's seconds.
-    EXPECT_NE(offer.find("campaign offer: Forest Dragon (3005), 50391 s left"), std::string::npos) << r.out;
+    // Offered until 15 March 23:59:59: the rest of the day after the load's few seconds.
+    const std::string head = "campaign offer: Forest Dragon (3005), ";
+    const size_t at = offer.find(head);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const int left = std::atoi(offer.c_str() + at + head.size());
+    EXPECT_GT(left, 50340) << r.out;
+    EXPECT_LE(left, 50399) << r.out;
     EXPECT_NE(offer.find("open CampaignOfferPanel"), std::string::npos) << r.out;
     EXPECT_NE(offer.find("text=\"Forest Dragon Dragon\""), std::string::npos) << r.out;
     EXPECT_NE(offer.find("file=Images/Animal/Animation/p3005b.json track0=idle(loop)"), std::string::npos)
@@ -28,7 +35,9 @@ TEST(CampaignOfferScript, TheDatedOfferSellsTheForestDragonOnceAndStopsAtTheNext
         EXPECT_TRUE(follows(offer, value, "name=fightValue")) << value << "\n" << r.out;
     EXPECT_TRUE(follows(offer, "name=campaignOfferAttack", "text=\"= 49\"")) << r.out;
     EXPECT_NE(offer.find("text=\"4/1m\""), std::string::npos) << r.out;
-    EXPECT_NE(offer.find("text=\" 13h 59m 51s\""), std::string::npos) << r.out;
+    EXPECT_TRUE(
+        follows(offer, "name=campaignOfferTime", "text=\"" + Objects::convertTimeToString(left) + "\""))
+        << r.out;
     // The catalogue's amount beside the gems icon; the clock counts down under it.
     // The line after the mark is the catalogue's price ("1,5000").
     const size_t row = offer.find('\n') + 1;
@@ -37,7 +46,8 @@ TEST(CampaignOfferScript, TheDatedOfferSellsTheForestDragonOnceAndStopsAtTheNext
     const std::string amount = price.substr(price.find(',') + 1);
     EXPECT_TRUE(follows(offer, "name=campaignOfferPrice", "text=\"" + amount + "\"")) << r.out;
     EXPECT_NE(offer.find("file=Images/Resources/r-2.png"), std::string::npos) << r.out;
-    EXPECT_NE(offer.find("text=\" 13h 59m 49s\" world"), std::string::npos) << r.out;
+    EXPECT_NE(offer.find("text=\"" + Objects::convertTimeToString(left - 2) + "\" world"), std::string::npos)
+        << r.out;
 
     const std::string bought = r.between("== bought", "== the next start");
     EXPECT_NE(bought.find("close CampaignOfferPanel"), std::string::npos) << r.out;
