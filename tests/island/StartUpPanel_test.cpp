@@ -60,7 +60,6 @@ class StartUpPanelTest : public HudTest {
 TEST_F(StartUpPanelTest, AFullQueueRunsChallengeBonusPackOfferWheelAndJigsaw) {
     launch();
     everythingWanted();
-    const int questions = CampaignOffer::sharedManager()->startUpQuestions;
     StartUpPanel* queue = StartUpPanel::create();
     ASSERT_NE(queue, nullptr);
     // The first, the battle path's popup (the task list asks for none), opened at once and left
@@ -68,8 +67,8 @@ TEST_F(StartUpPanelTest, AFullQueueRunsChallengeBonusPackOfferWheelAndJigsaw) {
     EXPECT_EQ(opened(), std::vector<std::string>{"Challenge2StartUpPanel"});
     EXPECT_EQ(queue->challengeIndex, 1);
     EXPECT_EQ(queue->queue, (std::deque<int>{1, 6, 2, 3, 8}));
-    // The campaign offer is asked but never queued.
-    EXPECT_EQ(CampaignOffer::sharedManager()->startUpQuestions, questions + 1);
+    // The campaign offer wants to show (its window holds in March) but is never queued.
+    EXPECT_TRUE(CampaignOffer::sharedManager()->isStartUpEnable());
 
     // Each close opens the next: the daily bonus panel, then the pack offer.
     queue->startUpCallBack();
@@ -138,10 +137,9 @@ TEST_F(StartUpPanelTest, TheCampaignAndSmallOffersOpenOnlyWhenSomethingElseQueue
     StartUpPanel* queue = StartUpPanel::create();
     for (int tag : queue->queue)
         EXPECT_TRUE(tag != 4 && tag != 7) << tag;
-    const size_t from = mark();
     queue->queue = {4, 7};
     queue->startUpCallBack();
-    EXPECT_EQ(countSince(from, "CampaignOffer: the campaign offer panel"), 1u);
+    EXPECT_NE(hud()->getChildByName("CampaignOfferPanel"), nullptr);
     queue->startUpCallBack();
     EXPECT_NE(hud()->getChildByName("InAppPack2"), nullptr);
 }

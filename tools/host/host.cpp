@@ -137,6 +137,8 @@ const char* commandHelp() {
            "  fight MAP BATTLE RESULT              end that battle (1 won, 0 lost): its results panel opens\n"
            "  battle MAP BATTLE                    start that battle and leave its fight to be played\n"
            "  piggybank on GEMS                    switch the piggy bank on, that many gems in it\n"
+           "  campaignoffer                        print the campaign offer and open its panel (nothing in the "
+           "game does)\n"
            "  print TEXT...                        print a line\n";
 }
 
@@ -436,6 +438,14 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!postReward(cmd[1], why)) return fail("reward: " + why);
         h.frame();
         if (!quiet_) say("reward " + cmd[1]);
+        return true;
+    }
+    if (c == "campaignoffer") {
+        std::vector<std::string> offerLines;
+        std::string why;
+        if (runCampaignOfferCommand(cmd, h, offerLines, why) < 0) return fail(why);
+        for (const std::string& line : offerLines)
+            say(line);
         return true;
     }
     if (c == "mahjongmap") {

@@ -65,6 +65,10 @@ int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
 // The piggy-bank command (piggybank on GEMS): switches the bank on with that many gems in it.
 int runPiggyBankCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                         std::vector<std::string>& lines, std::string& why);
+// campaignoffer: prints the campaign offer the run has chosen and opens its panel as the offer's
+// button does (nothing in the game shows that button); "none" when no offer is active.
+int runCampaignOfferCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                            std::vector<std::string>& lines, std::string& why);
 // Opens the mahjong level map on the HUD at the next frame (nothing in the game opens it). False,
 // with the reason in `why`, before the island's HUD is there.
 bool postMahjongMap(std::string& why);
