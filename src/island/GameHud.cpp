@@ -28,6 +28,7 @@
 #include "engine/registry.h"
 #include "engine/settings.h"
 #include "goals/DailyBonusNode.h"
+#include "goals/DailyBonusPanel.h"
 #include "goals/Goal.h"
 #include "goals/GoalPanel.h"
 #include "goals/GoalList_2.h"

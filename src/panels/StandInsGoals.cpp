@@ -1,7 +1,6 @@
 #include "panels/StandInsGoals.h"
 
 #include "engine/registry.h"
-#include "island/StartUpPanel.h"
 
 namespace {
 
@@ -19,17 +18,6 @@ DragonBookPanel*& openBook() {
 }
 
 }  // namespace
-
-bool DailyBonusPanel::init() {
-    if (!StandInPanelOf::init()) return false;
-    crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
-    return true;
-}
-
-void DailyBonusPanel::crossCallBack(engine::Ref*) {
-    removeFromParentAndCleanup(true);
-    StartUpPanel::sharedManager()->startUpCallBack();
-}
 
 DragonBookPanel::~DragonBookPanel() {
     if (openBook() == this) openBook() = nullptr;

@@ -137,6 +137,7 @@ const char* commandHelp() {
            "  fight MAP BATTLE RESULT              end that battle (1 won, 0 lost): its results panel opens\n"
            "  battle MAP BATTLE                    start that battle and leave its fight to be played\n"
            "  piggybank on GEMS                    switch the piggy bank on, that many gems in it\n"
+           "  goallist                             open the older goal list (nothing in the game opens it)\n"
            "  print TEXT...                        print a line\n";
 }
 
@@ -441,6 +442,12 @@ bool Host::run(const std::vector<std::string>& cmd) {
     if (c == "mahjongmap") {
         std::string why;
         if (!postMahjongMap(why)) return fail("mahjongmap: " + why);
+        h.frame();
+        return true;
+    }
+    if (c == "goallist") {
+        std::string why;
+        if (!postGoalList(why)) return fail("goallist: " + why);
         h.frame();
         return true;
     }
