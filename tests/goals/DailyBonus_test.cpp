@@ -8,12 +8,14 @@
 
 #include <string>
 
+#include "engine/sprite.h"
 #include "goals/DBDailyBonus.h"
 #include "goals/DailyBonusNode.h"
 #include "goals/DailyBonusPanel.h"
 #include "island/HudFixture.h"
 #include "island/StartUpPanel.h"
 #include "rewards/SpinPanel.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -80,6 +82,19 @@ TEST_F(DailyBonusTest, AFreshPlayerTakesSquareOneOnceADayAndNothingElse) {
     for (int day = 2; day <= 20; ++day)
         EXPECT_TRUE(locked(shown, day)) << day;
     EXPECT_EQ(shown->dayButtons[0]->getName(), "bonus-day-1");
+    // Rows of 5 from the top, a pitch of the scaled square and 15 points, around the background
+    // 130 points lowered; the motto beside it in capitals.
+    const float s = UiMetrics::scale();
+    const engine::Vec2 back = shown->background->getPosition();
+    const float pitch = (100 + 15) * s;
+    EXPECT_EQ(shown->dayButtons[0]->getParent()->getPosition(),
+              engine::Vec2(back.x - 2 * pitch, back.y - 130 * s + 2 * pitch));
+    EXPECT_EQ(shown->dayButtons[19]->getParent()->getPosition(),
+              engine::Vec2(back.x + 2 * pitch, back.y - 130 * s - pitch));
+    auto* motto = dynamic_cast<engine::Label*>(shown->getChildByName("lblDailyBonusMotto"));
+    ASSERT_NE(motto, nullptr);
+    EXPECT_EQ(motto->getString(), "PLAY DAILY TO GET BIGGER AND BETTER REWARDS");
+    EXPECT_FLOAT_EQ(motto->getPositionX(), UiMetrics::winSize().width * 3 / 4);
 
     const int coins = amount(1);
     tapDay(3);

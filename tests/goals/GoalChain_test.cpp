@@ -621,3 +621,36 @@ TEST_F(OlderGoalListTest, ARowShowsItsTextsRewardsAndTheSkipPriceAndTheInfoSecti
     list->loadSingleGoalInfo();
     EXPECT_EQ(list->goalInfoNode->getChildrenCount(), 7u) << "refreshed in place";
 }
+
+TEST_F(OlderGoalListTest, AKilledSkipLeavesTheGemsAndTheGoalTogetherOrNeither) {
+    launch();
+    const std::vector<Row> rows = {{1, 14, "0", 100, 1, 0, 1, "1,10", 5}};
+    useGoals(rows);
+    gems(10);
+    GoalList* list = openOlderList();
+    ASSERT_NE(list, nullptr);
+    const std::string path = sqlite3_db_filename(app()->UserDatabase, "main");
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        sqlite3* own = nullptr;
+        if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
+        app()->UserDatabase = own;
+        // Killed as the goal is stored, after the gems were charged.
+        sqlite3_update_hook(
+            own,
+            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
+                if (operation == SQLITE_UPDATE && std::string(table) == "my_goals") raise(SIGKILL);
+            },
+            nullptr);
+        press(list, "btnGoalSkip-0");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    restart();
+    writeGoals(rows);
+    EXPECT_EQ(DBResources::amountOfResource(2), 10);
+    EXPECT_EQ(stored("goal_status", 1), 0);
+}
