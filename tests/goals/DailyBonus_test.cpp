@@ -125,6 +125,26 @@ TEST_F(DailyBonusTest, AFreshPlayerTakesSquareOneOnceADayAndNothingElse) {
     EXPECT_TRUE(DBDailyBonus::isCollectPossible());
 }
 
+TEST_F(DailyBonusTest, AStoredDateCountsOnlyWithThreeParts) {
+    launch();
+    // The fixture's clock: 7 March 2026.
+    struct Case {
+        const char* stored;
+        DBDailyBonus::Date read;
+        bool collectable;
+    } cases[] = {{"2026-3-7", {2026, 3, 7}, false},
+                 {"2026-03-07", {2026, 3, 7}, false},
+                 {"2026-3-6", {2026, 3, 6}, true},
+                 {"2026-3-7-1", {}, true},
+                 {"garbled", {}, true},
+                 {"", {}, true}};
+    for (const Case& c : cases) {
+        settings()->setStringForKey("lastTimeCollected", c.stored);
+        EXPECT_TRUE(DBDailyBonus::getLastTimeCollected() == c.read) << c.stored;
+        EXPECT_EQ(DBDailyBonus::isCollectPossible(), c.collectable) << c.stored;
+    }
+}
+
 TEST_F(DailyBonusTest, AfterTwentySquaresRewardsGrowWithHalfTheLevelButTheSpinStaysOne) {
     launch();
     struct Case {
