@@ -1,6 +1,8 @@
 #include "goals/DailyBonusNode.h"
 
 #include "core/GameApplication.h"
+#include "engine/settings.h"
+#include "goals/DBDailyBonus.h"
 #include "island/GameHud.h"
 #include "ui/HudFeatureNode.h"
 
@@ -17,6 +19,11 @@ bool DailyBonusNode::init() {
 DailyBonusNode* DailyBonusNode::sharedManager() {
     static HudFeatureSlot<DailyBonusNode> slot("DailyBonusNode");
     return slot.get();
+}
+
+bool DailyBonusNode::isStartUpEnable() const {
+    return DBDailyBonus::isCollectPossible() &&
+           engine::UserDefault::getInstance()->getStringForKey("InAppCollection", "").empty();
 }
 
 void DailyBonusNode::loadDailyBonusPanel() {

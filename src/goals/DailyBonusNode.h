@@ -1,5 +1,5 @@
-// The daily bonus calendar's node. Until the calendar is built it answers "nothing to collect"
-// unless a test sets the answer.
+// The daily login bonus's hook on the HUD: the start-up queue asks it whether today's square is
+// still to be taken and has it open the calendar (panel 112). The node does nothing on its own.
 #pragma once
 
 #include "engine/node.h"
@@ -10,9 +10,9 @@ class DailyBonusNode : public engine::Node {
     bool init() override;
     // Made on first use.
     static DailyBonusNode* sharedManager();
-    bool isStartUpEnable() const { return startUpEnabled; }
+    // Today's square is still to be taken and no purchase chest waits ("InAppCollection").
+    bool isStartUpEnable() const;
     // The daily bonus panel (112), unless a tutorial goal is pending.
     void loadDailyBonusPanel();
     std::string getTypeName() const override { return "DailyBonusNode"; }
-    bool startUpEnabled = false;
 };

@@ -100,30 +100,35 @@ void GoalList_2::loadGoalData() {
 void GoalList_2::loadTutorial() {
     const int type = tutorialType();
     if (type == 0 || type == 204 || !crossButton) return;
+    showArrowAtClose(this, tutorialArrow, crossButton);
+}
+
+void GoalList_2::showArrowAtClose(engine::Node* panel, engine::Sprite*& arrow,
+                                  engine::MenuItemSprite* cross) {
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
-    if (!tutorialArrow || !GameApplication::isContainObject(this, tutorialArrow)) {
-        tutorialArrow = engine::Sprite::create(GlobalConstants::StorePath + "down-arrow.png");
-        tutorialArrow->setName("goalListArrow");
-        tutorialArrow->setScale(s);
-        tutorialArrow->setAnchorPoint(engine::Vec2(0.5f, 0));
-        tutorialArrow->setPosition(win.width / 2, win.height / 2);
-        addChild(tutorialArrow, 10000);
+    if (!arrow || !GameApplication::isContainObject(panel, arrow)) {
+        arrow = engine::Sprite::create(GlobalConstants::StorePath + "down-arrow.png");
+        arrow->setName("goalListArrow");
+        arrow->setScale(s);
+        arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
+        arrow->setPosition(win.width / 2, win.height / 2);
+        panel->addChild(arrow, 10000);
     }
-    tutorialArrow->stopAllActions();
-    tutorialArrow->setScale(s);
-    tutorialArrow->setAnchorPoint(engine::Vec2(0.5f, 0));
-    tutorialArrow->runAction(engine::RotateTo::create(0.35f, 180));
-    const engine::Vec2 button = crossButton->getPosition();
-    const float height = crossButton->getContentSize().height * crossButton->getScale();
+    arrow->stopAllActions();
+    arrow->setScale(s);
+    arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
+    arrow->runAction(engine::RotateTo::create(0.35f, 180));
+    const engine::Vec2 button = cross->getPosition();
+    const float height = cross->getContentSize().height * cross->getScale();
     const engine::Vec2 p2(win.width / 2 + button.x, win.height / 2 + button.y - height / 2 + 5 * s);
     const engine::Vec2 p1 = p2 - engine::Vec2(0, 40);
-    const float sx = tutorialArrow->getScaleX();
-    const float sy = tutorialArrow->getScaleY();
-    tutorialArrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+    const float sx = arrow->getScaleX();
+    const float sy = arrow->getScaleY();
+    arrow->runAction(engine::RepeatForever::create(engine::Sequence::create(
         {engine::MoveTo::create(0.35f, p1), engine::DelayTime::create(0), engine::MoveTo::create(0.25f, p2),
          engine::ScaleTo::create(0.2f, sx * 1.25f, sy * 0.7f), engine::ScaleTo::create(0.2f, sx, sy)})));
-    blink(tutorialArrow, 0.65f);
+    blink(arrow, 0.65f);
 }
 
 void GoalList_2::loadTableView() {

@@ -12,8 +12,9 @@
 #include "ui/StorePanel.h"
 
 namespace engine {
+class MenuItemSprite;
 class Sprite;
-}
+}  // namespace engine
 
 class GoalList_2 : public StorePanel, public engine::TableViewDataSource, public engine::TableViewDelegate {
   public:
@@ -22,6 +23,8 @@ class GoalList_2 : public StorePanel, public engine::TableViewDataSource, public
     bool init() override;
     void loadGoalData();
     void loadTutorial();
+    // The tutorial arrow that bobs under a panel's close button, made on first need.
+    static void showArrowAtClose(engine::Node* panel, engine::Sprite*& arrow, engine::MenuItemSprite* cross);
     void loadTableView();
     engine::Node* loadRewardNode(const std::string& reward, bool small);
     void crossCallBack(engine::Ref* sender);

@@ -11,7 +11,9 @@
 
 #include "core/db/DBResources.h"
 #include "core/db/Statement.h"
+#include "engine/sprite.h"
 #include "goals/GoalGift.h"
+#include "goals/GoalList.h"
 #include "goals/GoalList_2.h"
 #include "goals/GoalNotification.h"
 #include "goals/GoalPanel.h"
@@ -471,4 +473,184 @@ TEST_F(GoalChainTest, TheCompactPanelsPopupRefreshesInPlaceAndOutlivesThePanel) 
     popup->goalCallBack(nullptr);
     EXPECT_EQ(hud()->findDescendant("SingleGoalInfo"), nullptr);
     EXPECT_EQ(goal()->listGoal->goalInfo->goalid, 2);
+}
+
+// The older goal list, on the HUD as the host's goallist command puts it.
+class OlderGoalListTest : public GoalChainTest {
+  protected:
+    GoalList* openOlderList() {
+        GoalList* list = GoalList::create();
+        if (list) hud()->addChild(list, 3);
+        return list;
+    }
+    // The player's gems made exactly that many.
+    static void gems(int n) { DBResources::addResource(2, n - DBResources::amountOfResource(2)); }
+    // A player's tap on a row's button ("btnGoalSkip-" or "btnGoalGo-" and the row).
+    static void press(GoalList* list, const std::string& name) {
+        auto* button = dynamic_cast<engine::MenuItem*>(list->findDescendant(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->activate();
+    }
+    static std::vector<int> rows(const GoalList* list) {
+        std::vector<int> ids;
+        for (const auto& row : list->goalListData)
+            ids.push_back(row->goalInfo->goalid);
+        return ids;
+    }
+};
+
+TEST_F(OlderGoalListTest, ASkipCostsFiveGemsAndCompletesTheGoalThroughTheManager) {
+    launch();
+    useGoals({{1, 14, "0", 100, 1, 0, 1, "1,10", 5}, {2, 14, "0", 500, 2}});
+    const size_t from = mark();
+    GoalList* list = openOlderList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(events("GoalList_Open"), 1u);
+    EXPECT_EQ(countSince(from, "Goal: report 202 \"0\" 1"), 1u);
+    EXPECT_EQ(list->selectedGoalIndex, 0);
+    ASSERT_EQ(rows(list), (std::vector<int>{1, 2}));
+
+    // Four gems: nothing charged, nothing completed, the row stays.
+    gems(4);
+    press(list, "btnGoalSkip-0");
+    EXPECT_EQ(DBResources::amountOfResource(2), 4);
+    EXPECT_EQ(stored("goal_status", 1), 0);
+    EXPECT_EQ(rows(list), (std::vector<int>{1, 2}));
+
+    gems(5);
+    const int coins = DBResources::amountOfResource(1);
+    const int experience = DBUserInfo::sharedManager()->experience;
+    press(list, "btnGoalSkip-0");
+    EXPECT_EQ(DBResources::amountOfResource(2), 0);
+    EXPECT_EQ(stored("goal_status", 1), 3);
+    EXPECT_EQ(stored("goal_current_step", 1), 100);
+    EXPECT_EQ(DBResources::amountOfResource(1), coins + 10);
+    EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience + 5);
+    EXPECT_EQ(rows(list), std::vector<int>{2});
+    EXPECT_NE(list->findDescendant("btnGoalSkip-0"), nullptr) << "the table was reloaded";
+    EXPECT_EQ(list->findDescendant("btnGoalSkip-1"), nullptr);
+}
+
+TEST_F(OlderGoalListTest, ASkipInAnOpenGroupWaitsAndAGoalNoLongerActiveOnlyCostsTheGems) {
+    launch();
+    useGoals({{1, 14, "0", 100, 7}, {2, 15, "0", 100, 7}, {3, 14, "0", 100, 8}});
+    exec(app()->UserDatabase, "UPDATE my_goals SET goal_status=1, goal_current_step=100 WHERE goalid=3");
+    goal()->findAllGoal();
+    GoalList* list = openOlderList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(rows(list), (std::vector<int>{3, 1, 2})) << "the waiting goal first";
+    gems(20);
+    const int coins = DBResources::amountOfResource(1);
+
+    // Goal 3 waits for its group: the gems go, nothing is paid, the row leaves.
+    press(list, "btnGoalSkip-0");
+    EXPECT_EQ(DBResources::amountOfResource(2), 15);
+    EXPECT_EQ(stored("goal_status", 3), 1);
+    EXPECT_EQ(rows(list), (std::vector<int>{1, 2}));
+
+    // In group 7 the first skip waits for the second, which pays both.
+    press(list, "btnGoalSkip-0");
+    EXPECT_EQ(stored("goal_status", 1), 1);
+    EXPECT_EQ(DBResources::amountOfResource(1), coins);
+    press(list, "btnGoalSkip-0");
+    EXPECT_EQ(stored("goal_status", 1), 3);
+    EXPECT_EQ(stored("goal_status", 2), 3);
+    EXPECT_EQ(DBResources::amountOfResource(1), coins + 20);
+    EXPECT_EQ(DBResources::amountOfResource(2), 5);
+    EXPECT_TRUE(list->goalListData.empty());
+}
+
+TEST_F(OlderGoalListTest, DuringTheTutorialGoAndSkipDoNothingAndTheArrowPointsAtTheClose) {
+    launch();
+    useGoals({{1, 14, "0", 100, 1}});
+    startTutorial(203);
+    GoalList* list = openOlderList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list->tutorialArrow, nullptr);
+    EXPECT_EQ(list->tutorialArrow->getName(), "goalListArrow");
+    run->advance(0.4);
+    EXPECT_NEAR(list->tutorialArrow->getPositionX(),
+                UiMetrics::winSize().width / 2 + list->crossButton->getPositionX(), 0.5);
+    gems(10);
+    press(list, "btnGoalSkip-0");
+    press(list, "btnGoalGo-0");
+    EXPECT_EQ(DBResources::amountOfResource(2), 10);
+    EXPECT_EQ(stored("goal_status", 1), 0);
+    EXPECT_EQ(list->getParent(), hud());
+
+    // Past the tutorial GO closes the list and names the goal.
+    goal()->tutorialGoals.clear();
+    press(list, "btnGoalGo-0");
+    EXPECT_EQ(hud()->findDescendant("GoalList"), nullptr);
+    EXPECT_EQ(events("GoalList_Goto_1"), 1u);
+}
+
+TEST_F(OlderGoalListTest, ARowShowsItsTextsRewardsAndTheSkipPriceAndTheInfoSectionFillsIn) {
+    launch();
+    useGoals({{1, 14, "0", 100, 1, 0, 1, "1,10;2,3", 7, 0, "Collect coins"}});
+    GoalList* list = openOlderList();
+    ASSERT_NE(list, nullptr);
+    engine::Node* cell = list->findDescendant("goalListCell-0");
+    ASSERT_NE(cell, nullptr);
+    EXPECT_FLOAT_EQ(cell->getScale(), UiMetrics::scale());
+    auto* title = dynamic_cast<engine::Label*>(cell->getChildByName("lblGoalTitle"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->getString(), "Collect coins");
+    // Two reward items and the experience, one under the other.
+    engine::Node* column = cell->getChildByName("rewardColumn");
+    ASSERT_NE(column, nullptr);
+    ASSERT_EQ(column->getChildrenCount(), 3u);
+    EXPECT_FLOAT_EQ(column->getPositionX(), 720);
+    const auto& items = column->getChildren();
+    EXPECT_LT(items[1]->getPositionY(), items[0]->getPositionY());
+    EXPECT_LT(items[2]->getPositionY(), items[1]->getPositionY());
+    auto* experience = dynamic_cast<engine::Label*>(items[2]->getChildByName("lblReward"));
+    ASSERT_NE(experience, nullptr);
+    EXPECT_EQ(experience->getString(), "7");
+    auto* price =
+        dynamic_cast<engine::Label*>(list->findDescendant("skipPrice")->getChildByName("lblReward"));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->getString(), "-5");
+
+    list->loadSingleGoalInfo();
+    ASSERT_NE(list->goalInfoNode, nullptr);
+    EXPECT_EQ(list->goalTitleLabel->getString(), "Collect coins");
+    EXPECT_EQ(list->goToButton->getTag(), 0);
+    EXPECT_EQ(list->goalRewardNode->getChildrenCount(), 4u) << "an amount and an icon per item";
+    EXPECT_EQ(list->getGoalGotoString(list->goalListData[0].get()), "Go To Store");
+    list->loadSingleGoalInfo();
+    EXPECT_EQ(list->goalInfoNode->getChildrenCount(), 7u) << "refreshed in place";
+}
+
+TEST_F(OlderGoalListTest, AKilledSkipLeavesTheGemsAndTheGoalTogetherOrNeither) {
+    launch();
+    const std::vector<Row> rows = {{1, 14, "0", 100, 1, 0, 1, "1,10", 5}};
+    useGoals(rows);
+    gems(10);
+    GoalList* list = openOlderList();
+    ASSERT_NE(list, nullptr);
+    const std::string path = sqlite3_db_filename(app()->UserDatabase, "main");
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        sqlite3* own = nullptr;
+        if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
+        app()->UserDatabase = own;
+        // Killed as the goal is stored, after the gems were charged.
+        sqlite3_update_hook(
+            own,
+            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
+                if (operation == SQLITE_UPDATE && std::string(table) == "my_goals") raise(SIGKILL);
+            },
+            nullptr);
+        press(list, "btnGoalSkip-0");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    restart();
+    writeGoals(rows);
+    EXPECT_EQ(DBResources::amountOfResource(2), 10);
+    EXPECT_EQ(stored("goal_status", 1), 0);
 }

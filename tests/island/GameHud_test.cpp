@@ -27,7 +27,6 @@
 #include "java/classes.h"
 #include "panels/FarmProductList.h"
 #include "panels/StandInsCatalogue.h"
-#include "panels/StandInsGoals.h"
 #include "ui/AlertView.h"
 #include "ui/MovieTheaterPanel.h"
 #include "ui/SettingsPanel.h"

@@ -10,7 +10,6 @@
 #include "island/HudFixture.h"
 #include "island/StartUpPanel.h"
 #include "panels/StandInsCatalogue.h"
-#include "panels/StandInsGoals.h"
 #include "ui/AlertView.h"
 
 namespace {
@@ -58,7 +57,7 @@ TEST_F(StandInsTest, TheDailyBonusPanelAndTheSmallOfferCallTheQueueBackWhenTheyC
     DailyBonusNode::sharedManager()->loadDailyBonusPanel();
     engine::Node* panel = hud()->getChildByName("DailyBonusPanel");
     ASSERT_NE(panel, nullptr);
-    press(panel, "btnCross");
+    press(panel, "btnClose");
     EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
     // The small purchase offer calls back whenever it goes.
     hud()->getChildByName("SpinPanel")->removeFromParent();

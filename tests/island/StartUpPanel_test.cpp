@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "challenges/Challenge.h"
-#include "goals/DailyBonusNode.h"
+#include "goals/DBDailyBonus.h"
 #include "island/GameNode.h"
 #include "island/HudFixture.h"
 #include "minigames/JigsawManager.h"
@@ -21,6 +21,11 @@ namespace {
 
 class StartUpPanelTest : public HudTest {
   protected:
+    // Today's daily bonus already taken, so that only what a story wants is queued.
+    void launch() {
+        HudTest::launch();
+        DBDailyBonus::updateLastTimeCollected();
+    }
     // Challenges of the sample definitions on the island, in this order (301 collects, 302 is a
     // battle path, 303 offers dragons, 304 lists tasks): the path and the offers ask for a
     // start-up popup.
@@ -41,7 +46,7 @@ class StartUpPanelTest : public HudTest {
     }
     void everythingWanted() {
         challenges({304, 302});
-        DailyBonusNode::sharedManager()->startUpEnabled = true;
+        engine::UserDefault::getInstance()->setStringForKey("lastTimeCollected", "");
         setLevel(6);
         engine::UserDefault::getInstance()->setBoolForKey("isShowTodayssOfferButton", true);
         engine::UserDefault::getInstance()->setBoolForKey("IsShowSpinButton", true);

@@ -44,6 +44,8 @@ class PanelTest : public ::testing::Test {
             run->runUntil([this] { return run->scene() && run->scene()->getName() == "GameNode"; }, 60));
         // Panels are shown past a new player's tutorial: no speaker or arrow in the way.
         goalsteps::skipTutorial();
+        // Nor the daily bonus that the start-up queue opens at a later launch.
+        if (engine::Node* bonus = run->find("DailyBonusPanel")) bonus->removeFromParentAndCleanup(true);
         installRecorder();
         javaCallsAtStart = java::Bridge::calls().size();
     }

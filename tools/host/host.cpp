@@ -139,6 +139,7 @@ const char* commandHelp() {
            "  piggybank on GEMS                    switch the piggy bank on, that many gems in it\n"
            "  campaignoffer                        print the campaign offer and open its panel (nothing in the "
            "game does)\n"
+           "  goallist                             open the older goal list (nothing in the game opens it)\n"
            "  print TEXT...                        print a line\n";
 }
 
@@ -451,6 +452,12 @@ bool Host::run(const std::vector<std::string>& cmd) {
     if (c == "mahjongmap") {
         std::string why;
         if (!postMahjongMap(why)) return fail("mahjongmap: " + why);
+        h.frame();
+        return true;
+    }
+    if (c == "goallist") {
+        std::string why;
+        if (!postGoalList(why)) return fail("goallist: " + why);
         h.frame();
         return true;
     }

@@ -72,5 +72,8 @@ int runCampaignOfferCommand(const std::vector<std::string>& cmd, harness::Harnes
 // Opens the mahjong level map on the HUD at the next frame (nothing in the game opens it). False,
 // with the reason in `why`, before the island's HUD is there.
 bool postMahjongMap(std::string& why);
+// Opens the older goal list on the HUD at the next frame (nothing in the game opens it); false,
+// with the reason in `why`, before the island's HUD is there.
+bool postGoalList(std::string& why);
 
 }  // namespace host
