@@ -971,15 +971,20 @@ void FightDragon::setWinLoose() {
     for (const std::string& entry : turnList)
         (parseEntry(entry).first == 1 ? players : opponents) = true;
     if (opponents && players) return;
-    const int winner = opponents ? 2 : 1;
+    // An empty order is a win.
+    finishFight(!opponents, true);
+}
+
+void FightDragon::finishFight(bool win, bool reportWin) {
+    const int winner = win ? 1 : 2;
     touchState = 0;
     fightOver = true;
     auto& spines = spinesOf(winner);
     for (size_t i = 0; i < spines.size(); ++i)
         startFighterAnimation(winner, static_cast<int>(i), 3);
-    if (winner == 1) reportGoal(104);
-    engine::logLine(std::string("FightDragon: the fight is ") + (winner == 1 ? "won" : "lost"));
-    if (FightWinLoosePanel* panel = FightWinLoosePanel::createWithFightDragon(this, winner == 1 ? 1 : 0))
+    if (win && reportWin) reportGoal(104);
+    engine::logLine(std::string("FightDragon: the fight is ") + (win ? "won" : "lost"));
+    if (FightWinLoosePanel* panel = FightWinLoosePanel::createWithFightDragon(this, win ? 1 : 0))
         addChild(panel, 1000);
 }
 
@@ -992,7 +997,8 @@ void FightDragon::endFight(int result) {
                                   [losing](const std::string& e) { return parseEntry(e).first == losing; }),
                    turnList.end());
     updateProgressBar();
-    setWinLoose();
+    // Ended from outside: the results come without the win's goal report.
+    finishFight(result >= 1, false);
 }
 
 // ---- Attacks ----------------------------------------------------------------------------------

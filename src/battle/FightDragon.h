@@ -261,6 +261,7 @@ class FightDragon : public engine::Node, public FightScene, public AlertViewDele
     void fall(int side);
     void moveBack(int side);
     void nextTurn();
+    void finishFight(bool win, bool reportWin);
     void showPowerEffect(int side);
     void rest(int side);
     int opponentUnderButton(const engine::Vec2& point, engine::Sprite* button) const;

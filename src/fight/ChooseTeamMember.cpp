@@ -54,6 +54,7 @@ void copyRows(const RowList<Row>& from, std::vector<std::unique_ptr<Row>>& to) {
 }
 
 void showAlert(AlertViewDelegate* delegate, const std::string& title, const std::string& message, int tag) {
+    engine::logLine("ChooseTeamMember: " + title + " " + message);
     if (AlertView* alert = AlertView::create(title, message, delegate)) {
         alert->addButtonWithTitle("OK");
         alert->alertTag = tag;
