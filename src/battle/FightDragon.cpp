@@ -54,7 +54,8 @@ engine::Size win() {
 
 engine::Size scaledSize(const engine::Node* node) {
     const engine::Size& size = node->getContentSize();
-    return engine::Size(size.width * std::fabs(node->getScaleX()), size.height * std::fabs(node->getScaleY()));
+    return engine::Size(size.width * std::fabs(node->getScaleX()),
+                        size.height * std::fabs(node->getScaleY()));
 }
 
 // The side and index of a turn entry; a side other than 1 is the opponent's.
@@ -110,7 +111,8 @@ FightDragon* FightDragon::create() {
 }
 
 FightDragon::~FightDragon() {
-    if (touchListener) engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
+    if (touchListener)
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(touchListener);
 }
 
 const DBGoals* FightDragon::tutorialGoal() const {
@@ -140,8 +142,8 @@ bool FightDragon::init() {
     fightOver = fightStarted = powerDragged = false;
     fightType = 1;
     loadBattleRows();
-    engine::logLine("FightDragon: type " + std::to_string(fightType) + " map " + std::to_string(mapInfo->mapid) +
-                " battle " + std::to_string(battleInfo->battleid));
+    engine::logLine("FightDragon: type " + std::to_string(fightType) + " map " +
+                    std::to_string(mapInfo->mapid) + " battle " + std::to_string(battleInfo->battleid));
     turnList.clear();
     loadOwnedData();
     loadOpponentData();
@@ -313,7 +315,8 @@ void FightDragon::loadSideFighters(int side) {
         if (spine->skeleton)
             spine->skeleton->setCompleteListener([this, side](skeleton::TrackEntry* e) {
                 auto& list = spinesOf(side);
-                if (has(list, e->getTrackIndex())) setDragonAnimation(list[static_cast<size_t>(e->getTrackIndex())]);
+                if (has(list, e->getTrackIndex()))
+                    setDragonAnimation(list[static_cast<size_t>(e->getTrackIndex())]);
             });
     }
 }
@@ -367,7 +370,8 @@ void FightDragon::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void FightDragon::afterDelay(float seconds, std::function<void()> step) {
-    runAction(engine::Sequence::create(engine::DelayTime::create(seconds), engine::CallFunc::create(std::move(step))));
+    runAction(engine::Sequence::create(engine::DelayTime::create(seconds),
+                                       engine::CallFunc::create(std::move(step))));
 }
 
 float FightDragon::skeletonHeight(int side, int index) const {
@@ -515,14 +519,15 @@ engine::Node* FightDragon::getNodeFighterList(int slot) {
     if (parsed.first == 1 && has(ownedProducts, parsed.second))
         icon = Objects::getIconName(ownedProducts[i].get(), ownedMyProducts[i].get());
     else if (parsed.first == 2 && has(opponentProducts, parsed.second))
-        icon = Objects::getIconName(opponentProducts[i].get(), Objects::getAgeValue(opponentFighters[i]->fighter_level));
+        icon = Objects::getIconName(opponentProducts[i].get(),
+                                    Objects::getAgeValue(opponentFighters[i]->fighter_level));
     engine::Sprite* image = engine::Sprite::create(icon);
     image->setName("imgFighter");
     image->setScale(getScaleForFighterList(image, slot) - 0.05f * s());
     image->setPosition(getPositionForFighterList(image, slot));
     entry->addChild(image);
-    engine::Sprite* frame =
-        engine::Sprite::create(kBattle + (slot == 0 ? "frame-selected-fighter.png" : "frame-queue-fighter.png"));
+    engine::Sprite* frame = engine::Sprite::create(
+        kBattle + (slot == 0 ? "frame-selected-fighter.png" : "frame-queue-fighter.png"));
     frame->setName("imgFrame");
     frame->setScale(getScaleForFighterList(frame, slot) + 0.1f * s());
     frame->setPosition(getPositionForFighterList(frame, slot));
@@ -589,20 +594,23 @@ void FightDragon::loadSideProgressBar(int side) {
     staminaBars.clear();
     healthLabels.clear();
     staminaLabels.clear();
-    const engine::Color3B colour = mapInfo->mapid == 1002 ? engine::Color3B(0, 0, 0) : engine::Color3B(255, 255, 255);
+    const engine::Color3B colour =
+        mapInfo->mapid == 1002 ? engine::Color3B(0, 0, 0) : engine::Color3B(255, 255, 255);
     const float direction = side == 1 ? -1 : 1;
     const auto& nodes = nodesOf(side);
     for (engine::Node* node : nodes) {
         for (int gauge = 0; gauge < 2; ++gauge) {
             const float d = (gauge == 0 ? 100 : 160) * s() * direction;
-            engine::Sprite* back = engine::Sprite::create(kBattle + "fight-dragon-progress-bar-background.png");
+            engine::Sprite* back =
+                engine::Sprite::create(kBattle + "fight-dragon-progress-bar-background.png");
             back->setScale(s());
             const float height = scaledSize(back).height;
             const engine::Vec2 at(d, height / 2);
             back->setPosition(at);
             node->addChild(back, 0);
-            auto* bar = engine::ProgressTimer::create(engine::Sprite::create(
-                kBattle + (gauge == 0 ? "fight-dragon-progress-bar-hp.png" : "fight-dragon-progress-bar-stamina.png")));
+            auto* bar = engine::ProgressTimer::create(
+                engine::Sprite::create(kBattle + (gauge == 0 ? "fight-dragon-progress-bar-hp.png"
+                                                             : "fight-dragon-progress-bar-stamina.png")));
             bar->setName(gauge == 0 ? "barHealth" : "barStamina");
             bar->setType(engine::ProgressTimer::Type::Bar);
             bar->setMidpoint(engine::Vec2(0, 0));
@@ -637,11 +645,11 @@ void FightDragon::updateSideProgressBar(int side, int index, int shownHealth, in
     const int fullHealth = attributes[i]->hp, fullStamina = attributes[i]->stamina;
     healthBars[i]->setPercentage(static_cast<float>(barPercent(shownHealth, fullHealth)));
     (side == 1 ? ownedHealthLabels : opponentHealthLabels)[i]->setString(std::to_string(shownHealth) + "/" +
-                                                                          std::to_string(fullHealth));
+                                                                         std::to_string(fullHealth));
     (side == 1 ? ownedStaminaBars : opponentStaminaBars)[i]->setPercentage(
         static_cast<float>(barPercent(shownStamina, fullStamina)));
-    (side == 1 ? ownedStaminaLabels : opponentStaminaLabels)[i]->setString(std::to_string(shownStamina) + "/" +
-                                                                            std::to_string(fullStamina));
+    (side == 1 ? ownedStaminaLabels : opponentStaminaLabels)[i]->setString(std::to_string(shownStamina) +
+                                                                           "/" + std::to_string(fullStamina));
 }
 
 void FightDragon::updateOwnedProgressBar(int index) {
@@ -680,7 +688,8 @@ void FightDragon::clearPowerMenu() {
 void FightDragon::loadOwnedPower() {
     ownedPowers.clear();
     if (has(ownedFighters, activeOwnedIndex))
-        ownedPowers = DBPowerInfo::powerListForProduct(ownedFighters[static_cast<size_t>(activeOwnedIndex)]->productid);
+        ownedPowers =
+            DBPowerInfo::powerListForProduct(ownedFighters[static_cast<size_t>(activeOwnedIndex)]->productid);
     clearPowerMenu();
     powerMenu = engine::Node::create();
     powerMenu->setName("powerMenu");
@@ -689,8 +698,8 @@ void FightDragon::loadOwnedPower() {
     powerButtonColors.assign(ownedPowers.size(), engine::Color3B(255, 255, 255));
     for (size_t i = 0; i < ownedPowers.size(); ++i) {
         const int element = DBPowerInfo::getElementIdFoPowerId(ownedPowers[i]->powerid);
-        engine::Sprite* button =
-            engine::Sprite::create(kPower + "BackgroundCircle/btn-power-background-" + std::to_string(element) + ".png");
+        engine::Sprite* button = engine::Sprite::create(kPower + "BackgroundCircle/btn-power-background-" +
+                                                        std::to_string(element) + ".png");
         button->setName("btnPower-" + std::to_string(i));
         button->setScale(s());
         button->setPosition(getPowerButtonPosition(static_cast<int>(i)));
@@ -730,7 +739,8 @@ void FightDragon::rest(int side) {
     const int index = side == 1 ? activeOwnedIndex : activeOpponentIndex;
     auto& stamina = side == 1 ? ownedStamina : opponentStamina;
     const auto& attributes = side == 1 ? ownedAttributes : opponentAttributes;
-    if (has(stamina, index)) stamina[static_cast<size_t>(index)] = attributes[static_cast<size_t>(index)]->stamina;
+    if (has(stamina, index))
+        stamina[static_cast<size_t>(index)] = attributes[static_cast<size_t>(index)]->stamina;
     if (side == 1) {
         updateOwnedProgressBar(index);
         previewPowerIndex = -1;
@@ -775,16 +785,16 @@ void FightDragon::hidePowerMenu(bool showInfo) {
     if (staminaRefillMenu) staminaRefillMenu->setEnabled(false);
     if (!powerMenu) return;
     if (showInfo)
-        powerMenu->runAction(
-            engine::Sequence::create(engine::FadeOut::create(0.5f), engine::CallFunc::create([this] { showPowerInfo(); })));
+        powerMenu->runAction(engine::Sequence::create(engine::FadeOut::create(0.5f),
+                                                      engine::CallFunc::create([this] { showPowerInfo(); })));
     else
         powerMenu->runAction(engine::FadeOut::create(0.5f));
 }
 
 void FightDragon::showPowerMenu() {
     if (!powerMenu) return;
-    powerMenu->runAction(
-        engine::Sequence::create(engine::FadeIn::create(0.5f), engine::CallFunc::create([this] { resetPowerMenu(); })));
+    powerMenu->runAction(engine::Sequence::create(engine::FadeIn::create(0.5f),
+                                                  engine::CallFunc::create([this] { resetPowerMenu(); })));
 }
 
 void FightDragon::resetPowerMenu() {
@@ -801,9 +811,11 @@ void FightDragon::updateOwnedPower() {
     if (!staminaRefillMenu || !has(ownedProducts, activeOwnedIndex)) return;
     const int element = ownedProducts[static_cast<size_t>(activeOwnedIndex)]->element;
     for (size_t i = 0; i < ownedPowers.size(); ++i) {
-        auto* item = dynamic_cast<engine::MenuItemSprite*>(staminaRefillMenu->getChildByName("btnPower-" + std::to_string(i)));
+        auto* item = dynamic_cast<engine::MenuItemSprite*>(
+            staminaRefillMenu->getChildByName("btnPower-" + std::to_string(i)));
         if (!item) continue;
-        const std::string image = kPower + "Background/btn-power-background-" + std::to_string(element) + ".png";
+        const std::string image =
+            kPower + "Background/btn-power-background-" + std::to_string(element) + ".png";
         StorePanel::setButtonSprite(item, image, image, image);
         if (auto* name = dynamic_cast<engine::Label*>(item->getChildByName("lblPowerName")))
             name->setString(ownedPowers[i]->power_name);
@@ -895,8 +907,9 @@ void FightDragon::startMenuCallBack(engine::Ref* sender) {
     const int tag = node ? node->getTag() : 0;
     if (tag == 2) {
         startFightCallBack();
-    } else if (tag == 1 && !fightGoalFirst() && !startRequested) {
-        if (ChooseTeamMember_2* panel = ChooseTeamMember_2::create(this, fightType, ChooseTeamMember_2::kOwnerFightDragon))
+    } else if (tag == 1 && !fightGoalFirst()) {
+        if (ChooseTeamMember_2* panel =
+                ChooseTeamMember_2::create(this, fightType, ChooseTeamMember_2::kOwnerFightDragon))
             addChild(panel, 1000);
     }
 }
@@ -920,8 +933,8 @@ void FightDragon::startFightCallBack() {
         return;
     }
     menu->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.5f, engine::Vec2(0, -win().height / 2 - 95 * s())), engine::RemoveSelf::create(true),
-        engine::CallFunc::create([this] { showVSAnimation(); })));
+        engine::MoveTo::create(0.5f, engine::Vec2(0, -win().height / 2 - 95 * s())),
+        engine::RemoveSelf::create(true), engine::CallFunc::create([this] { showVSAnimation(); })));
 }
 
 void FightDragon::showVSAnimation() {
@@ -930,20 +943,23 @@ void FightDragon::showVSAnimation() {
     hudLayer->addChild(vsNode, 1);
     const engine::Vec2 centre(win().width / 2, win().height / 2);
     for (int half = 0; half < 2; ++half) {
-        engine::Sprite* image = engine::Sprite::create(kBattle + (half == 0 ? "fight-vs-left.png" : "fight-vs-right.png"));
+        engine::Sprite* image =
+            engine::Sprite::create(kBattle + (half == 0 ? "fight-vs-left.png" : "fight-vs-right.png"));
         const engine::Size& size = image->getContentSize();
-        if (size.width > 0 && size.height > 0) image->setScale(win().width / size.width, win().height / size.height);
+        if (size.width > 0 && size.height > 0)
+            image->setScale(win().width / size.width, win().height / size.height);
         const float w = scaledSize(image).width;
         const engine::Vec2 away(centre.x + (half == 0 ? -w : w), centre.y);
         image->setPosition(away);
         vsNode->addChild(image, 1);
         if (half == 0)
-            image->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, centre), engine::DelayTime::create(1),
+            image->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, centre),
+                                                      engine::DelayTime::create(1),
                                                       engine::MoveTo::create(1.5f, away)));
         else
-            image->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, centre), engine::DelayTime::create(1),
-                                                      engine::MoveTo::create(1.5f, away),
-                                                      engine::CallFunc::create([this] { startFight(); })));
+            image->runAction(engine::Sequence::create(
+                engine::MoveTo::create(0.5f, centre), engine::DelayTime::create(1),
+                engine::MoveTo::create(1.5f, away), engine::CallFunc::create([this] { startFight(); })));
     }
 }
 
@@ -1017,7 +1033,8 @@ const DBPowerInfo* FightDragon::attackPower() const {
 }
 
 void FightDragon::ownedFight() {
-    if (fightOver || !has(ownedFighterNodes, activeOwnedIndex) || !has(opponentFighterNodes, activeOpponentIndex))
+    if (fightOver || !has(ownedFighterNodes, activeOwnedIndex) ||
+        !has(opponentFighterNodes, activeOpponentIndex))
         return;
     clearPowerMenu();
     touchState = 0;
@@ -1026,7 +1043,8 @@ void FightDragon::ownedFight() {
 }
 
 void FightDragon::opponentFight() {
-    if (fightOver || !has(ownedFighterNodes, activeOwnedIndex) || !has(opponentFighterNodes, activeOpponentIndex))
+    if (fightOver || !has(ownedFighterNodes, activeOwnedIndex) ||
+        !has(opponentFighterNodes, activeOpponentIndex))
         return;
     attack(2);
     touchState = 0;
@@ -1035,11 +1053,13 @@ void FightDragon::opponentFight() {
 // The attacker of the side walks up to its target (a melee power) or waits, then strikes.
 void FightDragon::attack(int side) {
     const DBPowerInfo* power = attackPower();
-    const std::string& name = side == 1 ? ownedFighters[static_cast<size_t>(activeOwnedIndex)]->fighter_name
-                                        : opponentFighters[static_cast<size_t>(activeOpponentIndex)]->fighter_name;
+    const std::string& name = side == 1
+                                  ? ownedFighters[static_cast<size_t>(activeOwnedIndex)]->fighter_name
+                                  : opponentFighters[static_cast<size_t>(activeOpponentIndex)]->fighter_name;
     showComentry(name + " is using " + (power ? power->power_name : std::string()));
     if (selectedAnim) selectedAnim->setVisible(false);
-    engine::logLine("FightDragon: " + name + " is using " + (power ? power->power_name : std::string("nothing")));
+    engine::logLine("FightDragon: " + name + " is using " +
+                    (power ? power->power_name : std::string("nothing")));
     auto strike = [this, side] {
         if (side == 1)
             ownedAnimation();
@@ -1057,8 +1077,8 @@ void FightDragon::attack(int side) {
     engine::Node* target = side == 1 ? opponentFighterNodes[static_cast<size_t>(activeOpponentIndex)]
                                      : ownedFighterNodes[static_cast<size_t>(activeOwnedIndex)];
     const engine::Vec2 at = target->getPosition() + engine::Vec2((side == 1 ? -120 : 120) * s(), 0);
-    attacker->runAction(engine::Sequence::create(engine::MoveTo::create(0.3f, at), engine::DelayTime::create(0.1f),
-                                                 engine::CallFunc::create(strike)));
+    attacker->runAction(engine::Sequence::create(
+        engine::MoveTo::create(0.3f, at), engine::DelayTime::create(0.1f), engine::CallFunc::create(strike)));
 }
 
 void FightDragon::ownedAnimation() {
@@ -1095,14 +1115,16 @@ void FightDragon::showPowerEffect(int side) {
     }
     engine::Node* target = side == 1 ? opponentFighterNodes[static_cast<size_t>(activeOpponentIndex)]
                                      : ownedFighterNodes[static_cast<size_t>(activeOwnedIndex)];
-    SpineObject* effect = SpineObject::create(kPower + "Animation/power-" + std::to_string(power->powerid), 0.2f);
+    SpineObject* effect =
+        SpineObject::create(kPower + "Animation/power-" + std::to_string(power->powerid), 0.2f);
     effect->setName("powerEffect");
     effect->setPosition(target->getPosition());
     fightLayer->addChild(effect, 40);
     (side == 1 ? ownedPowerEffect : opponentPowerEffect) = effect;
     effect->startAnimation(0, 9, false);
     if (effect->skeleton)
-        effect->skeleton->setCompleteListener([this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
+        effect->skeleton->setCompleteListener(
+            [this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
     else
         hit(side);
 }
@@ -1134,7 +1156,8 @@ void FightDragon::hit(int side) {
     updateOwnedProgressBar(activeOwnedIndex);
     updateOpponentProgressBar(activeOpponentIndex);
     setFighterLevel(side == 1 ? 2 : 1, std::to_string(-taken), kRed);
-    engine::logLine("FightDragon: the blow takes " + std::to_string(taken) + ", " + std::to_string(targetHealth) + " left");
+    engine::logLine("FightDragon: the blow takes " + std::to_string(taken) + ", " +
+                    std::to_string(targetHealth) + " left");
     if (targetHealth > 0) {
         hideComentry();
         moveBack(side);
@@ -1174,7 +1197,8 @@ void FightDragon::fall(int side) {
     effect->startAnimation(0, 10, false);
     const int attackerSide = side == 1 ? 2 : 1;
     if (effect->skeleton)
-        effect->skeleton->setCompleteListener([this, attackerSide](skeleton::TrackEntry*) { moveBack(attackerSide); });
+        effect->skeleton->setCompleteListener(
+            [this, attackerSide](skeleton::TrackEntry*) { moveBack(attackerSide); });
     else
         moveBack(attackerSide);
 }
@@ -1213,7 +1237,8 @@ void FightDragon::ownedReset() {
     if (fightOver) return;
     const DBPowerInfo* power = attackPower();
     if (has(ownedAttributes, activeOwnedIndex)) {
-        const int cost = power ? ownedAttributes[static_cast<size_t>(activeOwnedIndex)]->staminaMinusForFight(power) : 0;
+        const int cost =
+            power ? ownedAttributes[static_cast<size_t>(activeOwnedIndex)]->staminaMinusForFight(power) : 0;
         setFighterLevel(1, std::to_string(-cost), kStaminaBlue);
         ownedSpines[static_cast<size_t>(activeOwnedIndex)]->setScale(-s(), s());
         startFighterAnimation(1, activeOwnedIndex, 5);
@@ -1229,7 +1254,8 @@ void FightDragon::opponentReset() {
     const DBPowerInfo* power = attackPower();
     if (has(opponentAttributes, activeOpponentIndex)) {
         const int cost =
-            power ? opponentAttributes[static_cast<size_t>(activeOpponentIndex)]->staminaMinusForFight(power) : 0;
+            power ? opponentAttributes[static_cast<size_t>(activeOpponentIndex)]->staminaMinusForFight(power)
+                  : 0;
         setFighterLevel(2, std::to_string(-cost), kStaminaBlue);
         opponentSpines[static_cast<size_t>(activeOpponentIndex)]->setScale(s(), s());
         startFighterAnimation(2, activeOpponentIndex, 5);
@@ -1308,7 +1334,8 @@ void FightDragon::setFighterLevel(int side, const std::string& text, const engin
                        engine::Vec2(0, skeletonHeight(side, index)));
     addChild(label, 10);
     label->runAction(engine::Sequence::create(engine::MoveBy::create(0.75f, engine::Vec2(0, 60 * s())),
-                                              engine::DelayTime::create(0.8f), engine::RemoveSelf::create(true)));
+                                              engine::DelayTime::create(0.8f),
+                                              engine::RemoveSelf::create(true)));
 }
 
 void FightDragon::resetOwnedForOwnedAttact() {
@@ -1344,12 +1371,13 @@ int FightDragon::opponentUnderButton(const engine::Vec2& point, engine::Sprite* 
     engine::Rect rect;
     if (button) {
         const engine::Size& size = button->getContentSize();
-        rect = engine::Rect(button->getPosition().x - size.width / 2, button->getPosition().y - size.height / 2,
-                            size.width, size.height);
+        rect = engine::Rect(button->getPosition().x - size.width / 2,
+                            button->getPosition().y - size.height / 2, size.width, size.height);
     }
     for (size_t i = 0; i < opponentSpines.size(); ++i) {
         if (opponentHealth[i] <= 0) continue;
-        if (opponentSpines[i]->isSpineObjectTouched(point) || (button && opponentSpines[i]->isSpineObjectTouched(rect)))
+        if (opponentSpines[i]->isSpineObjectTouched(point) ||
+            (button && opponentSpines[i]->isSpineObjectTouched(rect)))
             return static_cast<int>(i);
     }
     return -1;
@@ -1510,7 +1538,8 @@ void FightDragon::addArrowForFighter(int side, int index) {
 bool FightDragon::showStaminaShortAlert(int powerIndex) {
     if (!has(ownedPowers, powerIndex) || !has(ownedAttributes, activeOwnedIndex)) return false;
     const size_t a = static_cast<size_t>(activeOwnedIndex);
-    if (ownedStamina[a] >= ownedAttributes[a]->staminaMinusForFight(ownedPowers[static_cast<size_t>(powerIndex)].get()))
+    if (ownedStamina[a] >=
+        ownedAttributes[a]->staminaMinusForFight(ownedPowers[static_cast<size_t>(powerIndex)].get()))
         return false;
     engine::Label* label = StorePanel::createBattleLabelWithoutBold("Not enough stamina.", 30 * s());
     label->setName("lblStaminaShort");
@@ -1518,10 +1547,12 @@ bool FightDragon::showStaminaShortAlert(int powerIndex) {
     label->setPosition(getPowerButtonPosition(powerIndex));
     addChild(label, 10);
     label->runAction(engine::Sequence::create(engine::MoveBy::create(1.5f, engine::Vec2(0, 60 * s())),
-                                              engine::DelayTime::create(0.8f), engine::RemoveSelf::create(true)));
+                                              engine::DelayTime::create(0.8f),
+                                              engine::RemoveSelf::create(true)));
     engine::logLine("FightDragon: Not enough stamina.");
     if (has(powerButtons, pickedPowerIndex))
-        powerButtons[static_cast<size_t>(pickedPowerIndex)]->setPosition(getPowerButtonPosition(pickedPowerIndex));
+        powerButtons[static_cast<size_t>(pickedPowerIndex)]->setPosition(
+            getPowerButtonPosition(pickedPowerIndex));
     previewPowerIndex = -1;
     return true;
 }
@@ -1590,7 +1621,8 @@ void FightDragon::loadPowerInfo() {
     engine::Menu* menu = engine::Menu::create(back);
     menu->setPosition(engine::Vec2(5 * s() + backSize.width / 2, 5 * s() + backSize.height / 2));
     powerInfoCard->addChild(menu);
-    engine::Sprite* icon = engine::Sprite::create(kPower + "Icon/icon-power-" + std::to_string(ownedPowers[0]->powerid) + ".png");
+    engine::Sprite* icon = engine::Sprite::create(kPower + "Icon/icon-power-" +
+                                                  std::to_string(ownedPowers[0]->powerid) + ".png");
     icon->setName("imgPowerIcon");
     if (icon->getContentSize().width > 0) icon->setScale(40 * s() / icon->getContentSize().width);
     const float iconX = 10 * s() + backSize.width + 20 * s();

@@ -19,6 +19,7 @@
 //   comes on top and nothing else of the fight runs.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -245,7 +246,9 @@ class FightDragon : public engine::Node, public FightScene, public AlertViewDele
     const DBGoals* tutorialGoal() const;
     bool fightGoalFirst() const;
     void reportGoal(int type) const;
-    std::vector<engine::Node*>& nodesOf(int side) { return side == 1 ? ownedFighterNodes : opponentFighterNodes; }
+    std::vector<engine::Node*>& nodesOf(int side) {
+        return side == 1 ? ownedFighterNodes : opponentFighterNodes;
+    }
     std::vector<SpineObject*>& spinesOf(int side) { return side == 1 ? ownedSpines : opponentSpines; }
     std::vector<int>& animationsOf(int side) { return side == 1 ? ownedAnimations : opponentAnimations; }
     void loadSideFighters(int side);

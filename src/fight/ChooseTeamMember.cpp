@@ -93,8 +93,8 @@ bool ChooseTeamMember::init(void* owner, int team, int kind) {
         copyRows(app->dragonFighterAttributes, fighterAttributes);
     }
     if (fighters.size() > static_cast<size_t>(kMaxButtons))
-        engine::logLine("ChooseTeamMember: " + std::to_string(fighters.size()) + " fighters; only the first " +
-                    std::to_string(kMaxButtons) + " get a button");
+        engine::logLine("ChooseTeamMember: " + std::to_string(fighters.size()) +
+                        " fighters; only the first " + std::to_string(kMaxButtons) + " get a button");
     loadTableView();
     loadOwnedNode();
     loadOkButton();
@@ -108,7 +108,8 @@ void ChooseTeamMember::removeFromParentAndCleanup(bool cleanup) {
 
 void ChooseTeamMember::loadTableView() {
     const engine::Size win = UiMetrics::winSize();
-    fighterTable = engine::TableView::create(this, engine::Size(750 * s(), getContentSize().height - 110 * s()));
+    fighterTable =
+        engine::TableView::create(this, engine::Size(750 * s(), getContentSize().height - 110 * s()));
     fighterTable->setName("tableFighters");
     fighterTable->setDirection(engine::ScrollView::Direction::Vertical);
     fighterTable->setVerticalFillOrder(engine::TableView::VerticalFillOrder::TopDown);
@@ -184,7 +185,7 @@ void ChooseTeamMember::loadOwnedNode() {
     slots = std::clamp(teamSize, 0, kMaxSlots);
     if (teamSize > kMaxSlots)
         engine::logLine("ChooseTeamMember: a team of " + std::to_string(teamSize) + " shows its first " +
-                    std::to_string(kMaxSlots) + " slots");
+                        std::to_string(kMaxSlots) + " slots");
     slotFighterIndex.fill(-1);
     slotContainer = engine::Node::create();
     slotContainer->setName("slotContainer");
@@ -218,7 +219,8 @@ void ChooseTeamMember::addOwnedFighterInfo(int slot, int fighterIndex) {
     if (fighterIndex < 0 || static_cast<size_t>(fighterIndex) >= fighters.size()) return;
     engine::Node* node = slotNodes[static_cast<size_t>(slot)];
     slotFighterIndex[static_cast<size_t>(slot)] = fighterIndex;
-    if (auto* label = dynamic_cast<engine::Label*>(node->getChildByName("lblSelectMonster"))) label->setString("");
+    if (auto* label = dynamic_cast<engine::Label*>(node->getChildByName("lblSelectMonster")))
+        label->setString("");
     if (engine::Node* old = node->getChildByName("nodeFigterInfo")) old->removeFromParentAndCleanup(true);
     const size_t i = static_cast<size_t>(fighterIndex);
     const engine::Size box = scaled(node->getChildByName("imgSlotBack"));
@@ -233,7 +235,8 @@ void ChooseTeamMember::addOwnedFighterInfo(int slot, int fighterIndex) {
     engine::Sprite* badge = engine::Sprite::create(kTeam + "bg-dragon-level.png");
     badge->setScale(s());
     const engine::Size badgeSize = scaled(badge);
-    badge->setPosition(-box.width / 2 + 15 * s() + badgeSize.width / 2, box.height / 2 - 5 * s() - badgeSize.height / 2);
+    badge->setPosition(-box.width / 2 + 15 * s() + badgeSize.width / 2,
+                       box.height / 2 - 5 * s() - badgeSize.height / 2);
     info->addChild(badge);
     engine::Label* level = whiteLabel(std::to_string(fighters[i]->fighter_level), badge->getContentSize());
     level->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
@@ -249,7 +252,8 @@ void ChooseTeamMember::addOwnedFighterInfo(int slot, int fighterIndex) {
     remove->setCallback([this](engine::Ref* sender) { removeFighterCallBack(sender); });
     const engine::Size removeSize = scaled(remove);
     engine::Menu* menu = engine::Menu::create(remove);
-    menu->setPosition(box.width / 2 - 2.5f * s() - removeSize.width / 2, box.height / 2 - 2.5f * s() - removeSize.height / 2);
+    menu->setPosition(box.width / 2 - 2.5f * s() - removeSize.width / 2,
+                      box.height / 2 - 2.5f * s() - removeSize.height / 2);
     info->addChild(menu, 1);
 }
 
@@ -268,8 +272,10 @@ void ChooseTeamMember::setButtonLook(int fighterIndex) {
     // A recycled cell's button may stand for another dragon now.
     if (!button || button->getTag() != fighterIndex || !button->getParent()) return;
     const bool member = DBMyFighter::isInteam(fighters[static_cast<size_t>(fighterIndex)].get(), teamId);
-    button->setImage(kTeam + (member ? "bg-fighter-selected.png" : "bg-fighter-normal.png"), ScrollableButton::Normal);
-    button->setImage(kTeam + (member ? "bg-fighter-normal.png" : "bg-fighter-selected.png"), ScrollableButton::Pressed);
+    button->setImage(kTeam + (member ? "bg-fighter-selected.png" : "bg-fighter-normal.png"),
+                     ScrollableButton::Normal);
+    button->setImage(kTeam + (member ? "bg-fighter-normal.png" : "bg-fighter-selected.png"),
+                     ScrollableButton::Pressed);
 }
 
 void ChooseTeamMember::buttonClicked(engine::Ref* sender) {

@@ -16,6 +16,7 @@
 #include "engine/call_record.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
+#include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
 #include "island/HudFixture.h"
@@ -44,9 +45,9 @@ TEST(ManualFightRules, BarsButtonsAndBlows) {
     struct Button {
         int count, index;
         float x, y;
-    } buttons[] = {{1, 0, 110, 70},  {2, 0, 110, 35},   {2, 1, 110, 105},  {3, 0, 110, 0},
-                   {3, 1, 140, 70},  {3, 2, 110, 140},  {4, 0, 110, -35},  {4, 3, 110, 175},
-                   {0, 1, 140, 35},  {5, 4, 110, 245},  {3, 3, 110, 175}};
+    } buttons[] = {{1, 0, 110, 70}, {2, 0, 110, 35},  {2, 1, 110, 105}, {3, 0, 110, 0},
+                   {3, 1, 140, 70}, {3, 2, 110, 140}, {4, 0, 110, -35}, {4, 3, 110, 175},
+                   {0, 1, 140, 35}, {5, 4, 110, 245}, {3, 3, 110, 175}};
     for (const auto& b : buttons) {
         const engine::Vec2 at = FightDragon::powerButtonOffset(b.count, b.index);
         EXPECT_FLOAT_EQ(at.x, b.x) << b.count << "/" << b.index;
@@ -57,7 +58,8 @@ TEST(ManualFightRules, BarsButtonsAndBlows) {
         int damage, health;
         bool finishing;
         int taken;
-    } blows[] = {{40, 45, true, 45}, {40, 45, false, 40}, {35, 45, true, 35}, {100, 30, false, 30}, {0, 5, true, 5}};
+    } blows[] = {
+        {40, 45, true, 45}, {40, 45, false, 40}, {35, 45, true, 35}, {100, 30, false, 30}, {0, 5, true, 5}};
     for (const auto& b : blows)
         EXPECT_EQ(FightDragon::healthTaken(b.damage, b.health, b.finishing), b.taken)
             << b.damage << " on " << b.health << (b.finishing ? " finishing" : "");
@@ -116,7 +118,8 @@ class ManualFightTest : public HudTest {
         return label ? label->getString() : "?";
     }
     static int damageOf(FightDragon* scene, int side) {
-        auto calc = FightCalculation::create(scene->ownedAttributes[0].get(), scene->opponentAttributes[0].get());
+        auto calc =
+            FightCalculation::create(scene->ownedAttributes[0].get(), scene->opponentAttributes[0].get());
         const auto& powers = side == 1 ? scene->ownedPowers : scene->opponentPowers;
         return calc->hpMinusForFight(side, powers[0].get());
     }
@@ -161,8 +164,8 @@ TEST_F(ManualFightTest, TheStageStandsBothTeamsInTheirSlots) {
 
     scene->ownedHealth[0] = scene->ownedAttributes[0]->hp / 2;
     scene->updateOwnedProgressBar(0);
-    EXPECT_FLOAT_EQ(health->getPercentage(),
-                    static_cast<float>(FightDragon::barPercent(scene->ownedHealth[0], scene->ownedAttributes[0]->hp)));
+    EXPECT_FLOAT_EQ(health->getPercentage(), static_cast<float>(FightDragon::barPercent(
+                                                 scene->ownedHealth[0], scene->ownedAttributes[0]->hp)));
     EXPECT_EQ(text(scene->ownedHealthLabels[0]),
               std::to_string(scene->ownedHealth[0]) + "/" + std::to_string(scene->ownedAttributes[0]->hp));
 
@@ -189,7 +192,8 @@ TEST_F(ManualFightTest, TheTurnListOrdersByStaminaAndTheStripRepeatsIt) {
     scene->loadFighterList();
     ASSERT_EQ(scene->fighterListEntries.size(), 4u);
     auto icon = [&](int slot) {
-        auto* sprite = dynamic_cast<engine::Sprite*>(scene->fighterListEntries[slot]->getChildByName("imgFighter"));
+        auto* sprite =
+            dynamic_cast<engine::Sprite*>(scene->fighterListEntries[slot]->getChildByName("imgFighter"));
         return sprite ? sprite->getFileName() : "?";
     };
     EXPECT_EQ(icon(0), icon(2));
@@ -370,7 +374,8 @@ TEST_F(ManualFightTest, APowerThenATapOnAnOpponentAttacksIt) {
     int arrows = 0;
     for (engine::Node* node : scene->opponentFighterNodes)
         arrows += node->getChildByName("imgArrowSprite") ? 1 : 0;
-    EXPECT_EQ(arrows, static_cast<int>(scene->opponentFighters.size())) << "an arrow over each living opponent";
+    EXPECT_EQ(arrows, static_cast<int>(scene->opponentFighters.size()))
+        << "an arrow over each living opponent";
 
     const engine::Vec2 target = scene->opponentFighterNodes[0]->getPosition() + engine::Vec2(0, 20);
     ASSERT_TRUE(run->tap(target));
@@ -408,4 +413,62 @@ TEST_F(ManualFightTest, ThePowerCardCapitalisesOnlyTheFirstLetter) {
     ASSERT_NE(scene->powerInfoCard, nullptr);
     EXPECT_EQ(text(scene->powerInfoCard->getChildByName("lblPowerName")), "Rock slam");
     EXPECT_EQ(text(scene->powerInfoCard->getChildByName("lblPowerDescription")), "Rock slam is strong.");
+}
+
+TEST_F(ManualFightTest, ADraggedPowerDroppedOnAnOpponentAttacksIt) {
+    const size_t from = mark();
+    FightDragon* scene = started();
+    playerTurn(scene);
+    scene->selectedPowerIndex = scene->activeOpponentIndex = -1;
+    const engine::Vec2 home = scene->powerButtons[0]->getPosition();
+    run->drag(home, scene->opponentFighterNodes[0]->getPosition() + engine::Vec2(0, 20));
+    EXPECT_EQ(scene->touchState, 0) << "the attack runs";
+    EXPECT_EQ(scene->activeOpponentIndex, 0);
+    EXPECT_EQ(scene->selectedPowerIndex, 0);
+    EXPECT_FALSE(scene->focusAnim->isVisible());
+    run->advance(2);
+    EXPECT_EQ(countSince(from, "FightDragon: the blow takes"), 1u);
+}
+
+TEST_F(ManualFightTest, TheFightTutorialLetsOnlyItsPowersBePicked) {
+    FightDragon* scene = started();
+    playerTurn(scene);
+    ASSERT_EQ(scene->ownedPowers[0]->fighter_move, 1) << "the sample dragon's power walks up";
+    startTutorial(102);
+    scene->loadOwnedPower();
+    EXPECT_EQ(scene->staminaRefillMenu, nullptr) << "no refill during the tutorial";
+    scene->selectedPowerIndex = -1;
+    ASSERT_TRUE(run->tap(scene->powerButtons[0]->getPosition()));
+    EXPECT_EQ(scene->selectedPowerIndex, -1) << "goal 102 takes only powers that stay in place";
+    EXPECT_EQ(scene->touchState, 1);
+
+    startTutorial(104);
+    scene->loadOwnedPower();
+    ASSERT_TRUE(run->tap(scene->powerButtons[0]->getPosition()));
+    EXPECT_EQ(scene->selectedPowerIndex, 0) << "goal 104 takes every power";
+    EXPECT_EQ(scene->touchState, 2);
+}
+
+TEST_F(ManualFightTest, AnOpponentRechargesWhenNoPowerIsPaidForAndElseWalksUpToItsTarget) {
+    FightDragon* scene = started();
+    scene->stopAllActions();
+    scene->turnSide = 2;
+    scene->touchState = 0;
+    scene->activeOpponentIndex = 0;
+    scene->opponentStamina[0] = 0;
+    scene->setOpponentForOpponentAttact();
+    EXPECT_EQ(scene->opponentStamina[0], scene->opponentAttributes[0]->stamina);
+    EXPECT_EQ(floating(scene), (std::vector<std::string>{"Recharged"}));
+
+    scene->stopAllActions();
+    scene->activeOpponentIndex = 0;
+    engine::seedRandom(3);
+    scene->setOpponentForOpponentAttact();
+    EXPECT_EQ(scene->selectedPowerIndex, 0) << "its one affordable power";
+    EXPECT_EQ(scene->activeOwnedIndex, 0) << "the one living target";
+    run->advance(0.45);
+    const float s = app()->scaleFactor;
+    EXPECT_EQ(scene->opponentFighterNodes[0]->getPosition(),
+              scene->ownedFighterNodes[0]->getPosition() + engine::Vec2(120 * s, 0))
+        << "a melee power walks up to 120 short of the target";
 }

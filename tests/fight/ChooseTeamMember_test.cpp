@@ -68,9 +68,14 @@ TEST_F(ChooseTeamMemberTest, RowsOfFourAndTheSavedOrderInTheSlots) {
     tap(&ChooseTeamMember::buttonClicked, panel, 4);
     EXPECT_EQ(panel->slotFighterIndex[2], 4);
     tap(&ChooseTeamMember::finishCallBack, panel, 0);
-    EXPECT_EQ(DBMyFighter::getFighterOrder(DBMyFighter::create(app()->dragonFighters[4]->my_fighterid).get(), 1101), 3);
-    EXPECT_EQ(DBMyFighter::getFighterOrder(DBMyFighter::create(app()->dragonFighters[5]->my_fighterid).get(), 1101), 0);
-    EXPECT_EQ(DBMyFighter::getFighterOrder(app()->dragonFighters[1].get(), 1101), 1) << "the root's rows are updated";
+    EXPECT_EQ(
+        DBMyFighter::getFighterOrder(DBMyFighter::create(app()->dragonFighters[4]->my_fighterid).get(), 1101),
+        3);
+    EXPECT_EQ(
+        DBMyFighter::getFighterOrder(DBMyFighter::create(app()->dragonFighters[5]->my_fighterid).get(), 1101),
+        0);
+    EXPECT_EQ(DBMyFighter::getFighterOrder(app()->dragonFighters[1].get(), 1101), 1)
+        << "the root's rows are updated";
 }
 
 TEST_F(ChooseTeamMemberTest, TheRefusalsAndTheButtonLimit) {
@@ -89,4 +94,27 @@ TEST_F(ChooseTeamMemberTest, TheRefusalsAndTheButtonLimit) {
     ChooseTeamMember* many = open(nullptr, 1, 0);
     EXPECT_EQ(many->numberOfCellsInTableView(many->fighterTable), 125) << "500 buttons";
     many->removeFromParentAndCleanup(true);
+}
+
+TEST_F(ChooseTeamMemberTest, OkRebuildsTheManualFightsSideForTheCampaignTeamOnly) {
+    auto map = DBMapInfo::create(1);
+    auto battles = DBBattleInfo::loadAllBattleForMapId(1);
+    hud()->setFighter(1, map.get(), battles[0].get(), 0);
+    app()->battleKey = "1,11";
+    FightDragon* scene = FightDragon::create();
+    hud()->addChild(scene, 1);
+    ASSERT_FALSE(scene->ownedFighterNodes.empty());
+    engine::Node* before = scene->ownedFighterNodes[0];
+
+    ChooseTeamMember* tower = open(scene, 1101, ChooseTeamMember::kOwnerFightDragon);
+    tap(&ChooseTeamMember::buttonClicked, tower, 0);
+    tap(&ChooseTeamMember::finishCallBack, tower, 0);
+    EXPECT_EQ(scene->ownedFighterNodes[0], before) << "team 1101 tells nobody";
+
+    ChooseTeamMember* campaign = open(scene, 1, ChooseTeamMember::kOwnerFightDragon);
+    EXPECT_EQ(campaign->getOwedFighterCount(), 1);
+    tap(&ChooseTeamMember::finishCallBack, campaign, 0);
+    ASSERT_EQ(scene->ownedFighterNodes.size(), 1u);
+    EXPECT_NE(scene->ownedFighterNodes[0], before) << "the side is built again";
+    EXPECT_EQ(scene->ownedHealth[0], scene->ownedAttributes[0]->hp);
 }

@@ -20,18 +20,22 @@ TEST(ManualFightScript, ATapAttackWinsAndTheChooserWantsOneFighter) {
     EXPECT_TRUE(follows(campaign, "open FightDragon", "settings energy_amount = 3 (int)")) << out;
     EXPECT_TRUE(follows(campaign, "FightDragon: turn 1,0", "name=btnPower-0")) << out;
     EXPECT_TRUE(follows(campaign, "name=btnPower-0", "name=imgArrowSprite")) << "the preview: " << out;
-    EXPECT_TRUE(follows(campaign, "FightDragon: Pebble is using Rock Slam", "FightDragon: the blow takes 44, 0 left"))
+    EXPECT_TRUE(
+        follows(campaign, "FightDragon: Pebble is using Rock Slam", "FightDragon: the blow takes 44, 0 left"))
         << out;
     EXPECT_TRUE(follows(campaign, "name=lblFighterLevel", "text=\"-44\"")) << out;
     EXPECT_TRUE(follows(campaign, "Goal: report 104 \"11\" 1", "FightDragon: the fight is won")) << out;
     EXPECT_TRUE(follows(campaign, "close FightDragon", "open MapSubList_2")) << out;
 
     const std::string challenge = out.substr(out.find(second));
-    EXPECT_TRUE(follows(challenge, "FightDragon: type 1001 map 1001 battle 1011", "name=startMenuNode")) << out;
-    EXPECT_EQ(challenge.find("FightDragon: turn"), std::string::npos) << "it waits at the start menu: " << out;
+    EXPECT_TRUE(follows(challenge, "FightDragon: type 1001 map 1001 battle 1011", "name=startMenuNode"))
+        << out;
+    EXPECT_EQ(challenge.find("FightDragon: turn"), std::string::npos)
+        << "it waits at the start menu: " << out;
     EXPECT_TRUE(follows(challenge, "manualteam team 1001", "text=\"Select Dragon 2\"")) << out;
     EXPECT_TRUE(follows(challenge, "text=\"Select Dragon 2\"",
-                        "ChooseTeamMember: Can't Battle??? You need one fighter.")) << out;
+                        "ChooseTeamMember: Can't Battle??? You need one fighter."))
+        << out;
     EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
 }
 

@@ -49,7 +49,8 @@ int runManualFightCommand(const std::vector<std::string>& cmd, harness::Harness&
             why = "manualteam: no manual fight is open";
             return -1;
         }
-        if (ChooseTeamMember* panel = ChooseTeamMember::create(scene, scene->fightType, ChooseTeamMember::kOwnerFightDragon))
+        if (ChooseTeamMember* panel =
+                ChooseTeamMember::create(scene, scene->fightType, ChooseTeamMember::kOwnerFightDragon))
             scene->addChild(panel, 1000);
         h.frame();
         lines.push_back("manualteam team " + std::to_string(scene->fightType));
@@ -70,8 +71,10 @@ int runManualFightCommand(const std::vector<std::string>& cmd, harness::Harness&
         return -1;
     }
     // The results panel writes the map's progress: the map stands open.
-    if (DBMyMap::createWithMapId(mapId)->my_mapid == 0) DBMyMap::insertMyMapData(map.get(), 1, map->map_group != 1);
-    hud->setFighter(FightScene::fightTypeOfMap(*map), map.get(), battles[index].get(), static_cast<int>(index));
+    if (DBMyMap::createWithMapId(mapId)->my_mapid == 0)
+        DBMyMap::insertMyMapData(map.get(), 1, map->map_group != 1);
+    hud->setFighter(FightScene::fightTypeOfMap(*map), map.get(), battles[index].get(),
+                    static_cast<int>(index));
     app->battleKey = cmd[1] + "," + cmd[2];
     if (FightDragon* old = manualFightOn(hud)) old->removeFromParentAndCleanup(true);
     FightDragon* scene = FightDragon::create();
