@@ -40,29 +40,28 @@ class Game {
         run_->launch();
         run_->waitForText("scene GameNode", 30);
         GameApplication* a = app();
-        a->dragonProducts.clear();
-        a->dragonProductInfos.clear();
-        a->dragonFighters.clear();
-        a->dragonFighterAttributes.clear();
-        std::shared_ptr<DBProduct> product(DBProduct::getProductInfo(3001));
+        // Every dragon a level-5 copy of one fighter; only the first is in the tower's team.
+        DBMyProduct dragonRow;
+        dragonRow.my_level = 20;
+        dragonRow.productid = 3001;
+        DBMyFighter fighterRow;
+        fighterRow.productid = dragonRow.productid;
+        fighterRow.fighter_level = 5;
+        fighterRow.ownership = 1;
+        const std::shared_ptr<DBProduct> catalogue(DBProduct::getProductInfo(dragonRow.productid));
+        a->dragonProducts.assign(static_cast<size_t>(dragons), nullptr);
+        a->dragonProductInfos.assign(static_cast<size_t>(dragons), catalogue);
+        a->dragonFighters.assign(static_cast<size_t>(dragons), nullptr);
+        a->dragonFighterAttributes.assign(static_cast<size_t>(dragons),
+                                          std::make_shared<DBFighterAttributes>());
         db::Transaction transaction(a->UserDatabase);
-        for (int i = 0; i < dragons; ++i) {
-            auto dragon = std::make_shared<DBMyProduct>();
-            dragon->my_level = 20;
-            dragon->productid = 3001;
-            dragon->my_productid = 7000 + i;
-            a->dragonProducts.push_back(dragon);
-            a->dragonProductInfos.push_back(product);
-            a->dragonFighterAttributes.push_back(std::make_shared<DBFighterAttributes>());
-            std::shared_ptr<DBMyFighter> fighter = DBMyFighter::create();
-            fighter->my_productid = dragon->my_productid;
-            fighter->productid = 3001;
-            fighter->fighter_level = 5;
-            fighter->ownership = 1;
-            fighter->team_info = i == 0 ? "1101,1" : "0";
-            fighter->fighter_order = i == 0 ? "1101,1" : "0";
-            fighter->insertIntoDatabase();
-            a->dragonFighters.push_back(fighter);
+        for (size_t i = 0; i < static_cast<size_t>(dragons); ++i) {
+            dragonRow.my_productid = 7000 + static_cast<int>(i);
+            fighterRow.my_productid = dragonRow.my_productid;
+            fighterRow.team_info = fighterRow.fighter_order = i == 0 ? "1101,1" : "0";
+            a->dragonProducts[i] = std::make_shared<DBMyProduct>(dragonRow);
+            a->dragonFighters[i] = std::make_shared<DBMyFighter>(fighterRow);
+            a->dragonFighters[i]->insertIntoDatabase();
         }
         transaction.commit();
         sqlite3_trace_v2(a->UserDatabase, SQLITE_TRACE_STMT, countUpdate, nullptr);

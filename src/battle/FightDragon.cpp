@@ -85,17 +85,16 @@ int FightDragon::barPercent(int value, int full) {
 }
 
 engine::Vec2 FightDragon::powerButtonOffset(int count, int index) {
-    static const float one[][2] = {{110, 70}};
-    static const float two[][2] = {{110, 35}, {110, 105}};
-    static const float three[][2] = {{110, 0}, {140, 70}, {110, 140}};
-    static const float four[][2] = {{110, -35}, {140, 35}, {140, 105}, {110, 175}};
-    const float(*table)[2] = four;
-    int size = 4;
-    if (count == 1) table = one, size = 1;
-    if (count == 2) table = two, size = 2;
-    if (count == 3) table = three, size = 3;
-    if (index >= 0 && index < size) return engine::Vec2(table[index][0], table[index][1]);
-    return engine::Vec2(110, 70.0f * index - 35);
+    // The arc beside the fighter by the number of its powers; 0 and more than 3 use the four places.
+    static const std::vector<std::vector<engine::Vec2>> arcs = {
+        {{110, 70}},
+        {{110, 35}, {110, 105}},
+        {{110, 0}, {140, 70}, {110, 140}},
+        {{110, -35}, {140, 35}, {140, 105}, {110, 175}},
+    };
+    const auto& arc = count >= 1 && count <= 3 ? arcs[static_cast<size_t>(count - 1)] : arcs[3];
+    if (index >= 0 && static_cast<size_t>(index) < arc.size()) return arc[static_cast<size_t>(index)];
+    return engine::Vec2(110, 70.0f * static_cast<float>(index) - 35);
 }
 
 int FightDragon::healthTaken(int damage, int health, bool finishing) {

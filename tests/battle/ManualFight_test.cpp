@@ -3,6 +3,7 @@
 // the revive; the quit path; and the touches that choose a power and a target.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
