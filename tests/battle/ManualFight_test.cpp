@@ -13,6 +13,7 @@
 #include "battle/FightCalculation.h"
 #include "battle/FightDragon.h"
 #include "battle/FightWinLoosePanel.h"
+#include "campaign/ChooseTeamMember_2.h"
 #include "challenges/Challenge2.h"
 #include "engine/call_record.h"
 #include "engine/label.h"
@@ -250,6 +251,13 @@ TEST_F(ManualFightTest, OnlyCampaignAndChallengeTwoFightsCostEnergy) {
     for (const auto& c : cases) {
         FightDragon* scene = open(c.map, c.battle);
         ASSERT_NE(scene->startMenuNode, nullptr) << c.map << " waits at the start menu";
+        auto* choose = dynamic_cast<engine::MenuItem*>(scene->findDescendant("btnChooseTeam"));
+        ASSERT_NE(choose, nullptr);
+        choose->activate();
+        auto* chooser = dynamic_cast<ChooseTeamMember_2*>(scene->getChildByName("ChooseTeamMember_2"));
+        ASSERT_NE(chooser, nullptr) << "the choose-team button opens the campaign's chooser";
+        EXPECT_EQ(chooser->getLocalZOrder(), 1000);
+        chooser->removeFromParentAndCleanup(true);
         engine::MenuItem* start = dynamic_cast<engine::MenuItem*>(scene->findDescendant("btnStartFight"));
         ASSERT_NE(start, nullptr);
         start->activate();
