@@ -1,5 +1,6 @@
 #include "fight/ChooseTeamMember_Auto.h"
 
+#include "battle/FightDragon.h"
 #include "core/GameApplication.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
@@ -320,6 +321,10 @@ void ChooseTeamMember_Auto::finishCallBack(engine::Ref*) {
     }
     if ((fightType == 1 || fightType == 1001) && ownerKind == 2 && owner) {
         auto* scene = static_cast<FightDragon_Auto*>(owner);
+        scene->changeOwnedFighters();
+        scene->startFightCallBack();
+    } else if ((fightType == 1 || fightType == 1001) && ownerKind == 1 && owner) {
+        auto* scene = static_cast<FightDragon*>(owner);
         scene->changeOwnedFighters();
         scene->startFightCallBack();
     }

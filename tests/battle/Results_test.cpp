@@ -500,16 +500,22 @@ TEST_F(ResultsTest, AnUnknownFightTypeRecordsNothingAndOffersAReturn) {
 }
 
 TEST_F(ResultsTest, ContinuingCostsThreeGemsAndRestartsTheFight) {
+    // Both teams on the stage, so that the revived side has a fight to go on with.
+    auto map = DBMapInfo::create(1);
+    auto battles = DBBattleInfo::loadAllBattleForMapId(1);
+    hud()->setFighter(1, map.get(), battles[0].get(), 0);
     FightWinLoosePanel* panel = fight(1, 11, 0);
+    ASSERT_FALSE(scene->ownedHealth.empty());
     DBResources::addResource(2, -static_cast<int>(resource(2)) + 2);
     panel->continueCallBack(nullptr);
-    EXPECT_EQ(scene->fightResetCalls, 0) << "two gems are not enough";
+    EXPECT_EQ(scene->ownedHealth[0], 0) << "two gems are not enough";
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), panel);
 
     DBResources::addResource(2, 1);
     panel->continueCallBack(nullptr);
     EXPECT_EQ(resource(2), 0);
-    EXPECT_EQ(scene->fightResetCalls, 1);
+    EXPECT_EQ(scene->ownedHealth[0], scene->ownedAttributes[0]->hp) << "revived";
+    EXPECT_FALSE(scene->fightOver);
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), nullptr);
     EXPECT_NE(scene->getParent(), nullptr) << "the fight goes on";
 }

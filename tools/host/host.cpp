@@ -136,6 +136,8 @@ const char* commandHelp() {
            "button does\n"
            "  fight MAP BATTLE RESULT              end that battle (1 won, 0 lost): its results panel opens\n"
            "  battle MAP BATTLE                    start that battle and leave its fight to be played\n"
+           "  manualfight MAP BATTLE               open the older manual fight of that battle on the HUD\n"
+           "  manualteam                           open the first team chooser over the manual fight\n"
            "  piggybank on GEMS                    switch the piggy bank on, that many gems in it\n"
            "  campaignoffer                        print the campaign offer and open its panel (nothing in the "
            "game does)\n"
@@ -502,6 +504,12 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (ran < 0) return fail(why);
         if (ran > 0) return true;
     }
+    lines.clear();
+    const int manualFight = runManualFightCommand(cmd, h, lines, why);
+    for (const std::string& line : lines)
+        say(line);
+    if (manualFight < 0) return fail(why);
+    if (manualFight > 0) return true;
     return fail("unknown command '" + c + "'");
 }
 

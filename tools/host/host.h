@@ -62,6 +62,9 @@ int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
 // The battle command (fight MAP BATTLE RESULT), answered as runIslandCommand answers.
 int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);
+// The manual fight's commands (manualfight MAP BATTLE, manualteam), answered as runIslandCommand answers.
+int runManualFightCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                          std::vector<std::string>& lines, std::string& why);
 // The piggy-bank command (piggybank on GEMS): switches the bank on with that many gems in it.
 int runPiggyBankCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                         std::vector<std::string>& lines, std::string& why);

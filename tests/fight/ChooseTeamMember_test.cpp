@@ -1,0 +1,120 @@
+// The first team chooser as the player meets it: the rows of dragon buttons, the saved order in
+// the slots, the refusals, and the OK that writes every slot number and rebuilds the owner's side
+// for the teams that tell it.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "battle/DBBattleInfo.h"
+#include "battle/DBMapInfo.h"
+#include "battle/DBMyFighter.h"
+#include "battle/DBMyMap.h"
+#include "battle/FightDragon.h"
+#include "core/db/DBMyProduct.h"
+#include "fight/ChooseTeamMember.h"
+#include "island/HudFixture.h"
+
+class ChooseTeamMemberTest : public HudTest {
+  protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        launch();
+        ASSERT_FALSE(app()->dragonFighters.empty());
+    }
+    // More dragons of the player's first one, each a fighter row of its own.
+    void addDragons(size_t total) {
+        while (app()->dragonFighters.size() < total) {
+            auto fighter = std::make_shared<DBMyFighter>(*app()->dragonFighters[0]);
+            fighter->team_info = "0";
+            fighter->fighter_order = "0";
+            fighter->my_fighterid = 0;
+            fighter->insertIntoDatabase();
+            app()->dragonFighters.push_back(fighter);
+            app()->dragonProducts.push_back(std::make_shared<DBMyProduct>(*app()->dragonProducts[0]));
+            app()->dragonProductInfos.push_back(std::make_shared<DBProduct>(*app()->dragonProductInfos[0]));
+            app()->dragonFighterAttributes.push_back(
+                std::make_shared<DBFighterAttributes>(*app()->dragonFighterAttributes[0]));
+        }
+    }
+    ChooseTeamMember* open(void* owner, int team, int kind) {
+        ChooseTeamMember* panel = ChooseTeamMember::create(owner, team, kind);
+        hud()->addChild(panel, 1000);
+        return panel;
+    }
+    static void tap(void (ChooseTeamMember::*call)(engine::Ref*), ChooseTeamMember* panel, int tag) {
+        engine::MenuItem* item = engine::MenuItem::create();
+        item->setTag(tag);
+        (panel->*call)(item);
+    }
+};
+
+TEST_F(ChooseTeamMemberTest, RowsOfFourAndTheSavedOrderInTheSlots) {
+    addDragons(9);
+    for (int k : {0, 1}) {
+        DBMyFighter* f = app()->dragonFighters[static_cast<size_t>(k)].get();
+        DBMyFighter::addFighterInTeam(f, 1101);
+        DBMyFighter::setFighterOrder(f, 1101, k == 0 ? 2 : 1);
+    }
+    ChooseTeamMember* panel = open(nullptr, 1101, 0);
+    EXPECT_EQ(panel->numberOfCellsInTableView(panel->fighterTable), 3);
+    engine::TableViewCell* last = panel->tableCellAtIndex(panel->fighterTable, 2);
+    EXPECT_EQ(last->getChildren().size(), 1u) << "the ninth dragon alone";
+    EXPECT_EQ(panel->slotFighterIndex[0], 1) << "slot number 1 stands in the top slot";
+    EXPECT_EQ(panel->slotFighterIndex[1], 0);
+    const float s = app()->scaleFactor;
+    EXPECT_FLOAT_EQ(panel->slotNodes[0]->getPosition().y - panel->slotNodes[1]->getPosition().y, 205 * s);
+
+    // OK: slot 2 holds a third dragon now, the others have no slot.
+    tap(&ChooseTeamMember::buttonClicked, panel, 4);
+    EXPECT_EQ(panel->slotFighterIndex[2], 4);
+    tap(&ChooseTeamMember::finishCallBack, panel, 0);
+    EXPECT_EQ(
+        DBMyFighter::getFighterOrder(DBMyFighter::create(app()->dragonFighters[4]->my_fighterid).get(), 1101),
+        3);
+    EXPECT_EQ(
+        DBMyFighter::getFighterOrder(DBMyFighter::create(app()->dragonFighters[5]->my_fighterid).get(), 1101),
+        0);
+    EXPECT_EQ(DBMyFighter::getFighterOrder(app()->dragonFighters[1].get(), 1101), 1)
+        << "the root's rows are updated";
+}
+
+TEST_F(ChooseTeamMemberTest, TheRefusalsAndTheButtonLimit) {
+    app()->dragonProducts[0]->my_level = 3 * 4;
+    ChooseTeamMember* panel = open(nullptr, 1, 0);
+    const size_t from = mark();
+    if (panel->slotFighterIndex[0] >= 0) tap(&ChooseTeamMember::removeFighterCallBack, panel, 0);
+    tap(&ChooseTeamMember::buttonClicked, panel, 0);
+    EXPECT_EQ(countSince(from, "ChooseTeamMember: Can't Add in team??? Update "), 1u);
+    tap(&ChooseTeamMember::finishCallBack, panel, 0);
+    EXPECT_EQ(countSince(from, "ChooseTeamMember: Can't Battle??? You need one fighter."), 1u);
+    EXPECT_NE(panel->getParent(), nullptr) << "the chooser stays";
+    panel->removeFromParentAndCleanup(true);
+
+    addDragons(501);
+    ChooseTeamMember* many = open(nullptr, 1, 0);
+    EXPECT_EQ(many->numberOfCellsInTableView(many->fighterTable), 125) << "500 buttons";
+    many->removeFromParentAndCleanup(true);
+}
+
+TEST_F(ChooseTeamMemberTest, OkRebuildsTheManualFightsSideForTheCampaignTeamOnly) {
+    auto map = DBMapInfo::create(1);
+    auto battles = DBBattleInfo::loadAllBattleForMapId(1);
+    hud()->setFighter(1, map.get(), battles[0].get(), 0);
+    app()->battleKey = "1,11";
+    FightDragon* scene = FightDragon::create();
+    hud()->addChild(scene, 1);
+    ASSERT_FALSE(scene->ownedFighterNodes.empty());
+    engine::Node* before = scene->ownedFighterNodes[0];
+
+    ChooseTeamMember* tower = open(scene, 1101, ChooseTeamMember::kOwnerFightDragon);
+    tap(&ChooseTeamMember::buttonClicked, tower, 0);
+    tap(&ChooseTeamMember::finishCallBack, tower, 0);
+    EXPECT_EQ(scene->ownedFighterNodes[0], before) << "team 1101 tells nobody";
+
+    ChooseTeamMember* campaign = open(scene, 1, ChooseTeamMember::kOwnerFightDragon);
+    EXPECT_EQ(campaign->getOwedFighterCount(), 1);
+    tap(&ChooseTeamMember::finishCallBack, campaign, 0);
+    ASSERT_EQ(scene->ownedFighterNodes.size(), 1u);
+    EXPECT_NE(scene->ownedFighterNodes[0], before) << "the side is built again";
+    EXPECT_EQ(scene->ownedHealth[0], scene->ownedAttributes[0]->hp);
+}
