@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "core/db/KilledWrite.h"
 #include "engine/sprite.h"
 #include "goals/DBDailyBonus.h"
 #include "goals/DailyBonusNode.h"
@@ -235,27 +236,9 @@ TEST_F(DailyBonusTest, OnlyTheCloseButtonLetsTheQueueGoOn) {
 TEST_F(DailyBonusTest, AKilledCollectionLeavesTheCreditAndTheStepTogetherOrNeither) {
     launch();
     const int coins = amount(1);
-    const std::string path = sqlite3_db_filename(app()->UserDatabase, "main");
     open();
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        sqlite3* own = nullptr;
-        if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
-        app()->UserDatabase = own;
-        // Killed as the coins are written.
-        sqlite3_update_hook(
-            own,
-            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
-                if (operation == SQLITE_UPDATE && std::string(table) == "resources") raise(SIGKILL);
-            },
-            nullptr);
-        panel()->dayButtons[0]->activate();
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // Killed as the coins are written.
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "resources", [&] { panel()->dayButtons[0]->activate(); }));
     restart();
     EXPECT_EQ(amount(1), coins);
     EXPECT_EQ(lastDay(), 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/db/DBResources.h"
+#include "core/db/KilledWrite.h"
 #include "core/db/Statement.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
@@ -473,26 +474,10 @@ TEST_F(DailyTaskTest, AProcessKilledInsideCollectAllLeavesAllOfItOrNone) {
     DailyTaskPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     const int coins = amount(1), food = amount(3);
-    const std::string path = sqlite3_db_filename(app()->UserDatabase, "main");
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        sqlite3* own = nullptr;
-        if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
-        app()->UserDatabase = own;
-        // Killed as the day is marked collected: after every task and its credit.
-        sqlite3_update_hook(
-            own,
-            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
-                if (operation == SQLITE_UPDATE && std::string(table) == "my_daily_task") raise(SIGKILL);
-            },
-            nullptr);
+    // Killed as the day is marked collected: after every task and its credit.
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "my_daily_task", [&] {
         panel->totalClaimCallBack(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }));
     restart();
     setLevel(6);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM my_daily_single_task WHERE status=1"), 4);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/db/DBResources.h"
+#include "core/db/KilledWrite.h"
 #include "core/db/Statement.h"
 #include "engine/sprite.h"
 #include "goals/GoalGift.h"
@@ -165,26 +166,10 @@ TEST_F(GoalChainTest, AProcessKilledInsideAGroupPaymentLeavesAllOfItOrNone) {
     Goal::checkGoalCompletion(209, "0", 1);
     const int coins = DBResources::amountOfResource(1);
     const int experience = DBUserInfo::sharedManager()->experience;
-    const std::string path = sqlite3_db_filename(app()->UserDatabase, "main");
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        sqlite3* own = nullptr;
-        if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
-        app()->UserDatabase = own;
-        // Killed as the experience is written: after both goals and the coins.
-        sqlite3_update_hook(
-            own,
-            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
-                if (operation == SQLITE_UPDATE && std::string(table) == "users") raise(SIGKILL);
-            },
-            nullptr);
+    // Killed as the experience is written: after both goals and the coins.
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "users", [&] {
         Goal::checkGoalCompletion(206, "0", 1);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }));
     restart();
     writeGoals(rows);
     EXPECT_EQ(stored("goal_status", 1), 1);
@@ -629,26 +614,10 @@ TEST_F(OlderGoalListTest, AKilledSkipLeavesTheGemsAndTheGoalTogetherOrNeither) {
     gems(10);
     GoalList* list = openOlderList();
     ASSERT_NE(list, nullptr);
-    const std::string path = sqlite3_db_filename(app()->UserDatabase, "main");
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        sqlite3* own = nullptr;
-        if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
-        app()->UserDatabase = own;
-        // Killed as the goal is stored, after the gems were charged.
-        sqlite3_update_hook(
-            own,
-            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
-                if (operation == SQLITE_UPDATE && std::string(table) == "my_goals") raise(SIGKILL);
-            },
-            nullptr);
+    // Killed as the goal is stored, after the gems were charged.
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "my_goals", [&] {
         press(list, "btnGoalSkip-0");
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }));
     restart();
     writeGoals(rows);
     EXPECT_EQ(DBResources::amountOfResource(2), 10);

@@ -8,6 +8,7 @@
 #include <csignal>
 
 #include "core/db/DBMyProduct.h"
+#include "core/db/KilledWrite.h"
 #include "engine/sprite.h"
 #include "island/Others.h"
 #include "island/PlainObjectFixture.h"
@@ -171,26 +172,10 @@ TEST_F(DecorTest, AProcessKilledInsideASaleLeavesTheDecorationAndNoCredit) {
     ASSERT_NE(bench, nullptr);
     const int row = bench->decorRecord()->my_productid;
     const int coins = amount(1);
-    const std::string path = sqlite3_db_filename(app()->UserDatabase, "main");
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        sqlite3* own = nullptr;
-        if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
-        app()->UserDatabase = own;
-        // Killed as the row is deleted, after the coins.
-        sqlite3_update_hook(
-            own,
-            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
-                if (operation == SQLITE_DELETE && std::string(table) == "my_product") raise(SIGKILL);
-            },
-            nullptr);
+    // Killed as the row is deleted, after the coins.
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_DELETE, "my_product", [&] {
         bench->sellMySelf();
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }));
     restart();
     EXPECT_TRUE(DBMyProduct(row).isProductExist());
     EXPECT_EQ(amount(1), coins);

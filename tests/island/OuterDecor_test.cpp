@@ -11,6 +11,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/KilledWrite.h"
 #include "engine/menu.h"
 #include "island/HudFixture.h"
 #include "island/IsLandUnlock.h"
@@ -143,26 +144,10 @@ TEST_F(OuterDecorTest, AProcessKilledInsideARemovalLeavesTheRowAndNoReward) {
     const int myId = rock->ownedRow()->my_productid;
     const int gems = amount(2);
     const int experience = DBUserInfo::sharedManager()->experience;
-    const std::string path = sqlite3_db_filename(app()->UserDatabase, "main");
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        sqlite3* own = nullptr;
-        if (sqlite3_open(path.c_str(), &own) != SQLITE_OK) _exit(2);
-        app()->UserDatabase = own;
-        // Killed as the experience is written, after the gems.
-        sqlite3_update_hook(
-            own,
-            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
-                if (operation == SQLITE_UPDATE && std::string(table) == "users") raise(SIGKILL);
-            },
-            nullptr);
+    // Killed as the experience is written, after the gems.
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "users", [&] {
         rock->removeObjectMySelf();
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    }));
     restart();
     EXPECT_TRUE(DBMyProduct(myId).isProductExist());
     EXPECT_EQ(amount(2), gems);
