@@ -842,12 +842,7 @@ void FightDragon::loadCrossButton() {
 
 void FightDragon::crossCallBack(engine::Ref*) {
     if (fightGoalFirst()) return;
-    if (AlertView* alert = AlertView::create("Quit?", "Do you want to quit this battle.", this)) {
-        alert->addButtonWithTitle("NO");
-        alert->addButtonWithTitle("YES");
-        alert->alertTag = 1;
-        alert->show();
-    }
+    askQuit(this);
 }
 
 void FightDragon::alertViewCallBack(int alertTag, int buttonIndex) {

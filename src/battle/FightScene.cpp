@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/GameApplication.h"
+#include "ui/AlertView.h"
 
 namespace {
 
@@ -46,4 +47,13 @@ void FightScene::loadBattleRows(bool automatic) {
     battleInfo = DBBattleInfo::create(battleId);
     myBattle = DBMyBattle::createWithBattleId(battleId);
     fightType = fightTypeOfMap(*mapInfo, automatic);
+}
+
+void FightScene::askQuit(AlertViewDelegate* delegate) {
+    if (AlertView* alert = AlertView::create("Quit?", "Do you want to quit this battle.", delegate)) {
+        alert->addButtonWithTitle("NO");
+        alert->addButtonWithTitle("YES");
+        alert->alertTag = 1;
+        alert->show();
+    }
 }

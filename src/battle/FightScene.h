@@ -15,6 +15,8 @@
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyMap.h"
 
+class AlertViewDelegate;
+
 namespace engine {
 class Node;
 }
@@ -34,6 +36,8 @@ class FightScene {
     static int mapIdOfKey(const std::string& key);
     static int battleIdOfKey(const std::string& key);
     static int fightTypeOfMap(const DBMapInfo& map, bool automatic = false);
+    // The "Quit?" question of the scene's close button (tag 1; "YES" is button 1).
+    static void askQuit(AlertViewDelegate* delegate);
 
     int fightType = 1;
     std::unique_ptr<DBBattleInfo> battleInfo = DBBattleInfo::create();

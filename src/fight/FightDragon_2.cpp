@@ -403,12 +403,7 @@ void FightDragon_2::loadCrossButton() {
 void FightDragon_2::crossCallBack(engine::Ref*) {
     const DBGoals* goal = tutorialGoal();
     if (goal && Goal::isGoalFightType(goal)) return;
-    if (AlertView* alert = AlertView::create("Quit?", "Do you want to quit this battle.", this)) {
-        alert->addButtonWithTitle("NO");
-        alert->addButtonWithTitle("YES");
-        alert->alertTag = 1;
-        alert->show();
-    }
+    askQuit(this);
 }
 
 void FightDragon_2::alertViewCallBack(int alertTag, int buttonIndex) {

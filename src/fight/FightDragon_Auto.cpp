@@ -298,12 +298,7 @@ void FightDragon_Auto::loadStartFight() {
 
 void FightDragon_Auto::crossCallBack(engine::Ref*) {
     if (fightGoalFirst()) return;
-    if (AlertView* alert = AlertView::create("Quit?", "Do you want to quit this battle.", this)) {
-        alert->addButtonWithTitle("NO");
-        alert->addButtonWithTitle("YES");
-        alert->alertTag = 1;
-        alert->show();
-    }
+    askQuit(this);
 }
 
 void FightDragon_Auto::alertViewCallBack(int alertTag, int buttonIndex) {
