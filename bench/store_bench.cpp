@@ -6,12 +6,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
 #include <memory>
 #include <string>
 
 #include "catalogue/ProductList.h"
+#include "BenchPackage.h"
 #include "core/GameApplication.h"
 #include "core/db/Statement.h"
 #include "engine/ref.h"
@@ -23,32 +22,13 @@ namespace {
 constexpr int kDragons = 200;
 constexpr int kCrops = 50;
 
-bool run(sqlite3* db, const std::string& sql) {
-    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
-}
+using bench_package::run;
 
 // The sample package with 200 dragons and 50 crops: its folders linked, its database copied.
 std::string widePackage() {
-    const std::string from = harness::Harness::defaultAssets();
-    const std::string to = harness::makeTempDir("velk-store-bench");
-    if (DIR* dir = opendir(from.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == ".." || name == "database.sqlite") continue;
-            if (symlink((from + "/" + name).c_str(), (to + "/" + name).c_str()) != 0) return "";
-        }
-        closedir(dir);
-    }
-    sqlite3* source = nullptr;
     sqlite3* copy = nullptr;
-    sqlite3_open((from + "/database.sqlite").c_str(), &source);
-    sqlite3_open((to + "/database.sqlite").c_str(), &copy);
-    sqlite3_backup* backup = sqlite3_backup_init(copy, "main", source, "main");
-    if (backup) {
-        sqlite3_backup_step(backup, -1);
-        sqlite3_backup_finish(backup);
-    }
-    sqlite3_close(source);
+    const std::string to = bench_package::copyPackage("velk-store-bench", copy);
+    if (to.empty()) return "";
     run(copy, "BEGIN");
     run(copy, "CREATE TEMP TABLE d AS SELECT * FROM products WHERE productid=3001");
     for (int i = 0, n = 0; n < kDragons; ++i) {
