@@ -1,5 +1,10 @@
 #include "panels/DragonPanel.h"
 
+#include "challenges/Challenge.h"
+#include "core/GameApplication.h"
+#include "engine/actions.h"
+#include "engine/menu.h"
+#include "engine/sprite.h"
 #include "habitats/Habitat.h"
 #include "island/Objects.h"
 #include "panels/DragonMoveSell.h"
@@ -64,6 +69,69 @@ bool DragonPanel::showActor(float youngFactor, int z, bool mirrored, float& heig
     }
     height = box.size.height;
     productReady = true;
+    return true;
+}
+
+engine::Menu* DragonPanel::makePagingMenu(const std::string& previousImage, const std::string& nextImage,
+                                          float padding) {
+    engine::MenuItemSprite* previous = createButton(previousImage);
+    previous->setName("previous");
+    previous->setTag(1);
+    engine::MenuItemSprite* next = createButton(nextImage);
+    next->setName("next");
+    next->setTag(2);
+    for (engine::MenuItemSprite* item : {previous, next}) {
+        item->setScale(UiMetrics::scale());
+        item->setCallback([this](engine::Ref* sender) { nextPriviousCallBack(sender); });
+    }
+    auto* menu = engine::Menu::create(previous, next);
+    menu->setName("menuPaging");
+    menu->alignItemsHorizontallyWithPadding(padding);
+    menu->setPosition(0, 0);
+    return menu;
+}
+
+int DragonPanel::pageTo(engine::Ref* sender) {
+    if (!productReady) return -1;
+    auto* item = dynamic_cast<engine::Node*>(sender);
+    Habitat* home = habitat();
+    GameApplication* a = GameApplication::sharedApplication();
+    if (!item || !home || !a) return -1;
+    const int k = DragonPanelShared::pagedSlot(habitatIndex, slotIndex, item->getTag());
+    if (k == slotIndex || k < 0 || static_cast<size_t>(k) >= home->dragonList.size()) return -1;
+    productReady = false;
+    a->selectedObjectIds = {5, home->dragonList[static_cast<size_t>(k)], habitatIndex};
+    return k;
+}
+
+bool DragonPanel::startFeed() {
+    if ((tutorialPending() && level() > 3) || !feedReady) return false;
+    if (!DragonPanelShared::feed(dragonIndex)) return false;
+    feedReady = false;
+    return true;
+}
+
+void DragonPanel::finishFeed() {
+    runAction(engine::Sequence::create(
+        {engine::DelayTime::create(0.2f), engine::CallFunc::create([this] { resetFoodActionDone(); })}));
+    const float s = UiMetrics::scale();
+    const engine::Size button = feedButton->getContentSize();
+    Challenge::addRewardValueIndex(1, feedButton,
+                                   engine::Vec2(button.width * feedButton->getScaleX() / 2,
+                                                button.height * feedButton->getScaleY() / 2 + 10 * s),
+                                   1);
+}
+
+bool DragonPanel::arrowToClose(engine::Vec2& start, engine::Vec2& target) {
+    if (!tutorialArrow || tutorialArrow->getParent() != this) return false;
+    const engine::Size size = getContentSize();
+    const engine::Vec2 middle(size.width / 2, size.height / 2);
+    tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
+    tutorialArrow->runAction(engine::RotateTo::create(0.35f, 180));
+    target = middle + crossButton->getPosition() +
+             engine::Vec2(0, -(crossButton->getContentSize().height * crossButton->getScaleY()) / 2 +
+                                 5 * UiMetrics::scale());
+    start = target - engine::Vec2(0, 40);
     return true;
 }
 

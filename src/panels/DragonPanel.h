@@ -3,6 +3,8 @@
 // the sale question and the close that the tutorial can refuse.
 #pragma once
 
+#include <string>
+
 #include "engine/types.h"
 #include "ui/AlertView.h"
 #include "ui/StorePanel.h"
@@ -17,6 +19,7 @@ class SpineObject;
 
 namespace engine {
 class Label;
+class Menu;
 class MenuItemSprite;
 class Sprite;
 }  // namespace engine
@@ -35,6 +38,8 @@ class DragonPanel : public StorePanel, public AlertViewDelegate {
     int level() const;
 
     void resetFoodActionDone() { feedReady = true; }
+    // Previous (tag 1) or next (tag 2) through the habitat's dragons.
+    virtual void nextPriviousCallBack(engine::Ref* sender) = 0;
     void setSellComponent();
     // The close button: refused in a tutorial below level 4; otherwise the habitat is selected and
     // the panel leaves.
@@ -61,6 +66,20 @@ class DragonPanel : public StorePanel, public AlertViewDelegate {
     // one update. False when the dragon has no skeleton (nothing shows); else the panel is ready to
     // page.
     bool showActor(float youngFactor, int z, bool mirrored, float& height);
+    // The previous and next buttons ("previous" tag 1, "next" tag 2) in a menu "menuPaging" at
+    // (0, 0), `padding` apart.
+    engine::Menu* makePagingMenu(const std::string& previousImage, const std::string& nextImage, float padding);
+    // The slot a previous or next tap goes to, with the selection moved to its dragon; -1 (nothing
+    // changed) when the panel is not ready or the tap goes nowhere.
+    int pageTo(engine::Ref* sender);
+    // A feed's common start: refused while not ready or above level 3 in a tutorial; false when
+    // nothing was fed.
+    bool startFeed();
+    // A feed's common end: ready again 0.2 s later, and the spent food flies off the button.
+    void finishFeed();
+    // In the tutorial, the arrow shown on the panel turned to the close button (from `start` to
+    // `target`); false when no arrow is shown.
+    bool arrowToClose(engine::Vec2& start, engine::Vec2& target);
     void clearPurchaseOrigin();
     // What a panel lets go of just before it closes from its button.
     virtual void beforeClose() {}

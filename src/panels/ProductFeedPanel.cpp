@@ -320,21 +320,7 @@ void ProductFeedPanel::loadNextPrivious() {
         x += w + 3 * s;
         pageRow->addChild(dot);
     }
-    engine::MenuItemSprite* previous = createButton(kFolder + "btn-privious.png");
-    previous->setName("previous");
-    previous->setTag(1);
-    engine::MenuItemSprite* next = createButton(kFolder + "btn-next.png");
-    next->setName("next");
-    next->setTag(2);
-    for (engine::MenuItemSprite* item : {previous, next}) {
-        item->setScale(s);
-        item->setCallback([this](engine::Ref* sender) { nextPriviousCallBack(sender); });
-    }
-    auto* menu = engine::Menu::create(previous, next);
-    menu->setName("menuPaging");
-    menu->alignItemsHorizontallyWithPadding(dotWidth + 80 * s);
-    menu->setPosition(0, 0);
-    pageRow->addChild(menu, 1);
+    pageRow->addChild(makePagingMenu(kFolder + "btn-privious.png", kFolder + "btn-next.png", dotWidth + 80 * s), 1);
 }
 
 void ProductFeedPanel::loadOtherButton() {
@@ -376,21 +362,14 @@ void ProductFeedPanel::loadTutorial() {
             middle + feedButton->getPosition() + engine::Vec2(0, scaledSize(feedButton).height / 2 - 5 * s);
         start = target + engine::Vec2(0, 40);
         tutorialArrow->runAction(engine::RotateTo::create(0.35f, 0));
-    } else {
-        if (!tutorialArrow || tutorialArrow->getParent() != this) return;
-        tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
-        tutorialArrow->runAction(engine::RotateTo::create(0.35f, 180));
-        target = middle + crossButton->getPosition() +
-                 engine::Vec2(0, -scaledSize(crossButton).height / 2 + 5 * s);
-        start = target - engine::Vec2(0, 40);
+    } else if (!arrowToClose(start, target)) {
+        return;
     }
     DragonPanelShared::runArrowLoops(tutorialArrow, start, target);
 }
 
 void ProductFeedPanel::feedCallBack(engine::Ref*) {
-    if ((tutorialPending() && level() > 3) || !feedReady) return;
-    if (!DragonPanelShared::feed(dragonIndex)) return;
-    feedReady = false;
+    if (!startFeed()) return;
     if (actor) actor->startAnimation(4);
     if (owned() && owned()->my_level % 4 != 0) {
         if (progressBar) {
@@ -401,14 +380,7 @@ void ProductFeedPanel::feedCallBack(engine::Ref*) {
     } else {
         infoForLevelUpdate();
     }
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.2f), engine::CallFunc::create([this] { resetFoodActionDone(); })}));
-    const float s = UiMetrics::scale();
-    const engine::Size button = feedButton->getContentSize();
-    Challenge::addRewardValueIndex(1, feedButton,
-                                   engine::Vec2(button.width * feedButton->getScaleX() / 2,
-                                                button.height * feedButton->getScaleY() / 2 + 10 * s),
-                                   1);
+    finishFeed();
 }
 
 void ProductFeedPanel::infoForLevelUpdate() {
@@ -487,16 +459,8 @@ void ProductFeedPanel::updateLevelBucks() {
 }
 
 void ProductFeedPanel::nextPriviousCallBack(engine::Ref* sender) {
-    if (!productReady) return;
-    auto* item = dynamic_cast<engine::Node*>(sender);
-    Habitat* home = habitat();
-    GameApplication* a = app();
-    if (!item || !home || !a) return;
-    const int k = DragonPanelShared::pagedSlot(habitatIndex, slotIndex, item->getTag());
-    if (k == slotIndex) return;
-    productReady = false;
-    const float s = UiMetrics::scale();
-    (void)s;
+    const int k = pageTo(sender);
+    if (k < 0) return;
     if (pageRow) {
         if (auto* old = dynamic_cast<engine::Sprite*>(
                 pageRow->getChildByName("imgDotImage-" + std::to_string(slotIndex))))
@@ -505,7 +469,6 @@ void ProductFeedPanel::nextPriviousCallBack(engine::Ref* sender) {
                 dynamic_cast<engine::Sprite*>(pageRow->getChildByName("imgDotImage-" + std::to_string(k))))
             now->setTexture(kFolder + "feed-dot-selected.png");
     }
-    a->selectedObjectIds = {5, home->dragonList[static_cast<size_t>(k)], habitatIndex};
     initAllData();
     slotIndex = k;
     loadProduct();

@@ -65,7 +65,7 @@ class ProductFeedPanel : public DragonPanel {
     void updateFighterSkill();
     void feedCallBackBucks(engine::Ref* sender);
     void updateLevelBucks();
-    void nextPriviousCallBack(engine::Ref* sender);
+    void nextPriviousCallBack(engine::Ref* sender) override;
     void updateProductName();
     void addHabitatNodeFlag();
     void loadNewProductHabitat();

@@ -224,21 +224,8 @@ void ProductFeedPanel_2::loadFeedButton() {
 
     Habitat* home = habitat();
     if (home && !home->dragonList.empty()) {
-        engine::MenuItemSprite* previous = createButton(kFolder + "btn-privious-2.png");
-        previous->setName("previous");
-        previous->setTag(1);
-        engine::MenuItemSprite* next = createButton(kFolder + "btn-next-2.png");
-        next->setName("next");
-        next->setTag(2);
-        for (engine::MenuItemSprite* item : {previous, next}) {
-            item->setScale(s);
-            item->setCallback([this](engine::Ref* sender) { nextPriviousCallBack(sender); });
-        }
-        auto* paging = engine::Menu::create(previous, next);
-        paging->setName("menuPaging");
-        paging->alignItemsHorizontallyWithPadding(frameSize.width + 80 * s);
-        paging->setPosition(0, 0);
-        feedGroup->addChild(paging, 1);
+        feedGroup->addChild(
+            makePagingMenu(kFolder + "btn-privious-2.png", kFolder + "btn-next-2.png", frameSize.width + 80 * s), 1);
     }
     updateFeedButton();
 }
@@ -329,22 +316,14 @@ void ProductFeedPanel_2::loadTutorial() {
             start = target + engine::Vec2(0, 40);
             tutorialArrow->runAction(engine::RotateTo::create(0.35f, 0));
         }
-    } else {
-        if (!tutorialArrow || tutorialArrow->getParent() != this) return;
-        tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
-        tutorialArrow->runAction(engine::RotateTo::create(0.35f, 180));
-        target =
-            middle + crossButton->getPosition() +
-            engine::Vec2(0, -(crossButton->getContentSize().height * crossButton->getScaleY()) / 2 + 5 * s);
-        start = target - engine::Vec2(0, 40);
+    } else if (!arrowToClose(start, target)) {
+        return;
     }
     DragonPanelShared::runArrowLoops(tutorialArrow, start, target);
 }
 
 void ProductFeedPanel_2::feedCallBack(engine::Ref*) {
-    if ((tutorialPending() && level() > 3) || !feedReady) return;
-    if (!DragonPanelShared::feed(dragonIndex)) return;
-    feedReady = false;
+    if (!startFeed()) return;
     if (actor) {
         actor->startAnimation(4, false);
         SpineObject* eating = actor;
@@ -355,14 +334,7 @@ void ProductFeedPanel_2::feedCallBack(engine::Ref*) {
     setProductHabitatData();
     if (owned() && owned()->my_level % 4 == 0) infoForLevelUpdate();
     updateScoreBar();
-    runAction(engine::Sequence::create(
-        {engine::DelayTime::create(0.2f), engine::CallFunc::create([this] { resetFoodActionDone(); })}));
-    const float s = UiMetrics::scale();
-    const engine::Size button = feedButton->getContentSize();
-    Challenge::addRewardValueIndex(1, feedButton,
-                                   engine::Vec2(button.width * feedButton->getScaleX() / 2,
-                                                button.height * feedButton->getScaleY() / 2 + 10 * s),
-                                   1);
+    finishFeed();
     DailyTaskManager::updateDailyTaskComplete(3, false);
 }
 
@@ -423,16 +395,9 @@ void ProductFeedPanel_2::updateProgressBar() {
 }
 
 void ProductFeedPanel_2::nextPriviousCallBack(engine::Ref* sender) {
-    if (!productReady) return;
-    auto* item = dynamic_cast<engine::Node*>(sender);
-    Habitat* home = habitat();
-    GameApplication* a = app();
-    if (!item || !home || !a) return;
-    const int k = DragonPanelShared::pagedSlot(habitatIndex, slotIndex, item->getTag());
-    if (k == slotIndex) return;
-    productReady = false;
+    const int k = pageTo(sender);
+    if (k < 0) return;
     slotIndex = k;
-    a->selectedObjectIds = {5, home->dragonList[static_cast<size_t>(k)], habitatIndex};
     initAllData();
     slotIndex = k;
     loadProduct();

@@ -74,7 +74,7 @@ class ProductFeedPanel_2 : public DragonPanel {
     void updateFeedButton();
     void updateFighterInfo();
     void updateScoreBar();
-    void nextPriviousCallBack(engine::Ref* sender);
+    void nextPriviousCallBack(engine::Ref* sender) override;
     void loadNewProductHabitat();
     void textFieldEvent(engine::Ref* sender, engine::TextField::EventType event);
     // The close button of the panel registered as purchase origin 116 (the HUD calls it with no
