@@ -104,6 +104,21 @@ int DragonPanel::pageTo(engine::Ref* sender) {
     return k;
 }
 
+bool DragonPanel::takeSelection() {
+    GameApplication* a = GameApplication::sharedApplication();
+    if (!a || a->selectedObjectIds.size() < 3) return false;
+    dragonIndex = a->selectedObjectIds[1];
+    habitatIndex = a->selectedObjectIds[2];
+    productReady = false;
+    return true;
+}
+
+void DragonPanel::loadCloseButton() {
+    loadCrossButton();
+    crossButton->setName("btnCross");
+    crossButton->setCallback([this](engine::Ref* sender) { closeCallBack(sender); });
+}
+
 bool DragonPanel::startFeed() {
     if ((tutorialPending() && level() > 3) || !feedReady) return false;
     if (!DragonPanelShared::feed(dragonIndex)) return false;

@@ -72,6 +72,11 @@ class DragonPanel : public StorePanel, public AlertViewDelegate {
     // The slot a previous or next tap goes to, with the selection moved to its dragon; -1 (nothing
     // changed) when the panel is not ready or the tap goes nowhere.
     int pageTo(engine::Ref* sender);
+    // Takes the dragon and habitat of the selection (5, dragon index, habitat index); false when
+    // the selection names none. The panel is not ready to page until its dragon shows.
+    bool takeSelection();
+    // The close button "btnCross", wired to closeCallBack.
+    void loadCloseButton();
     // A feed's common start: refused while not ready or above level 3 in a tutorial; false when
     // nothing was fed.
     bool startFeed();

@@ -101,20 +101,14 @@ bool ProductFeedPanel::init() {
     loadProductName();
     loadNextPrivious();
     loadOtherButton();
-    loadCrossButton();
-    crossButton->setName("btnCross");
+    loadCloseButton();
     crossButton->setPositionY(crossButton->getPositionY() - 60 * UiMetrics::scale());
-    crossButton->setCallback([this](engine::Ref* sender) { closeCallBack(sender); });
     loadTutorial();
     return true;
 }
 
 void ProductFeedPanel::initAllData() {
-    GameApplication* a = app();
-    if (!a || a->selectedObjectIds.size() < 3) return;
-    dragonIndex = a->selectedObjectIds[1];
-    habitatIndex = a->selectedObjectIds[2];
-    productReady = false;
+    if (!takeSelection()) return;
     slotIndex = DragonPanelShared::slotOf(habitatIndex, dragonIndex);
 }
 

@@ -95,19 +95,13 @@ bool ProductFeedPanel_2::init() {
     loadChangeName();
     loadFeedButton();
     loadFighterInfo();
-    loadCrossButton();
-    crossButton->setName("btnCross");
-    crossButton->setCallback([this](engine::Ref* sender) { closeCallBack(sender); });
+    loadCloseButton();
     loadTutorial();
     return true;
 }
 
 void ProductFeedPanel_2::initAllData() {
-    GameApplication* a = app();
-    if (!a || a->selectedObjectIds.size() < 3) return;
-    dragonIndex = a->selectedObjectIds[1];
-    habitatIndex = a->selectedObjectIds[2];
-    productReady = false;
+    if (!takeSelection()) return;
     setProductHabitatData();
     fighterStats = FighterCalAttributes::create(fighter(), attributes(), product());
     slotIndex = DragonPanelShared::slotOf(habitatIndex, dragonIndex);
