@@ -23,6 +23,19 @@ GameHud* hud() {
     return app ? app->currentHud : nullptr;
 }
 
+void startTutorialBattle(StorePanel* panel, const std::function<void(const std::string&)>& startBattle) {
+    if (!fightTutorialRunning()) return;
+    panel->setVisible(false);
+    panel->scheduleOnce([startBattle](float) { startBattle("0,0"); }, 0.1f, "startTutorialBattle");
+}
+
+void closeMapList(StorePanel* panel, engine::Ref* sender) {
+    panel->retain();
+    panel->StorePanel::crossCallBack(sender);
+    if (GameHud* h = hud()) h->showInterstitialAd(false);
+    panel->release();
+}
+
 bool fightTutorialRunning() {
     PanelHooks::TutorialGoal goal;
     if (!PanelHooks::firstTutorialGoal(goal)) return false;

@@ -3,6 +3,7 @@
 // index texts of their battle buttons.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,10 @@ class DBMapInfo;
 class DBMyMap;
 class GameHud;
 class StorePanel;
+
+namespace engine {
+class Ref;
+}
 
 namespace CampaignPanels {
 
@@ -26,6 +31,11 @@ void loadMapList(std::vector<std::unique_ptr<DBMapInfo>>& maps,
                  std::vector<std::unique_ptr<DBMyMap>>& myMaps);
 // The black strip, 60 scaled points high at half opacity, along the panel's top edge.
 void addTopStrip(StorePanel* panel);
+// While the fight tutorial runs, a map list hides and starts the tutorial's battle ("0,0") 0.1 s
+// after opening.
+void startTutorialBattle(StorePanel* panel, const std::function<void(const std::string&)>& startBattle);
+// A map list's close: the panel leaves, then the HUD may show an interstitial.
+void closeMapList(StorePanel* panel, engine::Ref* sender);
 // A notice with one "OK" button.
 void showNotice(const std::string& title, const std::string& message, int tag, AlertViewDelegate* delegate);
 // Two integers joined by ","; false when the text is not that.

@@ -85,10 +85,7 @@ bool MapList::init() {
     loadBattleList();
     loadTableView();
 
-    if (CampaignPanels::fightTutorialRunning()) {
-        setVisible(false);
-        scheduleOnce([this](float) { startBattle("0,0"); }, 0.1f, "startTutorialBattle");
-    }
+    CampaignPanels::startTutorialBattle(this, [this](const std::string& text) { startBattle(text); });
     return true;
 }
 
@@ -98,10 +95,7 @@ void MapList::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void MapList::crossCallBack(engine::Ref* sender) {
-    retain();
-    StorePanel::crossCallBack(sender);
-    if (GameHud* hud = CampaignPanels::hud()) hud->showInterstitialAd(false);
-    release();
+    CampaignPanels::closeMapList(this, sender);
 }
 
 void MapList::loadInfoButton() {

@@ -54,10 +54,7 @@ bool MapList_2::init() {
     loadBattleList();
     loadTableView();
 
-    if (CampaignPanels::fightTutorialRunning()) {
-        setVisible(false);
-        scheduleOnce([this](float) { startBattle("0,0"); }, 0.1f, "startTutorialBattle");
-    }
+    CampaignPanels::startTutorialBattle(this, [this](const std::string& text) { startBattle(text); });
     return true;
 }
 
@@ -67,10 +64,7 @@ void MapList_2::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void MapList_2::crossCallBack(engine::Ref* sender) {
-    retain();
-    StorePanel::crossCallBack(sender);
-    if (GameHud* hud = CampaignPanels::hud()) hud->showInterstitialAd(false);
-    release();
+    CampaignPanels::closeMapList(this, sender);
 }
 
 void MapList_2::loadData() {
