@@ -378,3 +378,16 @@ TEST(Host, SqlRunsOneSelectAndNothingElse) {
     EXPECT_EQ(r.out, "1\n1||2\n");
     harness::removeTree(data);
 }
+
+// The script ./run plays: the loading scene's tips change while its bar fills, then the island.
+TEST(Host, TheDemoScriptShowsTheLoadingSceneThenTheIsland) {
+    int status = -1;
+    const std::string out = runScript("demo.velk", status);
+    EXPECT_EQ(status, 0) << out;
+    const std::string loading = between(out, "== a new tip every 1.55 s", "== the switch to the island");
+    EXPECT_TRUE(follows(loading, "found Label name=lblAdvice", "found ProgressTimer name=proIntroBar")) << out;
+    const std::string island = between(out, "== the switch to the island", "== the camera");
+    EXPECT_NE(island.find("scene GameNode"), std::string::npos) << out;
+    EXPECT_NE(island.find("player level 1"), std::string::npos) << out;
+    EXPECT_NE(out.find("missing=0"), std::string::npos) << out;
+}
