@@ -44,4 +44,19 @@ inline std::string copyPackage(const std::string& name, sqlite3*& copy) {
     return to;
 }
 
+// `extra` more dragons in the copy's catalogue and fighter attributes, copies of the Earth Dragon
+// (3001) from id 4000 on, their elements going round 1 to 6; in one transaction.
+inline void addFighterDragons(sqlite3* db, int extra) {
+    run(db, "BEGIN");
+    for (int i = 0; i < extra; ++i) {
+        const std::string id = std::to_string(4000 + i);
+        run(db, "CREATE TEMP TABLE p AS SELECT * FROM products WHERE productid=3001;"
+                "UPDATE p SET productid=" + id + ", elementid=" + std::to_string(1 + i % 6) +
+                    "; INSERT INTO products SELECT * FROM p; DROP TABLE p;"
+                    "CREATE TEMP TABLE f AS SELECT * FROM fighter_attributes WHERE productid=3001;"
+                    "UPDATE f SET productid=" + id + "; INSERT INTO fighter_attributes SELECT * FROM f; DROP TABLE f;");
+    }
+    run(db, "COMMIT");
+}
+
 }  // namespace bench_package

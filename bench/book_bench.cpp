@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchPackage.h"
 #include "book/DragonBookPanel.h"
 #include "book/DragonCollection.h"
 #include "book/DragonariumPanel.h"
@@ -34,19 +35,9 @@ void exec(sqlite3* db, const std::string& sql) {
 // A copy of the sample package with `dragons` catalogue dragons in all (copies of the Earth
 // Dragon from 4000 on) and `sets` sets of 8 of them.
 std::string bookPackage(int dragons, int sets) {
-    namespace fs = std::filesystem;
-    const fs::path source = harness::Harness::defaultAssets();
-    const fs::path copy = fs::temp_directory_path() /
-                          ("velk-bench-book-" + std::to_string(dragons) + "-" + std::to_string(sets));
-    fs::remove_all(copy);
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(source))
-        if (entry.path().filename() == "database.sqlite")
-            fs::copy_file(entry.path(), copy / "database.sqlite");
-        else
-            fs::create_directory_symlink(fs::absolute(entry.path()), copy / entry.path().filename());
     sqlite3* db = nullptr;
-    sqlite3_open((copy / "database.sqlite").string().c_str(), &db);
+    const std::string copy = bench_package::copyPackage("velk-bench-book", db);
+    if (!db) return copy;
     exec(db, "BEGIN");
     sqlite3_stmt* count = nullptr;
     sqlite3_prepare_v2(db, "SELECT count(*) FROM products WHERE categoryid=3", -1, &count, nullptr);
@@ -65,7 +56,7 @@ std::string bookPackage(int dragons, int sets) {
     }
     exec(db, "COMMIT");
     sqlite3_close(db);
-    return copy.string();
+    return copy;
 }
 
 // A player on that package with `owned` hatched dragons, started again so the lists hold them.

@@ -83,6 +83,24 @@ class Campaign {
     sqlite3* reference_ = nullptr;
 };
 
+// One timed opening of the list, which is then let go untimed; the statements it compiled.
+int64_t openMapList(benchmark::State& state) {
+    statements = 0;
+    MapList_2* list = MapList_2::create();
+    list->retain();
+    state.PauseTiming();
+    const int64_t ran = statements;
+    list->release();
+    engine::AutoreleasePool::instance().drain();
+    state.ResumeTiming();
+    return ran;
+}
+
+void statementCounter(benchmark::State& state, int64_t ran) {
+    state.counters["statements"] =
+        benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
+}
+
 void BM_MapListFirstOpening(benchmark::State& state) {
     Campaign campaign;
     int64_t ran = 0;
@@ -90,18 +108,10 @@ void BM_MapListFirstOpening(benchmark::State& state) {
         state.PauseTiming();
         exec(Campaign::user(), "DELETE FROM my_map WHERE mapid<100");
         exec(Campaign::user(), "DELETE FROM my_battle WHERE battleid>10000");
-        statements = 0;
         state.ResumeTiming();
-        MapList_2* list = MapList_2::create();
-        list->retain();
-        state.PauseTiming();
-        ran += statements;
-        list->release();
-        engine::AutoreleasePool::instance().drain();
-        state.ResumeTiming();
+        ran += openMapList(state);
     }
-    state.counters["statements"] =
-        benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
+    statementCounter(state, ran);
 }
 BENCHMARK(BM_MapListFirstOpening)->Unit(benchmark::kMillisecond);
 
@@ -113,18 +123,9 @@ void BM_MapListLaterOpening(benchmark::State& state) {
         engine::AutoreleasePool::instance().drain();
     }
     int64_t ran = 0;
-    for (auto _ : state) {
-        statements = 0;
-        MapList_2* list = MapList_2::create();
-        list->retain();
-        state.PauseTiming();
-        ran += statements;
-        list->release();
-        engine::AutoreleasePool::instance().drain();
-        state.ResumeTiming();
-    }
-    state.counters["statements"] =
-        benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
+    for (auto _ : state)
+        ran += openMapList(state);
+    statementCounter(state, ran);
 }
 BENCHMARK(BM_MapListLaterOpening)->Unit(benchmark::kMillisecond);
 
@@ -196,8 +197,7 @@ void BM_TeamOk200Dragons(benchmark::State& state) {
         engine::AutoreleasePool::instance().drain();
         state.ResumeTiming();
     }
-    state.counters["statements"] =
-        benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
+    statementCounter(state, ran);
 }
 BENCHMARK(BM_TeamOk200Dragons)->Unit(benchmark::kMillisecond);
 

@@ -55,6 +55,12 @@ class Island {
             ++index;
         app->currentHud->startBattle(1, map.get(), battles[index].get(), static_cast<int>(index));
     }
+    // A fight's end: its statements counted, the scene gone and the island settled again.
+    void endFight(engine::Node* scene, int64_t before, int64_t& statements) {
+        statements += db::statementsCompiled() - before;
+        scene->removeFromParentAndCleanup(true);
+        run->advance(2.5);
+    }
     // Every skeleton under the node runs fast.
     static void speedUp(engine::Node* node) {
         if (auto* skeleton = dynamic_cast<skeleton::SkeletonAnimation*>(node))
@@ -65,6 +71,12 @@ class Island {
 
     std::unique_ptr<harness::Harness> run;
 };
+
+void turnCounters(benchmark::State& state, int64_t turns, int64_t statements) {
+    state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
+    state.counters["statements/turn"] =
+        turns ? static_cast<double>(statements) / static_cast<double>(turns) : 0;
+}
 
 // Six fighters a side: the first fighter of each side stands in for the missing ones.
 void fillSides(FightDragon_Auto* scene) {
@@ -106,14 +118,10 @@ void BM_AutomaticFightSixAgainstSix(benchmark::State& state) {
             if (scene->turnIndex != index) ++turns;
         }
         state.PauseTiming();
-        statements += db::statementsCompiled() - before;
-        scene->removeFromParentAndCleanup(true);
-        island.run->advance(2.5);
+        island.endFight(scene, before, statements);
         state.ResumeTiming();
     }
-    state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
-    state.counters["statements/turn"] =
-        turns ? static_cast<double>(statements) / static_cast<double>(turns) : 0;
+    turnCounters(state, turns, statements);
 }
 BENCHMARK(BM_AutomaticFightSixAgainstSix)->Unit(benchmark::kMillisecond);
 
@@ -156,14 +164,10 @@ void BM_TurnBasedFightOneAttackPerTurn(benchmark::State& state) {
         }
         attack->release();
         state.PauseTiming();
-        statements += db::statementsCompiled() - before;
-        scene->removeFromParentAndCleanup(true);
-        island.run->advance(2.5);
+        island.endFight(scene, before, statements);
         state.ResumeTiming();
     }
-    state.counters["turns/s"] = benchmark::Counter(static_cast<double>(turns), benchmark::Counter::kIsRate);
-    state.counters["statements/turn"] =
-        turns ? static_cast<double>(statements) / static_cast<double>(turns) : 0;
+    turnCounters(state, turns, statements);
 }
 BENCHMARK(BM_TurnBasedFightOneAttackPerTurn)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchPackage.h"
 #include "battle/DBFighterAttributes.h"
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
@@ -278,36 +279,12 @@ BENCHMARK(BM_HarvestAllRefresh200);
 
 // A copy of the sample package whose catalogue holds `extra` more dragons unlocked at level 1.
 std::string packageWithDragons(int extra) {
-    namespace fs = std::filesystem;
-    const fs::path source = harness::Harness::defaultAssets();
-    const fs::path copy = fs::temp_directory_path() / ("velk-bench-dragons-" + std::to_string(extra));
-    fs::remove_all(copy);
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(source))
-        if (entry.path().filename() == "database.sqlite")
-            fs::copy_file(entry.path(), copy / "database.sqlite");
-        else
-            fs::create_directory_symlink(fs::absolute(entry.path()), copy / entry.path().filename());
     sqlite3* db = nullptr;
-    sqlite3_open((copy / "database.sqlite").string().c_str(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (int i = 0; i < extra; ++i) {
-        const std::string id = std::to_string(4000 + i);
-        const std::string element = std::to_string(1 + i % 6);
-        const std::string sql =
-            "CREATE TEMP TABLE p AS SELECT * FROM products WHERE productid=3001;"
-            "UPDATE p SET productid=" +
-            id + ", elementid=" + element +
-            ";"
-            "INSERT INTO products SELECT * FROM p; DROP TABLE p;"
-            "CREATE TEMP TABLE f AS SELECT * FROM fighter_attributes WHERE productid=3001;"
-            "UPDATE f SET productid=" +
-            id + "; INSERT INTO fighter_attributes SELECT * FROM f; DROP TABLE f;";
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const std::string copy = bench_package::copyPackage("velk-bench-dragons", db);
+    if (!db) return copy;
+    bench_package::addFighterDragons(db, extra);
     sqlite3_close(db);
-    return copy.string();
+    return copy;
 }
 
 // The island of a new player on a package with the sample's two dragons of level 1 and `n` - 2

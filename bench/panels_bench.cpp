@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPackage.h"
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
@@ -22,34 +23,12 @@ namespace {
 // A copy of the sample package whose fighter_attributes and catalogue hold `extra` more dragons
 // unlocked at level 1.
 std::string packageWithDragons(int extra) {
-    namespace fs = std::filesystem;
-    const fs::path source = harness::Harness::defaultAssets();
-    const fs::path copy = fs::temp_directory_path() / ("velk-bench-panels-" + std::to_string(extra));
-    fs::remove_all(copy);
-    fs::create_directories(copy);
-    for (const auto& entry : fs::directory_iterator(source))
-        if (entry.path().filename() == "database.sqlite")
-            fs::copy_file(entry.path(), copy / "database.sqlite");
-        else
-            fs::create_directory_symlink(fs::absolute(entry.path()), copy / entry.path().filename());
     sqlite3* db = nullptr;
-    sqlite3_open((copy / "database.sqlite").string().c_str(), &db);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (int i = 0; i < extra; ++i) {
-        const std::string id = std::to_string(4000 + i);
-        const std::string sql =
-            "CREATE TEMP TABLE p AS SELECT * FROM products WHERE productid=3001;"
-            "UPDATE p SET productid=" +
-            id + ", elementid=" + std::to_string(1 + i % 6) +
-            "; INSERT INTO products SELECT * FROM p; DROP TABLE p;"
-            "CREATE TEMP TABLE f AS SELECT * FROM fighter_attributes WHERE productid=3001;"
-            "UPDATE f SET productid=" +
-            id + "; INSERT INTO fighter_attributes SELECT * FROM f; DROP TABLE f;";
-        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
-    }
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const std::string copy = bench_package::copyPackage("velk-bench-panels", db);
+    if (!db) return copy;
+    bench_package::addFighterDragons(db, extra);
     sqlite3_close(db);
-    return copy.string();
+    return copy;
 }
 
 int countStatement(unsigned, void* counter, void*, void*) {

@@ -3,6 +3,7 @@
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "engine/actions.h"
+#include "goals/DBGoals.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "habitats/Habitat.h"
@@ -137,17 +138,25 @@ void DragonPanel::finishFeed() {
                                    1);
 }
 
-bool DragonPanel::arrowToClose(engine::Vec2& start, engine::Vec2& target) {
-    if (!tutorialArrow || tutorialArrow->getParent() != this) return false;
+void DragonPanel::loadTutorial() {
+    const DBGoals* goal = DragonPanelShared::arrowGoal();
     const engine::Size size = getContentSize();
     const engine::Vec2 middle(size.width / 2, size.height / 2);
-    tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
-    tutorialArrow->runAction(engine::RotateTo::create(0.35f, 180));
-    target = middle + crossButton->getPosition() +
-             engine::Vec2(0, -(crossButton->getContentSize().height * crossButton->getScaleY()) / 2 +
-                                 5 * UiMetrics::scale());
-    start = target - engine::Vec2(0, 40);
-    return true;
+    engine::Vec2 start;
+    engine::Vec2 target;
+    if (goal && goal->goal_type == 41) {
+        tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
+        aimAtFeedButton(start, target);
+    } else {
+        if (!tutorialArrow || tutorialArrow->getParent() != this) return;
+        tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
+        tutorialArrow->runAction(engine::RotateTo::create(0.35f, 180));
+        target = middle + crossButton->getPosition() +
+                 engine::Vec2(0, -(crossButton->getContentSize().height * crossButton->getScaleY()) / 2 +
+                                     5 * UiMetrics::scale());
+        start = target - engine::Vec2(0, 40);
+    }
+    DragonPanelShared::runArrowLoops(tutorialArrow, start, target);
 }
 
 StorePanel* DragonPanel::originPanel(int originId) {

@@ -82,9 +82,13 @@ class DragonPanel : public StorePanel, public AlertViewDelegate {
     bool startFeed();
     // A feed's common end: ready again 0.2 s later, and the spent food flies off the button.
     void finishFeed();
-    // In the tutorial, the arrow shown on the panel turned to the close button (from `start` to
-    // `target`); false when no arrow is shown.
-    bool arrowToClose(engine::Vec2& start, engine::Vec2& target);
+    // The tutorial's arrow: at the feed button while the tutorial asks for a feed (goal type 41),
+    // else, when the panel shows one, turned to the close button; each loops from its start down
+    // to its target.
+    void loadTutorial();
+    // Where the arrow points at the feed button (the arrow is on the panel): its start and target,
+    // turned as it must.
+    virtual void aimAtFeedButton(engine::Vec2& start, engine::Vec2& target) = 0;
     void clearPurchaseOrigin();
     // What a panel lets go of just before it closes from its button.
     virtual void beforeClose() {}

@@ -343,23 +343,13 @@ void ProductFeedPanel::loadOtherButton() {
     addChild(menu, 2);
 }
 
-void ProductFeedPanel::loadTutorial() {
+void ProductFeedPanel::aimAtFeedButton(engine::Vec2& start, engine::Vec2& target) {
     const float s = UiMetrics::scale();
-    const DBGoals* goal = DragonPanelShared::arrowGoal();
     const engine::Size size = getContentSize();
-    const engine::Vec2 middle(size.width / 2, size.height / 2);
-    engine::Vec2 target;
-    engine::Vec2 start;
-    if (goal && goal->goal_type == 41) {
-        tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
-        target =
-            middle + feedButton->getPosition() + engine::Vec2(0, scaledSize(feedButton).height / 2 - 5 * s);
-        start = target + engine::Vec2(0, 40);
-        tutorialArrow->runAction(engine::RotateTo::create(0.35f, 0));
-    } else if (!arrowToClose(start, target)) {
-        return;
-    }
-    DragonPanelShared::runArrowLoops(tutorialArrow, start, target);
+    target = engine::Vec2(size.width / 2, size.height / 2) + feedButton->getPosition() +
+             engine::Vec2(0, scaledSize(feedButton).height / 2 - 5 * s);
+    start = target + engine::Vec2(0, 40);
+    tutorialArrow->runAction(engine::RotateTo::create(0.35f, 0));
 }
 
 void ProductFeedPanel::feedCallBack(engine::Ref*) {

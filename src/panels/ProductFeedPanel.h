@@ -57,7 +57,7 @@ class ProductFeedPanel : public DragonPanel {
     void loadProductName();
     void loadNextPrivious();
     void loadOtherButton();
-    void loadTutorial();
+    void aimAtFeedButton(engine::Vec2& start, engine::Vec2& target) override;
 
     void feedCallBack(engine::Ref* sender);
     void infoForLevelUpdate();

@@ -290,30 +290,19 @@ void ProductFeedPanel_2::loadMoveSell() {
     fighterBoard->addChild(menu, 1);
 }
 
-void ProductFeedPanel_2::loadTutorial() {
+void ProductFeedPanel_2::aimAtFeedButton(engine::Vec2& start, engine::Vec2& target) {
     const float s = UiMetrics::scale();
-    const DBGoals* goal = DragonPanelShared::arrowGoal();
-    const engine::Size size = getContentSize();
-    const engine::Vec2 middle(size.width / 2, size.height / 2);
-    engine::Vec2 target;
-    engine::Vec2 start;
-    if (goal && goal->goal_type == 41) {
-        tutorialArrow = DragonPanelShared::arrowOn(this, tutorialArrow, middle);
-        const engine::Vec2 base = feedMenu->getPosition() + feedGroup->getPosition();
-        const engine::Size button = feedButton->getContentSize();
-        if (level() == 2) {
-            target = base + engine::Vec2(button.width * feedButton->getScaleX() / 2, 0);
-            start = target + engine::Vec2(40, 0);
-            tutorialArrow->runAction(engine::RotateTo::create(0.35f, 90));
-        } else {
-            target = base + engine::Vec2(0, button.height * feedButton->getScaleY() / 2 - 5 * s);
-            start = target + engine::Vec2(0, 40);
-            tutorialArrow->runAction(engine::RotateTo::create(0.35f, 0));
-        }
-    } else if (!arrowToClose(start, target)) {
-        return;
+    const engine::Vec2 base = feedMenu->getPosition() + feedGroup->getPosition();
+    const engine::Size button = feedButton->getContentSize();
+    if (level() == 2) {
+        target = base + engine::Vec2(button.width * feedButton->getScaleX() / 2, 0);
+        start = target + engine::Vec2(40, 0);
+        tutorialArrow->runAction(engine::RotateTo::create(0.35f, 90));
+    } else {
+        target = base + engine::Vec2(0, button.height * feedButton->getScaleY() / 2 - 5 * s);
+        start = target + engine::Vec2(0, 40);
+        tutorialArrow->runAction(engine::RotateTo::create(0.35f, 0));
     }
-    DragonPanelShared::runArrowLoops(tutorialArrow, start, target);
 }
 
 void ProductFeedPanel_2::feedCallBack(engine::Ref*) {

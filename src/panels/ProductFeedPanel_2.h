@@ -67,7 +67,7 @@ class ProductFeedPanel_2 : public DragonPanel {
     void loadFeedButton();
     void loadFighterInfo();
     void loadMoveSell();
-    void loadTutorial();
+    void aimAtFeedButton(engine::Vec2& start, engine::Vec2& target) override;
 
     void feedCallBack(engine::Ref* sender);
     void infoForLevelUpdate();
