@@ -5,8 +5,11 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <memory>
 #include <string>
 
+#include "core/GameApplication.h"
+#include "core/db/Statement.h"
 #include "testing/harness.h"
 
 namespace bench_package {
@@ -58,5 +61,36 @@ inline void addFighterDragons(sqlite3* db, int extra) {
     }
     run(db, "COMMIT");
 }
+
+// The rows one SELECT returns.
+inline int countRows(sqlite3* db, const char* sql) {
+    int rows = 0;
+    db::Statement statement(db, sql);
+    while (statement.stepRow())
+        ++rows;
+    return rows;
+}
+
+// A new player's island on a package folder, which is removed with it.
+class PackageIsland {
+  public:
+    explicit PackageIsland(std::string package) : package_(std::move(package)) {
+        harness::Options options;
+        options.assets = package_;
+        run_ = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        run_->launch();
+        run_->waitForText("scene GameNode", 30);
+    }
+    ~PackageIsland() {
+        run_->shutdown(true);
+        harness::removeTree(package_);
+    }
+    PackageIsland(const PackageIsland&) = delete;
+    PackageIsland& operator=(const PackageIsland&) = delete;
+
+  private:
+    std::string package_;
+    std::unique_ptr<harness::Harness> run_;
+};
 
 }  // namespace bench_package

@@ -129,13 +129,9 @@ BENCHMARK(BM_CollectionsTabBuildAndScroll)->Unit(benchmark::kMillisecond);
 void BM_CollectionsSelect(benchmark::State& state) {
     BookPlayer player(300, 50, 500);
     for (auto _ : state) {
-        int rows = 0;
-        db::Statement sets(db::referenceDatabase(), "SELECT * FROM collection_info ORDER BY collection_order");
-        while (sets.stepRow())
-            ++rows;
-        db::Statement mine(db::userDatabase(), "SELECT * FROM my_collection");
-        while (mine.stepRow())
-            ++rows;
+        const int rows =
+            bench_package::countRows(db::referenceDatabase(), "SELECT * FROM collection_info ORDER BY collection_order") +
+            bench_package::countRows(db::userDatabase(), "SELECT * FROM my_collection");
         benchmark::DoNotOptimize(rows);
     }
 }

@@ -39,24 +39,9 @@ std::string offerPackage() {
     return to;
 }
 
-class Island {
+class Island : public bench_package::PackageIsland {
   public:
-    Island() : package_(offerPackage()) {
-        harness::Options options;
-        options.assets = package_;
-        run_ =
-            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
-        run_->launch();
-        run_->waitForText("scene GameNode", 30);
-    }
-    ~Island() {
-        run_->shutdown(true);
-        harness::removeTree(package_);
-    }
-
-  private:
-    std::string package_;
-    std::unique_ptr<harness::Harness> run_;
+    Island() : PackageIsland(offerPackage()) {}
 };
 
 void BM_TodaysOfferPick(benchmark::State& state) {

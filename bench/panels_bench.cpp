@@ -95,13 +95,8 @@ BENCHMARK(BM_CrossBreedPanelOpen);
 void BM_CrossBreedTablesSelect(benchmark::State& state) {
     BreedingPlayer player(300, 100);
     for (auto _ : state) {
-        int n = 0;
-        db::Statement owned(db::userDatabase(), "SELECT * FROM my_product");
-        while (owned.stepRow())
-            ++n;
-        db::Statement attributes(db::referenceDatabase(), "SELECT * FROM fighter_attributes");
-        while (attributes.stepRow())
-            ++n;
+        const int n = bench_package::countRows(db::userDatabase(), "SELECT * FROM my_product") +
+                      bench_package::countRows(db::referenceDatabase(), "SELECT * FROM fighter_attributes");
         benchmark::DoNotOptimize(n);
     }
 }

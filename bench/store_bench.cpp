@@ -57,24 +57,9 @@ std::string widePackage() {
     return to;
 }
 
-class Island {
+class Island : public bench_package::PackageIsland {
   public:
-    Island() : package_(widePackage()) {
-        harness::Options options;
-        options.assets = package_;
-        run_ =
-            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
-        run_->launch();
-        run_->waitForText("scene GameNode", 30);
-    }
-    ~Island() {
-        run_->shutdown(true);
-        harness::removeTree(package_);
-    }
-
-  private:
-    std::string package_;
-    std::unique_ptr<harness::Harness> run_;
+    Island() : PackageIsland(widePackage()) {}
 };
 
 // A dragon page that counts the cells it builds.

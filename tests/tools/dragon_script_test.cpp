@@ -2,7 +2,6 @@
 // feed with its food, experience and level, and a move that finds no other Earth habitat; then a
 // hatched Fire Dragon in the nursery, its egg hatch panel, and place.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -12,35 +11,12 @@ namespace {
 
 constexpr long long kClock = 1800000000;
 
-// A Fire Dragon's egg laid in slot 0 of the player's nursery at `start`.
-bool layFireEgg(const std::string& folder, long long start) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open((folder + "/database.sqlite").c_str(), &db) != SQLITE_OK) return false;
-    const char* sql =
-        "INSERT INTO my_product (productid, seedid, my_level, createat, collect_time_stamp, tileposx, "
-        "tileposy, "
-        "prd_view, is_rotate, time_stamp, my_product_id, level_time_stamp, ext1, ext2, ext3, ext4, ext5, "
-        "ext6, "
-        "ext7, ext8, ext9) SELECT 3002, 0, 0, 0, 0, 0, 0, 0, 0, ?, my_productid || ',0', 0, '0', '0', '0', "
-        "'0', "
-        "'0', '0', '0', '0', '0' FROM my_product WHERE productid = 111";
-    sqlite3_stmt* statement = nullptr;
-    bool done = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
-    if (done) {
-        sqlite3_bind_int64(statement, 1, start);
-        done = sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return done;
-}
-
 TEST(DragonScript, AFeedRaisesTheEarthDragonAMoveFindsNoOtherEarthHabitatAndAHatchedDragonIsPlaced) {
     const std::string folder = harness::makeTempDir("velk-host-dragon");
     HostOutput first = runHostScript(
         "--quiet --clock " + std::to_string(kClock) + " -e 'until \"scene GameNode\" 15'", folder);
     ASSERT_EQ(first.status, 0) << first.out;
-    ASSERT_TRUE(layFireEgg(folder, kClock - 400));
+    ASSERT_TRUE(addNurseryEgg(folder, 3002, kClock - 400));
     HostOutput run = runHostScript(
         "--clock " + std::to_string(kClock) + " --script " + hostScriptPath("dragon.velk"), folder);
     harness::removeTree(folder);

@@ -3,7 +3,6 @@
 // dragon's panel and the nursery's bar; then an egg in the nursery that hatches and goes into the
 // Fire Habitat.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -40,36 +39,12 @@ TEST(HabitatsScript, ATapOnTheFullHabitatCollectsItsCapacityAndOpensItsBar) {
     EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
 }
 
-// Writes an egg of `productId` into slot 0 of the player's nursery, started at `start`.
-bool addEgg(const std::string& folder, int productId, long long start) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open((folder + "/database.sqlite").c_str(), &db) != SQLITE_OK) return false;
-    const char* sql =
-        "INSERT INTO my_product (productid, seedid, my_level, createat, collect_time_stamp, tileposx, "
-        "tileposy, "
-        "prd_view, is_rotate, time_stamp, my_product_id, level_time_stamp, ext1, ext2, ext3, ext4, ext5, "
-        "ext6, "
-        "ext7, ext8, ext9) SELECT ?, 0, 0, 0, 0, 0, 0, 0, 0, ?, my_productid || ',0', 0, '0', '0', '0', '0', "
-        "'0', "
-        "'0', '0', '0', '0' FROM my_product WHERE productid = 111";
-    sqlite3_stmt* statement = nullptr;
-    bool done = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
-    if (done) {
-        sqlite3_bind_int(statement, 1, productId);
-        sqlite3_bind_int64(statement, 2, start);
-        done = sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return done;
-}
-
 TEST(HabitatsScript, AnEggHatchesAndItsDragonGoesIntoTheFireHabitat) {
     const std::string folder = harness::makeTempDir("velk-host-nursery");
     HostOutput first = runHostScript(
         "--quiet --clock " + std::to_string(kClock) + " -e 'until \"scene GameNode\" 15'", folder);
     ASSERT_EQ(first.status, 0) << first.out;
-    ASSERT_TRUE(addEgg(folder, 3002, kClock + 1000));
+    ASSERT_TRUE(addNurseryEgg(folder, 3002, kClock + 1000));
     HostOutput run = runHostScript(
         "--clock " + std::to_string(kClock + 1000) + " --script " + hostScriptPath("nursery.velk"), folder);
     harness::removeTree(folder);
