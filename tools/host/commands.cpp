@@ -40,7 +40,9 @@ const std::vector<CommandInfo> kCommands = {
     {"restart", "", 0, 0, "end the run cleanly and launch again on the same data folder"},
     {"kill", "", 0, 0, "end the run as a killed process would, then launch again"},
     {"tree", "[NAME]", 0, 1, "print the scene tree, or the subtree of NAME"},
-    {"find", "NAME", 1, 1, "print every node of that name with its world centre"},
+    {"find", "NAME", 1, 1,
+     "print every node of that name with its world centre; with none of that name, every node of that class "
+     "(find Habitat lists the habitats, named like habitat-5001@126,144)"},
     {"settings", "KEY", 1, 1, "print a stored setting"},
     {"settings", "KEY NUMBER", 2, 2,
      "write a whole number into a setting (such as the energy), then print it"},

@@ -56,6 +56,14 @@ bool toDouble(const std::string& s, double& v) {
     return end && *end == '\0' && std::isfinite(v);
 }
 
+// Every node of that class under `node`, in draw order.
+void collectByClass(engine::Node* node, const std::string& name, std::vector<engine::Node*>& found) {
+    if (!node) return;
+    if (harness::Harness::className(node) == name) found.push_back(node);
+    for (engine::Node* child : node->getChildren())
+        collectByClass(child, name, found);
+}
+
 std::string fmtSeconds(double s) {
     std::ostringstream o;
     o << std::fixed << std::setprecision(2) << s;
@@ -362,7 +370,9 @@ bool Host::run(const std::vector<std::string>& cmd) {
     if (c == "find") {
         if (!needArgs(1)) return false;
         auto all = h.findAll(cmd[1]);
-        if (all.empty()) return fail("find: no node named '" + cmd[1] + "'");
+        // Nodes named by what and where they are (the island's objects) are found by their class.
+        if (all.empty()) collectByClass(h.scene(), cmd[1], all);
+        if (all.empty()) return fail("find: no node named '" + cmd[1] + "', nor of that class");
         for (auto* n : all) {
             engine::Vec2 w = harness::Harness::centreOf(n);
             std::ostringstream o;

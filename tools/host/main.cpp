@@ -99,8 +99,11 @@ std::string gTemporaryFolder;
 void watchInterrupts() {
     sigset_t set;
     sigemptyset(&set);
-    sigaddset(&set, SIGINT);
-    sigaddset(&set, SIGTERM);
+    // A signal the host was started to ignore (a background command of a shell) stays ignored.
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) sigaddset(&set, sig);
+    }
     pthread_sigmask(SIG_BLOCK, &set, nullptr);
     std::thread([set] {
         int sig = 0;
@@ -203,8 +206,11 @@ int main(int argc, char** argv) {
     bool scriptsOk = true;
     for (const auto& part : scripts) {
         host::CheckedScript script = host::checkScript(part.text, part.commentsAnywhere);
+        if (!script.errors.empty())
+            std::cout << "error: " << part.source << ": nothing ran, it has " << script.errors.size()
+                      << " mistake(s):\n";
         for (const std::string& why : script.errors)
-            std::cout << "error: " << part.source << ": " << why << "\n";
+            std::cout << "error: " << why << "\n";
         scriptsOk = scriptsOk && script.errors.empty();
         checked.push_back(std::move(script.commands));
     }
