@@ -576,4 +576,25 @@ TEST(Host, QuietLeavesOutTheGamesOwnPrints) {
     EXPECT_EQ(quiet.out, "finished 10 tutorial goal(s), unpaid\n");
 }
 
+// What a run opened on the HUD closes when it leaves, a restart included: the quit question of a
+// new player's island, the tutorial's panels.
+TEST(Host, EveryOpenHasItsCloseWhenTheHudGoes) {
+    HostRun r = runHost(
+        "-e 'until \"scene GameNode\" 15; key back; wait 0.5; key back; wait 0.5; print ==; restart; until "
+        "\"scene GameNode\" 15'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string first = r.between("data ", "\n==\n");
+    const std::string leaving = r.between("\n==\n", "scene IntroScene");
+    std::istringstream lines(first);
+    int opened = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("open ", 0) == 0) {
+            ++opened;
+            EXPECT_NE(leaving.find("\nclose " + line.substr(5) + "\n"), std::string::npos) << line << "\n"
+                                                                                           << r.out;
+        }
+    EXPECT_GT(opened, 3) << r.out;
+    EXPECT_NE(first.find("open AlertView"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -261,6 +261,8 @@ int main(int argc, char** argv) {
             for (const auto& commands : checked)
                 if (ok) ok = h.runCommands(commands);
             h.finish();
+            // What is still open at the end goes with the process, not with anything the player did.
+            h.harness().setEventSink(nullptr);
             h.harness().shutdown(true);
             std::ofstream(fs::path(h.harness().dataDir()) / kClockFile) << engine::DeviceClock::now() << "\n";
             status = ok ? 0 : 1;
