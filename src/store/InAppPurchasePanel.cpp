@@ -7,6 +7,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -296,8 +297,11 @@ void InAppPurchasePanel::buttonAdsClicked(engine::Ref*) {
 }
 
 void InAppPurchasePanel::provideContentForViewAdd(std::string) {
-    DBResources::addResource(2, kVideoGems);
-    PiggyBankManager::sharedManager()->addGemsInPiggyBankGems(2, 5);
+    {
+        db::Transaction transaction(db::userDatabase());
+        DBResources::addResource(2, kVideoGems);
+        PiggyBankManager::sharedManager()->addGemsInPiggyBankGems(2, 5);
+    }
     StoreShell::updateScoreBar();
 }
 
