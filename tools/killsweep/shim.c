@@ -75,7 +75,8 @@ static void logLine(const char* fmt, ...) {
 
 static void die(void) {
     syscall(SYS_kill, getpid(), SIGKILL);
-    for (;;) pause();
+    for (;;)
+        pause();
 }
 
 __attribute__((constructor)) static void setUp(void) {
@@ -91,7 +92,8 @@ __attribute__((constructor)) static void setUp(void) {
         return;
     }
     const char* log = getenv("KILLSWEEP_LOG");
-    if (log) gLogFd = (int)syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (log)
+        gLogFd = (int)syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     const char* dir = getenv("KILLSWEEP_DIR");
     if (dir && realpath(dir, gDir)) gDirLen = strlen(gDir);
 }
@@ -118,8 +120,10 @@ static void watch(int fd, const void* buf, size_t n) {
 }
 
 static void watchStream(FILE* f, const void* buf, size_t n) {
-    if (f == stdout) watch(1, buf, n);
-    else if (f == stderr) watch(2, buf, n);
+    if (f == stdout)
+        watch(1, buf, n);
+    else if (f == stderr)
+        watch(2, buf, n);
 }
 
 static void counted(const char* kind, const char* file) {
@@ -192,7 +196,8 @@ ssize_t pwrite64(int fd, const void* buf, size_t n, off64_t off) {
 }
 
 ssize_t writev(int fd, const struct iovec* iov, int count) {
-    for (int i = 0; i < count; ++i) watch(fd, iov[i].iov_base, iov[i].iov_len);
+    for (int i = 0; i < count; ++i)
+        watch(fd, iov[i].iov_base, iov[i].iov_len);
     onFd("writev", fd);
     return REAL(writev)(fd, iov, count);
 }
