@@ -7,6 +7,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -309,13 +310,12 @@ bool InAppPurchasePanel::creditResourceUnit(const std::string& productId) {
     const bool bonus = bonusOpen();
     const bool stored = InAppController::sharedManager()->creditPurchase([&] {
         DBResources::addResource(unit->reward);
-        if (bonus) DBResources::addResource(unit->reward);
+        if (bonus) {
+            DBResources::addResource(unit->reward);
+            db::StepSettings::setBoolForKey(kBonusPaidKey, true);
+        }
     });
-    if (!stored || !bonus) return false;
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setBoolForKey(kBonusPaidKey, true);
-    settings->flush();
-    return true;
+    return stored && bonus;
 }
 
 void InAppPurchasePanel::provideContent(const std::string& productId) {
