@@ -28,14 +28,16 @@ CREATE TABLE goals (
     goal_order       INTEGER               -- 23 the order of the chain
 );
 
--- Tutorial: one step each, in order
+-- Tutorial: one step each, in order, each one an action the tutorial lets the player do and points
+-- at: the speaker, the habitat's coins, a crop, the store's dragon, its hatching and placing, and
+-- three feeds that take the young dragon to level 4 (the tutorial feeds no further)
 INSERT INTO goals VALUES (1, 203, 'Welcome to your islands', 'Welcome, keeper! These islands are yours to grow.#Your first Dragon is waiting in its habitat. Let us look after it.', 1, 0, 1, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 1);
 INSERT INTO goals VALUES (2, 14, 'Collect coins from a habitat', 'Your habitat has earned coins. Tap it to collect them.', 1, 0, 2, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 2);
 INSERT INTO goals VALUES (3, 32, 'Plant a crop', 'Dragons eat food. Tap the farm plot and plant a crop.', 1, 0, 3, 1, '0', 1, '3,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 3);
-INSERT INTO goals VALUES (4, 43, 'Feed your Dragon', 'Tap the habitat and feed your Dragon to make it grow.', 1, 0, 4, 1, '0', 1, '3,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 4);
-INSERT INTO goals VALUES (5, 21, 'Buy a %@', 'Open the store and buy a %@. Its egg goes to your nursery.', 1, 0, 5, 1, '3002', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 5);
-INSERT INTO goals VALUES (6, 22, 'Hatch the %@', 'Tap the nursery and hatch your new egg.', 1, 0, 6, 1, '3002', 1, '2,5', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 6);
-INSERT INTO goals VALUES (7, 62, 'Clear the %@', 'Obstacles block your land. Clear the %@ to make room.', 1, 0, 7, 1, '9014', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 7);
+INSERT INTO goals VALUES (4, 21, 'Buy a %@', 'Open the store and buy a %@. Its egg goes to your nursery.', 1, 0, 4, 1, '3002', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 4);
+INSERT INTO goals VALUES (5, 22, 'Hatch the %@', 'Tap the nursery and hatch your new egg.', 1, 0, 5, 1, '3002', 1, '2,5', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 5);
+INSERT INTO goals VALUES (6, 23, 'Move the %@ to its habitat', 'Your %@ has hatched. Tap the nursery, then its habitat, to give it a home.', 1, 0, 6, 1, '3002', 1, '3,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 6);
+INSERT INTO goals VALUES (7, 41, 'Raise the %@ to level %d', 'Tap the habitat and feed your young %@ until it grows.', 1, 0, 7, 1, '3002,4', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 7);
 
 -- Group 101 (from level 1)
 INSERT INTO goals VALUES (8, 33, 'Harvest 50 food', '', 1, 0, 101, 0, '0', 50, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 8);
@@ -64,8 +66,9 @@ INSERT INTO goals VALUES (19, 206, 'Spin the wheel', '', 6, 0, 106, 0, '0', 1, '
 -- Group 107 (from level 6), hidden
 INSERT INTO goals VALUES (20, 209, 'Visit the special island', '', 6, 0, 107, 0, '0', 1, '1,100', 5, '0', 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', 20);
 
--- Tutorial, after the first seven steps: the goal gift, the goal list and a claim in it
-INSERT INTO goals VALUES (21, 201, 'A gift for you', 'Well done, keeper! Here is a gift for your first steps.', 1, 0, 8, 1, '0', 1, '2,5;1,100', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 21);
+-- Tutorial, after the first seven steps: the goal gift, the goal list and a claim in it. The gift
+-- and the claim share a group, so the claimed gift waits in the list until the claim step pays both.
+INSERT INTO goals VALUES (21, 201, 'A gift for you', 'Well done, keeper! Here is a gift for your first steps.', 1, 0, 10, 1, '0', 1, '2,5;1,100', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 21);
 INSERT INTO goals VALUES (22, 202, 'Open the goal list', 'Your goals wait behind the goal button. Tap it to see them.', 1, 0, 9, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 22);
 INSERT INTO goals VALUES (23, 204, 'Claim a goal', 'A finished goal pays when you claim it in the list.', 1, 0, 10, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 23);
 
