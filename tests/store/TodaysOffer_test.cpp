@@ -179,7 +179,7 @@ TEST_F(TodaysOfferTest, BuyingWithEnoughGemsHandsTheEggToTheNurseryAndCompletesT
     EXPECT_EQ(text(panel, "lblTodaysOfferHalfPrice"), "75");
     EXPECT_EQ(text(panel, "lblTodaysOfferPrice"), "150");
     EXPECT_EQ(text(panel, "lblVideoCounter"), "0/10");
-    EXPECT_EQ(text(panel, "lblTodaysOfferTitle"), "Prism Dragon " + app()->themeWord);
+    EXPECT_EQ(text(panel, "lblTodaysOfferTitle"), "Prism " + app()->themeWord);
     EXPECT_EQ(text(panel, "lblTodaysOfferTime"), Objects::convertTimeToString(offer()->timeLeft));
 
     // Short by one: the store opens for gems and the panel stays.

@@ -26,7 +26,7 @@ TEST(TodaysOfferScript, TenVideosGiveTheDayDragonAndTheNextDayPicksAnother) {
     EXPECT_TRUE(follows(day, "close AdsPackChest", "open TodaysOfferPanel")) << day;
 
     const std::string panel = r.between("== today's offer", "== videos for the dragon");
-    for (const char* text : {"text=\"Prism Dragon Dragon\"", "name=lblTodaysOfferHalfPrice", "text=\"75\"",
+    for (const char* text : {"text=\"Prism Dragon\"", "name=lblTodaysOfferHalfPrice", "text=\"75\"",
                              "text=\"150\"", "text=\"-50%\"", "text=\"0/10\"", "text=\" 13h 59m 43s\"",
                              "p3010b.json track0=idle(loop)", "name=btnTodaysOffer", "world=(1808,495)"})
         EXPECT_NE(panel.find(text), std::string::npos) << text << "\n" << panel;
