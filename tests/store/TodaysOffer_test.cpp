@@ -115,12 +115,12 @@ TEST_F(TodaysOfferTest, TheFirstStartOfADayStoresTheDragonAndLaterStartsKeepItAn
     EXPECT_GT(offer()->timeLeft, 43100);
 
     setLevel(14);
-    offer()->updateAdsCount();
+    // One of the day's two videos watched.
     offer()->updateAdsCount();
     const size_t from = mark();
     restart();
     EXPECT_EQ(offer()->offerProduct->productid, 3003);
-    EXPECT_EQ(offer()->adsSeen, 2);
+    EXPECT_EQ(offer()->adsSeen, 1);
     EXPECT_EQ(countSince(from, "TodaysOffer: "), 0u);
     EXPECT_NE(offer()->offerMenu, nullptr);
 
