@@ -181,14 +181,14 @@ TEST_F(SellingPanels, ThePackOffersCardsCycleAndABoughtPackWaitsInTheChestWithIt
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(logCount("Goal: report 210"), 1u);
     EXPECT_EQ(offer->cardAmount[1]->getString(), "35000");
-    EXPECT_EQ(offer->cardAmount[2]->getString(), "Comet Dragon");
+    EXPECT_EQ(offer->cardAmount[2]->getString(), "Comet");
     EXPECT_FALSE(offer->cardIcon[2]->isVisible());
     EXPECT_EQ(offer->cardAmount[0]->getString(), "50");
-    const char* cycle[] = {"15000", "Dawn Dragon", "50", "15000"};
+    const char* cycle[] = {"15000", "Dawn", "50", "15000"};
     for (const char* shown : cycle) {
         offer->setCellForIndex(0);
         EXPECT_EQ(offer->cardAmount[0]->getString(), shown);
-        EXPECT_EQ(offer->cardIcon[0]->isVisible(), std::string(shown) != "Dawn Dragon");
+        EXPECT_EQ(offer->cardIcon[0]->isVisible(), std::string(shown) != "Dawn");
     }
 
     const struct {
