@@ -1,6 +1,7 @@
 // The window of today's offer: the day's dragon with its name, element flags and skeleton, a
-// -50% badge, the full and the half gem price, a bar of the time left in the day, a buy button
-// and a video button with the count of videos watched out of those needed.
+// -50% badge, the full and the half price beside the icon of the resource they are paid in, a bar
+// of the time left in the day, a buy button and a video button with the count of videos watched
+// out of those needed.
 //
 // Rules it keeps:
 // - Everything it shows is read from TodaysOffer; the panel keeps no copy of the offer.
