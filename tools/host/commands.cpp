@@ -65,7 +65,8 @@ const std::vector<CommandInfo> kCommands = {
      "and print its rows, columns joined by |"},
     {"sql", "write STATEMENTS...", 2, -1,
      "end the run cleanly, change the player's database in one transaction (statements separated by ';', in "
-     "quotes) and launch again: a player prepared between two runs"},
+     "quotes) and launch again, the random sources seeded as at the start: a player prepared between two "
+     "runs"},
     {"player", "", 0, 0,
      "print the player's level, experience, coins, gems, food and number of owned objects"},
     {"look", "X Y", 2, 2, "centre the island's camera on tile X Y"},

@@ -482,6 +482,9 @@ bool Host::run(const std::vector<std::string>& cmd) {
         int changed = 0;
         const std::string error =
             runWrite(h.dataDir(), std::vector<std::string>(cmd.begin() + 2, cmd.end()), changed);
+        // The next launch draws as a new process with the same --seed would, whatever the first
+        // run drew.
+        engine::seedRandom(options_.seed);
         const bool launched = h.launch();
         if (!error.empty()) return fail("sql write: " + error + " (nothing changed)");
         if (!launched) return fail("sql write: the application did not launch again");
