@@ -235,8 +235,9 @@ void GameNode::createObjectResource() {
         }
         DBResources::updateResourceFromBuy(price);
     }
-    // A habitat's experience comes with its construction.
-    if (cat == 5) return;
+    // A habitat's experience comes with its construction. An object back from the inventory was
+    // credited when it was granted or bought into it; a round trip must not pay it again.
+    if (cat == 5 || fromInventory) return;
     DBUserInfo* user = DBUserInfo::sharedManager();
     user->experience += product.experience;
     user->updateUserDatabase(user->uid);
