@@ -12,6 +12,7 @@
 #include "battle/DBMyMap.h"
 #include "battle/FightWinLoosePanel.h"
 #include "core/db/DBMyProduct.h"
+#include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -250,6 +251,16 @@ TEST_F(FightDragon2Test, TheTutorialGoalDecidesWhichButtonWorks) {
         scene->removeFromParentAndCleanup(true);
         goal->tutorialGoals.clear();
     }
+}
+
+TEST_F(FightDragon2Test, TheTutorialBoxShowsTheGoalsTextInTheBuildsOwnWords) {
+    app()->themeWord = "Beast";
+    Goal* goal = startTutorial(106);
+    goal->tutorialGoals.front()->goalInfo->goal_detail = "Tap attack: your Dragon strikes";
+    FightDragon_2* scene = ready(1, 12);
+    auto* text = dynamic_cast<engine::Label*>(find(scene, "lblGoalDescription"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "Tap attack: your Beast strikes");
 }
 
 TEST_F(FightDragon2Test, UnderAFightGoalTheOpponentAttacksWithOnePoint) {
