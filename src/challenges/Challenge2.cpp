@@ -219,7 +219,7 @@ void Challenge2::loadEnergy() {
     auto* menu = engine::Menu::createWithItem(bar);
     bar->setPosition(engine::Vec2::ZERO);
     const engine::Size barSize = ChallengePanelParts::scaledSize(bar);
-    menu->setPosition(safe.origin.x + barSize.width / 2 + 50, win.height - 30);
+    menu->setPosition(safe.origin.x + barSize.width / 2 + 50 * s, win.height - 30 * s);
     addChild(menu, 100000);
     refillSeconds = partRun;
     if (partRun > 0) {
@@ -227,9 +227,9 @@ void Challenge2::loadEnergy() {
             "Refill : " + Objects::convertTimeToClockString(kRefillSeconds - partRun), 24 * s);
         refillLabel->setName("lblEnergyRefill");
         refillLabel->setColor(engine::Color3B::WHITE);
-        refillLabel->setDimensions(win.width, 40);
+        refillLabel->setDimensions(win.width, 40 * s);
         refillLabel->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Center);
-        refillLabel->setPosition(menu->getPositionX() + barSize.width / 2 + 5 + win.width / 2,
+        refillLabel->setPosition(menu->getPositionX() + barSize.width / 2 + 5 * s + win.width / 2,
                                  menu->getPositionY());
         addChild(refillLabel, 100000);
         unschedule(kRefillKey);

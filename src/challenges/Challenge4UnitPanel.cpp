@@ -119,6 +119,8 @@ void Challenge4UnitPanel::loadUnitView() {
         collected->addChild(progress);
         progressLabels[r] = progress;
         auto* icon = engine::Sprite::create(challenge->imageOf("unit-icon-" + std::to_string(kind) + ".png"));
+        icon->setName("imgTaskIcon-" + std::to_string(r));
+        icon->setScale(s);
         icon->setPosition(centre);
         addChild(icon, 4);
 
@@ -165,6 +167,7 @@ void Challenge4UnitPanel::loadUnitView() {
         buttonMenus[r] = menu;
         auto* done = engine::Sprite::create(challenge->imageOf("done.png"));
         done->setName("imgTaskDone-" + std::to_string(r));
+        done->setScale(s);
         done->setPosition(centre + engine::Vec2(160 * s, 0));
         addChild(done, 5);
         doneMarks[r] = done;
