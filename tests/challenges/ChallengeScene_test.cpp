@@ -17,6 +17,7 @@
 #include "challenges/ChallengePanelParts.h"
 #include "challenges/DBChallengeResources.h"
 #include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "engine/event.h"
 #include "engine/sprite.h"
@@ -693,6 +694,80 @@ TEST_F(ChallengeSceneTest, TheEnergyBarOffersAVideoBelowAFullStockWhoseRewardFil
     run->advance(3);
     EXPECT_EQ(text(panel, "lblEnergyRefill"), "") << "the refill clock has stopped";
     EXPECT_EQ(Challenge2::getEnergyAmount(), 4);
+}
+
+TEST_F(ChallengeSceneTest, ThePathsRewardViewOffersItsDragonOnceEveryBattleIsWon) {
+    launch();
+    restoreAt(1);
+    addChallenge(910, 2, "0", "1-3-2026", "31-3-2026");
+    addComponent(9101, 910, 1, "3002");
+    addUnit(91011, 9101, 3001, 0, 1);
+    addUnit(91012, 9101, 0, 0, 2);
+    restoreAt(1);
+    ASSERT_NE(challenge(910), nullptr);
+    const float s = UiMetrics::scale();
+    const engine::Size win = UiMetrics::winSize();
+
+    // A path still being fought: the dragon in the middle of the loop, no button.
+    Challenge2* panel = Challenge2::create(challenge(910));
+    hud()->addChild(panel, 1);
+    panel->loadRewardProduct();
+    engine::Node* dragon = panel->findDescendant("challengeRewardDragon");
+    ASSERT_NE(dragon, nullptr);
+    EXPECT_EQ(dragon->convertToWorldSpace(engine::Vec2::ZERO),
+              engine::Vec2(win.width / 2, win.height / 2 - 50 * s));
+    EXPECT_EQ(panel->findDescendant("btnChallengeFree"), nullptr);
+    panel->removeFromParentAndCleanup(true);
+
+    // Every battle won: Free, 50 lower, gives the dragon as an egg into the nursery.
+    exec("UPDATE challenge_unit SET unit_status=1 WHERE challenge_component_id=9101");
+    restoreAt(1);
+    panel = Challenge2::create(challenge(910));
+    hud()->addChild(panel, 1);
+    panel->loadRewardProduct();
+    engine::Node* free = panel->findDescendant("btnChallengeFree");
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->getParent()->getPosition(), engine::Vec2(win.width / 2, win.height / 2 - 100 * s));
+    EXPECT_EQ(text(free, "lblChallengeFree"), "Free");
+    const size_t eggs = app()->eggProducts.size();
+    ASSERT_TRUE(run->tapNode("btnChallengeFree"));
+    EXPECT_EQ(hud()->getChildByName("Challenge2"), nullptr);
+    ASSERT_EQ(app()->eggProducts.size(), eggs + 1);
+    EXPECT_EQ(app()->eggProducts.back()->productid, 3002);
+}
+
+TEST_F(ChallengeSceneTest, WithEveryNurseryFullThePathsDragonGoesToTheInventoryWhenThePlayerAgrees) {
+    launch();
+    restoreAt(1);
+    addChallenge(911, 2, "0", "1-3-2026", "31-3-2026");
+    addComponent(9111, 911, 1, "3002");
+    addUnit(91111, 9111, 3001, 0, 1);
+    exec("UPDATE challenge_unit SET unit_status=1 WHERE unit_id=91111");
+    restoreAt(1);
+    ASSERT_NE(challenge(911), nullptr);
+    // A nursery whose every slot holds an egg.
+    for (int slot = 0; Nursery::getNurseryIndex() != -1 && slot < 5; ++slot)
+        app()->currentGameNode->createFreeProduct(3003);
+    while (AlertView* shown = alert())
+        shown->removeFromParentAndCleanup(true);
+    ASSERT_EQ(Nursery::getNurseryIndex(), -1);
+
+    Challenge2* panel = Challenge2::create(challenge(911));
+    hud()->addChild(panel, 1);
+    panel->loadRewardProduct();
+    ASSERT_TRUE(run->tapNode("btnChallengeFree"));
+    AlertView* question = alert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getTitle(), "Can't Buy?");
+    EXPECT_EQ(question->getMessage(), "Your nursery is Full. Do you want to sent " +
+                                          DBProduct::getProductInfo(3002)->name + " " + app()->themeWord +
+                                          "?");
+    EXPECT_NE(hud()->getChildByName("Challenge2"), nullptr) << "the panel waits for the answer";
+    const size_t items = app()->inventoryProducts.size();
+    ASSERT_TRUE(run->tap(harness::Harness::centreOf(question->getButtonMenu()->getChildren().at(1))));
+    EXPECT_EQ(hud()->getChildByName("Challenge2"), nullptr);
+    ASSERT_EQ(app()->inventoryProducts.size(), items + 1);
+    EXPECT_EQ(app()->inventoryProducts.back()->productid, 3002);
 }
 
 }  // namespace
