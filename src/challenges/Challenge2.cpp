@@ -367,12 +367,8 @@ void Challenge2::freeCallBack(engine::Ref*) {
 }
 
 void Challenge2::grantPathReward(bool toInventory) {
-    Challenge* owner = challenge;
-    const int component = shownComponent;
-    retain();
-    close();
-    ChallengePanelParts::grantReward(owner, component, toInventory);
-    release();
+    ChallengePanelParts::closeThenGrant(
+        this, [this] { close(); }, challenge, shownComponent, toInventory);
 }
 
 void Challenge2::close() {

@@ -323,12 +323,8 @@ void Challenge4UnitPanel::skipChallenge4Unit() {
 }
 
 void Challenge4UnitPanel::grant(bool toInventory) {
-    Challenge* owner = challenge;
-    const int shown = component;
-    retain();
-    removeFromParentAndCleanup(true);
-    ChallengePanelParts::grantReward(owner, shown, toInventory);
-    release();
+    ChallengePanelParts::closeThenGrant(
+        this, [this] { removeFromParentAndCleanup(true); }, challenge, component, toInventory);
 }
 
 void Challenge4UnitPanel::collectCallBack(engine::Ref*) {
