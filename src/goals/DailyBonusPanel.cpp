@@ -7,6 +7,7 @@
 #include "core/ResourceString.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
@@ -159,16 +160,20 @@ void DailyBonusPanel::collectReward() {
                 DBResources::addResource(item.type, amount);
             }
         }
+        // The square's spin and the cycle's step belong to the credit: a kill between them would
+        // let the square pay again, or square 2 pay the same day.
+        // Always one spin, whatever the amount and the multiplier.
+        if (spin) SpinPanel::addSpin(1);
+        DBDailyBonus::updateCollectDailyBonus();
         transaction.commit();
         stored = !transaction.lost();
     }
     if (!stored) {
         engine::log("DailyBonusPanel: the reward of day %d was not stored", next);
+        db::reloadAfterLostStep();
         return;
     }
     engine::log("DailyBonusPanel: day %d paid \"%s\" x%g", next, bonus->reward.c_str(), multiplier);
-    // Always one spin, whatever the amount and the multiplier.
-    if (spin) SpinPanel::addSpin(1);
     if (square) {
         const engine::Size size = square->getContentSize();
         for (const ResourceString::Item& item : items)
@@ -176,7 +181,6 @@ void DailyBonusPanel::collectReward() {
                     CollectResource::create(item.type, engine::Vec2(size.width / 2, size.height / 2)))
                 square->addChild(fly, 10);
     }
-    DBDailyBonus::updateCollectDailyBonus();
     if (spin) {
         AlertView* alert = AlertView::create("Go to Spin", "You got a spin. Lets check our luck!!!", this);
         alert->addButtonWithTitle("Spin");
