@@ -142,7 +142,7 @@ void DailyBonusPanel::collectReward() {
     engine::MenuItemSprite* square =
         next >= 1 && next <= 20 ? dayButtons[static_cast<size_t>(next - 1)] : nullptr;
 
-    std::vector<ResourceString::Item> items = ResourceString::items(bonus->reward);
+    std::vector<ResourceString::Item> items = ResourceString::rewardItems(bonus->reward);
     bool spin = false;
     bool stored = true;
     {

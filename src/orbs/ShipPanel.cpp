@@ -594,7 +594,8 @@ void ShipPanel::shipCastOff(engine::Ref*) {
         // The chest and the order's sailing are one step: a kill between them would let the
         // order be cast off, and paid, again.
         db::Transaction transaction(db::userDatabase());
-        for (const ResourceString::Item& item : ResourceString::items(currentOrder->order_complete_reward)) {
+        for (const ResourceString::Item& item :
+             ResourceString::rewardItems(currentOrder->order_complete_reward)) {
             if (item.type == ResourceString::Experience) {
                 addExperience(item.amount);
             } else {
