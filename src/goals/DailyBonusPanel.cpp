@@ -130,12 +130,12 @@ void DailyBonusPanel::collectCallBack(engine::Ref* sender) {
     if (square->getTag() != DBDailyBonus::getLastDayCollected() + 1) return;
     // The spin's alert may close the panel meanwhile.
     retain();
-    collectReward();
-    if (engine::Node* mark = square->getChildByName("nodeCollected")) mark->setVisible(true);
+    if (collectReward())
+        if (engine::Node* mark = square->getChildByName("nodeCollected")) mark->setVisible(true);
     release();
 }
 
-void DailyBonusPanel::collectReward() {
+bool DailyBonusPanel::collectReward() {
     const int next = DBDailyBonus::getLastDayCollected() + 1;
     const std::unique_ptr<DBDailyBonus> bonus = DBDailyBonus::create(next);
     const float multiplier = DBDailyBonus::getRewardMultiplier();
@@ -171,7 +171,7 @@ void DailyBonusPanel::collectReward() {
     if (!stored) {
         engine::log("DailyBonusPanel: the reward of day %d was not stored", next);
         db::reloadAfterLostStep();
-        return;
+        return false;
     }
     engine::log("DailyBonusPanel: day %d paid \"%s\" x%g", next, bonus->reward.c_str(), multiplier);
     if (square) {
@@ -187,6 +187,7 @@ void DailyBonusPanel::collectReward() {
         alert->alertTag = kSpinAlertTag;
         alert->show();
     }
+    return true;
 }
 
 void DailyBonusPanel::crossCallBack(engine::Ref*) {

@@ -27,7 +27,8 @@ class DailyBonusPanel : public StorePanel, public AlertViewDelegate {
 
     void loadAllDay();
     void collectCallBack(engine::Ref* sender);
-    void collectReward();
+    // False when the square's step was not stored (nothing of it is shown).
+    bool collectReward();
     void crossCallBack(engine::Ref* sender);
     void loadSpinPanel();
 
