@@ -225,6 +225,8 @@ TEST_F(DailyTaskTest, ReportsCountOnTheCurrentDaysFirstTaskOfTheirTypeWithAToast
     DailyTaskManager::updateDailyTaskComplete(3, false);
     EXPECT_EQ(task(1, 0).task_complete_count, 0) << "day 2's time has not come";
     run->moveClock(86400);
+    // A second feeding task in day 2 (the sample's day asks for three kinds).
+    day(1).singleTasks[1]->dailySingleTask->task_type = 3;
     DailyTaskManager::updateDailyTaskComplete(3, false);
     EXPECT_EQ(manager()->currentDayIndex, 1);
     EXPECT_EQ(task(1, 0).task_complete_count, 1);

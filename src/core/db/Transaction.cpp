@@ -115,11 +115,14 @@ int applySettingsJournal(sqlite3* database) {
     return static_cast<int>(writes.size());
 }
 
-Transaction::Transaction(sqlite3* database) : database_(database) {
+Transaction::Transaction(sqlite3* database, Kind kind)
+    : database_(database), allOrNothing_(kind == Kind::AllOrNothing) {
     if (!database_) return;
     // Inside an outer action it joins that one, even when SQLite has ended the outer transaction:
     // what it writes then belongs to the rest of the outer action and is rolled back with it.
     if ((outer_ = openOn(database_))) {
+        // A paying step inside makes the rest of the action all or nothing with it.
+        if (allOrNothing_) outer_->allOrNothing_ = true;
         beforeWrite(database_);
         return;
     }
@@ -161,9 +164,24 @@ void Transaction::beforeWrite(sqlite3* database) {
         engine::log("transaction: could not begin again (%s)", sqlite3_errmsg(database));
 }
 
+void Transaction::noteFailedWrite(sqlite3* database) {
+    Transaction* open = database ? openOn(database) : nullptr;
+    if (!open) return;
+    ++open->failedWrites_;
+    if ((open->allOrNothing_ || !open->settings_.empty()) && !open->lost_) {
+        engine::log("transaction: a write of a paying step failed; none of the step is stored");
+        open->lost_ = true;
+    }
+}
+
 bool Transaction::journalSetting(sqlite3* database, SettingWrite write) {
     Transaction* open = database ? openOn(database) : nullptr;
     if (!open) return false;
+    // A claim recorded after a write of its step failed would be recorded unpaid.
+    if (open->failedWrites_ > 0 && !open->lost_) {
+        engine::log("transaction: a write of a paying step failed; none of the step is stored");
+        open->lost_ = true;
+    }
     beforeWrite(database);
     if (!insertJournalRow(database, write)) {
         // Without its journal row the key could not follow the rows: the action keeps neither.

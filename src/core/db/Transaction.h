@@ -41,7 +41,13 @@ struct SettingWrite {
 
 class Transaction {
   public:
-    explicit Transaction(sqlite3* database);
+    // A step that pays, charges or records a claim is all or nothing: a write of it that fails
+    // (a refused row, a full disk) loses the whole action, where an ordinary action stores the
+    // rest. One that writes settings keys is always so: a claim must not be recorded without
+    // what it pays.
+    enum class Kind { Ordinary, AllOrNothing };
+
+    explicit Transaction(sqlite3* database, Kind kind = Kind::Ordinary);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -59,6 +65,8 @@ class Transaction {
     // Called before each write of the row layer: when an action's transaction on the database was
     // ended by SQLite, opens the new one that keeps the rest of the action from being stored.
     static void beforeWrite(sqlite3* database);
+    // Called by the row layer when a write on the database fails.
+    static void noteFailedWrite(sqlite3* database);
 
     // Keeps a settings key with the action open on `database`: journalled now, set in the store
     // when the outermost transaction commits. False when no action is open there (the caller then
@@ -76,6 +84,8 @@ class Transaction {
     Transaction* outer_ = nullptr;  // the action this one joined
     bool owns_ = false;
     bool lost_ = false;
+    bool allOrNothing_ = false;
+    int failedWrites_ = 0;
     std::vector<SettingWrite> settings_;
 };
 

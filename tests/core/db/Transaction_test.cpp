@@ -59,6 +59,15 @@ TEST_F(Transactions, OneThatCommitsLeavesBoth) {
     EXPECT_EQ(owned(), 2);
 }
 
+class PayingSteps : public Transactions {
+  protected:
+    void SetUp() override {
+        Transactions::SetUp();
+        engine::UserDefault::getInstance()->setFilePath(folder + "/UserDefault.xml");
+        ASSERT_TRUE(db::ensureSettingsJournal(user()));
+    }
+};
+
 TEST_F(Transactions, AnInnerTransactionJoinsTheOuterOne) {
     {
         db::Transaction outer(user());
@@ -93,6 +102,42 @@ TEST_F(Transactions, AFailedStatementInsideStillCommitsTheRest) {
         EXPECT_FALSE(transaction.owns());
     }
     EXPECT_EQ(owned(), 1);
+}
+
+// A paying step keeps none of itself when one of its writes is refused: one opened as such, one
+// that records a settings key before or after the refused write, and one that joins an action.
+TEST_F(PayingSteps, ARefusedWriteOfAPayingStepLosesAllOfIt) {
+    exec(user(),
+         "CREATE TRIGGER r BEFORE INSERT ON my_product WHEN NEW.productid = 0 "
+         "BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    const struct {
+        const char* step;
+        bool allOrNothing, keyFirst, keyAfter, inner;
+    } steps[] = {{"opened as paying", true, false, false, false},
+                 {"a key, then the refused write", false, true, false, false},
+                 {"the refused write, then a key", false, false, true, false},
+                 {"a paying step inside an action", true, false, false, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        {
+            db::Transaction outer(user());
+            db::Transaction transaction(user(), step.allOrNothing ? db::Transaction::Kind::AllOrNothing
+                                                                  : db::Transaction::Kind::Ordinary);
+            if (step.keyFirst) db::StepSettings::setIntegerForKey("paid", 1);
+            DBMyProduct good;
+            good.productid = 5;
+            good.insertIntoDatabase();
+            DBMyProduct refused;
+            testing::internal::CaptureStdout();
+            refused.insertIntoDatabase();
+            testing::internal::GetCapturedStdout();
+            if (step.keyAfter) db::StepSettings::setIntegerForKey("paid", 1);
+            EXPECT_TRUE(transaction.lost());
+            if (!step.inner) outer.commit();
+        }
+        EXPECT_EQ(owned(), 0);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("paid", -1), -1);
+    }
 }
 
 // A full disk: the file may not grow by another page. A write that needs one fails with
