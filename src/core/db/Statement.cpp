@@ -3,9 +3,9 @@
 #include "core/db/Transaction.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
-#include <cstdint>
 #include <mutex>
 #include <set>
 #include <string>
