@@ -590,7 +590,8 @@ void Objects::setProgressBar(int start, int duration, int slotIndex, bool showBa
     if (slotIndex < 0 || slotIndex >= kSlots) return;
     TimerSlot& slot = slots[static_cast<size_t>(slotIndex)];
     slot.totalSeconds = duration;
-    slot.secondsLeft = static_cast<int>(static_cast<int64_t>(start) + duration - GameApplication::getTime());
+    slot.endsAt = static_cast<int64_t>(start) + duration;
+    slot.secondsLeft = static_cast<int>(slot.endsAt - GameApplication::getTime());
     if (slot.secondsLeft < 0) {
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.02f),
@@ -601,6 +602,13 @@ void Objects::setProgressBar(int start, int duration, int slotIndex, bool showBa
     slot.barShown = showBar;
     if (showBar) loadProgressBar(slotIndex);
     slot.running = true;
+}
+
+bool Objects::instantSlotEnded() const {
+    if (instantSlot < 0 || instantSlot >= kSlots) return true;
+    const TimerSlot& slot = slots[static_cast<size_t>(instantSlot)];
+    if (!slot.running || slot.secondsLeft < 0) return true;
+    return slot.endsAt != 0 && GameApplication::getTime() > slot.endsAt;
 }
 
 void Objects::updateProgressBar() {
@@ -744,6 +752,7 @@ void Objects::videoCutInstantSlot(int64_t& start, int duration, const std::funct
     if (slot.secondsLeft > 600) {
         start = start > 600 ? start - 600 : 0;
         slot.secondsLeft -= 600;
+        slot.endsAt -= 600;
         if (save) save();
         updateProgressBar();
         return;

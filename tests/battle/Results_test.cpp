@@ -20,6 +20,7 @@
 #include "challenges/Challenge.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/RefusedWrite.h"
 #include "core/db/RowAccess.h"
 #include "engine/label.h"
 #include "engine/menu.h"
@@ -613,4 +614,31 @@ TEST_F(ResultsTest, AProcessKilledInsideAFirstWinLeavesAllOfItOrNone) {
     EXPECT_EQ(wins(13), 1);
     EXPECT_EQ(battleUnlocked(21), 1);
     EXPECT_EQ(number("SELECT count(*) FROM my_fighter"), fightersBefore + 15);
+}
+
+// The win's rows, its reward and the first win's free spin are one step: a failed write keeps
+// none of them and shows no reward; the next win pays once with its spin.
+TEST_F(ResultsTest, AFirstWinWhoseStepFailsKeepsNoneOfItAndShowsNoReward) {
+    const long long coins = resource(1);
+    FightWinLoosePanel* panel = nullptr;
+    {
+        db_test::RefusedWrite refused(app()->UserDatabase, "INSERT", "settings_journal");
+        panel = fight(1, 11, 1);
+    }
+    ASSERT_NE(panel, nullptr);
+    engine::UserDefault::getInstance()->reload();
+    EXPECT_EQ(wins(11), 0);
+    EXPECT_EQ(battleUnlocked(12), 0);
+    EXPECT_EQ(resource(1), coins);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("SpinValue", 0), 0);
+    EXPECT_FALSE(panel->spinEarned);
+    EXPECT_EQ(panel->findDescendant("imgStarFront"), nullptr);
+    EXPECT_EQ(panel->findDescendant("btnClaimDouble"), nullptr);
+    panel->removeFromParentAndCleanup(true);
+
+    panel = fight(1, 11, 1);
+    EXPECT_EQ(wins(11), 1);
+    EXPECT_EQ(battleUnlocked(12), 1);
+    EXPECT_EQ(resource(1), coins + 100);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("SpinValue", 0), 1);
 }
