@@ -589,11 +589,7 @@ void ShipPanel::shipCastOff(engine::Ref*) {
         alert->show();
         return;
     }
-    bool stored = false;
-    {
-        // The chest and the order's sailing are one step: a kill between them would let the
-        // order be cast off, and paid, again.
-        db::Transaction transaction(db::userDatabase());
+    castOff([this] {
         for (const ResourceString::Item& item :
              ResourceString::rewardItems(currentOrder->order_complete_reward)) {
             if (item.type == ResourceString::Experience) {
@@ -602,6 +598,16 @@ void ShipPanel::shipCastOff(engine::Ref*) {
                 DBResources::addResource(item.type, item.amount);
             }
         }
+    });
+}
+
+void ShipPanel::castOff(const std::function<void()>& pay) {
+    bool stored = false;
+    {
+        // The chest and the order's sailing are one step: a kill between them would let the
+        // order be cast off, and paid, again.
+        db::Transaction transaction(db::userDatabase());
+        pay();
         setSail();
         transaction.commit();
         stored = !transaction.lost();
@@ -658,18 +664,6 @@ void ShipPanel::alertViewCallBack(int alertTag, int buttonIndex) {
             engine::log("ShipPanel: the ship has already left; nothing to cast off");
             return;
         }
-        bool stored = false;
-        {
-            db::Transaction transaction(db::userDatabase());
-            setSail();
-            transaction.commit();
-            stored = !transaction.lost();
-        }
-        if (!stored) {
-            engine::log("ShipPanel: the cast-off of order %d was not stored", currentOrder->orderid);
-            reloadOrder();
-            return;
-        }
-        closeAndCastOffShipYards();
+        castOff([] {});
     }
 }

@@ -114,6 +114,9 @@ class ShipPanel : public StorePanel, public AlertViewDelegate {
     void closeAndCastOffShipYards();
     // The order sails from now on, as its row says (inside the cast-off's transaction).
     void setSail();
+    // Pays the order's chest (what `pay` credits) and sets the ship sailing in one step, then
+    // closes the yards; a step that was not stored leaves the order as it was.
+    void castOff(const std::function<void()>& pay);
     void reloadOrder();
     void showCollected(int index);
 };
