@@ -43,6 +43,23 @@ class Transactions : public DbFixture {
             EXPECT_TRUE(WIFSIGNALED(status));
     }
     int owned() { return number(user(), "SELECT count(*) FROM my_product"); }
+    // Products of id 0 are refused by the database, as a full disk would refuse a row.
+    void refuseProductZero() {
+        exec(user(),
+             "CREATE TRIGGER r BEFORE INSERT ON my_product WHEN NEW.productid = 0 "
+             "BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    }
+    // One product stored, then one refused; the key of the refused one.
+    static int insertGoodThenRefused() {
+        DBMyProduct good;
+        good.productid = 5;
+        good.insertIntoDatabase();
+        DBMyProduct refused;
+        testing::internal::CaptureStdout();
+        refused.insertIntoDatabase();
+        testing::internal::GetCapturedStdout();
+        return refused.my_productid;
+    }
 };
 
 TEST_F(Transactions, AProcessKilledInsideLeavesNeitherWrite) {
@@ -85,19 +102,10 @@ TEST_F(Transactions, AnInnerTransactionJoinsTheOuterOne) {
 }
 
 TEST_F(Transactions, AFailedStatementInsideStillCommitsTheRest) {
-    exec(user(),
-         "CREATE TRIGGER r BEFORE INSERT ON my_product WHEN NEW.productid = 0 "
-         "BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    refuseProductZero();
     {
         db::Transaction transaction(user());
-        DBMyProduct good;
-        good.productid = 5;
-        good.insertIntoDatabase();
-        DBMyProduct refused;
-        testing::internal::CaptureStdout();
-        refused.insertIntoDatabase();
-        testing::internal::GetCapturedStdout();
-        EXPECT_EQ(refused.my_productid, 0);
+        EXPECT_EQ(insertGoodThenRefused(), 0);
         transaction.commit();
         EXPECT_FALSE(transaction.owns());
     }
@@ -107,9 +115,7 @@ TEST_F(Transactions, AFailedStatementInsideStillCommitsTheRest) {
 // A paying step keeps none of itself when one of its writes is refused: one opened as such, one
 // that records a settings key before or after the refused write, and one that joins an action.
 TEST_F(PayingSteps, ARefusedWriteOfAPayingStepLosesAllOfIt) {
-    exec(user(),
-         "CREATE TRIGGER r BEFORE INSERT ON my_product WHEN NEW.productid = 0 "
-         "BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    refuseProductZero();
     const struct {
         const char* step;
         bool allOrNothing, keyFirst, keyAfter, inner;
@@ -124,13 +130,7 @@ TEST_F(PayingSteps, ARefusedWriteOfAPayingStepLosesAllOfIt) {
             db::Transaction transaction(user(), step.allOrNothing ? db::Transaction::Kind::AllOrNothing
                                                                   : db::Transaction::Kind::Ordinary);
             if (step.keyFirst) db::StepSettings::setIntegerForKey("paid", 1);
-            DBMyProduct good;
-            good.productid = 5;
-            good.insertIntoDatabase();
-            DBMyProduct refused;
-            testing::internal::CaptureStdout();
-            refused.insertIntoDatabase();
-            testing::internal::GetCapturedStdout();
+            insertGoodThenRefused();
             if (step.keyAfter) db::StepSettings::setIntegerForKey("paid", 1);
             EXPECT_TRUE(transaction.lost());
             if (!step.inner) outer.commit();
