@@ -31,8 +31,8 @@ std::unique_ptr<DBFighterAttributes> DBFighterAttributes::create(int productId) 
 const std::vector<std::unique_ptr<DBFighterAttributes>>& DBFighterAttributes::getAllFighterAttributes() {
     auto& rows = cache();
     if (rows.empty())
-        rows = db::loadRows<DBFighterAttributes>(
-            db::loadIds(db::referenceDatabase(), "SELECT productid FROM fighter_attributes"));
+        rows = db::readAll<DBFighterAttributes>(db::referenceDatabase(),
+                                                "SELECT * FROM fighter_attributes ORDER BY productid");
     return rows;
 }
 
@@ -45,9 +45,11 @@ std::unique_ptr<DBFighterAttributes> DBFighterAttributes::getFighterAttributes(i
 std::vector<std::unique_ptr<DBFighterAttributes>> DBFighterAttributes::loadBreedProduct() {
     std::vector<std::unique_ptr<DBFighterAttributes>> rows;
     const int playerLevel = DBUserInfo::sharedManager()->levelid;
-    for (int productId : db::loadIds(db::referenceDatabase(), "select productid from fighter_attributes")) {
-        const int unlockLevel = db::leadingInt(DBProduct::getProductInfo(productId)->unlockLevel);
-        if (unlockLevel >= 1 && unlockLevel <= playerLevel) rows.push_back(create(productId));
+    // The shipped rows in one statement, where a read per row would run one each.
+    for (auto& row : db::readAll<DBFighterAttributes>(
+             db::referenceDatabase(), "SELECT * FROM fighter_attributes ORDER BY productid")) {
+        const int unlockLevel = db::leadingInt(DBProduct::getProductInfo(row->productid)->unlockLevel);
+        if (unlockLevel >= 1 && unlockLevel <= playerLevel) rows.push_back(std::move(row));
     }
     return rows;
 }

@@ -138,4 +138,10 @@ extern const std::string PiggyBankIsClaimKey;
 // is part of the file format.
 extern const std::vector<std::string> TableDefinitions;
 
+// The CREATE INDEX IF NOT EXISTS statements the schema update runs after the tables: the player's
+// rows that the game looks up by another column than their key (a goal's row by its goal, the
+// copies of a product, a dragon's fighter, a set's row). Only the player's database gets them;
+// the shipped one stays as it is shipped.
+extern const std::vector<std::string> IndexDefinitions;
+
 }  // namespace GlobalConstants

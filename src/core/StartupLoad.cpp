@@ -462,6 +462,8 @@ void GameApplication::updateDBSchema() {
     }
     for (const std::string& definition : GlobalConstants::TableDefinitions)
         runSchemaStatement(definition);
+    for (const std::string& definition : GlobalConstants::IndexDefinitions)
+        runSchemaStatement(definition);
 }
 
 void GameApplication::initVariable() {
