@@ -79,13 +79,10 @@ class MainCategories {
 // first row that names it, as a read by its key finds it.
 class OwnedFighters {
   public:
-    void read(sqlite3* database) {
-        for (auto& row : db::readAll<DBMyFighter>(
-                 database, "SELECT * FROM my_fighter WHERE my_productid != 0 ORDER BY my_fighterid", {},
-                 db::Failure::PrepareQuoted))
-            byDragon_.try_emplace(row->my_productid, std::move(row));
-    }
+    explicit OwnedFighters(sqlite3* database) : database_(database) {}
     std::unique_ptr<DBMyFighter> take(int myProductId) {
+        // Read at the first dragon: a rebuild without dragons reads no fighter.
+        if (!read_) read(database_);
         auto it = byDragon_.find(myProductId);
         if (it == byDragon_.end() || !it->second) {
             auto none = DBMyFighter::create();
@@ -96,6 +93,16 @@ class OwnedFighters {
     }
 
   private:
+    void read(sqlite3* database) {
+        read_ = true;
+        for (auto& row : db::readAll<DBMyFighter>(
+                 database, "SELECT * FROM my_fighter WHERE my_productid != 0 ORDER BY my_fighterid", {},
+                 db::Failure::PrepareQuoted))
+            byDragon_.try_emplace(row->my_productid, std::move(row));
+    }
+
+    sqlite3* database_;
+    bool read_ = false;
     std::unordered_map<int, std::unique_ptr<DBMyFighter>> byDragon_;
 };
 
@@ -105,8 +112,7 @@ thread_local OwnedFighters* rebuildFighters = nullptr;
 
 class RebuildScope {
   public:
-    explicit RebuildScope(sqlite3* database) {
-        fighters_.read(database);
+    explicit RebuildScope(sqlite3* database) : fighters_(database) {
         rebuildCategories = &categories_;
         rebuildFighters = &fighters_;
     }
