@@ -7,7 +7,8 @@
 // 300 dragons of level 4 with their fighter rows, three to a habitat, the rest decorations), on a
 // catalogue of 300 dragons and 1 000 goals. The half: 50 habitats, 150 dragons, 500 objects, 150
 // catalogue dragons and 500 goals. Arg 1 is the whole account, 0 the half; the growth from the
-// half to the whole is printed at the end.
+// half to the whole is printed at the end, from the CPU time of the opening thread (the fastest
+// repetition when the runs are repeated).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -275,8 +276,12 @@ std::map<std::string, double>& timesOf(bool whole) {
     return times[whole];
 }
 
+// With repetitions, the fastest: on a shared machine the others only add what other work took.
 void record(benchmark::State& state, const std::string& name, bool whole, double seconds) {
-    if (state.iterations() > 0) timesOf(whole)[name] = seconds / static_cast<double>(state.iterations());
+    if (state.iterations() <= 0) return;
+    const double each = seconds / static_cast<double>(state.iterations());
+    auto [it, added] = timesOf(whole).try_emplace(name, each);
+    if (!added) it->second = std::min(it->second, each);
 }
 
 // What a panel needs before it opens: the selection a player's tap would leave.
