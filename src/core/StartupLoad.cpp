@@ -325,7 +325,12 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
         UserDatabase = openExisting(player, SQLITE_OPEN_READWRITE, "player database");
     }
     openedUserDatabase_ = UserDatabase;
-    if (UserDatabase) engine::log("load: player database opened");
+    if (UserDatabase) {
+        engine::log("load: player database opened");
+        // A step killed between its commit and its settings: its keys are set before anything
+        // reads the settings store.
+        db::applySettingsJournal(UserDatabase);
+    }
     reportUnsaveableData(writable, player, UserDatabase);
 }
 
@@ -464,6 +469,7 @@ void GameApplication::updateDBSchema() {
         runSchemaStatement(definition);
     for (const std::string& definition : GlobalConstants::IndexDefinitions)
         runSchemaStatement(definition);
+    db::ensureSettingsJournal(UserDatabase);
 }
 
 void GameApplication::initVariable() {
