@@ -262,8 +262,11 @@ TEST_F(DailyTaskTest, ToastsRunTheBarFromTheCountBeforeToTheCountAfter) {
         EXPECT_EQ(text(toast, "lblTaskProgress"), c.firstText);
         run->advance(0.25);
         EXPECT_EQ(text(toast, "lblTaskProgress"), c.lastText);
-        run->advance(1.3);
-        EXPECT_TRUE(toasts().empty()) << "gone after 2.5 s";
+        // Its steps add up to 2.75 s: in 0.5, wait 0.5, fill 0.25, wait 0.5, stay 0.75, out 0.5.
+        run->advance(1.1);
+        EXPECT_EQ(toasts().size(), 1u) << "still there at 2.7 s";
+        run->advance(0.1);
+        EXPECT_TRUE(toasts().empty()) << "gone at 2.8 s";
     }
     // A toast for a task that does not exist shows nothing and goes.
     DailyTaskNotification* lost = DailyTaskNotification::create(9, 0);
