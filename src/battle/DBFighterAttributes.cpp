@@ -1,5 +1,7 @@
 #include "battle/DBFighterAttributes.h"
 
+#include <unordered_map>
+
 #include "core/db/DBProduct.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
@@ -11,6 +13,13 @@ std::vector<std::unique_ptr<DBFighterAttributes>>& cache() {
     static bool armed = false;
     db::clearAtRestart(armed, "DBFighterAttributes cache", [] { rows.clear(); });
     return rows;
+}
+
+// Where each product's row first stands in the cache: every owned dragon of a list rebuild looks
+// its row up.
+std::unordered_map<int, size_t>& cacheIndex() {
+    static std::unordered_map<int, size_t> index;
+    return index;
 }
 
 }  // namespace
@@ -30,14 +39,25 @@ std::unique_ptr<DBFighterAttributes> DBFighterAttributes::create(int productId) 
 
 const std::vector<std::unique_ptr<DBFighterAttributes>>& DBFighterAttributes::getAllFighterAttributes() {
     auto& rows = cache();
-    if (rows.empty())
-        rows = db::loadRows<DBFighterAttributes>(
-            db::loadIds(db::referenceDatabase(), "SELECT productid FROM fighter_attributes"));
+    if (rows.empty()) {
+        rows = db::readAll<DBFighterAttributes>(db::referenceDatabase(),
+                                                "SELECT * FROM fighter_attributes ORDER BY productid");
+        auto& index = cacheIndex();
+        index.clear();
+        for (size_t i = 0; i < rows.size(); ++i)
+            index.try_emplace(rows[i]->productid, i);
+    }
     return rows;
 }
 
 std::unique_ptr<DBFighterAttributes> DBFighterAttributes::getFighterAttributes(int productId) {
-    for (const auto& row : getAllFighterAttributes())
+    const auto& rows = getAllFighterAttributes();
+    const auto& index = cacheIndex();
+    auto it = index.find(productId);
+    if (it != index.end() && it->second < rows.size() && rows[it->second]->productid == productId)
+        return std::make_unique<DBFighterAttributes>(*rows[it->second]);
+    // A row changed through the cache since: the plain walk finds what it holds now.
+    for (const auto& row : rows)
         if (row->productid == productId) return std::make_unique<DBFighterAttributes>(*row);
     return create();
 }
@@ -45,9 +65,11 @@ std::unique_ptr<DBFighterAttributes> DBFighterAttributes::getFighterAttributes(i
 std::vector<std::unique_ptr<DBFighterAttributes>> DBFighterAttributes::loadBreedProduct() {
     std::vector<std::unique_ptr<DBFighterAttributes>> rows;
     const int playerLevel = DBUserInfo::sharedManager()->levelid;
-    for (int productId : db::loadIds(db::referenceDatabase(), "select productid from fighter_attributes")) {
-        const int unlockLevel = db::leadingInt(DBProduct::getProductInfo(productId)->unlockLevel);
-        if (unlockLevel >= 1 && unlockLevel <= playerLevel) rows.push_back(create(productId));
+    // The shipped rows in one statement, where a read per row would run one each.
+    for (auto& row : db::readAll<DBFighterAttributes>(
+             db::referenceDatabase(), "SELECT * FROM fighter_attributes ORDER BY productid")) {
+        const int unlockLevel = db::leadingInt(DBProduct::getProductInfo(row->productid)->unlockLevel);
+        if (unlockLevel >= 1 && unlockLevel <= playerLevel) rows.push_back(std::move(row));
     }
     return rows;
 }

@@ -1,11 +1,15 @@
 #include "book/DragonBookPanel.h"
 
 #include <cmath>
+#include <optional>
 
 #include "book/DragonCollection.h"
 #include "book/DragonariumPanel.h"
 #include "bridges/VELKFirebaseManager.h"
 #include "core/GlobalConstants.h"
+#include "core/db/ReadTransaction.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/menu.h"
@@ -60,8 +64,15 @@ bool DragonBookPanel::init() {
     if (!StorePanel::init()) return false;
     setName("DragonBookPanel");
     openBook() = this;
-    allProducts = DBProduct::loadProductsFromDbWithCatId(3);
-    ownedProducts = DBProduct::loadProductsOwnedWithCatId(3);
+    // The first opening stores a row for every set and counts the book's goal: one commit for all
+    // of it, where each row would sync on its own. Later openings only read, in one snapshot.
+    std::optional<db::Transaction> firstOpening;
+    if (DragonCollection::hasSetWithoutRow()) firstOpening.emplace(db::userDatabase());
+    {
+        db::ReadTransaction reads(db::userDatabase());
+        allProducts = DBProduct::loadProductsFromDbWithCatId(3);
+        ownedProducts = DBProduct::loadProductsOwnedWithCatId(3);
+    }
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("DragonBookPanel_Open", "0", "0", 1);
     if (colorBackground) {
         colorBackground->setColor(engine::Color3B::WHITE);

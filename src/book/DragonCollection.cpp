@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "book/DragonBookPanel.h"
 #include "core/GameApplication.h"
@@ -58,6 +59,15 @@ bool DragonCollection::init(bool compact) {
 
 void DragonCollection::removeFromParentAndCleanup(bool cleanup) {
     StorePanel::removeFromParentAndCleanup(cleanup);
+}
+
+bool DragonCollection::hasSetWithoutRow() {
+    std::unordered_set<int> stored;
+    for (int id : db::loadIds(db::userDatabase(), "SELECT collectionid FROM my_collection"))
+        stored.insert(id);
+    for (const auto& set : DBCollectionInfo::loadAllCollectionInfo())
+        if (!stored.count(set->collectionid)) return true;
+    return false;
 }
 
 void DragonCollection::loadData() {

@@ -33,6 +33,9 @@ class DragonCollection : public StorePanel,
     ~DragonCollection() override;
     // Null when the tab cannot be made.
     static DragonCollection* create(bool compact);
+    // Whether a set of the shipped list has no row of the player's yet (the book's first opening,
+    // or a set added by an update), so that opening the book stores one.
+    static bool hasSetWithoutRow();
     using StorePanel::init;
     virtual bool init(bool compact);
 

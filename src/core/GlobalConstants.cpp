@@ -164,4 +164,14 @@ const std::vector<std::string> TableDefinitions = {
     "TEXT, ext8 TEXT, ext9 TEXT, PRIMARY KEY(my_marge_productid))",
 };
 
+const std::vector<std::string> IndexDefinitions = {
+    "CREATE INDEX IF NOT EXISTS my_goals_goalid ON my_goals (goalid) WHERE goalid IS NOT NULL",
+    "CREATE INDEX IF NOT EXISTS my_product_productid ON my_product (productid) WHERE productid IS NOT NULL",
+    "CREATE INDEX IF NOT EXISTS my_fighter_my_productid ON my_fighter (my_productid) WHERE my_productid IS "
+    "NOT NULL",
+    "CREATE INDEX IF NOT EXISTS my_collection_collectionid ON my_collection (collectionid) WHERE "
+    "collectionid "
+    "IS NOT NULL",
+};
+
 }  // namespace GlobalConstants

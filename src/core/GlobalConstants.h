@@ -138,4 +138,11 @@ extern const std::string PiggyBankIsClaimKey;
 // is part of the file format.
 extern const std::vector<std::string> TableDefinitions;
 
+// The CREATE INDEX IF NOT EXISTS statements the schema update runs after the tables: the player's
+// rows that the game looks up by another column than their key (a goal's row by its goal, the
+// copies of a product, a dragon's fighter, a set's row). Only the player's database gets them;
+// the shipped one stays as it is shipped. Each is partial (its column not null) so that only a
+// look-up by that column uses it: a read of a whole table keeps the order of its keys.
+extern const std::vector<std::string> IndexDefinitions;
+
 }  // namespace GlobalConstants

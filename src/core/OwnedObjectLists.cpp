@@ -74,22 +74,67 @@ class MainCategories {
     std::unordered_map<int, int> known_;
 };
 
+// The player's fighter rows by the owned dragon they belong to, read with one statement when the
+// lists are rebuilt: each dragon's own read would run one statement per dragon. A dragon keeps the
+// first row that names it, as a read by its key finds it.
+class OwnedFighters {
+  public:
+    explicit OwnedFighters(sqlite3* database) : database_(database) {}
+    std::unique_ptr<DBMyFighter> take(int myProductId) {
+        // Read at the first dragon: a rebuild without dragons reads no fighter.
+        if (!read_) read(database_);
+        auto it = byDragon_.find(myProductId);
+        if (it == byDragon_.end() || !it->second) {
+            auto none = DBMyFighter::create();
+            db::setMissingRow(*none);
+            return none;
+        }
+        return std::move(it->second);
+    }
+
+  private:
+    void read(sqlite3* database) {
+        read_ = true;
+        for (auto& row : db::readAll<DBMyFighter>(
+                 database, "SELECT * FROM my_fighter WHERE my_productid != 0 ORDER BY my_fighterid", {},
+                 db::Failure::PrepareQuoted))
+            byDragon_.try_emplace(row->my_productid, std::move(row));
+    }
+
+    sqlite3* database_;
+    bool read_ = false;
+    std::unordered_map<int, std::unique_ptr<DBMyFighter>> byDragon_;
+};
+
 // Set while reloadObjects runs on this thread.
 thread_local MainCategories* rebuildCategories = nullptr;
+thread_local OwnedFighters* rebuildFighters = nullptr;
 
 class RebuildScope {
   public:
-    RebuildScope() { rebuildCategories = &categories_; }
-    ~RebuildScope() { rebuildCategories = nullptr; }
+    explicit RebuildScope(sqlite3* database) : fighters_(database) {
+        rebuildCategories = &categories_;
+        rebuildFighters = &fighters_;
+    }
+    ~RebuildScope() {
+        rebuildCategories = nullptr;
+        rebuildFighters = nullptr;
+    }
     RebuildScope(const RebuildScope&) = delete;
     RebuildScope& operator=(const RebuildScope&) = delete;
 
   private:
     MainCategories categories_;
+    OwnedFighters fighters_;
 };
 
 int mainCategoryOf(int categoryId) {
     return rebuildCategories ? rebuildCategories->of(categoryId) : DBCategories::getMainCategory(categoryId);
+}
+
+std::unique_ptr<DBMyFighter> fighterOf(int myProductId) {
+    return rebuildFighters ? rebuildFighters->take(myProductId)
+                           : DBMyFighter::createWithActiveProductId(myProductId);
 }
 
 }  // namespace
@@ -115,7 +160,7 @@ void GameApplication::reloadObjects() {
     // and prints the database's text on a line of its own.
     db::Statement rows(UserDatabase, "SELECT * FROM my_product");
     if (!rows.prepared()) db::printFailure(db::Failure::MessageLine, UserDatabase);
-    RebuildScope rebuild;
+    RebuildScope rebuild(UserDatabase);
     while (rows.stepRow()) {
         auto row = std::make_shared<DBMyProduct>();
         db::readRow(*row, rows);
@@ -164,7 +209,7 @@ void GameApplication::addProductInArray(std::shared_ptr<DBMyProduct> row) {
         eggProductInfos.push_back(std::move(info));
         return;
     }
-    dragonFighters.push_back(DBMyFighter::createWithActiveProductId(row->my_productid));
+    dragonFighters.push_back(fighterOf(row->my_productid));
     dragonFighterAttributes.push_back(DBFighterAttributes::getFighterAttributes(row->productid));
     dragonProducts.push_back(std::move(row));
     dragonProductInfos.push_back(std::move(info));

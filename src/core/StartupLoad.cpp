@@ -467,6 +467,8 @@ void GameApplication::updateDBSchema() {
     }
     for (const std::string& definition : GlobalConstants::TableDefinitions)
         runSchemaStatement(definition);
+    for (const std::string& definition : GlobalConstants::IndexDefinitions)
+        runSchemaStatement(definition);
     db::ensureSettingsJournal(UserDatabase);
 }
 

@@ -1,9 +1,11 @@
 #include "goals/DBGoals.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
 #include "core/SpareTexts.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
 
 std::unique_ptr<DBGoals> DBGoals::create() {
@@ -87,14 +89,40 @@ bool isListed(const GoalData& pair) {
     return pair.goalInfo->goal_hidden == 0 && pair.myGoal->goal_status != DBMyGoals::kFinished;
 }
 
-GoalDataList loadListed(const std::string& sql) {
-    GoalDataList list;
-    // A first load stores a row per goal: one commit for all of them.
-    db::Transaction transaction(db::userDatabase());
-    for (int goalId : db::loadIds(db::referenceDatabase(), sql.c_str(), {}, db::Failure::PrepareQuoted)) {
-        std::shared_ptr<GoalData> pair = GoalData::load(goalId);
-        if (isListed(*pair)) list.push_back(std::move(pair));
+// The listed goals of a query over the goals table (its condition and order): every goal row and
+// every player row read with one statement each, inside one snapshot of each database. A goal
+// without its player row gets one, all of them in one commit after the reads.
+GoalDataList loadListed(const std::string& whereAndOrder) {
+    std::vector<std::shared_ptr<GoalData>> pairs;
+    std::vector<std::shared_ptr<GoalData>> missing;
+    {
+        db::ReadTransaction reference(db::referenceDatabase());
+        db::ReadTransaction player(db::userDatabase());
+        // The first row of a goal, as a read by its goal id finds it.
+        std::unordered_map<int, std::unique_ptr<DBMyGoals>> mine;
+        for (auto& row :
+             db::readAll<DBMyGoals>(db::userDatabase(), "SELECT * FROM my_goals ORDER BY my_goalid", {},
+                                    db::Failure::MessageLine))
+            mine.try_emplace(row->goalid, std::move(row));
+        const std::string sql = "SELECT * FROM goals " + whereAndOrder;
+        for (auto& goal :
+             db::readAll<DBGoals>(db::referenceDatabase(), sql.c_str(), {}, db::Failure::PrepareQuoted)) {
+            std::shared_ptr<GoalData> pair = GoalData::create();
+            auto it = goal->goalid != 0 ? mine.find(goal->goalid) : mine.end();
+            if (it != mine.end() && it->second) pair->myGoal = std::move(it->second);
+            pair->goalInfo = std::move(goal);
+            if (!pair->myGoal) missing.push_back(pair);
+            pairs.push_back(std::move(pair));
+        }
     }
+    if (!missing.empty()) {
+        db::Transaction transaction(db::userDatabase());
+        for (const auto& pair : missing)
+            pair->myGoal = GoalData::getActiveGoal(pair->goalInfo.get());
+    }
+    GoalDataList list;
+    for (auto& pair : pairs)
+        if (isListed(*pair)) list.push_back(std::move(pair));
     return list;
 }
 
@@ -124,7 +152,7 @@ int sameSubject(const GoalDataList& list, const GoalData& pair) {
 }  // namespace
 
 GoalDataList GoalData::loadAllGoals() {
-    return loadListed("select goalid from goals ORDER BY goal_order ASC");
+    return loadListed("ORDER BY goal_order ASC");
 }
 
 GoalDataList GoalData::loadGoalListData() {
@@ -134,9 +162,8 @@ GoalDataList GoalData::loadGoalListData() {
 
 GoalDataList GoalData::loadGoalListData(int level) {
     // The level is the one number pasted into the text; it is an integer, never outside text.
-    GoalDataList loaded =
-        loadListed("select goalid from goals where goal_level >=1 and goal_level<=" + std::to_string(level) +
-                   " ORDER BY goal_level DESC,goal_order ASC");
+    GoalDataList loaded = loadListed("where goal_level >=1 and goal_level<=" + std::to_string(level) +
+                                     " ORDER BY goal_level DESC,goal_order ASC");
     GoalDataList kept;
     for (auto& pair : loaded) {
         const int type = pair->goalInfo->goal_type;

@@ -6,48 +6,50 @@
 #include <utility>
 
 #include "battle/DBBattleInfo.h"
-#include "book/DragonBookPanel.h"
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyFighter.h"
+#include "battle/TowerOblivion.h"
+#include "book/DragonBookPanel.h"
 #include "bridges/AppTrackingManager.h"
 #include "bridges/ApplicationWrapper.h"
 #include "bridges/MoreAppsManager.h"
 #include "bridges/VELKFirebaseManager.h"
 #include "bridges/ads/AdsPackChest.h"
+#include "bridges/config/TagManager.h"
 #include "campaign/MapList_2.h"
 #include "campaign/MapSubList_2.h"
-#include "battle/TowerOblivion.h"
 #include "campaign/TowerOblivionPanel.h"
-#include "bridges/config/TagManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/ReadTransaction.h"
+#include "core/db/RowAccess.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/registry.h"
 #include "engine/settings.h"
+#include "fight/FightDragon_2.h"
+#include "fight/FightDragon_Auto.h"
 #include "goals/DailyBonusNode.h"
 #include "goals/DailyBonusPanel.h"
 #include "goals/Goal.h"
-#include "goals/GoalPanel.h"
 #include "goals/GoalList_2.h"
+#include "goals/GoalPanel.h"
 #include "island/HudPanels.h"
 #include "island/Objects.h"
+#include "orbs/PortalPanel.h"
+#include "orbs/ShipPanel.h"
 #include "panels/CrossBreedPanel.h"
 #include "panels/FarmProductList.h"
-#include "fight/FightDragon_2.h"
-#include "fight/FightDragon_Auto.h"
 #include "panels/InstantPanel.h"
-#include "store/AdsAnimation.h"
 #include "panels/StandInsBattle.h"
 #include "panels/StandInsCatalogue.h"
 #include "panels/StandInsIsland.h"
-#include "orbs/ShipPanel.h"
-#include "orbs/PortalPanel.h"
 #include "panels/StandInsStore.h"
 #include "rewards/SpinPanel.h"
+#include "store/AdsAnimation.h"
 #include "ui/HudFeatureNode.h"
 #include "ui/LevelUpdatePanel.h"
 #include "ui/MovieTheaterPanel.h"
@@ -329,6 +331,11 @@ void GameHud::loadStorePanel(int panelId) {
     const char* name = panelName(panelId);
     if (!name) return;
     engine::log("GameHud: panel %d (%s)", panelId, name);
+    // What a panel reads as it opens, in one snapshot of each database: the file locks are taken
+    // once, not for each statement. A step inside that pays or records a claim ends them and runs
+    // in its own transaction.
+    db::ReadTransaction reference(db::referenceDatabase());
+    db::ReadTransaction player(db::userDatabase());
     auto found = openers().find(panelId);
     if (found != openers().end() && found->second) {
         // A copy: the opener may register again while it runs.
@@ -357,6 +364,9 @@ void GameHud::startBattle(int fightType, DBMapInfo* map, DBBattleInfo* battle, i
                 challenge->insertChallenge1Opponent(battleIndex);
         }
     }
+    // The team's and the opponents' reads in one snapshot of each database, as a panel's opening.
+    db::ReadTransaction reference(db::referenceDatabase());
+    db::ReadTransaction player(db::userDatabase());
     setFighter(fightType, map, battle, battleIndex);
     a->battleKey = std::to_string(map->mapid) + "," + std::to_string(battle->battleid);
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gaeStageSelect", "StageSelect", a->battleKey,

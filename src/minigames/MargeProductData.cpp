@@ -110,9 +110,15 @@ bool MargeProductListData::init(int rowId) {
 void MargeProductListData::reloadeMargeProductListData() {
     MargeManager* manager = MargeManager::sharedManager();
     manager->shopList.clear();
-    for (int id : db::loadIds(db::userDatabase(), "select my_marge_productid from my_marge_product_list", {},
-                              db::Failure::PreparePlain))
-        addMargeProductListData(id);
+    // Every entry in one statement, in the order of their keys.
+    for (auto& stored : db::readAll<DBMyMargeProductList>(
+             db::userDatabase(), "SELECT * FROM my_marge_product_list ORDER BY my_marge_productid", {},
+             db::Failure::PreparePlain)) {
+        auto data = std::make_unique<MargeProductListData>();
+        data->row = std::move(stored);
+        data->product = manager->getDBProductForIndex(data->row->product_index);
+        manager->shopList.push_back(std::move(data));
+    }
     if (manager->shopList.size() >= manager->dragonChain.size()) return;
     // A new player's levels, or the levels a longer chain adds, arrive all together.
     db::Transaction transaction(db::userDatabase());

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
 
 #include "battle/DBFighterAttributes.h"
 #include "bridges/VELKFirebaseManager.h"
@@ -195,12 +196,18 @@ bool CrossBreedPanel::init() {
 void CrossBreedPanel::loadData() {
     ownedDragons.clear();
     ownedDragonProducts.clear();
+    // Each category's main category once for the opening, where each owned row would read it.
+    std::unordered_map<int, int> mainCategories;
+    auto mainCategory = [&mainCategories](int categoryId) {
+        auto it = mainCategories.find(categoryId);
+        if (it == mainCategories.end())
+            it = mainCategories.emplace(categoryId, DBCategories::getMainCategory(categoryId)).first;
+        return it->second;
+    };
     for (auto& row : DBMyProduct::loadProductsFromDb()) {
         if (!row) continue;
         std::shared_ptr<DBProduct> kind = DBProduct::getProductInfo(row->productid);
-        if (!kind || DBCategories::getMainCategory(kind->categoryid) != 3 ||
-            Objects::getProductLevel(row.get()) < 1)
-            continue;
+        if (!kind || mainCategory(kind->categoryid) != 3 || Objects::getProductLevel(row.get()) < 1) continue;
         ownedDragons.push_back(std::move(row));
         ownedDragonProducts.push_back(std::move(kind));
     }

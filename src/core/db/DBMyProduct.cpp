@@ -83,8 +83,8 @@ bool DBMyProduct::isProductExist() const {
 }
 
 std::vector<std::unique_ptr<DBMyProduct>> DBMyProduct::loadProductsFromDb() {
-    return db::loadRows<DBMyProduct>(
-        db::loadIds(db::userDatabase(), "SELECT my_productid FROM my_product", {}, db::Failure::MessageLine));
+    return db::readAll<DBMyProduct>(db::userDatabase(), "SELECT * FROM my_product ORDER BY my_productid", {},
+                                    db::Failure::MessageLine);
 }
 
 int DBMyProduct::numberOfProduct(int productId) {

@@ -128,7 +128,7 @@ std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsOwnedWithCatId(in
     std::vector<std::unique_ptr<DBProduct>> result;
     for (int id : db::loadIds(db::userDatabase(), "select distinct(productid) from my_product", {},
                               db::Failure::MessageLine)) {
-        auto row = create(id);
+        auto row = getProductInfo(id);
         if (row->categoryid == categoryId) result.push_back(std::move(row));
     }
     return result;
@@ -140,29 +140,31 @@ std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithCatId(i
         int level;
         std::unique_ptr<DBProduct> row;
     };
-    std::vector<Entry> sorted;
+    std::vector<Entry> entries;
     for (int scanned : categoriesToScan(categoryId)) {
         for (auto& row : loadProductsFromDbWithSingleCatId(scanned)) {
-            int level = SingleProductInfo::getSingleProductInfo(row.get())->unlockLevel;
+            // The level the store shows: the unlock level of the next copy the player can buy.
+            const int level = db::leadingInt(GameApplication::componentSeparatedByString(
+                DBMyProduct::getLevelAndCount(row.get()), ",")[0]);
             if (level < minLevel || level > maxLevel) continue;
-            // Before the first entry that sorts after it, so equal levels keep their reading order.
-            auto at = std::find_if(sorted.begin(), sorted.end(), [&](const Entry& e) {
-                return ascending ? e.level > level : e.level < level;
-            });
-            sorted.insert(at, Entry{level, std::move(row)});
+            entries.push_back(Entry{level, std::move(row)});
         }
     }
+    // Equal levels keep their reading order.
+    std::stable_sort(entries.begin(), entries.end(), [ascending](const Entry& a, const Entry& b) {
+        return ascending ? a.level < b.level : a.level > b.level;
+    });
     std::vector<std::unique_ptr<DBProduct>> result;
-    result.reserve(sorted.size());
-    for (auto& e : sorted)
+    result.reserve(entries.size());
+    for (auto& e : entries)
         result.push_back(std::move(e.row));
     return result;
 }
 
 std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithSingleCatId(int categoryId) {
-    return db::loadRows<DBProduct>(db::loadIds(db::referenceDatabase(),
-                                               "SELECT productid FROM products where categoryid=?",
-                                               {categoryId}, db::Failure::PrepareQuoted));
+    // From the catalogue in memory, in the table's order, as a read of the category would list them.
+    return copiesWhere(getAllProductInfo(),
+                       [categoryId](const DBProduct& p) { return p.categoryid == categoryId; });
 }
 
 namespace {

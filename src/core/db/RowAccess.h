@@ -150,6 +150,29 @@ bool runWrite(sqlite3* database, const char* sql, const std::vector<int>& parame
 std::vector<int> loadIds(sqlite3* database, const char* sql, const std::vector<int>& parameters = {},
                          std::optional<Failure> prepareFailure = std::nullopt);
 
+// Every row one statement returns, in its order, read in full (the statement selects every column
+// in table order); empty when it cannot be prepared (printed with `prepareFailure` unless empty).
+// One statement for a whole list, where a key list and a read per key would run one per row.
+template <class Row>
+std::vector<std::unique_ptr<Row>> readAll(sqlite3* database, const char* sql,
+                                          const std::vector<int>& parameters = {},
+                                          std::optional<Failure> prepareFailure = std::nullopt) {
+    std::vector<std::unique_ptr<Row>> rows;
+    Statement s(database, sql);
+    if (!s.prepared()) {
+        if (prepareFailure) printFailure(*prepareFailure, database);
+        return rows;
+    }
+    for (size_t i = 0; i < parameters.size(); ++i)
+        s.bind(static_cast<int>(i) + 1, parameters[i]);
+    while (s.stepRow()) {
+        auto row = std::make_unique<Row>();
+        readRow(*row, s);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
 // Reads the row of each key, in the order of the keys.
 template <class Row>
 std::vector<std::unique_ptr<Row>> loadRows(const std::vector<int>& ids) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "core/db/ReadTransaction.h"
 #include "core/db/Statement.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -126,7 +127,8 @@ Transaction::Transaction(sqlite3* database, Kind kind)
         beforeWrite(database_);
         return;
     }
-    if (!sqlite3_get_autocommit(database_)) return;  // inside a transaction begun by hand
+    // A panel's reads end where the action begins; a transaction begun by hand is joined.
+    if (!sqlite3_get_autocommit(database_) && !ReadTransaction::endFor(database_)) return;
     if (sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         engine::log("transaction: could not begin (%s); the writes run one by one",
                     sqlite3_errmsg(database_));

@@ -8,6 +8,7 @@
 
 #include "DbFixture.h"
 #include "core/db/DBMyProduct.h"
+#include "core/db/ReadTransaction.h"
 #include "core/db/StepSettings.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -98,6 +99,38 @@ TEST_F(Transactions, AnInnerTransactionJoinsTheOuterOne) {
         EXPECT_FALSE(sqlite3_get_autocommit(user()));  // still open after the inner one ends
     }
     EXPECT_TRUE(sqlite3_get_autocommit(user()));
+    EXPECT_EQ(owned(), 1);
+}
+
+// A panel reads in one snapshot; a step that pays in the middle of it still owns its transaction,
+// commits at its own end and keeps the rule that a failed write leaves none of it.
+TEST_F(Transactions, OneBegunAmongAPanelsReadsOwnsItsOwnCommit) {
+    db::ReadTransaction reads(user());
+    EXPECT_EQ(owned(), 0);
+    {
+        db::Transaction step(user());
+        EXPECT_TRUE(step.owns());
+        DBMyProduct row;
+        row.insertIntoDatabase();
+    }
+    EXPECT_TRUE(sqlite3_get_autocommit(user()));
+    EXPECT_EQ(number(user(), "SELECT count(*) FROM my_product"), 1);
+
+    exec(user(), "PRAGMA max_page_count=" + std::to_string(number(user(), "PRAGMA page_count")));
+    testing::internal::CaptureStdout();
+    {
+        db::Transaction step(user());
+        DBMyProduct first;
+        first.insertIntoDatabase();
+        DBMyProduct large;
+        large.ext9 = std::string(20000, 'x');
+        large.insertIntoDatabase();
+        DBMyProduct later;
+        later.insertIntoDatabase();
+        step.commit();
+        EXPECT_TRUE(step.lost());
+    }
+    testing::internal::GetCapturedStdout();
     EXPECT_EQ(owned(), 1);
 }
 

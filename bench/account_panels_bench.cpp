@@ -1,0 +1,553 @@
+// Every panel the HUD's router opens, the turn-based battle start, the dragon book's first opening
+// and the merge game's loaders, on a generated account and on one half its size (the catalogue
+// too): CPU time of the opening and the statements it ran (counter "statements"). Beside each
+// opening its floor: the rows it shows read with one SELECT per table and the same cells built.
+//
+// The whole account: a level-6 player past the tutorial who owns 1 000 objects (100 habitats,
+// 300 dragons of level 4 with their fighter rows, three to a habitat, the rest decorations), on a
+// catalogue of 300 dragons and 1 000 goals. The half: 50 habitats, 150 dragons, 500 objects, 150
+// catalogue dragons and 500 goals. Arg 1 is the whole account, 0 the half; the growth from the
+// half to the whole is printed at the end, from the CPU time of the opening thread (the fastest
+// repetition when the runs are repeated).
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchPackage.h"
+#include "battle/DBBattleInfo.h"
+#include "battle/DBMapInfo.h"
+#include "battle/DBMyMap.h"
+#include "core/GameApplication.h"
+#include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Statement.h"
+#include "engine/log.h"
+#include "engine/settings.h"
+#include "goals/Goal.h"
+#include "habitats/Nursery.h"
+#include "island/GameHud.h"
+#include "minigames/MargeManager.h"
+#include "minigames/MargeProductData.h"
+#include "store/TodaysOffer.h"
+#include "testing/harness.h"
+#include "ui/SpeakerPanel.h"
+
+namespace {
+
+struct Size {
+    int habitats;
+    int dragons;  // owned, each with its fighter row
+    int owned;    // every owned object, the new player's island included
+    int catalogueDragons;
+    int goals;
+};
+
+constexpr Size kWhole{100, 300, 1000, 300, 1000};
+constexpr Size kHalf{50, 150, 500, 150, 500};
+
+constexpr int kFirstDragonId = 3100;  // free ids below the video dragons
+constexpr int kFirstGoalId = 10000;
+
+bool exec(sqlite3* db, const std::string& sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) == SQLITE_OK) return true;
+    std::fprintf(stderr, "account: %s: %.80s\n", error ? error : "?", sql.c_str());
+    sqlite3_free(error);
+    std::abort();
+}
+
+int count(sqlite3* db, const std::string& sql) {
+    db::Statement s(db, sql.c_str());
+    return s.stepRow() ? s.columnInt(0) : -1;
+}
+
+// The habitat of each element.
+int habitatFor(int element) {
+    static const std::map<int, int> habitats{{1, 5002}, {2, 5001}, {3, 5003},
+                                             {4, 5004}, {5, 5005}, {6, 5006}};
+    return habitats.at(element);
+}
+
+int elementOfDragon(int i) {
+    return 1 + (i / 3) % 6;
+}
+
+// The package copy with the size's dragons (copies of the Earth Dragon with their fighter
+// attributes) and goals (copies of a harvest goal, unlocked at levels 1 to 6).
+std::string accountPackage(const Size& size) {
+    sqlite3* db = nullptr;
+    const std::string copy = bench_package::copyPackage("velk-bench-account", db);
+    if (!db) std::abort();
+    exec(db, "BEGIN");
+    const int shippedDragons = count(db, "SELECT count(*) FROM products WHERE categoryid=3");
+    exec(db, "CREATE TEMP TABLE p AS SELECT * FROM products WHERE productid=3001");
+    exec(db, "CREATE TEMP TABLE f AS SELECT * FROM fighter_attributes WHERE productid=3001");
+    for (int i = 0; i < size.catalogueDragons - shippedDragons; ++i) {
+        const std::string id = std::to_string(kFirstDragonId + i);
+        exec(db, "UPDATE p SET productid=" + id + ", elementid=" + std::to_string(elementOfDragon(i)) +
+                     ", name='Dragon " + id +
+                     "'; INSERT INTO products SELECT * FROM p;"
+                     "UPDATE f SET productid=" +
+                     id + "; INSERT INTO fighter_attributes SELECT * FROM f");
+    }
+    exec(db, "DROP TABLE p; DROP TABLE f");
+    exec(db, "CREATE TEMP TABLE g AS SELECT * FROM goals WHERE goalid=8");
+    const int shippedGoals = count(db, "SELECT count(*) FROM goals");
+    for (int i = 0; i < size.goals - shippedGoals; ++i) {
+        const std::string id = std::to_string(kFirstGoalId + i);
+        exec(db, "UPDATE g SET goalid=" + id + ", goal_level=" + std::to_string(1 + i % 6) +
+                     ", goal_group=" + id + ", goal_order=" + id + "; INSERT INTO goals SELECT * FROM g");
+    }
+    exec(db, "DROP TABLE g");
+    exec(db, "COMMIT");
+    if (count(db, "SELECT count(*) FROM products WHERE categoryid=3") != size.catalogueDragons ||
+        count(db, "SELECT count(*) FROM goals") != size.goals)
+        std::abort();
+    sqlite3_close(db);
+    return copy;
+}
+
+std::string insertProduct(int product, int level, int x, int y, const std::string& link) {
+    return "INSERT INTO my_product (productid, seedid, my_level, createat, collect_time_stamp, tileposx, "
+           "tileposy, prd_view, is_rotate, time_stamp, my_product_id, level_time_stamp, ext1, ext2, ext3, "
+           "ext4, ext5, ext6, ext7, ext8, ext9) VALUES (" +
+           std::to_string(product) + ", 0, " + std::to_string(level) + ", 0, 0, " + std::to_string(x) + ", " +
+           std::to_string(y) + ", 0, 0, 0, '" + link + "', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0')";
+}
+
+// The player's rows of the size, written into the player's database of a game that is not
+// running.
+void writePlayer(const std::string& folder, const Size& size) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open((folder + "database.sqlite").c_str(), &db) != SQLITE_OK) std::abort();
+    exec(db, "BEGIN");
+    exec(db, "UPDATE users SET levelid=6, experience=0");
+    for (int h = 0; h < size.habitats; ++h) {
+        exec(db,
+             insertProduct(habitatFor(elementOfDragon(h * 3)), 4, 60 + (h % 10) * 6, 60 + (h / 10) * 6, "0"));
+        const std::string habitat = std::to_string(sqlite3_last_insert_rowid(db));
+        for (int d = h * 3; d < std::min(size.dragons, h * 3 + 3); ++d) {
+            const int product = kFirstDragonId + d % (size.catalogueDragons - 24);
+            exec(db, insertProduct(product, 16, 0, 0, habitat));
+            exec(db,
+                 "INSERT INTO my_fighter (my_productid, productid, fighter_name, fighter_level, hp, stamina, "
+                 "powers, perks, ownership, team_info, battleid, fighter_order, win_loose_count, ext1, ext2, "
+                 "ext3, ext4, ext5, ext6, ext7, ext8, ext9) VALUES (last_insert_rowid(), " +
+                     std::to_string(product) +
+                     ", 'Fighter', 4, '0', '0', '8001-1', '0', 1, '0', 0, '0', '0', '0', '0', '0', '0', '0', "
+                     "'0', '0', '0', '0')");
+        }
+    }
+    for (int i = 0; count(db, "SELECT count(*) FROM my_product") < size.owned; ++i)
+        exec(db, insertProduct(8001 + i % 6, 4, 40 + i % 200, 40 + i / 200, "0"));
+    exec(db, "COMMIT");
+    sqlite3_close(db);
+}
+
+void quiet() {
+    engine::Log::setSink([](const std::string&) {});
+}
+
+// The account's game, started on its folder and shown on the island.
+class Account {
+  public:
+    explicit Account(const Size& size) : package_(accountPackage(size)) {
+        folder_ = harness::makeTempDir("velk-bench-account-data");
+        {
+            auto first = launch();
+            // Past the tutorial, as finish-tutorial --unpaid leaves it.
+            Goal* goal = Goal::sharedManager();
+            if (!goal) std::abort();
+            for (const auto& pair : GoalDataList(goal->tutorialGoals)) {
+                pair->myGoal->goal_status = DBMyGoals::kFinished;
+                pair->myGoal->updateDatabase(pair->myGoal->my_goalid);
+            }
+            engine::UserDefault::getInstance()->setIntegerForKey("tutorial_complete", 1);
+            first->shutdown(true);
+        }
+        writePlayer(folder_, size);
+        run_ = launch();
+        GameApplication* app = GameApplication::sharedApplication();
+        // The new player's own dragon comes on top of the account's.
+        if (static_cast<int>(app->dragonProducts.size()) != size.dragons + 1 ||
+            app->dragonFighters.size() != app->dragonProducts.size()) {
+            std::fprintf(stderr, "account: %zu dragons, %zu fighters loaded\n", app->dragonProducts.size(),
+                         app->dragonFighters.size());
+            std::abort();
+        }
+        run_->advance(3);
+        quiet();
+    }
+    ~Account() {
+        engine::Log::setSink(nullptr);
+        run_->shutdown(true);
+        harness::removeTree(folder_);
+        harness::removeTree(package_);
+    }
+    Account(const Account&) = delete;
+    Account& operator=(const Account&) = delete;
+
+    harness::Harness& run() { return *run_; }
+    GameHud* hud() const { return GameApplication::sharedApplication()->currentHud; }
+
+  private:
+    std::unique_ptr<harness::Harness> launch() {
+        harness::Options options;
+        options.assets = package_;
+        options.data = folder_;
+        options.keepData = true;
+        auto run =
+            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        if (!run->launch() || !run->waitForText("scene GameNode", 120)) std::abort();
+        return run;
+    }
+
+    std::string package_;
+    std::string folder_;
+    std::unique_ptr<harness::Harness> run_;
+};
+
+// One account of each size at a time: building one takes seconds.
+std::unique_ptr<Account>& madeAccount() {
+    static std::unique_ptr<Account> made;
+    return made;
+}
+
+Account& account(bool whole) {
+    static int madeWhole = -1;
+    if (madeWhole != static_cast<int>(whole)) {
+        madeAccount().reset();
+        madeAccount() = std::make_unique<Account>(whole ? kWhole : kHalf);
+        madeWhole = whole;
+    }
+    return *madeAccount();
+}
+
+// Ends the game before the process's own statics go.
+void dropAccount() {
+    madeAccount().reset();
+}
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// With VELK_BENCH_TRACE set, each statement's text goes to stderr, to see what an opening runs.
+int countStatement(unsigned, void* counter, void* statement, void*) {
+    ++*static_cast<long*>(counter);
+    static const bool trace = std::getenv("VELK_BENCH_TRACE") != nullptr;
+    if (trace) std::fprintf(stderr, "sql: %s\n", sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+    return 0;
+}
+
+// Counts the statements both databases run while it lives, per iteration of the state.
+class StatementCounter {
+  public:
+    explicit StatementCounter(benchmark::State& state) : state_(state) {
+        sqlite3_trace_v2(db::userDatabase(), SQLITE_TRACE_STMT, countStatement, &statements_);
+        sqlite3_trace_v2(db::referenceDatabase(), SQLITE_TRACE_STMT, countStatement, &statements_);
+    }
+    ~StatementCounter() {
+        sqlite3_trace_v2(db::userDatabase(), 0, nullptr, nullptr);
+        sqlite3_trace_v2(db::referenceDatabase(), 0, nullptr, nullptr);
+        state_.counters["statements"] =
+            benchmark::Counter(static_cast<double>(statements_), benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    benchmark::State& state_;
+    long statements_ = 0;
+};
+
+// The CPU times of the openings, by name and size, for the growth printed at the end.
+std::map<std::string, double>& timesOf(bool whole) {
+    static std::map<std::string, double> times[2];
+    return times[whole];
+}
+
+// With repetitions, the fastest: on a shared machine the others only add what other work took.
+void record(benchmark::State& state, const std::string& name, bool whole, double seconds) {
+    if (state.iterations() <= 0) return;
+    const double each = seconds / static_cast<double>(state.iterations());
+    auto [it, added] = timesOf(whole).try_emplace(name, each);
+    if (!added) it->second = std::min(it->second, each);
+}
+
+// What a panel needs before it opens: the selection a player's tap would leave.
+void prepareFor(Account& a, int id) {
+    GameApplication* app = GameApplication::sharedApplication();
+    app->battleKey = "1,11";
+    if (id == 108) app->selectedObjectIds = {12, 0};
+    if (id == 105 || id == 106) app->selectedObjectIds = {5, 0, 0};
+    if (id == 115) {
+        auto* nursery = dynamic_cast<Nursery*>(app->nurseryObjects.at(0));
+        app->eggProductInfos.push_back(DBProduct::getProductInfo(3002));
+        app->eggProducts.push_back(std::make_shared<DBMyProduct>());
+        nursery->eggList.push_back(static_cast<int>(app->eggProductInfos.size()) - 1);
+        app->selectedObjectIds = {11, 0, static_cast<int>(nursery->eggList.size()) - 1};
+    }
+    (void)a;
+}
+
+void undoFor(int id) {
+    GameApplication* app = GameApplication::sharedApplication();
+    if (id == 115) {
+        auto* nursery = dynamic_cast<Nursery*>(app->nurseryObjects.at(0));
+        nursery->eggList.pop_back();
+        app->eggProductInfos.pop_back();
+        app->eggProducts.pop_back();
+    }
+}
+
+// Closes whatever the opening added to the HUD.
+void closeAdded(Account& a, const std::vector<engine::Node*>& before) {
+    std::vector<engine::Node*> added;
+    for (engine::Node* child : a.hud()->getChildren())
+        if (std::find(before.begin(), before.end(), child) == before.end()) added.push_back(child);
+    for (engine::Node* child : added)
+        child->removeFromParentAndCleanup(true);
+}
+
+const char* panelLabel(int id) {
+    switch (id) {
+        case 8:
+            return "store dragon page";
+        case 104:
+            return "fight scene";
+        case 108:
+            return "cross-breed panel";
+        case 109:
+            return "goal list";
+        case 701:
+            return "dragon book";
+        default:
+            return nullptr;
+    }
+}
+
+void BM_OpenPanel(benchmark::State& state) {
+    const int id = static_cast<int>(state.range(0));
+    const bool whole = state.range(1) != 0;
+    Account& a = account(whole);
+    double seconds = 0;
+    {
+        StatementCounter statements(state);
+        for (auto _ : state) {
+            state.PauseTiming();
+            prepareFor(a, id);
+            std::vector<engine::Node*> before = a.hud()->getChildren();
+            state.ResumeTiming();
+            const auto start = threadSeconds();
+            // The tap's call and the frame that shows the panel.
+            a.hud()->loadStorePanel(id);
+            a.run().frame();
+            seconds += threadSeconds() - start;
+            state.PauseTiming();
+            closeAdded(a, before);
+            undoFor(id);
+            a.run().frame();
+            state.ResumeTiming();
+        }
+    }
+    const char* label = panelLabel(id);
+    record(state, label ? label : "panel " + std::to_string(id), whole, seconds);
+}
+
+void panelArgs(benchmark::internal::Benchmark* b) {
+    // All of the half first: an account is built once for every opening of its size.
+    for (int whole : {0, 1})
+        for (int id : {1,   2,   8,   9,   103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115,
+                       116, 301, 302, 303, 304, 401, 402, 501, 601, 602, 603, 604, 701, 901, 902, 903})
+            b->Args({id, whole});
+}
+BENCHMARK(BM_OpenPanel)->Apply(panelArgs)->Unit(benchmark::kMillisecond);
+
+// Times one call of `open` per iteration on the thread's CPU clock, with `undo` run outside the
+// timing after each call; records the time under `name`.
+template <class Open, class Undo>
+void timeOpening(benchmark::State& state, const std::string& name, Open&& open, Undo&& undo) {
+    const bool whole = state.range(0) != 0;
+    account(whole);
+    double seconds = 0;
+    {
+        StatementCounter statements(state);
+        for (auto _ : state) {
+            const double start = threadSeconds();
+            open();
+            seconds += threadSeconds() - start;
+            state.PauseTiming();
+            undo();
+            state.ResumeTiming();
+        }
+    }
+    record(state, name, whole, seconds);
+}
+
+// The turn-based fight of battle 11 started from the HUD, as the battle list's fight button does,
+// and its first frame.
+void BM_BattleStart(benchmark::State& state) {
+    Account& a = account(state.range(0) != 0);
+    GameApplication* app = GameApplication::sharedApplication();
+    auto map = DBMapInfo::create(1);
+    auto battles = DBBattleInfo::loadAllBattleForMapId(1);
+    const auto maps = DBMapInfo::loadAllMap(1);
+    if (DBMyMap::createWithMapId(1)->my_mapid == 0)
+        for (size_t i = 0; i < maps.size(); ++i)
+            DBMyMap::insertMyMapData(maps[i].get(), i == 0 ? 1 : 0, false);
+    std::vector<engine::Node*> before = a.hud()->getChildren();
+    // Each start is the battle's first: its opponents are drawn and stored again.
+    db::Statement forget(db::userDatabase(), "DELETE FROM my_fighter WHERE ownership=2 AND battleid=?");
+    timeOpening(
+        state, "battle start",
+        [&] {
+            app->currentHud->startBattle(1, map.get(), battles[0].get(), 0);
+            a.run().frame();
+        },
+        [&] {
+            closeAdded(a, before);
+            forget.bind(1, battles[0]->battleid);
+            forget.stepDone();
+            forget.reset();
+            a.run().frame();
+        });
+}
+BENCHMARK(BM_BattleStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The dragon book opened for the first time: every set's row stored, the goal of opening it
+// counted. CPU on the thread's clock; "Time" is the wall time with the commits' syncs.
+void BM_DragonBookFirstOpening(benchmark::State& state) {
+    Account& a = account(state.range(0) != 0);
+    std::vector<engine::Node*> before = a.hud()->getChildren();
+    db::Statement forget(db::userDatabase(), "DELETE FROM my_collection");
+    timeOpening(
+        state, "dragon book first opening",
+        [&] {
+            a.hud()->loadStorePanel(701);
+            a.run().frame();
+        },
+        [&] {
+            closeAdded(a, before);
+            forget.stepDone();
+            forget.reset();
+            a.run().frame();
+        });
+}
+BENCHMARK(BM_DragonBookFirstOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the merge game loads in the frames after the island shows: its dragon chain, the board
+// and the shop list.
+void BM_MergeLoaders(benchmark::State& state) {
+    timeOpening(
+        state, "merge loaders",
+        [] {
+            MargeManager* merge = MargeManager::sharedManager();
+            merge->dragonChain = DBProduct::loadProductsFromDbWithCatId(3, 1, 200, true);
+            MargeProductData::reloadeMargeProductData();
+            MargeProductListData::reloadeMargeProductListData();
+        },
+        [] {});
+}
+BENCHMARK(BM_MergeLoaders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The owned lists rebuilt, as after every purchase: each dragon with its fighter row.
+void BM_ReloadObjects(benchmark::State& state) {
+    timeOpening(
+        state, "reloadObjects", [] { GameApplication::sharedApplication()->reloadObjects(); }, [] {});
+}
+BENCHMARK(BM_ReloadObjects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Today's offer's pick among the unowned dragons of the player's levels.
+void BM_TodaysOfferPick(benchmark::State& state) {
+    timeOpening(
+        state, "today's offer pick",
+        [] { benchmark::DoNotOptimize(TodaysOffer::sharedManager()->getProductId()); }, [] {});
+}
+BENCHMARK(BM_TodaysOfferPick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The floors: the rows an opening shows, read with one SELECT per table. They build no cells, so
+// each is below its opening by the cost of the panel's own nodes.
+void selectsOnly(benchmark::State& state, const std::string& name,
+                 const std::vector<std::pair<bool, const char*>>& selects) {
+    timeOpening(
+        state, name + " floor (selects only)",
+        [&] {
+            int rows = 0;
+            for (const auto& [reference, sql] : selects)
+                rows +=
+                    bench_package::countRows(reference ? db::referenceDatabase() : db::userDatabase(), sql);
+            benchmark::DoNotOptimize(rows);
+        },
+        [] {});
+}
+
+void BM_GoalListFloorSelectsOnly(benchmark::State& state) {
+    selectsOnly(state, "goal list",
+                {{true,
+                  "SELECT * FROM goals WHERE goal_level >= 1 AND goal_level <= 6 "
+                  "ORDER BY goal_level DESC, goal_order ASC"},
+                 {false, "SELECT * FROM my_goals"}});
+}
+BENCHMARK(BM_GoalListFloorSelectsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_CrossBreedFloorSelectsOnly(benchmark::State& state) {
+    selectsOnly(state, "cross-breed panel",
+                {{false, "SELECT * FROM my_product"},
+                 {false, "SELECT * FROM my_fighter"},
+                 {true, "SELECT * FROM products"},
+                 {true, "SELECT * FROM categories"}});
+}
+BENCHMARK(BM_CrossBreedFloorSelectsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_StoreDragonPageFloorSelectsOnly(benchmark::State& state) {
+    selectsOnly(state, "store dragon page",
+                {{true, "SELECT * FROM products WHERE categoryid IN (3, 301)"},
+                 {true, "SELECT * FROM products_level"},
+                 {false, "SELECT productid, count(*) FROM my_product GROUP BY productid"}});
+}
+BENCHMARK(BM_StoreDragonPageFloorSelectsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_BattleStartFloorSelectsOnly(benchmark::State& state) {
+    selectsOnly(state, "battle start",
+                {{true, "SELECT * FROM products WHERE categoryid=3"},
+                 {true, "SELECT * FROM fighter_attributes"},
+                 {false, "SELECT * FROM my_fighter"},
+                 {true, "SELECT * FROM battle_info WHERE mapid=1"}});
+}
+BENCHMARK(BM_BattleStartFloorSelectsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_DragonBookFloorSelectsOnly(benchmark::State& state) {
+    selectsOnly(state, "dragon book",
+                {{true, "SELECT * FROM products WHERE categoryid IN (3, 301)"},
+                 {true, "SELECT * FROM collection_info"},
+                 {false, "SELECT * FROM my_collection"},
+                 {false, "SELECT productid, count(*) FROM my_product GROUP BY productid"}});
+}
+BENCHMARK(BM_DragonBookFloorSelectsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    dropAccount();
+    std::printf("\n%-28s %10s %10s %7s\n", "opening", "half ms", "whole ms", "growth");
+    for (const auto& [name, whole] : timesOf(true)) {
+        auto half = timesOf(false).find(name);
+        if (half == timesOf(false).end()) continue;
+        std::printf("%-28s %10.3f %10.3f %6.2fx\n", name.c_str(), half->second * 1e3, whole * 1e3,
+                    half->second > 0 ? whole / half->second : 0);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
