@@ -51,6 +51,11 @@ Rect intersection(const Rect& a, const Rect& b) {
     return Rect(x1, y1, x2 - x1, y2 - y1);
 }
 
+Rect bounds(const Rect& a, const Rect& b) {
+    const float x1 = std::min(a.getMinX(), b.getMinX()), y1 = std::min(a.getMinY(), b.getMinY());
+    return Rect(x1, y1, std::max(a.getMaxX(), b.getMaxX()) - x1, std::max(a.getMaxY(), b.getMaxY()) - y1);
+}
+
 std::string nameOf(const Node* n) {
     if (!n->getName().empty()) return n->getName();
     if (const auto* label = dynamic_cast<const engine::Label*>(n)) {
@@ -164,7 +169,26 @@ class Checker {
     // shows nothing in the rest) must lie inside the window.
     void checkView(const engine::ScrollView* sv) {
         const Rect view = sv->getViewRect();
-        const Rect shown = sv->getContainer() ? intersection(view, worldRect(sv->getContainer())) : view;
+        Rect shown = sv->getContainer() ? intersection(view, worldRect(sv->getContainer())) : view;
+        // A list's rows fill only part of its view when they are fewer or smaller than it.
+        if (const auto* table = dynamic_cast<const engine::TableView*>(sv)) {
+            std::optional<Rect> cells;
+            for (ssize_t idx = 0; idx < table->numberOfCells(); ++idx)
+                if (const engine::TableViewCell* cell = table->cellAtIndex(idx)) {
+                    // A cell without a size of its own shows what its children cover.
+                    const engine::Size own = cell->getContentSize();
+                    std::optional<Rect> slot;
+                    if (own.width > 0 && own.height > 0) slot = worldRect(cell);
+                    for (const Node* child : own.width > 0 && own.height > 0 ? std::vector<Node*>{}
+                                                                                : cell->getChildren()) {
+                        const Rect r = child->getTypeName() == "ScrollableButton" ? buttonRect(child)
+                                                                                  : worldRect(child);
+                        if (child->isVisible() && area(r) > 0) slot = slot ? bounds(*slot, r) : r;
+                    }
+                    if (slot) cells = cells ? bounds(*cells, *slot) : *slot;
+                }
+            if (cells) shown = intersection(view, *cells);
+        }
         if (area(shown) > 0 && !inside(shown, window_))
             report(nameOf(sv) + " view " + describeRect(shown) + " outside the window");
     }
@@ -257,7 +281,9 @@ class Checker {
         std::string takenBy;
         if (auto* item = dynamic_cast<engine::MenuItem*>(b)) reached = item->isSelected();
         for (Node* holder : dispatcher->nodesHoldingTouch(kProbeTouch)) {
-            if (holder == b) reached = true;
+            // What stands on the button (a name field on its plate) answers for it.
+            for (const Node* p = holder; p; p = p->getParent())
+                if (p == b) reached = true;
             if (takenBy.empty()) takenBy = nameOf(holder);
         }
         dispatcher->touchCancelled(kProbeTouch, at);
@@ -360,8 +386,9 @@ Node* topNode() {
     if (!overlay) return nullptr;
     const Rect window = windowRect();
     Node* top = overlay;
+    // Menus cover the window too, but hold only their buttons.
     for (Node* child : overlay->getChildren())
-        if (child->isVisible() && area(worldRect(child)) > 0 &&
+        if (child->isVisible() && area(worldRect(child)) > 0 && child->getTypeName() != "Menu" &&
             (isModal(child) || inside(window, worldRect(child))))
             top = child;
     // A modal panel opened over a panel as its child: the player faces the inner one.
