@@ -24,8 +24,8 @@ using engine::Vec2;
 
 // A finger no script or test uses, so a probe never mixes with a player's touch.
 constexpr int kProbeTouch = 97;
-// Rounding of the transforms and a text box's leading: edges this close count as inside.
-constexpr float kSlack = 1.5f;
+// Rounding of the transforms: edges this close count as inside.
+constexpr float kSlack = 0.5f;
 // Lists are probed cell by cell up to this many cells.
 constexpr ssize_t kMaxCells = 60;
 
@@ -179,10 +179,10 @@ class Checker {
                     const engine::Size own = cell->getContentSize();
                     std::optional<Rect> slot;
                     if (own.width > 0 && own.height > 0) slot = worldRect(cell);
-                    for (const Node* child : own.width > 0 && own.height > 0 ? std::vector<Node*>{}
-                                                                                : cell->getChildren()) {
-                        const Rect r = child->getTypeName() == "ScrollableButton" ? buttonRect(child)
-                                                                                  : worldRect(child);
+                    for (const Node* child :
+                         own.width > 0 && own.height > 0 ? std::vector<Node*>{} : cell->getChildren()) {
+                        const Rect r =
+                            child->getTypeName() == "ScrollableButton" ? buttonRect(child) : worldRect(child);
                         if (child->isVisible() && area(r) > 0) slot = slot ? bounds(*slot, r) : r;
                     }
                     if (slot) cells = cells ? bounds(*cells, *slot) : *slot;
@@ -331,7 +331,10 @@ class Checker {
         float y = box.height - h;
         if (label->getVerticalAlignment() == engine::TextVAlignment::Center) y = (box.height - h) / 2;
         if (label->getVerticalAlignment() == engine::TextVAlignment::Bottom) y = 0;
-        return label->getNodeToWorldTransform().applyRect(Rect((box.width - w) * fx, y, w, h));
+        // The glyphs leave the line's leading free above and below them.
+        const float leading = (label->getLineHeight() - label->getTTFConfig().fontSize) / 2;
+        return label->getNodeToWorldTransform().applyRect(
+            Rect((box.width - w) * fx, y + leading, w, std::max(0.0f, h - 2 * leading)));
     }
 
     Node* top_;

@@ -97,6 +97,14 @@ class LayoutTest : public HabitatStoryTest,
         run->tap(harness::Harness::centreOf(n));
     }
     void router(int id) { hud()->loadStorePanel(id); }
+    // A press on a nursery slot of its bar, the nursery selected first.
+    void nurserySlot(int slot) {
+        nursery()->setObjectSelected();
+        run->frame();
+        engine::MenuItemSprite* button = barButton("nursery-slot-" + std::to_string(slot));
+        ASSERT_NE(button, nullptr);
+        run->tap(harness::Harness::centreOf(button));
+    }
     // Takes the first node of that class below the HUD off the screen.
     void removeClass(const std::string& name) {
         std::function<engine::Node*(engine::Node*)> find = [&](engine::Node* n) -> engine::Node* {
@@ -149,7 +157,13 @@ class LayoutTest : public HabitatStoryTest,
     void preparePlayer(Player player, Window w) {
         launch({w.width, w.height});
         if (player == Player::NewPlayer) return;
-        if (player == Player::Level6WithTwoDragons) insertDragon(3002, 4, habitatKey(1), "Cinder");
+        if (player == Player::Level6WithTwoDragons) {
+            insertDragon(3002, 4, habitatKey(1), "Cinder");
+            // A hatched egg and one still in its time, for the hatch and the finish-now panels.
+            setNurseryLevel(2);
+            insertEgg(3002, 0, 400);
+            insertEgg(3002, 1, 0);
+        }
         DBResources::addResource(std::string("0,1390"));
         settle(0.5);
         // The next start greets a level-6 player with the start-up queue; the cases start from a
@@ -212,7 +226,7 @@ const Group kHud{
     Player::NewPlayer,
     {
         {"island HUD", "", [](LayoutTest&) {}},
-        {"store from its button", "MainStorePanel", [](LayoutTest& t) { t.tapNamed("btnMarket"); }},
+        {"store from its button", "ProductList", [](LayoutTest& t) { t.tapNamed("btnMarket"); }},
         {"profile from the level", "PlayerProfile", [](LayoutTest& t) { t.tapNamed("btnExperience"); }},
         {"settings strip", "SettingsPanel", [](LayoutTest& t) { t.tapNamed("btnSettings"); }},
         {"an alert", "AlertView",
@@ -232,67 +246,77 @@ const Group kHud{
          [](LayoutTest& t) { t.add(SpeakerPanel::create("Tap the habitat to collect your coins!"), 10); }},
     }};
 
-const Group kRouter{"Router",
-                    Player::Level6WithTwoDragons,
-                    {
-                        {"island HUD of a level-6 player", "", [](LayoutTest&) {}},
-                        {"store shell", "MainStorePanel", [](LayoutTest& t) { t.router(1); }},
-                        {"currency store", "MainStorePanel", [](LayoutTest& t) { t.router(2); }},
-                        {"dragon store", "MainStorePanel", [](LayoutTest& t) { t.router(8); }},
-                        {"habitat store", "MainStorePanel", [](LayoutTest& t) { t.router(9); }},
-                        {"campaign map list", "MapList_2", [](LayoutTest& t) { t.router(103); }},
-                        {"dragon feed panel", "ProductFeedPanel_2",
-                         [](LayoutTest& t) {
-                             t.select({5, 0, 0});
-                             t.router(105);
-                         }},
-                        {"product detail", "ProductInfoPanel",
-                         [](LayoutTest& t) {
-                             t.select({3002});
-                             t.router(106);
-                         }},
-                        {"crop list", "FarmProductList",
-                         [](LayoutTest& t) {
-                             t.select({7, 0});
-                             t.router(107);
-                         }},
-                        {"breeding lab with two dragons", "CrossBreedPanel",
-                         [](LayoutTest& t) {
-                             t.select({12, 0});
-                             t.router(108);
-                         }},
-                        {"goal list", "GoalList_2", [](LayoutTest& t) { t.router(109); }},
-                        {"level-up panel", "LevelUpdatePanel", [](LayoutTest& t) { t.router(111); }},
-                        {"daily bonus", "DailyBonusPanel", [](LayoutTest& t) { t.router(112); }},
-                        {"compact goal panel", "GoalPanel", [](LayoutTest& t) { t.router(113); }},
-                        {"rate prompt", "RateUsPanel", [](LayoutTest& t) { t.router(114); }},
-                        {"battle list of a valley", "MapSubList_2",
-                         [](LayoutTest& t) {
-                             t.router(103);
-                             t.settle(0.5);
-                             t.select({1});
-                             t.router(116);
-                         }},
-                        {"movie theatre", "MovieTheaterPanel", [](LayoutTest& t) { t.router(301); }},
-                        {"portal", "PortalPanel", [](LayoutTest& t) { t.router(302); }},
-                        {"ship", "ShipPanel", [](LayoutTest& t) { t.router(303); }},
-                        {"tower", "TowerOblivionPanel", [](LayoutTest& t) { t.router(304); }},
-                        {"inventory", "InventoryPanel", [](LayoutTest& t) { t.router(402); }},
-                        {"spin wheel", "SpinPanel", [](LayoutTest& t) { t.router(501); }},
-                        {"watch-ads chests", "AdsPackChest", [](LayoutTest& t) { t.router(601); }},
-                        {"purchase reward chest", "InAppCollection",
-                         [](LayoutTest& t) {
-                             InAppCollection::parkReward("2,100;1,25000;3,2500", false);
-                             t.router(602);
-                         }},
-                        {"small purchase offer", "InAppSmallPanel", [](LayoutTest& t) { t.router(603); }},
-                        {"timed pack offer", "InAppPack2", [](LayoutTest& t) { t.router(604); }},
-                        {"dragon book", "DragonBookPanel", [](LayoutTest& t) { t.router(701); }},
-                        {"more apps", "MoreAppsPanel", [](LayoutTest& t) { t.router(901); }},
-                        {"player profile", "PlayerProfile", [](LayoutTest& t) { t.router(902); }},
-                        {"avatar chooser", "SelectAvatar", [](LayoutTest& t) { t.router(903); }},
-                        {"settings", "SettingsPanel", [](LayoutTest& t) { t.router(110); }},
-                    }};
+const Group kRouter{
+    "Router",
+    Player::Level6WithTwoDragons,
+    {
+        {"island HUD of a level-6 player", "", [](LayoutTest&) {}},
+        {"store shell", "ProductList", [](LayoutTest& t) { t.router(1); }},
+        {"currency store", "InAppPurchasePanel", [](LayoutTest& t) { t.router(2); }},
+        {"dragon store", "ProductList", [](LayoutTest& t) { t.router(8); }},
+        {"habitat store", "ProductList", [](LayoutTest& t) { t.router(9); }},
+        {"campaign map list", "MapList_2", [](LayoutTest& t) { t.router(103); }},
+        {"dragon feed panel", "ProductFeedPanel_2",
+         [](LayoutTest& t) {
+             t.select({5, 0, 0});
+             t.router(105);
+         }},
+        {"product detail", "ProductInfoPanel",
+         [](LayoutTest& t) {
+             t.select({3002});
+             t.router(106);
+         }},
+        {"crop list", "FarmProductList",
+         [](LayoutTest& t) {
+             t.select({7, 0});
+             t.router(107);
+         }},
+        {"breeding lab with two dragons", "CrossBreedPanel",
+         [](LayoutTest& t) {
+             t.select({12, 0});
+             t.router(108);
+         }},
+        {"goal list", "GoalList_2", [](LayoutTest& t) { t.router(109); }},
+        {"level-up panel", "LevelUpdatePanel", [](LayoutTest& t) { t.router(111); }},
+        {"daily bonus", "DailyBonusPanel", [](LayoutTest& t) { t.router(112); }},
+        {"compact goal panel", "GoalPanel", [](LayoutTest& t) { t.router(113); }},
+        {"rate prompt", "RateUsPanel", [](LayoutTest& t) { t.router(114); }},
+        {"battle list of a valley", "MapSubList_2",
+         [](LayoutTest& t) {
+             t.router(103);
+             t.settle(0.5);
+             t.select({1});
+             t.router(116);
+         }},
+        {"hatched egg", "EggHatchPanel", [](LayoutTest& t) { t.nurserySlot(0); }},
+        {"finish-now panel of an egg", "InstantPanel", [](LayoutTest& t) { t.nurserySlot(1); }},
+        {"fight scene by its panel number", "FightDragon_2",
+         [](LayoutTest& t) {
+             t.battle(1, 11);
+             t.settle(0.5);
+             t.removeClass("FightDragon_2");
+             t.router(104);
+         }},
+        {"movie theatre", "MovieTheaterPanel", [](LayoutTest& t) { t.router(301); }},
+        {"portal", "PortalPanel", [](LayoutTest& t) { t.router(302); }},
+        {"ship", "ShipPanel", [](LayoutTest& t) { t.router(303); }},
+        {"tower", "TowerOblivionPanel", [](LayoutTest& t) { t.router(304); }},
+        {"inventory", "InventoryPanel", [](LayoutTest& t) { t.router(402); }},
+        {"spin wheel", "SpinPanel", [](LayoutTest& t) { t.router(501); }},
+        {"watch-ads chests", "AdsPackChest", [](LayoutTest& t) { t.router(601); }},
+        {"purchase reward chest", "InAppCollection",
+         [](LayoutTest& t) {
+             InAppCollection::parkReward("2,100;1,25000;3,2500", false);
+             t.router(602);
+         }},
+        {"small purchase offer", "InAppSmallPanel", [](LayoutTest& t) { t.router(603); }},
+        {"timed pack offer", "InAppPack2", [](LayoutTest& t) { t.router(604); }},
+        {"dragon book", "DragonBookPanel", [](LayoutTest& t) { t.router(701); }},
+        {"more apps", "MoreAppsPanel", [](LayoutTest& t) { t.router(901); }},
+        {"player profile", "PlayerProfile", [](LayoutTest& t) { t.router(902); }},
+        {"avatar chooser", "SelectAvatar", [](LayoutTest& t) { t.router(903); }},
+        {"settings", "SettingsPanel", [](LayoutTest& t) { t.router(110); }},
+    }};
 
 const Group kOffers{
     "Offers",
@@ -333,7 +357,15 @@ const Group kGames{
              t.settle(0.5);
              t.tapCell("levelPage", 0);
          }},
-        {"mahjong game over", "MahjongGameOver", [](LayoutTest& t) { t.add(MahjongGameOver::create()); }},
+        {"mahjong game over", "MahjongGameOver",
+         [](LayoutTest& t) {
+             // The popup a finished board opens, over that board.
+             t.tapNamed("btnMahjong");
+             t.settle(0.5);
+             t.tapCell("levelPage", 0);
+             t.settle(0.5);
+             t.add(MahjongGameOver::create(), 4);
+         }},
         {"jigsaw", "JigsawPanel", [](LayoutTest& t) { t.tapNamed("btnJigsaw"); }},
         {"merge board", "MargeGamePlay", [](LayoutTest& t) { t.tapNamed("btnMarge"); }},
     }};
