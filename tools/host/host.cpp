@@ -110,7 +110,8 @@ const char* commandHelp() {
            "  pinch X Y FROM TO [SECONDS]          two fingers around X Y go from FROM to TO apart (0.25 s)\n"
            "  tapnode NAME                         tap the centre of the visible node of that name drawn on "
            "top\n"
-           "  tapcell NAME INDEX                   tap the centre of cell INDEX of the list NAME (a table view's "
+           "  tapcell NAME INDEX                   tap the centre of cell INDEX of the list NAME (a table "
+           "view's "
            "on-screen cell)\n"
            "  key back                             press the back key\n"
            "  clock +SECONDS | -SECONDS            move the device clock alone\n"
@@ -139,9 +140,12 @@ const char* commandHelp() {
            "  manualfight MAP BATTLE               open the older manual fight of that battle on the HUD\n"
            "  manualteam                           open the first team chooser over the manual fight\n"
            "  piggybank on GEMS                    switch the piggy bank on, that many gems in it\n"
-           "  campaignoffer                        print the campaign offer and open its panel (nothing in the "
+           "  campaignoffer                        print the campaign offer and open its panel (nothing in "
+           "the "
            "game does)\n"
            "  goallist                             open the older goal list (nothing in the game opens it)\n"
+           "  layout                               print the buttons out of reach and the texts off their "
+           "panel\n"
            "  print TEXT...                        print a line\n";
 }
 
@@ -278,8 +282,10 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (const auto* table = dynamic_cast<const engine::TableView*>(list)) {
             const auto idx = static_cast<ssize_t>(index);
             if (idx >= table->numberOfCells())
-                return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(table->numberOfCells()) + " cells");
-            if (!table->cellAtIndex(idx)) return fail("tapcell: cell " + cmd[2] + " of '" + cmd[1] + "' is off screen");
+                return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(table->numberOfCells()) +
+                            " cells");
+            if (!table->cellAtIndex(idx))
+                return fail("tapcell: cell " + cmd[2] + " of '" + cmd[1] + "' is off screen");
             const engine::Rect slot = table->cellRect(idx);
             h.tap(table->getContainer()->convertToWorldSpace(
                 engine::Vec2(slot.origin.x + slot.size.width / 2, slot.origin.y + slot.size.height / 2)));
@@ -496,7 +502,7 @@ bool Host::run(const std::vector<std::string>& cmd) {
         say(line);
     if (island < 0) return fail(why);
     if (island > 0) return true;
-    for (auto* feature : {&runBattleCommand, &runPiggyBankCommand}) {
+    for (auto* feature : {&runBattleCommand, &runPiggyBankCommand, &runLayoutCommand}) {
         lines.clear();
         const int ran = feature(cmd, h, lines, why);
         for (const std::string& line : lines)
