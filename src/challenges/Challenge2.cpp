@@ -219,7 +219,9 @@ void Challenge2::loadEnergy() {
     auto* menu = engine::Menu::createWithItem(bar);
     bar->setPosition(engine::Vec2::ZERO);
     const engine::Size barSize = ChallengePanelParts::scaledSize(bar);
-    menu->setPosition(safe.origin.x + barSize.width / 2 + 50, win.height - 30);
+    // 30 scaled points below the top: an unscaled 30 leaves the scaled bar's top above the window
+    // from scale 1.5 on.
+    menu->setPosition(safe.origin.x + barSize.width / 2 + 50, win.height - 30 * s);
     addChild(menu, 100000);
     refillSeconds = partRun;
     if (partRun > 0) {

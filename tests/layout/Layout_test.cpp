@@ -57,7 +57,7 @@ struct Case {
 };
 
 // The player a group of cases needs, made before the island's last start.
-enum class Player { NewPlayer, Level6, Level6WithTwoDragons };
+enum class Player { NewPlayer, Level6, Level6WithTwoDragons, Level6InDecember };
 
 struct Group {
     const char* name;
@@ -166,6 +166,8 @@ class LayoutTest : public HabitatStoryTest,
         }
         DBResources::addResource(std::string("0,1390"));
         settle(0.5);
+        // 20 December 2026: the sample challenges of the season run.
+        if (player == Player::Level6InDecember) run->setClock(1797768000);
         // The next start greets a level-6 player with the start-up queue; the cases start from a
         // clear island.
         restart();
@@ -345,6 +347,14 @@ const Group kOffers{
         {"older goal list", "GoalList", [](LayoutTest& t) { t.add(GoalList::create(), 3); }},
     }};
 
+const Group kChallenges{
+    "Challenges",
+    Player::Level6InDecember,
+    {
+        {"battle path challenge", "Challenge2", [](LayoutTest& t) { t.tapNamed("btnChallenge302"); }},
+        {"dragon offers challenge", "Challenge3", [](LayoutTest& t) { t.tapNamed("btnChallenge303"); }},
+    }};
+
 const Group kGames{
     "MiniGames",
     Player::Level6,
@@ -386,7 +396,7 @@ const Group kFights{"Fights",
                          }},
                     }};
 
-const Group* const kGroups[] = {&kHud, &kRouter, &kOffers, &kGames, &kFights};
+const Group* const kGroups[] = {&kHud, &kRouter, &kOffers, &kChallenges, &kGames, &kFights};
 const Window kWindows[] = {{1920, 1080}, {2960, 1440}, {1280, 720}};
 
 TEST_P(LayoutTest, EveryButtonIsOnScreenAndAnswersATouchAndEveryTextSitsOnItsPanel) {
