@@ -63,6 +63,8 @@ struct Group {
     const char* name;
     Player player;
     std::vector<Case> cases;
+    // The build whose scenes the cases need; empty for the default one.
+    const char* appId = "";
 };
 
 // Buttons that wait wholly off screen on purpose, with the reason; one that shows only in part is
@@ -125,7 +127,9 @@ class LayoutTest : public HabitatStoryTest,
     // A battle started as the battle lists start it, its map's rows made as they make them.
     void battle(int mapId, int battleId) {
         auto map = DBMapInfo::create(mapId);
-        if (DBMyMap::createWithMapId(mapId)->my_mapid == 0) {
+        if (DBMyMap::createWithMapId(mapId)->my_mapid == 0 && map->map_group != 1) {
+            DBMyMap::insertMyMapData(map.get(), 1, true);
+        } else if (DBMyMap::createWithMapId(mapId)->my_mapid == 0) {
             const auto maps = DBMapInfo::loadAllMap(1);
             for (size_t i = 0; i < maps.size(); ++i)
                 if (DBMyMap::createWithMapId(maps[i]->mapid)->my_mapid == 0)
@@ -154,8 +158,17 @@ class LayoutTest : public HabitatStoryTest,
     void settle(double seconds = 1.5) { run->advance(seconds); }
 
   protected:
-    void preparePlayer(Player player, Window w) {
-        launch({w.width, w.height});
+    void preparePlayer(Player player, Window w, const std::string& appId) {
+        harness::Options options;
+        options.data = folder;
+        options.keepData = true;
+        options.clock = kHudClock;
+        options.window = {w.width, w.height};
+        options.appId = appId;
+        run = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        ASSERT_TRUE(run->launch());
+        ASSERT_TRUE(run->waitForText("scene GameNode", 30));
+        goalsteps::skipTutorial();
         if (player == Player::NewPlayer) return;
         if (player == Player::Level6WithTwoDragons) {
             insertDragon(3002, 4, habitatKey(1), "Cinder");
@@ -197,7 +210,7 @@ class LayoutTest : public HabitatStoryTest,
     void runGroup() {
         const Group& group = *std::get<0>(GetParam());
         const Window w = std::get<1>(GetParam());
-        preparePlayer(group.player, w);
+        preparePlayer(group.player, w, group.appId);
         for (engine::Node* child : hud()->getChildren())
             baseline_.insert(child);
         layout::Rules rules;
@@ -314,6 +327,36 @@ const Group kRouter{
         {"small purchase offer", "InAppSmallPanel", [](LayoutTest& t) { t.router(603); }},
         {"timed pack offer", "InAppPack2", [](LayoutTest& t) { t.router(604); }},
         {"dragon book", "DragonBookPanel", [](LayoutTest& t) { t.router(701); }},
+        {"dragon book, compact sets", "DragonBookPanel",
+         [](LayoutTest& t) {
+             t.router(701);
+             t.settle(0.3);
+             t.tapNamed("bookTab-1");
+         }},
+        {"dragon book, owned dragons", "DragonBookPanel",
+         [](LayoutTest& t) {
+             t.router(701);
+             t.settle(0.3);
+             t.tapNamed("bookTab-2");
+         }},
+        {"dragon book, every dragon", "DragonBookPanel",
+         [](LayoutTest& t) {
+             t.router(701);
+             t.settle(0.3);
+             t.tapNamed("bookTab-3");
+         }},
+        {"orb list of the portal's first region", "OrbPanel",
+         [](LayoutTest& t) {
+             t.router(302);
+             t.settle(0.3);
+             t.tapNamed("imgPortalSlot-0");
+         }},
+        {"merge board's shop", "MargeProductList",
+         [](LayoutTest& t) {
+             t.tapNamed("btnMarge");
+             t.settle(0.5);
+             t.tapNamed("btnMargeShop");
+         }},
         {"more apps", "MoreAppsPanel", [](LayoutTest& t) { t.router(901); }},
         {"player profile", "PlayerProfile", [](LayoutTest& t) { t.router(902); }},
         {"avatar chooser", "SelectAvatar", [](LayoutTest& t) { t.router(903); }},
@@ -396,7 +439,22 @@ const Group kFights{"Fights",
                          }},
                     }};
 
-const Group* const kGroups[] = {&kHud, &kRouter, &kOffers, &kChallenges, &kGames, &kFights};
+const Group kAutoFights{
+    "AutoFights",
+    Player::Level6,
+    {
+        {"automatic fight", "FightDragon_Auto", [](LayoutTest& t) { t.battle(1, 11); }},
+        {"tower fight's start menu", "FightDragon_Auto", [](LayoutTest& t) { t.battle(1101, 1111); }},
+        {"automatic team chooser", "ChooseTeamMember_Auto",
+         [](LayoutTest& t) {
+             t.battle(1101, 1111);
+             t.settle(1);
+             t.tapNamed("btnChooseTeam");
+         }},
+    },
+    "org.velk.islands.one"};
+
+const Group* const kGroups[] = {&kHud, &kRouter, &kOffers, &kChallenges, &kGames, &kFights, &kAutoFights};
 const Window kWindows[] = {{1920, 1080}, {2960, 1440}, {1280, 720}};
 
 TEST_P(LayoutTest, EveryButtonIsOnScreenAndAnswersATouchAndEveryTextSitsOnItsPanel) {
