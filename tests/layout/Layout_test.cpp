@@ -25,8 +25,12 @@
 #include "island/StartUpPanel.h"
 #include "minigames/MahjongGameOver.h"
 #include "minigames/MahjongMap.h"
+#include "minigames/MargePopups.h"
+#include "panels/InfoPanel.h"
+#include "rewards/LuckGiftRewardPanel.h"
 #include "rewards/PiggyBankManager.h"
 #include "rewards/PiggyBankPanel.h"
+#include "store/AdsZonePanel.h"
 #include "store/CampaignOfferPanel.h"
 #include "store/InAppCollection.h"
 #include "store/TodaysOfferPanel.h"
@@ -387,6 +391,12 @@ const Group kOffers{
          }},
         {"lucky gift", "LuckyGiftPanel", [](LayoutTest& t) { t.tapNamed("btnLuckyGift"); }},
         {"free rewards", "FreeRewardsPanel", [](LayoutTest& t) { t.tapNamed("btnFreeRewards"); }},
+        {"info window", "InfoPanel", [](LayoutTest& t) { t.add(InfoPanel::create(2)); }},
+        {"coin bubble's question", "AdsZonePanel", [](LayoutTest& t) { t.add(AdsZonePanel::create(2)); }},
+        {"lucky gift's prize", "LuckGiftRewardPanel",
+         [](LayoutTest& t) { t.add(LuckGiftRewardPanel::create(1, 500), 10); }},
+        {"merge board's earnings while away", "MargeOfflineEarning",
+         [](LayoutTest& t) { t.add(MargeOfflineEarning::create()); }},
         {"older goal list", "GoalList", [](LayoutTest& t) { t.add(GoalList::create(), 3); }},
     }};
 
