@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,10 +14,12 @@
 #include "battle/DBBattleInfo.h"
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyMap.h"
+#include "battle/FightDragon.h"
 #include "battle/FightScene.h"
 #include "battle/FightWinLoosePanel.h"
 #include "core/db/DBResources.h"
 #include "engine/settings.h"
+#include "fight/ChooseTeamMember.h"
 #include "fight/ChooseTeamMember_Auto.h"
 #include "fight/FightDragon_2.h"
 #include "fight/FightDragon_Auto.h"
@@ -70,6 +73,14 @@ struct Group {
     // The build whose scenes the cases need; empty for the default one.
     const char* appId = "";
 };
+
+// For the test names of the table: the group's name and the window.
+void PrintTo(const Group* group, std::ostream* os) {
+    *os << group->name;
+}
+void PrintTo(const Window& w, std::ostream* os) {
+    *os << w.width << "x" << w.height;
+}
 
 // Buttons that wait wholly off screen on purpose, with the reason; one that shows only in part is
 // still a fault.
@@ -143,6 +154,21 @@ class LayoutTest : public HabitatStoryTest,
         for (size_t i = 0; i < battles.size(); ++i)
             if (battles[i]->battleid == battleId)
                 hud()->startBattle(FightScene::fightTypeOfMap(*map), map.get(), battles[i].get(), int(i));
+    }
+    // The older manual fight, readied as the HUD's battle start readies a battle (nothing in the
+    // game opens it).
+    FightDragon* manualFight(int mapId, int battleId) {
+        auto map = DBMapInfo::create(mapId);
+        const auto battles = DBBattleInfo::loadAllBattleForMapId(mapId);
+        if (DBMyMap::createWithMapId(mapId)->my_mapid == 0)
+            DBMyMap::insertMyMapData(map.get(), 1, map->map_group != 1);
+        for (size_t i = 0; i < battles.size(); ++i)
+            if (battles[i]->battleid == battleId)
+                hud()->setFighter(FightScene::fightTypeOfMap(*map), map.get(), battles[i].get(), int(i));
+        app()->battleKey = std::to_string(mapId) + "," + std::to_string(battleId);
+        FightDragon* fight = FightDragon::create();
+        if (fight) hud()->addChild(fight, 1);
+        return fight;
     }
     FightScene* scene() const {
         FightScene* f = dynamic_cast<FightDragon_2*>(hud()->getChildByName("FightDragon_2"));
@@ -437,6 +463,23 @@ const Group kFights{"Fights",
                     Player::Level6,
                     {
                         {"turn-based fight", "FightDragon_2", [](LayoutTest& t) { t.battle(1, 11); }},
+                        {"campaign team selection", "ChooseTeamMember_2",
+                         [](LayoutTest& t) {
+                             t.select({1});
+                             t.router(116);
+                             t.settle(0.5);
+                             t.tapNamed("btnChooseTeam");
+                         }},
+                        {"manual fight", "FightDragon", [](LayoutTest& t) { t.manualFight(1, 11); }},
+                        {"manual fight's team chooser", "ChooseTeamMember",
+                         [](LayoutTest& t) {
+                             FightDragon* fight = t.manualFight(1001, 1011);
+                             ASSERT_NE(fight, nullptr);
+                             t.settle(0.5);
+                             fight->addChild(ChooseTeamMember::create(fight, fight->fightType,
+                                                                      ChooseTeamMember::kOwnerFightDragon),
+                                             1000);
+                         }},
                         {"results of a won battle", "FightWinLoosePanel",
                          [](LayoutTest& t) {
                              t.battle(1, 11);
