@@ -385,9 +385,25 @@ TEST(Host, TheDemoScriptShowsTheLoadingSceneThenTheIsland) {
     const std::string out = runScript("demo.velk", status);
     EXPECT_EQ(status, 0) << out;
     const std::string loading = between(out, "== a new tip every 1.55 s", "== the switch to the island");
-    EXPECT_TRUE(follows(loading, "found Label name=lblAdvice", "found ProgressTimer name=proIntroBar")) << out;
+    EXPECT_TRUE(follows(loading, "found Label name=lblAdvice", "found ProgressTimer name=proIntroBar"))
+        << out;
     const std::string island = between(out, "== the switch to the island", "== the camera");
     EXPECT_NE(island.find("scene GameNode"), std::string::npos) << out;
     EXPECT_NE(island.find("player level 1"), std::string::npos) << out;
     EXPECT_NE(out.find("missing=0"), std::string::npos) << out;
+}
+
+TEST(Host, LayoutReportsThePanelOnTopAndWhatIsOutOfReach) {
+    // A new player's bare HUD has every button in reach; the command takes no argument.
+    for (const char* window : {"1920x1080", "1280x720"}) {
+        HostRun r = runHost(std::string("--quiet --window ") + window +
+                            " -e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; wait 1; layout; "
+                            "layout extra'");
+        EXPECT_NE(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(std::string("layout HUD ") + window +
+                             ": every button in reach, every text on its panel"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("layout: takes no argument"), std::string::npos) << r.out;
+    }
 }
