@@ -236,8 +236,10 @@ void FightWinLoosePanel::recordWin() {
     {
         db::Transaction transaction(db::userDatabase());
         updateWinLooseData();
-        const std::string reward = winReward();
-        if (!reward.empty()) DBResources::addResource(reward);
+        // Worked out once: the reward's own experience may raise the level the daily amounts
+        // rest on, and the screen must show what was paid.
+        paidReward_ = winReward();
+        if (!paidReward_.empty()) DBResources::addResource(paidReward_);
     }
     // The floor lives in the settings: raised once the rows are stored.
     if (fightType == kTower) updateTowerOblivionWinLooseData();
@@ -668,9 +670,7 @@ void FightWinLoosePanel::loadDailyFightWinPanel() {
     loadCommon();
     addCentreText("You win");
     addButton("btn-claim.png", "", -230, &FightWinLoosePanel::returnHomeCallBack);
-    FightScene* fight = scene();
-    showRewardValue(
-        dailyFightReward(fight ? fight->battleInfo->battle_order : 0, HudFeatureNode::playerLevel()));
+    showRewardValue(paidReward_);
     playWinSound();
 }
 

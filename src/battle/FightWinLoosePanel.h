@@ -133,6 +133,8 @@ class FightWinLoosePanel : public engine::Node, public AlertViewDelegate, public
     void leave();
 
     int battleId_ = 0;
+    // What the win credited, for the layout to show.
+    std::string paidReward_;
     // Set once a button closed the panel, so a second press or a late video does nothing.
     bool closed_ = false;
 };

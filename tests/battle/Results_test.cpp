@@ -24,13 +24,13 @@
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "fight/FightDragon_2.h"
+#include "fight/FightDragon_Auto.h"
 #include "goals/DailyTaskManager.h"
 #include "habitats/Nursery.h"
 #include "island/GameNode.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
-#include "fight/FightDragon_2.h"
-#include "fight/FightDragon_Auto.h"
 #include "panels/StandInsBattle.h"
 #include "rewards/PiggyBankManager.h"
 #include "ui/AlertView.h"
@@ -371,6 +371,27 @@ TEST_F(ResultsTest, DailyWinsPayByBattleOrderAndPlayerLevel) {
     panel = fight(1201, 1211, 0);
     claim(panel);
     EXPECT_NE(run->scene()->findDescendant("DailyFightPanel"), nullptr);
+}
+
+TEST_F(ResultsTest, TheDailyScreenShowsWhatWasPaidWhenTheRewardRaisesTheLevel) {
+    // 700 experience lift a level-11 player with 12 000 to level 12, where the amounts would be
+    // larger: the strip shows the amounts worked out before the payment, which are the ones paid.
+    setLevel(11);
+    DBUserInfo::sharedManager()->experience = 12000;
+    DBUserInfo::sharedManager()->updateUserDatabase(DBUserInfo::sharedManager()->uid);
+    const long long coins = resource(1), food = resource(3), gems = resource(2);
+    FightWinLoosePanel* panel = fight(1201, 1215, 1);
+    EXPECT_EQ(DBUserInfo::sharedManager()->levelid, 12);
+    EXPECT_EQ(resource(1), coins + 11500);
+    EXPECT_EQ(resource(3), food + 950);
+    EXPECT_EQ(resource(2), gems + 3);
+    EXPECT_EQ(resource(0), 12700);
+    std::vector<std::string> shown;
+    for (engine::Node* frame : panel->getChildren())
+        if (frame->getName() == "imgRewardFrame")
+            shown.push_back(
+                static_cast<engine::Label*>(frame->getChildByName("lblRewardAmount"))->getString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"11500", "950", "3", "700"}));
 }
 
 TEST_F(ResultsTest, ChallengeAndTowerWins) {

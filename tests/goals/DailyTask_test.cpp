@@ -223,6 +223,8 @@ TEST_F(DailyTaskTest, ReportsCountOnTheCurrentDaysFirstTaskOfTheirTypeWithAToast
     DailyTaskManager::updateDailyTaskComplete(3, false);
     EXPECT_EQ(task(1, 0).task_complete_count, 0) << "day 2's time has not come";
     run->moveClock(86400);
+    // A second feeding task in day 2 (the sample's day asks for three kinds).
+    day(1).singleTasks[1]->dailySingleTask->task_type = 3;
     DailyTaskManager::updateDailyTaskComplete(3, false);
     EXPECT_EQ(manager()->currentDayIndex, 1);
     EXPECT_EQ(task(1, 0).task_complete_count, 1);
@@ -260,8 +262,11 @@ TEST_F(DailyTaskTest, ToastsRunTheBarFromTheCountBeforeToTheCountAfter) {
         EXPECT_EQ(text(toast, "lblTaskProgress"), c.firstText);
         run->advance(0.25);
         EXPECT_EQ(text(toast, "lblTaskProgress"), c.lastText);
-        run->advance(1.3);
-        EXPECT_TRUE(toasts().empty()) << "gone after 2.5 s";
+        // Its steps add up to 2.75 s: in 0.5, wait 0.5, fill 0.25, wait 0.5, stay 0.75, out 0.5.
+        run->advance(1.1);
+        EXPECT_EQ(toasts().size(), 1u) << "still there at 2.7 s";
+        run->advance(0.1);
+        EXPECT_TRUE(toasts().empty()) << "gone at 2.8 s";
     }
     // A toast for a task that does not exist shows nothing and goes.
     DailyTaskNotification* lost = DailyTaskNotification::create(9, 0);
@@ -475,9 +480,8 @@ TEST_F(DailyTaskTest, AProcessKilledInsideCollectAllLeavesAllOfItOrNone) {
     ASSERT_NE(panel, nullptr);
     const int coins = amount(1), food = amount(3);
     // Killed as the day is marked collected: after every task and its credit.
-    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "my_daily_task", [&] {
-        panel->totalClaimCallBack(nullptr);
-    }));
+    ASSERT_TRUE(
+        db_test::killedAtWrite(SQLITE_UPDATE, "my_daily_task", [&] { panel->totalClaimCallBack(nullptr); }));
     restart();
     setLevel(6);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM my_daily_single_task WHERE status=1"), 4);

@@ -149,9 +149,17 @@ TEST_F(PiggyBankTest, BelowTheMinimumTheClaimOnlyAlerts) {
     enable();
     bank(299);
     auto panel = engine::RefPtr<PiggyBankPanel>(PiggyBankPanel::create(PiggyBankManager::FromHud));
-    panel->claimCallBack(nullptr);
+    hud()->addChild(panel.get(), 3);
+    if (engine::Node* tutorial = hud()->findDescendant("PiggyBankTutorial"))
+        tutorial->removeFromParentAndCleanup(true);
+    ASSERT_TRUE(run->tapNode("btnClaim"));
     EXPECT_TRUE(java::FakeJava::pendingPurchase().empty());
     EXPECT_EQ(manager()->piggyBankGems, 299);
+    AlertView* alert = onlyAlert();
+    ASSERT_NE(alert, nullptr) << "the claim answers with an alert";
+    EXPECT_EQ(alert->getTitle(), "Can't Claim???");
+    EXPECT_EQ(alert->getMessage(), "You need at least 300 to claim");
+    EXPECT_EQ(alert->getButtonTitles(), std::vector<std::string>{"OK"});
 }
 
 TEST_F(PiggyBankTest, TheCountUpClimbsInQuarterStepsThenStepsOfOne) {
