@@ -116,7 +116,10 @@ bool hasAncestorOfType(const Node* n, const Node* top, bool (*test)(const Node*)
 
 class Checker {
   public:
-    Checker(Node* top, const Rules& rules) : top_(top), rules_(rules), window_(windowRect()) {}
+    // `cover`: a panel opened over `top` as its child; its subtree is checked on its own, and a
+    // touch it takes from a button of `top` below it is a cover meant to be there.
+    Checker(Node* top, const Rules& rules, Node* cover = nullptr)
+        : top_(top), rules_(rules), window_(windowRect()), cover_(cover) {}
 
     std::vector<std::string> run() {
         std::vector<Node*> buttons, labels;
@@ -148,7 +151,7 @@ class Checker {
     // Buttons and labels outside table views, and the table views, in draw order.
     void collect(Node* n, std::vector<Node*>& buttons, std::vector<Node*>& labels,
                  std::vector<engine::TableView*>& tables, bool isTop) {
-        if (!n->isVisible()) return;
+        if (!n->isVisible() || n == cover_) return;
         if (!isTop && excepted(n)) return;
         if (auto* table = dynamic_cast<engine::TableView*>(n)) {
             tables.push_back(table);
@@ -281,9 +284,10 @@ class Checker {
         std::string takenBy;
         if (auto* item = dynamic_cast<engine::MenuItem*>(b)) reached = item->isSelected();
         for (Node* holder : dispatcher->nodesHoldingTouch(kProbeTouch)) {
-            // What stands on the button (a name field on its plate) answers for it.
+            // What stands on the button (a name field on its plate) answers for it; a panel
+            // opened over it covers it on purpose.
             for (const Node* p = holder; p; p = p->getParent())
-                if (p == b) reached = true;
+                if (p == b || (cover_ && p == cover_)) reached = true;
             if (takenBy.empty()) takenBy = nameOf(holder);
         }
         dispatcher->touchCancelled(kProbeTouch, at);
@@ -340,6 +344,7 @@ class Checker {
     Node* top_;
     const Rules& rules_;
     Rect window_;
+    Node* cover_;
     std::vector<std::string> lines_;
 };
 
@@ -384,9 +389,12 @@ bool isModal(const Node* n) {
     return false;
 }
 
-Node* topNode() {
+namespace {
+
+// The chain from the overlay's panel on top to the innermost modal panel opened over it.
+std::vector<Node*> panelChain() {
     Node* overlay = engine::Director::getInstance()->getOverlayLayer();
-    if (!overlay) return nullptr;
+    if (!overlay) return {};
     const Rect window = windowRect();
     Node* top = overlay;
     // Menus cover the window too, but hold only their buttons.
@@ -394,6 +402,7 @@ Node* topNode() {
         if (child->isVisible() && area(worldRect(child)) > 0 && child->getTypeName() != "Menu" &&
             (isModal(child) || inside(window, worldRect(child))))
             top = child;
+    std::vector<Node*> chain{top};
     // A modal panel opened over a panel as its child: the player faces the inner one.
     for (bool deeper = true; deeper && top != overlay;) {
         deeper = false;
@@ -403,12 +412,31 @@ Node* topNode() {
             if (!child->isVisible()) continue;
             if (isModal(child) && inside(window, worldRect(child))) {
                 top = child;
+                chain.push_back(top);
                 deeper = true;
             }
             break;
         }
     }
-    return top;
+    return chain;
+}
+
+}  // namespace
+
+Node* topNode() {
+    const std::vector<Node*> chain = panelChain();
+    return chain.empty() ? nullptr : chain.back();
+}
+
+std::vector<std::string> checkScreen(const Rules& rules) {
+    const std::vector<Node*> chain = panelChain();
+    std::vector<std::string> lines;
+    for (size_t i = 0; i < chain.size(); ++i) {
+        Node* cover = i + 1 < chain.size() ? chain[i + 1] : nullptr;
+        for (const std::string& line : Checker(chain[i], rules, cover).run())
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+    return lines;
 }
 
 std::vector<std::string> check(Node* top, const Rules& rules) {

@@ -44,6 +44,10 @@ engine::Node* topNode();
 
 // The report for `top` (one line per fault, none when every button and text is in place).
 std::vector<std::string> check(engine::Node* top, const Rules& rules = {});
+// The report for the screen: the node on top and, when a panel was opened over it as its child,
+// the buttons and texts of the panel below it too (those the inner panel covers count as
+// reached: it covers them on purpose).
+std::vector<std::string> checkScreen(const Rules& rules = {});
 
 // A node's content rectangle in window points (its axis-aligned bounds).
 engine::Rect worldRect(const engine::Node* node);

@@ -257,7 +257,7 @@ class LayoutTest : public HabitatStoryTest,
             engine::Node* top = layout::topNode();
             const std::string faces = top == hud() ? "" : harness::Harness::className(top);
             if (faces != c.faces) ADD_FAILURE() << c.name << " " << size << ": faces '" << faces << "'";
-            for (const std::string& line : layout::check(top, rules))
+            for (const std::string& line : layout::checkScreen(rules))
                 ADD_FAILURE() << c.name << " " << size << ": " << line;
             closeAll();
         }

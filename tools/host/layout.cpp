@@ -35,7 +35,7 @@ int runLayoutCommand(const std::vector<std::string>& cmd, harness::Harness&, std
     const std::string name = top == overlay ? "HUD" : harness::Harness::className(top);
     const std::string lead = "layout " + name + " " + std::to_string(static_cast<int>(win.width)) + "x" +
                              std::to_string(static_cast<int>(win.height)) + ": ";
-    const std::vector<std::string> report = layout::check(top, rules);
+    const std::vector<std::string> report = layout::checkScreen(rules);
     for (const std::string& line : report)
         lines.push_back(lead + line);
     if (report.empty()) lines.push_back(lead + "every button in reach, every text on its panel");
