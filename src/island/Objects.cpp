@@ -1,7 +1,11 @@
 #include "island/Objects.h"
 
+#include <cxxabi.h>
+
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
@@ -254,7 +258,27 @@ void Objects::setObjectPosition() {
     setPosition(p);
 }
 
+namespace {
+
+// "habitat" for a Habitat: the class, lower case, without its namespace.
+std::string kindOf(const Objects& object) {
+    const char* raw = typeid(object).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string kind = status == 0 && demangled ? demangled : "object";
+    std::free(demangled);
+    if (const size_t colons = kind.rfind("::"); colons != std::string::npos) kind = kind.substr(colons + 2);
+    for (char& c : kind)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return kind;
+}
+
+}  // namespace
+
 void Objects::setObjectZOrder() {
+    setName(kindOf(*this) + "-" + std::to_string(productId) + "@" +
+            std::to_string(static_cast<int>(tileRect.origin.x)) + "," +
+            std::to_string(static_cast<int>(tileRect.origin.y)));
     const float depth =
         tileRect.origin.y + (tileRect.origin.x - tileRect.size.width / 2) - tileRect.size.height / 2;
     if (getParent())

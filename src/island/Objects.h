@@ -101,6 +101,8 @@ class Objects : public engine::Node {
     engine::Vec2 footprintOrigin() const;
     engine::Size footprintSize() const;
     void setObjectPosition();
+    // Also names the object by what and where it is ("habitat-5001@125,143"): its depth and its
+    // name both follow its tile.
     void setObjectZOrder();
     void makeRed();
     void makeGreen();

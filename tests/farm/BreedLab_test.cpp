@@ -20,6 +20,9 @@ struct OffspringCase {
     std::vector<Pair> candidates;
     std::vector<size_t> kept;
 };
+void PrintTo(const OffspringCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OffspringRuleTest : public ::testing::TestWithParam<OffspringCase> {};
 

@@ -76,6 +76,9 @@ struct VideoCase {
     bool removedAtOnce;
     int left;
 };
+void PrintTo(const VideoCase& c, std::ostream* os) {
+    *os << c.secondsLeft << " s left";
+}
 
 class OuterDecorVideo : public OuterDecorTest, public ::testing::WithParamInterface<VideoCase> {};
 
@@ -145,9 +148,7 @@ TEST_F(OuterDecorTest, AProcessKilledInsideARemovalLeavesTheRowAndNoReward) {
     const int gems = amount(2);
     const int experience = DBUserInfo::sharedManager()->experience;
     // Killed as the experience is written, after the gems.
-    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "users", [&] {
-        rock->removeObjectMySelf();
-    }));
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "users", [&] { rock->removeObjectMySelf(); }));
     restart();
     EXPECT_TRUE(DBMyProduct(myId).isProductExist());
     EXPECT_EQ(amount(2), gems);

@@ -97,6 +97,9 @@ struct ClampCase {
     int afterNumber;  // addResource(type, delta)
     int afterText;    // addResource("type,delta")
 };
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.amount << " of " << c.capacity << (c.delta < 0 ? " " : " +") << c.delta;
+}
 
 class ResourceClamps : public Resources, public ::testing::WithParamInterface<ClampCase> {};
 
