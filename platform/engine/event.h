@@ -111,6 +111,9 @@ class EventDispatcher {
 
     // Whether a touch of that id is down (began and not yet ended or cancelled).
     bool isTouchDown(int id) const;
+    // The nodes whose listeners hold a touch of that id (claimed it in began), in order of
+    // registration; a layout check asks which node a touch reached.
+    std::vector<Node*> nodesHoldingTouch(int id) const;
 
     // Input, in window space. Returns whether some listener claimed the touch (began).
     bool touchBegan(int id, Vec2 location);

@@ -164,6 +164,13 @@ EventDispatcher::TouchListeners EventDispatcher::claimedBy(int id) const {
     return out;
 }
 
+std::vector<Node*> EventDispatcher::nodesHoldingTouch(int id) const {
+    std::vector<Node*> out;
+    for (auto* t : claimedBy(id))
+        if (t->node_) out.push_back(t->node_);
+    return out;
+}
+
 bool EventDispatcher::isTouchDown(int id) const {
     return std::any_of(touches_.begin(), touches_.end(), [id](const auto& t) { return t->getId() == id; });
 }

@@ -157,7 +157,7 @@ engine::TableViewCell* Challenge3::tableCellAtIndex(engine::TableView* table, ss
             if (items.size() == 1)
                 label->setPosition(own.width / 2, own.height / 2);
             else
-                label->setPosition(own.width / 2, -(100 + 25 * static_cast<float>(k)));
+                label->setPosition(0, -(100 + 25 * static_cast<float>(k)));
             status->addChild(label);
             if (amount <= 0) continue;
             std::shared_ptr<DBResources> row = DBResources::resourceForType(type);

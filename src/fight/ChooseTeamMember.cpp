@@ -146,31 +146,33 @@ engine::TableViewCell* ChooseTeamMember::tableCellAtIndex(engine::TableView* tab
         ScrollableButton* button = createScrollableButton(normal, pressed);
         if (!button) continue;
         button->setName("btnFighter");
-        button->setScale(s());
+        // The button already carries the scale in its picture; what stands on it is placed on the
+        // picture, in the picture's own points.
         const engine::Size size = scaled(button);
         button->setPosition(k * (size.width + 5 * s()) + size.width / 2, 100 * s());
         button->setTag(static_cast<int>(index));
         button->setCallback([this](engine::Ref* sender) { buttonClicked(sender); });
         cell->addChild(button);
         fighterButtons[index] = button;
-        const engine::Size inner = button->getContentSize();
+        engine::Sprite* plate = button->getSprite();
+        const engine::Size inner = plate->getContentSize();
         const DBProduct* product = index < fighterCatalogue.size() ? fighterCatalogue[index].get() : nullptr;
         const DBMyProduct* owned = index < fighterProducts.size() ? fighterProducts[index].get() : nullptr;
         engine::Sprite* icon = engine::Sprite::create(Objects::getIconName(product, owned));
         icon->setName("imgFighterIcon");
         const engine::Size iconSize = icon->getContentSize();
         icon->setPosition(inner.width - 10 - iconSize.width / 2, 10 + iconSize.height / 2);
-        button->addChild(icon);
+        plate->addChild(icon);
         if (product) {
             engine::Node* flag = loadHabitatFlagWithScale(product, 30 * s());
             const engine::Size flagSize = scaled(flag);
             flag->setPosition(inner.width - 10 - flagSize.width / 2, inner.height - 8 - flagSize.height / 2);
-            button->addChild(flag, 1);
+            plate->addChild(flag, 1);
         }
         engine::Sprite* badge = engine::Sprite::create(kTeam + "bg-dragon-level.png");
         const engine::Size badgeSize = badge->getContentSize();
         badge->setPosition(15 + badgeSize.width / 2, inner.height - 15 - badgeSize.height / 2);
-        button->addChild(badge, 1);
+        plate->addChild(badge, 1);
         engine::Label* level = whiteLabel(std::to_string(fighters[index]->fighter_level), badgeSize);
         level->setPosition(badgeSize.width / 2, badgeSize.height / 2);
         badge->addChild(level);

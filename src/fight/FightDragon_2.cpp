@@ -1020,7 +1020,9 @@ FightDragon_2::HpBlock FightDragon_2::buildHpBlock(bool isPlayerSide) {
     engine::Sprite* barSprite = sprite("fight-dragon-2-progress-bar-hp.png");
     block.bar = engine::ProgressTimer::create(barSprite);
     block.bar->setType(engine::ProgressTimer::Type::Bar);
-    block.bar->setMidpoint(isPlayerSide ? engine::Vec2(0, 0) : engine::Vec2(1, 0));
+    // Both bars fill from their own left end; the opponent's is mirrored by its scale, so it
+    // fills from its right end on screen and drains towards the right edge.
+    block.bar->setMidpoint(engine::Vec2(0, 0));
     block.bar->setBarChangeRate(engine::Vec2(1, 0));
     block.bar->setScale(isPlayerSide ? s() : -s(), s());
     block.bar->setPosition(engine::Vec2(x + (isPlayerSide ? -5 : 5) * s(), y + 17 * s()));

@@ -238,7 +238,8 @@ void GoalPanel::loadGoalData() {
 
 void GoalPanel::loadTableView() {
     const float s = UiMetrics::scale();
-    const float backHeight = background ? background->getContentSize().height * background->getScale() : 0;
+    // The background is stretched to the strip, x and y apart: its height goes by its y scale.
+    const float backHeight = background ? background->getContentSize().height * background->getScaleY() : 0;
     goalTableView = engine::TableView::create(this, engine::Size(100 * s, backHeight - infoTopMargin));
     goalTableView->setName("goalIconTable");
     goalTableView->setDirection(engine::ScrollView::Direction::Vertical);

@@ -135,7 +135,9 @@ void JigsawPanel::loadProductList() {
     listBackground->setName("imgJigsawProductList");
     listBackground->setScale(s);
     const engine::Size size = scaledSize(listBackground);
-    listBackground->setPosition(win.width / 2 + 300 * s + size.width / 2 - 20 * s, size.height / 2 - 5 * s);
+    // Its lower edge 5 above the window's bottom: 5 below would leave the lowest row of the list
+    // partly under the edge.
+    listBackground->setPosition(win.width / 2 + 300 * s + size.width / 2 - 20 * s, size.height / 2 + 5 * s);
     addChild(listBackground, 5);
     loadTableView();
 }

@@ -371,18 +371,28 @@ void PiggyBankTutorial::loadTutorial() {
     engine::Sprite* second = tutorialPages[1];
     const engine::Size size = second->getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
-    engine::Label* minimum = StorePanel::createLabel(std::to_string(manager->minGemsValue), 22);
-    minimum->setPosition(centre + engine::Vec2(-405, -25));
-    second->addChild(minimum);
-    engine::Label* maximum = StorePanel::createLabel(std::to_string(manager->maxGemsValue), 22);
-    maximum->setPosition(centre + engine::Vec2(-225, -25));
-    second->addChild(maximum);
-    engine::Label* text =
-        StorePanel::createLabel("You need atleast " + std::to_string(manager->minGemsValue) +
-                                    " gems to open the piggy bank! Play now to get gems!",
-                                20);
-    text->setPosition(centre + engine::Vec2(0, -127));
-    second->addChild(text);
+    // In the page's own units: they scale with the page. The two numbers end at the right edges
+    // of page-wide boxes; the sentence wraps in a box 100 narrower than the page.
+    auto boxed = [second](const std::string& text, float fontSize, engine::Size box,
+                          engine::TextHAlignment align, engine::Vec2 at) {
+        engine::Label* label = StorePanel::createLabel(text, fontSize);
+        label->setDimensions(box.width, box.height);
+        label->setAlignment(align, engine::TextVAlignment::Center);
+        label->setTextColor(engine::Color4B::WHITE);
+        label->setPosition(at);
+        second->addChild(label);
+        return label;
+    };
+    boxed(std::to_string(manager->minGemsValue), 22, {size.width, 100}, engine::TextHAlignment::Right,
+          centre + engine::Vec2(-405, -25))
+        ->setName("lblTutorialMinimum");
+    boxed(std::to_string(manager->maxGemsValue), 22, {size.width, 100}, engine::TextHAlignment::Right,
+          centre + engine::Vec2(-225, -25))
+        ->setName("lblTutorialMaximum");
+    boxed("You need atleast " + std::to_string(manager->minGemsValue) +
+              " gems to open the piggy bank! Play now to get gems!",
+          20, {size.width - 100, 200}, engine::TextHAlignment::Center, centre + engine::Vec2(0, -127))
+        ->setName("lblTutorialText");
     currentPage = 0;
     shownPage = 0;
 }
@@ -487,6 +497,10 @@ void PiggyBankHudAnimation::loadProgressBar() {
     progressLabel =
         StorePanel::createLabel(progressText(manager->piggyBankGems, manager->maxGemsValue), 20 * s);
     progressLabel->setName("lblHudProgress");
+    const engine::Size backSize = back->getContentSize() * back->getScale();
+    progressLabel->setDimensions(backSize.width, backSize.height);
+    progressLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    progressLabel->setTextColor(engine::Color4B::WHITE);
     progressLabel->setPosition(back->getPosition() + engine::Vec2(0, 1.5f * s));
     addChild(progressLabel, 2);
 }

@@ -183,8 +183,12 @@ bool SpinPanel::init() {
             const engine::Size cross = crossButton->getContentSize() * crossButton->getScale();
             const engine::Vec2 corner =
                 background->getPosition() + engine::Vec2(size.width / 2, size.height / 2);
-            crossButton->setPosition(corner -
-                                     engine::Vec2(cross.width / 2 + 10 * s, cross.height / 2 + 10 * s));
+            // The corner is in the panel's space; the button stands in its menu, whose origin is
+            // the window's centre.
+            const engine::Vec2 place =
+                corner - engine::Vec2(cross.width / 2 + 10 * s, cross.height / 2 + 10 * s);
+            crossButton->setPosition(
+                crossButton->getParent()->getNodeToParentTransform().inverse().apply(place));
         }
     }
     for (engine::Node* child : getChildren())

@@ -52,12 +52,13 @@ bool CampaignOfferPanel::init() {
     loadCrossButton();
     if (crossButton && background) {
         crossButton->setName("btnCross");
-        // In the background's top-right corner, then 5 left and 15 up (the menu's origin is the
-        // window's centre).
+        // In the background's top-right corner, then 5 left and 15 down (the menu's origin is the
+        // window's centre). The background covers the window, so 15 up would leave the button
+        // partly above the window's top edge.
         const engine::Size back = background->getContentSize();
         const engine::Size cross = crossButton->getContentSize() * crossButton->getScale();
         crossButton->setPosition(back.width * background->getScaleX() / 2 - cross.width / 2 - 5 * s,
-                                 back.height * background->getScaleY() / 2 - cross.height / 2 + 15 * s);
+                                 back.height * background->getScaleY() / 2 - cross.height / 2 - 15 * s);
     }
     if (colorBackground) colorBackground->setColor(engine::Color3B::WHITE);
     if (colorBackground) colorBackground->setOpacity(127);

@@ -86,11 +86,11 @@ TEST_F(DragonBookTest, TheShownTabStaysAndComingBackToTheSetsBuildsThemAgain) {
     engine::Node* first = book->tabContent;
     own(3005, 1);
     const int gems = amount(2);
-    book->tabButtons.at(0)->activate();
+    run->tap(harness::Harness::centreOf(book->tabButtons.at(0)));
     EXPECT_EQ(book->tabContent, first);
     EXPECT_EQ(amount(2), gems);
 
-    book->tabButtons.at(3)->activate();
+    run->tap(harness::Harness::centreOf(book->tabButtons.at(3)));
     auto* all = dynamic_cast<DragonariumPanel*>(book->tabContent);
     ASSERT_NE(all, nullptr);
     EXPECT_TRUE(all->isAll);
@@ -98,7 +98,7 @@ TEST_F(DragonBookTest, TheShownTabStaysAndComingBackToTheSetsBuildsThemAgain) {
     EXPECT_TRUE(book->tabButtons.at(3)->isSelected());
     EXPECT_EQ(book->getChildByName("DragonCollection"), nullptr);
 
-    book->tabButtons.at(0)->activate();
+    run->tap(harness::Harness::centreOf(book->tabButtons.at(0)));
     EXPECT_NE(dynamic_cast<DragonCollection*>(book->tabContent), nullptr);
     EXPECT_EQ(book->getChildByName("DragonariumPanel"), nullptr);
     EXPECT_EQ(amount(2), gems + 10);
@@ -128,7 +128,7 @@ TEST_F(DragonBookTest, TheGridHoldsEightDragonsARow) {
     while (book->allProducts.size() > 17)
         book->allProducts.pop_back();
     ASSERT_EQ(book->allProducts.size(), 17u);
-    book->tabButtons.at(3)->activate();
+    run->tap(harness::Harness::centreOf(book->tabButtons.at(3)));
     auto* tab = dynamic_cast<DragonariumPanel*>(book->tabContent);
     ASSERT_NE(tab, nullptr);
     ASSERT_EQ(tab->tableView->numberOfCells(), 3);
@@ -138,7 +138,7 @@ TEST_F(DragonBookTest, TheGridHoldsEightDragonsARow) {
     EXPECT_EQ(rowIds(tab, 2).at(0), book->allProducts.at(16)->productid);
 
     book->ownedProducts.clear();
-    book->tabButtons.at(2)->activate();
+    run->tap(harness::Harness::centreOf(book->tabButtons.at(2)));
     tab = dynamic_cast<DragonariumPanel*>(book->tabContent);
     ASSERT_NE(tab, nullptr);
     EXPECT_FALSE(tab->isAll);
@@ -150,7 +150,7 @@ TEST_F(DragonBookTest, TheOwnedTabShowsADragonOnceAndANeverOwnedOneIsGreyButOpen
     for (int i = 0; i < 3; ++i)
         own(3005, 1);
     DragonBookPanel* book = openBook();
-    book->tabButtons.at(2)->activate();
+    run->tap(harness::Harness::centreOf(book->tabButtons.at(2)));
     auto* owned = dynamic_cast<DragonariumPanel*>(book->tabContent);
     ASSERT_NE(owned, nullptr);
     std::vector<int> ids;
@@ -159,7 +159,7 @@ TEST_F(DragonBookTest, TheOwnedTabShowsADragonOnceAndANeverOwnedOneIsGreyButOpen
             ids.push_back(id);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 3005), 1);
 
-    book->tabButtons.at(3)->activate();
+    run->tap(harness::Harness::centreOf(book->tabButtons.at(3)));
     auto* all = dynamic_cast<DragonariumPanel*>(book->tabContent);
     ASSERT_NE(all, nullptr);
     ScrollableButton* never = nullptr;

@@ -14,11 +14,13 @@
 #include "core/db/DBMyProduct.h"
 #include "engine/label.h"
 #include "engine/menu.h"
+#include "engine/progress_timer.h"
 #include "engine/random.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
 #include "fight/FightDragon_2.h"
 #include "island/HudFixture.h"
+#include "testing/layout_check.h"
 #include "ui/SpineObject.h"
 
 namespace {
@@ -163,6 +165,22 @@ TEST_F(FightDragon2Test, BothDragonsFallInAndTheHudComesAFifthOfASecondLater) {
     EXPECT_EQ(scene->ownedPoints, 1);
     EXPECT_EQ(scene->opponentPoints, 2);
     EXPECT_NE(find(scene, "btnFight_attack"), nullptr);
+}
+
+TEST_F(FightDragon2Test, TheOpponentsHealthBarMirrorsThePlayersAndDrainsTowardsTheRightEdge) {
+    FightDragon_2* scene = start(1, 11);
+    run->advance(0.62);
+    ASSERT_TRUE(scene->hudBuilt);
+    // Where each bar fills from, on screen: the player's from its left end, the opponent's
+    // (mirrored) from its right end, so both drain towards their own screen edge.
+    auto fillStart = [](const engine::ProgressTimer* bar) {
+        return bar->convertToWorldSpace(engine::Vec2(bar->getMidpoint().x * bar->getContentSize().width, 0))
+            .x;
+    };
+    const engine::Rect owned = layout::worldRect(scene->ownedBlock.bar);
+    const engine::Rect opponent = layout::worldRect(scene->opponentBlock.bar);
+    EXPECT_NEAR(fillStart(scene->ownedBlock.bar), owned.getMinX(), 0.01);
+    EXPECT_NEAR(fillStart(scene->opponentBlock.bar), opponent.getMaxX(), 0.01);
 }
 
 TEST_F(FightDragon2Test, OneAttackPointBeatsTheFirstOpponentAndWins) {

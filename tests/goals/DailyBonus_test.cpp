@@ -37,7 +37,7 @@ class DailyBonusTest : public HudTest {
     void tapDay(int day) {
         DailyBonusPanel* shown = panel();
         ASSERT_NE(shown, nullptr);
-        shown->dayButtons[static_cast<size_t>(day - 1)]->activate();
+        run->tap(harness::Harness::centreOf(shown->dayButtons[static_cast<size_t>(day - 1)]));
     }
     static bool collectedMark(DailyBonusPanel* shown, int day) {
         engine::Node* mark = shown->dayButtons[static_cast<size_t>(day - 1)]->getChildByName("nodeCollected");
@@ -88,7 +88,7 @@ TEST_F(DailyBonusTest, AFreshPlayerTakesSquareOneOnceADayAndNothingElse) {
     // 130 points lowered; the motto beside it in capitals.
     const float s = UiMetrics::scale();
     const engine::Vec2 back = shown->background->getPosition();
-    const float pitch = (100 + 15) * s;
+    const float pitch = (shown->dayButtons[0]->getContentSize().width + 15) * s;
     EXPECT_EQ(shown->dayButtons[0]->getParent()->getPosition(),
               engine::Vec2(back.x - 2 * pitch, back.y - 130 * s + 2 * pitch));
     EXPECT_EQ(shown->dayButtons[19]->getParent()->getPosition(),
@@ -229,7 +229,7 @@ TEST_F(DailyBonusTest, OnlyTheCloseButtonLetsTheQueueGoOn) {
     open();
     engine::Node* close = panel()->findDescendant("btnClose");
     ASSERT_NE(close, nullptr);
-    dynamic_cast<engine::MenuItem*>(close)->activate();
+    run->tap(harness::Harness::centreOf(close));
     EXPECT_EQ(panel(), nullptr);
     EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
 }
@@ -239,8 +239,8 @@ TEST_F(DailyBonusTest, AKilledCollectionLeavesTheCreditAndTheStepTogetherOrNeith
     const int coins = amount(1);
     open();
     // Killed as the coins are written.
-    ASSERT_TRUE(
-        db_test::killedAtWrite(SQLITE_UPDATE, "resources", [&] { panel()->dayButtons[0]->activate(); }));
+    ASSERT_TRUE(db_test::killedAtWrite(
+        SQLITE_UPDATE, "resources", [&] { run->tap(harness::Harness::centreOf(panel()->dayButtons[0])); }));
     restart();
     EXPECT_EQ(amount(1), coins);
     EXPECT_EQ(lastDay(), 0);
@@ -248,7 +248,7 @@ TEST_F(DailyBonusTest, AKilledCollectionLeavesTheCreditAndTheStepTogetherOrNeith
     // The start-up queue offered it again; this time it is paid and recorded.
     DailyBonusPanel* shown = panel();
     ASSERT_NE(shown, nullptr);
-    shown->dayButtons[0]->activate();
+    run->tap(harness::Harness::centreOf(shown->dayButtons[0]));
     EXPECT_EQ(amount(1), coins + 100);
     EXPECT_EQ(lastDay(), 1);
 }

@@ -141,7 +141,7 @@ TEST_F(SpinWheelTest, TheCloseButtonAsksTheStartUpQueueForItsNextPopup) {
     StartUpPanel* queue = StartUpPanel::sharedManager();
     queue->queue = {7};
     const size_t from = mark();
-    wheel->crossButton->activate();
+    run->tap(harness::Harness::centreOf(wheel->crossButton));
     EXPECT_EQ(hud()->getChildByName("SpinPanel"), nullptr);
     EXPECT_TRUE(queue->queue.empty());
     EXPECT_EQ(countSince(from, "GameHud: panel 604"), 1u);

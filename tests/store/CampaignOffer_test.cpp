@@ -137,7 +137,7 @@ class CampaignOfferTest : public HudTest {
     void tapBuy() const {
         auto* buy = dynamic_cast<engine::MenuItem*>(panel()->findDescendant("btnBuy"));
         ASSERT_NE(buy, nullptr);
-        buy->activate();
+        run->tap(harness::Harness::centreOf(buy));
     }
 };
 
@@ -294,6 +294,9 @@ TEST_F(CampaignOfferTest, WithEveryNurseryFullTheDragonGoesToTheInventory) {
     // The new player's only nursery slot takes a free egg first.
     app()->currentGameNode->createFreeProduct(3002);
     ASSERT_EQ(Nursery::getNurseryIndex(), -1);
+    // Its "Placed" notice is answered first.
+    if (AlertView* notice = onlyAlert())
+        run->tap(harness::Harness::centreOf(notice->getButtonMenu()->getChildren().at(0)));
     DBResources::addResource("1,10000;2,10000");
     const size_t stored = app()->inventoryProducts.size();
     ASSERT_NE(openPanel(), nullptr);

@@ -499,11 +499,9 @@ TEST(Host, TouchesOutsideTheWindowAreRefused) {
         {"tap 2000 500", "error: line 1: tap: the point (2000, 500) is outside the 1920x1080 window"},
         {"tap -1 5", "tap: the point (-1, 5) is outside"},
         {"drag 10 10 10 1080", "drag: the point (10, 1080) is outside"},
-        // The pack offer's close button has its centre past the right edge.
-        {"until \"scene GameNode\" 15; finish-tutorial --unpaid; reward 0,1390; restart; until \"scene "
-         "GameNode\" "
-         "15; tapnode btnChallengeClose; tapnode btnClose; tapnode btnCross",
-         "tapnode: the centre of 'btnCross' (1943, 1043) is outside the 1920x1080 window"},
+        // A new player's spin button waits past the right edge until the wheel unlocks.
+        {"until \"scene GameNode\" 15; finish-tutorial --unpaid; tapnode btnSpin",
+         "tapnode: the centre of 'btnSpin' (2070, 57) is outside the 1920x1080 window"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -595,6 +593,19 @@ TEST(Host, EveryOpenHasItsCloseWhenTheHudGoes) {
         }
     EXPECT_GT(opened, 3) << r.out;
     EXPECT_NE(first.find("open AlertView"), std::string::npos) << r.out;
+}
+
+TEST(Host, LayoutReportsThePanelOnTopAndWhatIsOutOfReach) {
+    // A new player's bare HUD has every button in reach.
+    for (const char* window : {"1920x1080", "1280x720"}) {
+        HostRun r = runHost(std::string("--quiet --window ") + window +
+                            " -e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; wait 1; layout'");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_NE(r.out.find(std::string("layout HUD ") + window +
+                             ": every button in reach, every text on its panel"),
+                  std::string::npos)
+            << r.out;
+    }
 }
 
 }  // namespace

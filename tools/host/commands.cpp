@@ -90,6 +90,10 @@ const std::vector<CommandInfo> kCommands = {
      "(nothing in the game shows that button)"},
     {"mahjongmap", "", 0, 0, "open the mahjong level map on the HUD (nothing in the game opens it)"},
     {"goallist", "", 0, 0, "open the older goal list on the HUD (nothing in the game opens it)"},
+    {"layout", "", 0, 0,
+     "print the layout check of the panel the player faces: each button outside the window, out of its "
+     "list's "
+     "view or not reached by a touch at its place, and each text off the window or its page"},
     {"print", "[TEXT...]", 0, -1, "print a line (to mark places in the output)"},
 };
 

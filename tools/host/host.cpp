@@ -513,7 +513,7 @@ bool Host::run(const std::vector<std::string>& cmd) {
         say(line);
     if (island < 0) return fail(why);
     if (island > 0) return true;
-    for (auto* feature : {&runBattleCommand, &runPiggyBankCommand}) {
+    for (auto* feature : {&runBattleCommand, &runPiggyBankCommand, &runLayoutCommand}) {
         lines.clear();
         const int ran = feature(cmd, h, lines, why);
         for (const std::string& line : lines)

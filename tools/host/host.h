@@ -74,6 +74,9 @@ int runPiggyBankCommand(const std::vector<std::string>& cmd, harness::Harness& h
 // button does (nothing in the game shows that button); "none" when no offer is active.
 int runCampaignOfferCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                             std::vector<std::string>& lines, std::string& why);
+// layout: the layout check's report for the panel the player faces (see testing/layout_check.h).
+int runLayoutCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                     std::vector<std::string>& lines, std::string& why);
 // Opens the mahjong level map on the HUD at the next frame (nothing in the game opens it). False,
 // with the reason in `why`, before the island's HUD is there.
 bool postMahjongMap(std::string& why);

@@ -1,0 +1,59 @@
+// The layout check: what a player can reach and read on the screen as it stands.
+//
+// It looks at one node (the panel on top, or the whole overlay when no panel is open) and reports,
+// one line each:
+// - every visible, enabled menu item and drag-tolerant button ("ScrollableButton") whose world
+//   rectangle leaves the window; a button inside a scrolling list is first scrolled into the list's
+//   view, must fit in it, and the view itself must lie inside the window;
+// - every such button that a real touch at the centre of its on-screen part does not reach (a menu
+//   item is selected by it, another button's own listener claims it); the touch is cancelled at
+//   once, so nothing is pressed;
+// - every visible label whose text leaves the window or its frame (the page or panel background
+//   it stands on, as `Rules::frameOf` tells).
+// Lines read "btnCross [2355,1509]-[2445,1605] outside the window": the node's name (its class
+// when it has none), its rectangle in window points, what is wrong. Scroll offsets are put back
+// as they were; a touch id no player uses is taken for the probes.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace engine {
+class Node;
+}
+
+namespace layout {
+
+struct Rules {
+    // A reason for leaving a node out of the check (a button parked off screen on purpose); empty
+    // checks it. Asked for every button and label and for their ancestors.
+    std::function<std::string(const engine::Node*)> exception;
+    // The rectangle (window points) a label's text must stay inside besides the window; none
+    // checks the window only. The default takes the nearest ancestor picture that covers a
+    // quarter of the window or more, else the largest such picture directly in the checked node.
+    std::function<std::optional<engine::Rect>(const engine::Node* label, const engine::Node* top)> frameOf;
+};
+
+// The node a player faces: the last visible child, in draw order, of the overlay layer (the
+// game's HUD) that covers some area; the overlay itself when no child does. Null without one.
+engine::Node* topNode();
+
+// The report for `top` (one line per fault, none when every button and text is in place).
+std::vector<std::string> check(engine::Node* top, const Rules& rules = {});
+// The report for the screen: the node on top and, when a panel was opened over it as its child,
+// the buttons and texts of the panel below it too (those the inner panel covers count as
+// reached: it covers them on purpose).
+std::vector<std::string> checkScreen(const Rules& rules = {});
+
+// A node's content rectangle in window points (its axis-aligned bounds).
+engine::Rect worldRect(const engine::Node* node);
+// "[x1,y1]-[x2,y2]", rounded to whole points.
+std::string describeRect(const engine::Rect& r);
+// The default frame rule of Rules::frameOf.
+std::optional<engine::Rect> defaultFrame(const engine::Node* label, const engine::Node* top);
+
+}  // namespace layout

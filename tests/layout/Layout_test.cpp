@@ -1,0 +1,525 @@
+// Every panel as a player opens it, in the three windows of the scale table's corners: each
+// visible button lies inside the window (a list's button inside its list's view once scrolled to
+// it) and answers a real touch at its place, and each text stays on its page. The cases are
+// grouped by the player they need; a group is one launch per window, its panels opened one after
+// another and closed again.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "battle/DBBattleInfo.h"
+#include "battle/DBMapInfo.h"
+#include "battle/DBMyMap.h"
+#include "battle/FightDragon.h"
+#include "battle/FightScene.h"
+#include "battle/FightWinLoosePanel.h"
+#include "core/db/DBResources.h"
+#include "engine/settings.h"
+#include "fight/ChooseTeamMember.h"
+#include "fight/ChooseTeamMember_Auto.h"
+#include "fight/FightDragon_2.h"
+#include "fight/FightDragon_Auto.h"
+#include "goals/GoalList.h"
+#include "habitats/HabitatFixture.h"
+#include "island/StartUpPanel.h"
+#include "minigames/MahjongGameOver.h"
+#include "minigames/MahjongMap.h"
+#include "minigames/MargePopups.h"
+#include "panels/InfoPanel.h"
+#include "rewards/LuckGiftRewardPanel.h"
+#include "rewards/PiggyBankManager.h"
+#include "rewards/PiggyBankPanel.h"
+#include "store/AdsZonePanel.h"
+#include "store/CampaignOfferPanel.h"
+#include "store/InAppCollection.h"
+#include "store/TodaysOfferPanel.h"
+#include "testing/layout_check.h"
+#include "ui/AlertView.h"
+#include "ui/SpeakerPanel.h"
+#include "ui/StorePanel.h"
+
+namespace {
+
+struct Window {
+    float width, height;
+};
+
+engine::Rect windowRect() {
+    const engine::Size s = engine::Director::getInstance()->getWinSize();
+    return engine::Rect(0, 0, s.width, s.height);
+}
+
+class LayoutTest;
+using Steps = std::function<void(LayoutTest&)>;
+
+struct Case {
+    const char* name;
+    // The class of the node the player then faces ("" for the HUD itself).
+    const char* faces;
+    Steps open;
+};
+
+// The player a group of cases needs, made before the island's last start.
+enum class Player { NewPlayer, Level6, Level6WithTwoDragons, Level6InDecember };
+
+struct Group {
+    const char* name;
+    Player player;
+    std::vector<Case> cases;
+    // The build whose scenes the cases need; empty for the default one.
+    const char* appId = "";
+};
+
+// For the test names of the table: the group's name and the window.
+void PrintTo(const Group* group, std::ostream* os) {
+    *os << group->name;
+}
+void PrintTo(const Window& w, std::ostream* os) {
+    *os << w.width << "x" << w.height;
+}
+
+// Buttons that wait wholly off screen on purpose, with the reason; one that shows only in part is
+// still a fault.
+struct Exception {
+    const char* node;
+    const char* why;
+};
+const char* const kParked = "the score bar parks its side buttons off screen until their feature unlocks";
+const Exception kExceptions[] = {
+    {"btnTodaysOffer", "today's offer button waits off screen to the right until the day's dragon is picked"},
+    {"btnLuckyGift", kParked},
+    {"btnPiggyBank", kParked},
+    {"btnMahjong", kParked},
+    {"btnFreeRewards", kParked},
+    {"btnJigsaw", kParked},
+    {"btnMarge", kParked},
+    {"btnSpecialIsland", kParked},
+    {"btnInventory", kParked},
+    {"btnSpin", kParked},
+    {"btnInAppPack", kParked},
+    {"btnInAppSmall", kParked},
+    {"btnGoalList", kParked},
+};
+
+class LayoutTest : public HabitatStoryTest,
+                   public ::testing::WithParamInterface<std::tuple<const Group*, Window>> {
+  public:
+    void tapNamed(const std::string& name) {
+        engine::Node* n = run->find(name);
+        ASSERT_NE(n, nullptr) << name;
+        run->tap(harness::Harness::centreOf(n));
+    }
+    void router(int id) { hud()->loadStorePanel(id); }
+    // A press on a nursery slot of its bar, the nursery selected first.
+    void nurserySlot(int slot) {
+        nursery()->setObjectSelected();
+        run->frame();
+        engine::MenuItemSprite* button = barButton("nursery-slot-" + std::to_string(slot));
+        ASSERT_NE(button, nullptr);
+        run->tap(harness::Harness::centreOf(button));
+    }
+    // Takes the first node of that class below the HUD off the screen.
+    void removeClass(const std::string& name) {
+        std::function<engine::Node*(engine::Node*)> find = [&](engine::Node* n) -> engine::Node* {
+            if (harness::Harness::className(n) == name) return n;
+            for (engine::Node* child : n->getChildren())
+                if (engine::Node* f = find(child)) return f;
+            return nullptr;
+        };
+        if (engine::Node* n = find(hud())) n->removeFromParentAndCleanup(true);
+    }
+    void tapCell(const std::string& name, size_t index) {
+        engine::Node* n = run->find(name);
+        ASSERT_NE(n, nullptr) << name;
+        ASSERT_LT(index, n->getChildrenCount()) << name;
+        run->tap(harness::Harness::centreOf(n->getChildren()[index]));
+    }
+    void select(std::vector<int> ids) { app()->selectedObjectIds = std::move(ids); }
+    // A battle started as the battle lists start it, its map's rows made as they make them.
+    void battle(int mapId, int battleId) {
+        auto map = DBMapInfo::create(mapId);
+        if (DBMyMap::createWithMapId(mapId)->my_mapid == 0 && map->map_group != 1) {
+            DBMyMap::insertMyMapData(map.get(), 1, true);
+        } else if (DBMyMap::createWithMapId(mapId)->my_mapid == 0) {
+            const auto maps = DBMapInfo::loadAllMap(1);
+            for (size_t i = 0; i < maps.size(); ++i)
+                if (DBMyMap::createWithMapId(maps[i]->mapid)->my_mapid == 0)
+                    DBMyMap::insertMyMapData(maps[i].get(), i == 0 ? 1 : 0, false);
+        }
+        const auto battles = DBBattleInfo::loadAllBattleForMapId(mapId);
+        for (size_t i = 0; i < battles.size(); ++i)
+            if (battles[i]->battleid == battleId)
+                hud()->startBattle(FightScene::fightTypeOfMap(*map), map.get(), battles[i].get(), int(i));
+    }
+    // The older manual fight, readied as the HUD's battle start readies a battle (nothing in the
+    // game opens it).
+    FightDragon* manualFight(int mapId, int battleId) {
+        auto map = DBMapInfo::create(mapId);
+        const auto battles = DBBattleInfo::loadAllBattleForMapId(mapId);
+        if (DBMyMap::createWithMapId(mapId)->my_mapid == 0)
+            DBMyMap::insertMyMapData(map.get(), 1, map->map_group != 1);
+        for (size_t i = 0; i < battles.size(); ++i)
+            if (battles[i]->battleid == battleId)
+                hud()->setFighter(FightScene::fightTypeOfMap(*map), map.get(), battles[i].get(), int(i));
+        app()->battleKey = std::to_string(mapId) + "," + std::to_string(battleId);
+        FightDragon* fight = FightDragon::create();
+        if (fight) hud()->addChild(fight, 1);
+        return fight;
+    }
+    FightScene* scene() const {
+        FightScene* f = dynamic_cast<FightDragon_2*>(hud()->getChildByName("FightDragon_2"));
+        if (!f) f = dynamic_cast<FightDragon_Auto*>(hud()->getChildByName("FightDragon_Auto"));
+        return f;
+    }
+    void endFight(int result) {
+        settle(3);
+        if (FightScene* f = scene()) f->endFight(result);
+        settle(2.5);
+    }
+    template <class T>
+    void add(T* panel, int z = 1) {
+        ASSERT_NE(panel, nullptr);
+        hud()->addChild(panel, z);
+    }
+    void settle(double seconds = 1.5) { run->advance(seconds); }
+
+  protected:
+    void preparePlayer(Player player, Window w, const std::string& appId) {
+        harness::Options options;
+        options.data = folder;
+        options.keepData = true;
+        options.clock = kHudClock;
+        options.window = {w.width, w.height};
+        options.appId = appId;
+        run = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        ASSERT_TRUE(run->launch());
+        ASSERT_TRUE(run->waitForText("scene GameNode", 30));
+        goalsteps::skipTutorial();
+        if (player == Player::NewPlayer) return;
+        if (player == Player::Level6WithTwoDragons) {
+            insertDragon(3002, 4, habitatKey(1), "Cinder");
+            // A hatched egg and one still in its time, for the hatch and the finish-now panels.
+            setNurseryLevel(2);
+            insertEgg(3002, 0, 400);
+            insertEgg(3002, 1, 0);
+        }
+        DBResources::addResource(std::string("0,1390"));
+        settle(0.5);
+        // 20 December 2026: the sample challenges of the season run.
+        if (player == Player::Level6InDecember) run->setClock(1797768000);
+        // The next start greets a level-6 player with the start-up queue; the cases start from a
+        // clear island.
+        restart();
+        goalsteps::skipTutorial();
+        settle(2);
+        if (StartUpPanel* queue = StartUpPanel::sharedManager()) queue->clearStartUp();
+        closePanels();
+        settle(1);
+        closePanels();
+    }
+
+    // The popups the start-up queue opened.
+    void closePanels() {
+        for (engine::Node* child : std::vector<engine::Node*>(hud()->getChildren()))
+            if (dynamic_cast<StorePanel*>(child) || dynamic_cast<AlertView*>(child))
+                child->removeFromParentAndCleanup(true);
+    }
+
+    void closeAll() {
+        for (engine::Node* child : std::vector<engine::Node*>(hud()->getChildren()))
+            if (!baseline_.count(child)) child->removeFromParentAndCleanup(true);
+        app()->touchMode = 1;
+        app()->selectedObjectIds.clear();
+        run->advance(0.2);
+    }
+
+    void runGroup() {
+        const Group& group = *std::get<0>(GetParam());
+        const Window w = std::get<1>(GetParam());
+        preparePlayer(group.player, w, group.appId);
+        for (engine::Node* child : hud()->getChildren())
+            baseline_.insert(child);
+        layout::Rules rules;
+        rules.exception = [](const engine::Node* n) -> std::string {
+            for (const Exception& e : kExceptions)
+                if (n->getName() == e.node && !layout::worldRect(n).intersectsRect(windowRect()))
+                    return e.why;
+            return "";
+        };
+        const std::string size = std::to_string(int(w.width)) + "x" + std::to_string(int(w.height));
+        for (const Case& c : group.cases) {
+            c.open(*this);
+            settle();
+            engine::Node* top = layout::topNode();
+            const std::string faces = top == hud() ? "" : harness::Harness::className(top);
+            if (faces != c.faces) ADD_FAILURE() << c.name << " " << size << ": faces '" << faces << "'";
+            for (const std::string& line : layout::checkScreen(rules))
+                ADD_FAILURE() << c.name << " " << size << ": " << line;
+            closeAll();
+        }
+    }
+
+    std::set<engine::Node*> baseline_;
+};
+
+const Group kHud{
+    "Hud",
+    Player::NewPlayer,
+    {
+        {"island HUD", "", [](LayoutTest&) {}},
+        {"store from its button", "ProductList", [](LayoutTest& t) { t.tapNamed("btnMarket"); }},
+        {"profile from the level", "PlayerProfile", [](LayoutTest& t) { t.tapNamed("btnExperience"); }},
+        {"settings strip", "SettingsPanel", [](LayoutTest& t) { t.tapNamed("btnSettings"); }},
+        {"an alert", "AlertView",
+         [](LayoutTest& t) {
+             AlertView* alert = AlertView::create("Can't Buy???", "Level 2 Requried", nullptr);
+             alert->addButtonWithTitle("OK");
+             alert->show();
+         }},
+        {"a two-button alert", "AlertView",
+         [](LayoutTest& t) {
+             AlertView* alert = AlertView::create("Exit!!!", "Do you want to quit this game?", nullptr);
+             alert->addButtonWithTitle("YES");
+             alert->addButtonWithTitle("NO");
+             alert->show();
+         }},
+        {"speaker", "SpeakerPanel",
+         [](LayoutTest& t) { t.add(SpeakerPanel::create("Tap the habitat to collect your coins!"), 10); }},
+    }};
+
+const Group kRouter{
+    "Router",
+    Player::Level6WithTwoDragons,
+    {
+        {"island HUD of a level-6 player", "", [](LayoutTest&) {}},
+        {"store shell", "ProductList", [](LayoutTest& t) { t.router(1); }},
+        {"currency store", "InAppPurchasePanel", [](LayoutTest& t) { t.router(2); }},
+        {"dragon store", "ProductList", [](LayoutTest& t) { t.router(8); }},
+        {"habitat store", "ProductList", [](LayoutTest& t) { t.router(9); }},
+        {"campaign map list", "MapList_2", [](LayoutTest& t) { t.router(103); }},
+        {"dragon feed panel", "ProductFeedPanel_2",
+         [](LayoutTest& t) {
+             t.select({5, 0, 0});
+             t.router(105);
+         }},
+        {"product detail", "ProductInfoPanel",
+         [](LayoutTest& t) {
+             t.select({3002});
+             t.router(106);
+         }},
+        {"crop list", "FarmProductList",
+         [](LayoutTest& t) {
+             t.select({7, 0});
+             t.router(107);
+         }},
+        {"breeding lab with two dragons", "CrossBreedPanel",
+         [](LayoutTest& t) {
+             t.select({12, 0});
+             t.router(108);
+         }},
+        {"goal list", "GoalList_2", [](LayoutTest& t) { t.router(109); }},
+        {"level-up panel", "LevelUpdatePanel", [](LayoutTest& t) { t.router(111); }},
+        {"daily bonus", "DailyBonusPanel", [](LayoutTest& t) { t.router(112); }},
+        {"compact goal panel", "GoalPanel", [](LayoutTest& t) { t.router(113); }},
+        {"rate prompt", "RateUsPanel", [](LayoutTest& t) { t.router(114); }},
+        {"battle list of a valley", "MapSubList_2",
+         [](LayoutTest& t) {
+             t.router(103);
+             t.settle(0.5);
+             t.select({1});
+             t.router(116);
+         }},
+        {"hatched egg", "EggHatchPanel", [](LayoutTest& t) { t.nurserySlot(0); }},
+        {"finish-now panel of an egg", "InstantPanel", [](LayoutTest& t) { t.nurserySlot(1); }},
+        {"fight scene by its panel number", "FightDragon_2",
+         [](LayoutTest& t) {
+             t.battle(1, 11);
+             t.settle(0.5);
+             t.removeClass("FightDragon_2");
+             t.router(104);
+         }},
+        {"movie theatre", "MovieTheaterPanel", [](LayoutTest& t) { t.router(301); }},
+        {"portal", "PortalPanel", [](LayoutTest& t) { t.router(302); }},
+        {"ship", "ShipPanel", [](LayoutTest& t) { t.router(303); }},
+        {"tower", "TowerOblivionPanel", [](LayoutTest& t) { t.router(304); }},
+        {"inventory", "InventoryPanel", [](LayoutTest& t) { t.router(402); }},
+        {"spin wheel", "SpinPanel", [](LayoutTest& t) { t.router(501); }},
+        {"watch-ads chests", "AdsPackChest", [](LayoutTest& t) { t.router(601); }},
+        {"purchase reward chest", "InAppCollection",
+         [](LayoutTest& t) {
+             InAppCollection::parkReward("2,100;1,25000;3,2500", false);
+             t.router(602);
+         }},
+        {"small purchase offer", "InAppSmallPanel", [](LayoutTest& t) { t.router(603); }},
+        {"timed pack offer", "InAppPack2", [](LayoutTest& t) { t.router(604); }},
+        {"dragon book", "DragonBookPanel", [](LayoutTest& t) { t.router(701); }},
+        {"dragon book, compact sets", "DragonBookPanel",
+         [](LayoutTest& t) {
+             t.router(701);
+             t.settle(0.3);
+             t.tapNamed("bookTab-1");
+         }},
+        {"dragon book, owned dragons", "DragonBookPanel",
+         [](LayoutTest& t) {
+             t.router(701);
+             t.settle(0.3);
+             t.tapNamed("bookTab-2");
+         }},
+        {"dragon book, every dragon", "DragonBookPanel",
+         [](LayoutTest& t) {
+             t.router(701);
+             t.settle(0.3);
+             t.tapNamed("bookTab-3");
+         }},
+        {"orb list of the portal's first region", "OrbPanel",
+         [](LayoutTest& t) {
+             t.router(302);
+             t.settle(0.3);
+             t.tapNamed("imgPortalSlot-0");
+         }},
+        {"merge board's shop", "MargeProductList",
+         [](LayoutTest& t) {
+             t.tapNamed("btnMarge");
+             t.settle(0.5);
+             t.tapNamed("btnMargeShop");
+         }},
+        {"more apps", "MoreAppsPanel", [](LayoutTest& t) { t.router(901); }},
+        {"player profile", "PlayerProfile", [](LayoutTest& t) { t.router(902); }},
+        {"avatar chooser", "SelectAvatar", [](LayoutTest& t) { t.router(903); }},
+        {"settings", "SettingsPanel", [](LayoutTest& t) { t.router(110); }},
+    }};
+
+const Group kOffers{
+    "Offers",
+    Player::Level6,
+    {
+        {"today's offer", "TodaysOfferPanel", [](LayoutTest& t) { t.add(TodaysOfferPanel::create()); }},
+        {"campaign offer", "CampaignOfferPanel", [](LayoutTest& t) { t.add(CampaignOfferPanel::create()); }},
+        {"daily tasks", "DailyTaskPanel", [](LayoutTest& t) { t.tapNamed("btnDailyTask"); }},
+        {"piggy bank", "PiggyBankPanel",
+         [](LayoutTest& t) {
+             t.add(PiggyBankPanel::create(PiggyBankManager::FromHud));
+             // Its first opening shows the tutorial over it, which has cases of its own.
+             t.settle(0.2);
+             t.removeClass("PiggyBankTutorial");
+         }},
+        {"piggy bank tutorial", "PiggyBankTutorial",
+         [](LayoutTest& t) { t.add(PiggyBankTutorial::create(), 10); }},
+        {"piggy bank tutorial, page 2", "PiggyBankTutorial",
+         [](LayoutTest& t) {
+             t.add(PiggyBankTutorial::create(), 10);
+             t.settle(0.2);
+             t.tapNamed("btnTutorialRight");
+         }},
+        {"lucky gift", "LuckyGiftPanel", [](LayoutTest& t) { t.tapNamed("btnLuckyGift"); }},
+        {"free rewards", "FreeRewardsPanel", [](LayoutTest& t) { t.tapNamed("btnFreeRewards"); }},
+        {"info window", "InfoPanel", [](LayoutTest& t) { t.add(InfoPanel::create(2)); }},
+        {"coin bubble's question", "AdsZonePanel", [](LayoutTest& t) { t.add(AdsZonePanel::create(2)); }},
+        {"lucky gift's prize", "LuckGiftRewardPanel",
+         [](LayoutTest& t) { t.add(LuckGiftRewardPanel::create(1, 500), 10); }},
+        {"merge board's earnings while away", "MargeOfflineEarning",
+         [](LayoutTest& t) { t.add(MargeOfflineEarning::create()); }},
+        {"older goal list", "GoalList", [](LayoutTest& t) { t.add(GoalList::create(), 3); }},
+    }};
+
+const Group kChallenges{
+    "Challenges",
+    Player::Level6InDecember,
+    {
+        {"battle path challenge", "Challenge2", [](LayoutTest& t) { t.tapNamed("btnChallenge302"); }},
+        {"dragon offers challenge", "Challenge3", [](LayoutTest& t) { t.tapNamed("btnChallenge303"); }},
+    }};
+
+const Group kGames{
+    "MiniGames",
+    Player::Level6,
+    {
+        {"mahjong level picker", "MahjongSelectLevel", [](LayoutTest& t) { t.tapNamed("btnMahjong"); }},
+        {"mahjong level map", "MahjongMap", [](LayoutTest& t) { t.add(MahjongMap::create()); }},
+        {"mahjong board", "MahjongPanel",
+         [](LayoutTest& t) {
+             t.tapNamed("btnMahjong");
+             t.settle(0.5);
+             t.tapCell("levelPage", 0);
+         }},
+        {"mahjong game over", "MahjongGameOver",
+         [](LayoutTest& t) {
+             // The popup a finished board opens, over that board.
+             t.tapNamed("btnMahjong");
+             t.settle(0.5);
+             t.tapCell("levelPage", 0);
+             t.settle(0.5);
+             t.add(MahjongGameOver::create(), 4);
+         }},
+        {"jigsaw", "JigsawPanel", [](LayoutTest& t) { t.tapNamed("btnJigsaw"); }},
+        {"merge board", "MargeGamePlay", [](LayoutTest& t) { t.tapNamed("btnMarge"); }},
+    }};
+
+const Group kFights{"Fights",
+                    Player::Level6,
+                    {
+                        {"turn-based fight", "FightDragon_2", [](LayoutTest& t) { t.battle(1, 11); }},
+                        {"campaign team selection", "ChooseTeamMember_2",
+                         [](LayoutTest& t) {
+                             t.select({1});
+                             t.router(116);
+                             t.settle(0.5);
+                             t.tapNamed("btnChooseTeam");
+                         }},
+                        {"manual fight", "FightDragon", [](LayoutTest& t) { t.manualFight(1, 11); }},
+                        {"manual fight's team chooser", "ChooseTeamMember",
+                         [](LayoutTest& t) {
+                             FightDragon* fight = t.manualFight(1001, 1011);
+                             ASSERT_NE(fight, nullptr);
+                             t.settle(0.5);
+                             fight->addChild(ChooseTeamMember::create(fight, fight->fightType,
+                                                                      ChooseTeamMember::kOwnerFightDragon),
+                                             1000);
+                         }},
+                        {"results of a won battle", "FightWinLoosePanel",
+                         [](LayoutTest& t) {
+                             t.battle(1, 11);
+                             t.endFight(1);
+                         }},
+                        {"results of a lost battle", "FightWinLoosePanel",
+                         [](LayoutTest& t) {
+                             t.battle(1, 12);
+                             t.endFight(0);
+                         }},
+                    }};
+
+const Group kAutoFights{
+    "AutoFights",
+    Player::Level6,
+    {
+        {"automatic fight", "FightDragon_Auto", [](LayoutTest& t) { t.battle(1, 11); }},
+        {"tower fight's start menu", "FightDragon_Auto", [](LayoutTest& t) { t.battle(1101, 1111); }},
+        {"automatic team chooser", "ChooseTeamMember_Auto",
+         [](LayoutTest& t) {
+             t.battle(1101, 1111);
+             t.settle(1);
+             t.tapNamed("btnChooseTeam");
+         }},
+    },
+    "org.velk.islands.one"};
+
+const Group* const kGroups[] = {&kHud, &kRouter, &kOffers, &kChallenges, &kGames, &kFights, &kAutoFights};
+const Window kWindows[] = {{1920, 1080}, {2960, 1440}, {1280, 720}};
+
+TEST_P(LayoutTest, EveryButtonIsOnScreenAndAnswersATouchAndEveryTextSitsOnItsPanel) {
+    runGroup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, LayoutTest,
+                         ::testing::Combine(::testing::ValuesIn(kGroups), ::testing::ValuesIn(kWindows)),
+                         [](const ::testing::TestParamInfo<LayoutTest::ParamType>& info) {
+                             const Window w = std::get<1>(info.param);
+                             return std::string(std::get<0>(info.param)->name) + "_" +
+                                    std::to_string(int(w.width)) + "x" + std::to_string(int(w.height));
+                         });
+
+}  // namespace

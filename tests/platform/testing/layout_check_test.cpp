@@ -1,0 +1,166 @@
+// The layout check on a hand-built screen: a panel on the overlay of a 1024 x 768 window with
+// buttons in and out of the window, one under a cover, a list and texts on and off their page.
+#include "testing/layout_check.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/director.h"
+#include "engine/event.h"
+#include "engine/label.h"
+#include "engine/menu.h"
+#include "engine/scene.h"
+#include "engine/scroll_view.h"
+#include "engine/sprite.h"
+
+namespace {
+
+using engine::Rect;
+using engine::Size;
+using engine::Vec2;
+
+class LayoutCheckTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        auto* d = engine::Director::getInstance();
+        d->reset();
+        d->setFrameSize(Size(1024, 768));
+        scene = engine::Scene::create();
+        d->runWithScene(scene);
+        overlay = engine::Node::create();
+        overlay->setContentSize(Size(1024, 768));
+        scene->addChild(overlay);
+        d->setOverlayLayer(overlay);
+        panel = engine::Node::create();
+        panel->setName("panel");
+        panel->setContentSize(Size(1024, 768));
+        overlay->addChild(panel);
+        menu = engine::Menu::create();
+        panel->addChild(menu, 1);
+    }
+    void TearDown() override { engine::Director::getInstance()->reset(); }
+
+    // An item of w x h centred on a window point (the menu's origin is the window's centre).
+    engine::MenuItem* button(const std::string& name, Vec2 centre, Size size = Size(80, 60)) {
+        engine::MenuItem* item = engine::MenuItem::create([](engine::Ref*) {});
+        item->setName(name);
+        item->setContentSize(size);
+        item->setAnchorPoint(Vec2(0.5f, 0.5f));
+        item->setPosition(centre - Vec2(512, 384));
+        menu->addChild(item);
+        return item;
+    }
+    std::vector<std::string> report() {
+        engine::Director::getInstance()->runFrame();
+        return layout::check(layout::topNode());
+    }
+
+    engine::Scene* scene = nullptr;
+    engine::Node* overlay = nullptr;
+    engine::Node* panel = nullptr;
+    engine::Menu* menu = nullptr;
+};
+
+TEST_F(LayoutCheckTest, AButtonOutOfTheWindowIsNamedWithItsRectangleAndOneInPlaceIsNot) {
+    button("btnInside", {512, 384});
+    button("btnCross", {1100, 800});
+    button("btnEdge", {1010, 384});
+    button("btnHidden", {1100, 384})->setVisible(false);
+    button("btnOff", {1100, 100})->setEnabled(false);
+    EXPECT_EQ(report(), (std::vector<std::string>{"btnCross [1060,770]-[1140,830] outside the window",
+                                                  "btnEdge [970,354]-[1050,414] partly outside the window"}));
+}
+
+TEST_F(LayoutCheckTest, AButtonUnderACoverIsNotReachedAndTheCoverIsNamed) {
+    button("btnUnder", {200, 200});
+    // A layer drawn above the menu that takes every touch on it.
+    engine::Node* cover = engine::Node::create();
+    cover->setName("cover");
+    cover->setContentSize(Size(400, 400));
+    panel->addChild(cover, 5);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [cover](engine::Touch* t, engine::Event*) {
+        return Rect(0, 0, 400, 400).containsPoint(cover->convertToNodeSpace(t->getLocation()));
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  cover);
+    EXPECT_EQ(report(),
+              std::vector<std::string>{"btnUnder [160,170]-[240,230] not reached by a touch at (200,200), "
+                                       "taken by cover"});
+}
+
+TEST_F(LayoutCheckTest, AListsButtonIsScrolledIntoItsViewAndMustFitThere) {
+    // A view of 300 x 100 at (100, 100) onto a row 600 wide; the second button lies beyond the
+    // view until scrolled, the third is taller than the view.
+    engine::ScrollView* list = engine::ScrollView::create(Size(300, 100));
+    list->setName("list");
+    list->setPosition(100, 100);
+    list->setDirection(engine::ScrollView::Direction::Horizontal);
+    list->setContentSize(Size(600, 100));
+    panel->addChild(list, 2);
+    auto* rowMenu = engine::Menu::create();
+    rowMenu->setPosition(Vec2::ZERO);
+    list->addChild(rowMenu, 0);
+    const struct {
+        const char* name;
+        Vec2 centre;
+        Size size;
+    } items[] = {{"btnFirst", {50, 50}, {80, 60}},
+                 {"btnBeyond", {450, 50}, {80, 60}},
+                 {"btnTall", {550, 50}, {80, 140}}};
+    for (const auto& i : items) {
+        engine::MenuItem* item = engine::MenuItem::create([](engine::Ref*) {});
+        item->setName(i.name);
+        item->setContentSize(i.size);
+        item->setAnchorPoint(Vec2(0.5f, 0.5f));
+        item->setPosition(i.centre);
+        rowMenu->addChild(item);
+    }
+    const Vec2 offset = list->getContentOffset();
+    const auto lines = report();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("btnTall"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("does not fit in its list's view [100,100]-[400,200]"), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(list->getContentOffset(), offset);
+}
+
+TEST_F(LayoutCheckTest, TextMustKeepToTheWindowAndToThePageItStandsOn) {
+    engine::Sprite* page = engine::Sprite::create();
+    page->setContentSize(Size(600, 400));
+    page->setPosition(512, 384);
+    panel->addChild(page);
+    // In the page's own points: the box is 100 wide, the text 5 characters of 10 points; a box
+    // straddling the page's left edge keeps its text on the page only when the text ends right.
+    const struct {
+        const char* name;
+        Vec2 at;
+        engine::TextHAlignment align;
+        bool off;
+    } cases[] = {{"lblCentred", {300, 200}, engine::TextHAlignment::Center, false},
+                 {"lblRightOfLeftEdge", {30, 100}, engine::TextHAlignment::Right, false},
+                 {"lblLeftOfLeftEdge", {30, 150}, engine::TextHAlignment::Left, true},
+                 {"lblPastRight", {590, 300}, engine::TextHAlignment::Center, true}};
+    for (const auto& c : cases) {
+        engine::Label* label = engine::Label::createWithTTF("01234", "arial.ttf", 20, Size(100, 30), c.align,
+                                                            engine::TextVAlignment::Center);
+        label->setName(c.name);
+        label->setPosition(c.at);
+        page->addChild(label);
+    }
+    const auto lines = report();
+    for (const auto& c : cases) {
+        bool named = false;
+        for (const std::string& line : lines)
+            named = named || line.rfind(std::string(c.name) + " text", 0) == 0;
+        EXPECT_EQ(named, c.off) << c.name;
+    }
+    // The page itself waiting off screen shows nothing to check yet.
+    page->setPosition(512 + 1024, 384);
+    EXPECT_TRUE(report().empty());
+}
+
+}  // namespace
