@@ -83,6 +83,19 @@ std::unique_ptr<DBMyFighter> DBMyFighter::createWithActiveProductId(int myProduc
     return row;
 }
 
+std::unordered_map<int, std::unique_ptr<DBMyFighter>> DBMyFighter::firstFighterOfEachProduct() {
+    std::unordered_map<int, std::unique_ptr<DBMyFighter>> fighters;
+    // In the order of the key, as the read by my_productid meets them: the first one stays.
+    db::Statement rows(db::userDatabase(), "SELECT * FROM my_fighter");
+    if (!rows.prepared()) db::printFailure(db::Failure::PrepareQuoted, db::userDatabase());
+    while (rows.stepRow()) {
+        auto row = create();
+        db::readRow(*row, rows);
+        fighters.try_emplace(row->my_productid, std::move(row));
+    }
+    return fighters;
+}
+
 void DBMyFighter::insertIntoDatabase() {
     my_fighterid = db::insertRow(
         *this, db::userDatabase(),

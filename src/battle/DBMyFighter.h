@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,9 @@ class DBMyFighter {
     static std::unique_ptr<DBMyFighter> create(int myFighterId);
     // The first fighter of the owned dragon; a missing row as above.
     static std::unique_ptr<DBMyFighter> createWithActiveProductId(int myProductId);
+    // The first fighter of each owned dragon that has one, by my_productid, in one read (what
+    // createWithActiveProductId gives for each of them).
+    static std::unordered_map<int, std::unique_ptr<DBMyFighter>> firstFighterOfEachProduct();
 
     // Stores the row; my_fighterid takes the new row id, 0 when it was not stored.
     void insertIntoDatabase();

@@ -77,19 +77,50 @@ class MainCategories {
 // Set while reloadObjects runs on this thread.
 thread_local MainCategories* rebuildCategories = nullptr;
 
+// The dragons' fighters, read in one statement at the rebuild's first dragon instead of one
+// look-up per dragon (each of them a pass over the fighter table).
+struct FightersByProduct {
+    bool read = false;
+    std::unordered_map<int, std::unique_ptr<DBMyFighter>> rows;
+};
+thread_local FightersByProduct* rebuildFighters = nullptr;
+
 class RebuildScope {
   public:
-    RebuildScope() { rebuildCategories = &categories_; }
-    ~RebuildScope() { rebuildCategories = nullptr; }
+    RebuildScope() {
+        rebuildCategories = &categories_;
+        rebuildFighters = &fighters_;
+    }
+    ~RebuildScope() {
+        rebuildCategories = nullptr;
+        rebuildFighters = nullptr;
+    }
     RebuildScope(const RebuildScope&) = delete;
     RebuildScope& operator=(const RebuildScope&) = delete;
 
   private:
     MainCategories categories_;
+    FightersByProduct fighters_;
 };
 
 int mainCategoryOf(int categoryId) {
     return rebuildCategories ? rebuildCategories->of(categoryId) : DBCategories::getMainCategory(categoryId);
+}
+
+std::unique_ptr<DBMyFighter> fighterOf(int myProductId) {
+    if (!rebuildFighters) return DBMyFighter::createWithActiveProductId(myProductId);
+    if (!rebuildFighters->read) {
+        rebuildFighters->rows = DBMyFighter::firstFighterOfEachProduct();
+        rebuildFighters->read = true;
+    }
+    auto& rows = rebuildFighters->rows;
+    auto it = rows.find(myProductId);
+    if (it == rows.end() || !it->second) {
+        auto missing = DBMyFighter::create();
+        db::setMissingRow(*missing);
+        return missing;
+    }
+    return std::move(it->second);
 }
 
 }  // namespace
@@ -164,7 +195,7 @@ void GameApplication::addProductInArray(std::shared_ptr<DBMyProduct> row) {
         eggProductInfos.push_back(std::move(info));
         return;
     }
-    dragonFighters.push_back(DBMyFighter::createWithActiveProductId(row->my_productid));
+    dragonFighters.push_back(fighterOf(row->my_productid));
     dragonFighterAttributes.push_back(DBFighterAttributes::getFighterAttributes(row->productid));
     dragonProducts.push_back(std::move(row));
     dragonProductInfos.push_back(std::move(info));
