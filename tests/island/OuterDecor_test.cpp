@@ -12,6 +12,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/KilledWrite.h"
+#include "core/db/Transaction.h"
 #include "engine/menu.h"
 #include "island/HudFixture.h"
 #include "island/IsLandUnlock.h"
@@ -127,6 +128,8 @@ TEST_F(OuterDecorTest, AGemFinishRemovesTheObstacleWithItsRewardAndNoTap) {
 TEST_F(OuterDecorTest, ClearedObstaclesPayEachGemRewardFromNoneToFive) {
     launch();
     std::set<int> rewards;
+    // The removals commit together: a sync for each of them would be most of the test's time.
+    db::Transaction transaction(app()->UserDatabase);
     while (!app()->obstacleObjects.empty()) {
         auto* o = dynamic_cast<OuterDecor*>(app()->obstacleObjects.back());
         ASSERT_NE(o, nullptr);
@@ -145,9 +148,7 @@ TEST_F(OuterDecorTest, AProcessKilledInsideARemovalLeavesTheRowAndNoReward) {
     const int gems = amount(2);
     const int experience = DBUserInfo::sharedManager()->experience;
     // Killed as the experience is written, after the gems.
-    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "users", [&] {
-        rock->removeObjectMySelf();
-    }));
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "users", [&] { rock->removeObjectMySelf(); }));
     restart();
     EXPECT_TRUE(DBMyProduct(myId).isProductExist());
     EXPECT_EQ(amount(2), gems);
