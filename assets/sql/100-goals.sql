@@ -1,5 +1,7 @@
 -- The goal chain. The tutorial steps come first; the others unlock by player level. Targets are
--- written exactly as the game reports them. goal_order (the last column) gives the order.
+-- written exactly as the game reports them. A dragon's or habitat's catalogue name is its kind
+-- alone ("Fire"), so a text names it "%@ Dragon" or "%@ Habitat"; the game turns "Dragon" into the
+-- build's theme word. goal_order (the last column) gives the order.
 
 CREATE TABLE goals (
     goalid           INTEGER PRIMARY KEY,  --  0 key
@@ -28,33 +30,35 @@ CREATE TABLE goals (
     goal_order       INTEGER               -- 23 the order of the chain
 );
 
--- Tutorial: one step each, in order
+-- Tutorial: one step each, in order, each one an action the tutorial lets the player do and points
+-- at: the speaker, the habitat's coins, a crop, the store's dragon, its hatching and placing, and
+-- three feeds that take the young dragon to level 4 (the tutorial feeds no further)
 INSERT INTO goals VALUES (1, 203, 'Welcome to your islands', 'Welcome, keeper! These islands are yours to grow.#Your first Dragon is waiting in its habitat. Let us look after it.', 1, 0, 1, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 1);
 INSERT INTO goals VALUES (2, 14, 'Collect coins from a habitat', 'Your habitat has earned coins. Tap it to collect them.', 1, 0, 2, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 2);
 INSERT INTO goals VALUES (3, 32, 'Plant a crop', 'Dragons eat food. Tap the farm plot and plant a crop.', 1, 0, 3, 1, '0', 1, '3,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 3);
-INSERT INTO goals VALUES (4, 43, 'Feed your Dragon', 'Tap the habitat and feed your Dragon to make it grow.', 1, 0, 4, 1, '0', 1, '3,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 4);
-INSERT INTO goals VALUES (5, 21, 'Buy a %@', 'Open the store and buy a %@. Its egg goes to your nursery.', 1, 0, 5, 1, '3002', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 5);
-INSERT INTO goals VALUES (6, 22, 'Hatch the %@', 'Tap the nursery and hatch your new egg.', 1, 0, 6, 1, '3002', 1, '2,5', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 6);
-INSERT INTO goals VALUES (7, 62, 'Clear the %@', 'Obstacles block your land. Clear the %@ to make room.', 1, 0, 7, 1, '9014', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 7);
+INSERT INTO goals VALUES (4, 21, 'Buy a %@ Dragon', 'Open the store and buy a %@ Dragon. Its egg goes to your nursery.', 1, 0, 4, 1, '3002', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 4);
+INSERT INTO goals VALUES (5, 22, 'Hatch the %@ Dragon', 'Tap the nursery and hatch your new egg.', 1, 0, 5, 1, '3002', 1, '2,5', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 5);
+INSERT INTO goals VALUES (6, 23, 'Move the %@ Dragon to its habitat', 'Your %@ Dragon has hatched. Tap the nursery, then its habitat, to give it a home.', 1, 0, 6, 1, '3002', 1, '3,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 6);
+INSERT INTO goals VALUES (7, 41, 'Raise the %@ Dragon to level %d', 'Tap the habitat and feed your young %@ Dragon until it grows.', 1, 0, 7, 1, '3002,4', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 7);
 
 -- Group 101 (from level 1)
 INSERT INTO goals VALUES (8, 33, 'Harvest 50 food', '', 1, 0, 101, 0, '0', 50, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 8);
-INSERT INTO goals VALUES (9, 15, 'Collect 500 coins from the %@', '', 1, 0, 101, 0, '5001', 500, '1,100', 10, 'Tap the habitat whenever coins show above it.', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 9);
+INSERT INTO goals VALUES (9, 15, 'Collect 500 coins from the %@ Habitat', '', 1, 0, 101, 0, '5001', 500, '1,100', 10, 'Tap the habitat whenever coins show above it.', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 9);
 
 -- Group 102 (from level 2)
 INSERT INTO goals VALUES (10, 34, 'Harvest %d food from %@', '', 2, 0, 102, 0, '1101', 100, '1,150', 15, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 10);
-INSERT INTO goals VALUES (11, 41, 'Raise the %@ to level %d', '', 2, 0, 102, 0, '3001,5', 1, '3,200', 15, 'Feed your Dragon in its habitat.', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 11);
+INSERT INTO goals VALUES (11, 41, 'Raise the %@ Dragon to level %d', '', 2, 0, 102, 0, '3001,5', 1, '3,200', 15, 'Feed your Dragon in its habitat.', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 11);
 
 -- Group 103 (from level 3)
 INSERT INTO goals VALUES (12, 2, 'Place a Flower Bed', '', 3, 0, 103, 0, '8001', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 12);
 INSERT INTO goals VALUES (13, 31, 'Build another %@', '', 3, 0, 103, 0, '1002', 1, '1,200', 15, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 13);
 
 -- Group 104 (from level 4)
-INSERT INTO goals VALUES (14, 11, 'Build a %@', '', 4, 0, 104, 0, '5003', 1, '1,300', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 14);
-INSERT INTO goals VALUES (15, 13, 'Upgrade the %@ to level %d', '', 4, 0, 104, 0, '5001,2', 1, '2,5', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 15);
+INSERT INTO goals VALUES (14, 11, 'Build a %@ Habitat', '', 4, 0, 104, 0, '5003', 1, '1,300', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 14);
+INSERT INTO goals VALUES (15, 13, 'Upgrade the %@ Habitat to level %d', '', 4, 0, 104, 0, '5001,2', 1, '2,5', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 15);
 
 -- Group 105 (from level 4)
-INSERT INTO goals VALUES (16, 51, 'Breed %@ and %@', '', 4, 0, 105, 0, '3001,3002', 1, '2,10', 30, 'Put two dragons in the breeding lab.', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 16);
+INSERT INTO goals VALUES (16, 51, 'Breed %@ Dragon and %@ Dragon', '', 4, 0, 105, 0, '3001,3002', 1, '2,10', 30, 'Put two dragons in the breeding lab.', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 16);
 INSERT INTO goals VALUES (17, 35, 'Upgrade a %@ to level %d', '', 5, 0, 105, 0, '1002,2', 1, '3,500', 30, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 17);
 
 -- Group 106 (from level 6)
@@ -64,8 +68,9 @@ INSERT INTO goals VALUES (19, 206, 'Spin the wheel', '', 6, 0, 106, 0, '0', 1, '
 -- Group 107 (from level 6), hidden
 INSERT INTO goals VALUES (20, 209, 'Visit the special island', '', 6, 0, 107, 0, '0', 1, '1,100', 5, '0', 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', 20);
 
--- Tutorial, after the first seven steps: the goal gift, the goal list and a claim in it
-INSERT INTO goals VALUES (21, 201, 'A gift for you', 'Well done, keeper! Here is a gift for your first steps.', 1, 0, 8, 1, '0', 1, '2,5;1,100', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 21);
+-- Tutorial, after the first seven steps: the goal gift, the goal list and a claim in it. The gift
+-- and the claim share a group, so the claimed gift waits in the list until the claim step pays both.
+INSERT INTO goals VALUES (21, 201, 'A gift for you', 'Well done, keeper! Here is a gift for your first steps.', 1, 0, 10, 1, '0', 1, '2,5;1,100', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 21);
 INSERT INTO goals VALUES (22, 202, 'Open the goal list', 'Your goals wait behind the goal button. Tap it to see them.', 1, 0, 9, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 22);
 INSERT INTO goals VALUES (23, 204, 'Claim a goal', 'A finished goal pays when you claim it in the list.', 1, 0, 10, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 23);
 
@@ -74,8 +79,8 @@ INSERT INTO goals VALUES (24, 34, 'Harvest %d food from %@', '', 2, 0, 110, 0, '
 INSERT INTO goals VALUES (25, 34, 'Harvest %d food from %@', '', 3, 0, 111, 0, '1101', 20, '1,80', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 25);
 
 -- Two goals on one dragon: the list offers the lower level
-INSERT INTO goals VALUES (26, 41, 'Raise the %@ to level %d', '', 4, 0, 112, 0, '3002,10', 1, '2,10', 40, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 26);
-INSERT INTO goals VALUES (27, 41, 'Raise the %@ to level %d', '', 5, 0, 113, 0, '3002,5', 1, '2,5', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 27);
+INSERT INTO goals VALUES (26, 41, 'Raise the %@ Dragon to level %d', '', 4, 0, 112, 0, '3002,10', 1, '2,10', 40, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 26);
+INSERT INTO goals VALUES (27, 41, 'Raise the %@ Dragon to level %d', '', 5, 0, 113, 0, '3002,5', 1, '2,5', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 27);
 
 -- Two battle wins: the list offers one
 INSERT INTO goals VALUES (28, 104, 'Win a battle', '', 5, 0, 114, 0, '11', 1, '1,300', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 28);

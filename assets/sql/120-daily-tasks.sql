@@ -2,6 +2,7 @@
 -- task's Watch button, 2 a campaign battle won, 3 a dragon fed, 4 a free-rewards chest opened with
 -- a key, 5 a lucky gift spin, 6 a crop harvested. "%d" in a text stands for required_count.
 -- Rewards are one item "type,amount" (0 experience, 1 coins, 2 gems, 3 food).
+-- Only the first task of a kind in a day takes progress, so each day asks for different kinds.
 
 CREATE TABLE daily_task (
     daily_task_id INTEGER PRIMARY KEY,  --  0 key
@@ -37,7 +38,7 @@ INSERT INTO daily_single_task VALUES
     (103, 1, 'Watch %d video',                   1, 1,  '2,10',  '0','0','0','0','0','0','0','0','0'),
     (104, 1, 'Win %d campaign battles',          2, 2,  '0,50',  '0','0','0','0','0','0','0','0','0'),
     (201, 2, 'Feed your dragons %d times',       3, 3,  '1,200', '0','0','0','0','0','0','0','0','0'),
-    (202, 2, 'Feed your dragons %d more times',  3, 5,  '2,5',   '0','0','0','0','0','0','0','0','0'),
+    (202, 2, 'Harvest %d crops',                 6, 3,  '2,5',   '0','0','0','0','0','0','0','0','0'),
     (203, 2, 'Spin the lucky gift %d times',     5, 2,  '3,100', '0','0','0','0','0','0','0','0','0'),
     (301, 3, 'Open %d free-reward chests',       4, 1,  '1,300', '0','0','0','0','0','0','0','0','0'),
     (302, 3, 'Harvest %d crops',                 6, 5,  '0,80',  '0','0','0','0','0','0','0','0','0'),

@@ -16,4 +16,4 @@ UPDATE products SET ext1 = '2,10' WHERE productid IN (3501, 3502, 3504, 3506, 35
 
 -- What an item shows whose level lies beyond the chain. Never offered (-99), in a category the
 -- store never shows.
-INSERT INTO products VALUES (2808, 'Mystery Dragon', 'A level the chain does not hold yet', 1, 1, 404, 2, '0', '-99', '0', '0', 0, '1,0', '1,0', 0, '0', 0, 0, 1, '0', 0, 0, '0.30;0.40;0.50', '0.5', '2', '1', '1,10', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (2808, 'Mystery', 'A level the chain does not hold yet', 1, 1, 404, 2, '0', '-99', '0', '0', 0, '1,0', '1,0', 0, '0', 0, 0, 1, '0', 0, 0, '0.30;0.40;0.50', '0.5', '2', '1', '1,10', '0', '0', '0', '0', '0', '0', '0');

@@ -338,7 +338,12 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
         UserDatabase = openExisting(player, SQLITE_OPEN_READWRITE, "player database");
     }
     openedUserDatabase_ = UserDatabase;
-    if (UserDatabase) engine::log("load: player database opened");
+    if (UserDatabase) {
+        engine::log("load: player database opened");
+        // A step killed between its commit and its settings: its keys are set before anything
+        // reads the settings store.
+        db::applySettingsJournal(UserDatabase);
+    }
     reportUnsaveableData(writable, player, UserDatabase);
 }
 
@@ -478,6 +483,7 @@ void GameApplication::updateDBSchema() {
     }
     for (const std::string& definition : GlobalConstants::TableDefinitions)
         runSchemaStatement(definition);
+    db::ensureSettingsJournal(UserDatabase);
 }
 
 void GameApplication::initVariable() {

@@ -105,6 +105,8 @@ class GameNode : public engine::Layer,
     // Ends every placing: the ghost goes, the island returns to state 1, and each grant that
     // started it is settled once (its flag is cleared after).
     void resetMove();
+    // Inside the step that stores a granted object: what the grant settles is recorded with it.
+    void recordGrantInStep();
     // A hatched dragon tapped into a habitat, an egg ended on a nursery: the three steps at once.
     void createProductHabitat();
     void createProductNursery();

@@ -77,7 +77,9 @@ void GameNode::createObjectSentToInventory() {
         db::Transaction transaction(a->UserDatabase);
         createObjectResource();
         createObjectDatabase();
+        recordGrantInStep();
         transaction.commit();
+        if (transaction.lost()) newRowId_ = 0;
     }
     const std::shared_ptr<DBProduct> product = pendingProduct;
     const bool stored = newRowId_ != 0;

@@ -50,6 +50,8 @@ struct GameNodeHooks {
     // Today's offer's reduced price (a cost text).
     std::function<std::string()> todaysOfferReducePrice;
     std::function<void()> completeTodaysOffer;
+    // Inside the step that stores the offer's dragon: the day's offer is recorded as taken with it.
+    std::function<void()> recordTodaysOffer;
     std::function<void()> completeCampaignOffer;
 
     // The one set of answers of the process.

@@ -322,7 +322,9 @@ void GameNode::createObject() {
         createObjectResource();
         if (product->categoryid == 403 && isOtherObject(cat)) createBuilder();
         if (item) DBMyProduct::deleteProduct(item->my_productid);
+        recordGrantInStep();
         transaction.commit();
+        if (transaction.lost()) newRowId_ = 0;
     }
 
     const std::string id = std::to_string(product->productid);
@@ -397,6 +399,12 @@ void GameNode::dropGrant() {
     fromInventory = freeProductPending = adsPackChestPending = jigsawPending = challengePending = false;
 }
 
+void GameNode::recordGrantInStep() {
+    if (newRowId_ == 0 || !(todaysOfferPending || todaysOfferFreePending)) return;
+    GameNodeHooks& hooks = GameNodeHooks::shared();
+    if (hooks.recordTodaysOffer) hooks.recordTodaysOffer();
+}
+
 void GameNode::resetMove() {
     GameApplication* app = GameApplication::sharedApplication();
     if (ghostNode) {
@@ -419,17 +427,15 @@ void GameNode::resetMove() {
         if (app->currentHud) app->currentHud->resetScoreBar();
     }
 
-    if (todaysOfferPending) {
-        todaysOfferPending = false;
-        if (hooks.completeTodaysOffer) hooks.completeTodaysOffer();
-    }
-    if (todaysOfferFreePending) {
-        todaysOfferFreePending = false;
-        if (hooks.completeTodaysOffer) hooks.completeTodaysOffer();
+    // An offer is done only when its dragon's row was stored; otherwise it is still on offer.
+    const bool stored = newRowId_ != 0;
+    if (todaysOfferPending || todaysOfferFreePending) {
+        todaysOfferPending = todaysOfferFreePending = false;
+        if (stored && hooks.completeTodaysOffer) hooks.completeTodaysOffer();
     }
     if (campaignOfferPending) {
         campaignOfferPending = false;
-        if (hooks.completeCampaignOffer) hooks.completeCampaignOffer();
+        if (stored && hooks.completeCampaignOffer) hooks.completeCampaignOffer();
     }
     if (challengePending) {
         challengePending = false;

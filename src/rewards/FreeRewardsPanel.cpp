@@ -2,6 +2,9 @@
 
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/clock.h"
 #include "engine/label.h"
@@ -225,7 +228,7 @@ void FreeRewardsPanel::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void FreeRewardsPanel::storeKeys(bool flush) {
-    settings()->setIntegerForKey(kKeysKey, numberOfKeys);
+    db::StepSettings::setIntegerForKey(kKeysKey, numberOfKeys);
     if (flush) settings()->flush();
 }
 
@@ -527,15 +530,16 @@ void FreeRewardsPanel::loadUnlockSlot() {
                               bar->getPositionY());
         addChild(CollectResource::create(unit.resourceType, slot->getPosition(), to), 10000);
     }
-    DBResources::addResource(std::to_string(unit.resourceType) + "," + std::to_string(unit.amount));
-    updateScoreBar(unit.resourceType);
-    numberOfKeys -= 1;
-    storeKeys(true);
-    if (numberOfKeys == 0) {
-        settings()->setIntegerForKey(kKeysTimeKey, static_cast<int>(now()));
-        settings()->flush();
-        keySecondsLeft = kKeySeconds;
+    {
+        // The chest's prize and the key it spends are one step.
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        DBResources::addResource(std::to_string(unit.resourceType) + "," + std::to_string(unit.amount));
+        numberOfKeys -= 1;
+        storeKeys(false);
+        if (numberOfKeys == 0) db::StepSettings::setIntegerForKey(kKeysTimeKey, static_cast<int>(now()));
     }
+    updateScoreBar(unit.resourceType);
+    if (numberOfKeys == 0) keySecondsLeft = kKeySeconds;
     updateKeys();
     DailyTaskManager::sharedManager()->updateDailyTaskComplete(4, false);
 }

@@ -10,6 +10,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/StepSettings.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -26,10 +27,10 @@ const char* const kTimeKey = "LuckyGiftSpinTimeKey";
 const char* const kButtonKey = "isShowLuckyGiftButton";
 const char* const kTick = "LuckyGiftTick";
 
+// Joins the step that spends or pays a spin, when one is open.
 void writeInt(const char* key, int64_t value) {
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(key, static_cast<int>(value));
-    settings->flush();
+    db::StepSettings::setIntegerForKey(key, static_cast<int>(value));
+    engine::UserDefault::getInstance()->flush();
 }
 }  // namespace
 
@@ -120,7 +121,7 @@ void LuckyGiftManager::removeLuckyGiftPanel() {
 }
 
 int LuckyGiftManager::getLuckyGiftSpin() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kSpinsKey, 0);
+    return db::StepSettings::getIntegerForKey(kSpinsKey, 0);
 }
 
 void LuckyGiftManager::addLuckyGiftSpin(int n) {
@@ -129,7 +130,7 @@ void LuckyGiftManager::addLuckyGiftSpin(int n) {
     if (count != 0) return;
     const int64_t now = GameApplication::getTime();
     writeInt(kTimeKey, now);
-    const int64_t start = engine::UserDefault::getInstance()->getIntegerForKey(kTimeKey, 0);
+    const int64_t start = db::StepSettings::getIntegerForKey(kTimeKey, 0);
     remainingSeconds = static_cast<int>(start + kCountdownSeconds - now);
     if (auto* notifications = LocalNotificationManager::sharedManager())
         notifications->addNewNotification(kNotificationId, remainingSeconds, "Get It Now!", "message",

@@ -1,5 +1,8 @@
 #include "rewards/LuckyGiftPanel.h"
 
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
+
 #include <cstdlib>
 
 #include "core/GlobalConstants.h"
@@ -334,11 +337,15 @@ void LuckyGiftPanel::endSpin(float) {
     currentIndex = centreIndex = targetIndex;
     placeCells(0);
     retain();
-    for (LuckyGiftCell* cell : cells)
-        if (cell->index == targetIndex) cell->startGiveReward();
-    if (LuckyGiftManager* manager = LuckyGiftManager::sharedManager()) {
-        manager->removeLuckyGiftPanel();
-        manager->addLuckyGiftSpin(-1);
+    {
+        // The prize and the spin it spends are one step.
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        for (LuckyGiftCell* cell : cells)
+            if (cell->index == targetIndex) cell->startGiveReward();
+        if (LuckyGiftManager* manager = LuckyGiftManager::sharedManager()) {
+            manager->removeLuckyGiftPanel();
+            manager->addLuckyGiftSpin(-1);
+        }
     }
     DailyTaskManager::updateDailyTaskComplete(5, false);
     release();

@@ -9,6 +9,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/GameReports.h"
 #include "core/db/OwnedLists.h"
+#include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -201,10 +202,11 @@ bool InAppCollection::grantFreeProduct(int productId) {
 }
 
 void InAppCollection::parkReward(const std::string& reward, bool disableDoubling) {
-    const std::string waiting = settings()->getStringForKey(kRewardKey);
-    settings()->setStringForKey(kRewardKey, waiting.empty() ? reward : waiting + ";" + reward);
-    if (disableDoubling) settings()->setBoolForKey(kNoDoubleKey, true);
-    settings()->flush();
+    // Joins the step that parks it (a purchase's crediting, a chest's hand-over).
+    db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
+    const std::string waiting = db::StepSettings::getStringForKey(kRewardKey);
+    db::StepSettings::setStringForKey(kRewardKey, waiting.empty() ? reward : waiting + ";" + reward);
+    if (disableDoubling) db::StepSettings::setBoolForKey(kNoDoubleKey, true);
 }
 
 void InAppCollection::collectCallBack(engine::Ref*) {
@@ -229,6 +231,10 @@ void InAppCollection::collectCallBack(engine::Ref*) {
             DBResources::addResource(item.type, item.amount);
             if (doubled) DBResources::addResource(item.type, item.amount);
         }
+        // The chest empties with the payment, in the same step.
+        db::StepSettings::setStringForKey(kRewardKey, kept);
+        if (doubled) db::StepSettings::setBoolForKey(kBonusPaidKey, true);
+        db::StepSettings::setBoolForKey(kNoDoubleKey, false);
         transaction.commit();
         stored = !transaction.lost();
     }
@@ -240,9 +246,5 @@ void InAppCollection::collectCallBack(engine::Ref*) {
         removeFromParentAndCleanup(true);
         return;
     }
-    settings()->setStringForKey(kRewardKey, kept);
-    if (doubled) settings()->setBoolForKey(kBonusPaidKey, true);
-    settings()->setBoolForKey(kNoDoubleKey, false);
-    settings()->flush();
     removeFromParentAndCleanup(true);
 }

@@ -4,10 +4,13 @@
 #include "core/db/DBResources.h"
 #include "core/db/GameReports.h"
 #include "core/db/OwnedLists.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "island/GameHud.h"
+#include "store/InAppCollection.h"
 #include "store/InAppUnit.h"
 
 namespace {
@@ -17,6 +20,9 @@ SharedManager<InAppController> sController("InAppController");
 const char* const kPendingKey = "strInAppIdentifier";
 const char* const kBonusPaidKey = "isFirstTimeInAppPurchase";
 const char* const kCreditedKey = "InAppCreditedTokens";
+// The pack card a pending purchase was started from ("pack,N" or "pack2,N"): a purchase reported
+// after a restart, with no pack panel waiting, is still paid as that card.
+const char* const kPackCardKey = "strInAppPackCard";
 
 engine::UserDefault* settings() {
     return engine::UserDefault::getInstance();
@@ -42,8 +48,15 @@ bool InAppController::init() {
 }
 
 void InAppController::startPurchase(const std::string& productId) {
-    settings()->setStringForKey(kPendingKey, productId);
-    settings()->flush();
+    startPurchaseOfCard(productId, "");
+}
+
+void InAppController::startPurchaseOfCard(const std::string& productId, const std::string& card) {
+    {
+        db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
+        db::StepSettings::setStringForKey(kPendingKey, productId);
+        db::StepSettings::setStringForKey(kPackCardKey, card);
+    }
     loadingLayer = LoadingLayer::create();
     engine::log("InAppController::startLoading");
     InAppManager::sharedManager()->purchase(productId);
@@ -52,6 +65,12 @@ void InAppController::startPurchase(const std::string& productId) {
 void InAppController::startPurchaseFor(InAppDelegate* seller, const std::string& productId) {
     delegate = seller;
     startPurchase(productId);
+}
+
+void InAppController::startPackPurchase(InAppDelegate* seller, const std::string& productId,
+                                        const std::string& card) {
+    delegate = seller;
+    startPurchaseOfCard(productId, card);
 }
 
 bool InAppController::isCredited(const std::string& purchaseKey) {
@@ -97,16 +116,21 @@ void InAppController::onPurchaseSuccess(const std::string& productId, const std:
     } else {
         provideContent(pending);
     }
-    // A crediting that did not go through creditPurchase.
-    markCredited();
+    // A crediting that paid nothing (a product this catalogue does not know) keeps its once-key
+    // and its pending id: the store reports it again, and a later catalogue can pay it.
+    if (!creditingKey_.empty()) notCredited(creditingProduct_, "nothing was paid for it");
+    creditingKey_.clear();
     stopLoading();
 }
 
 bool InAppController::creditPurchase(const std::function<void()>& credits) {
     bool stored = true;
     {
+        // The credits, the once-key and the pending id are one step: a kill anywhere leaves the
+        // purchase either paid and recorded, or neither.
         db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
         credits();
+        recordCredited();
         transaction.commit();
         stored = !transaction.lost();
     }
@@ -119,23 +143,46 @@ bool InAppController::creditPurchase(const std::function<void()>& credits) {
         creditingKey_.clear();
         return false;
     }
-    markCredited();
+    creditingKey_.clear();
     return true;
 }
 
-void InAppController::markCredited() {
+void InAppController::recordCredited() {
     if (creditingKey_.empty()) return;
-    std::string list = settings()->getStringForKey(kCreditedKey);
+    std::string list = db::StepSettings::getStringForKey(kCreditedKey);
     list += (list.empty() ? "" : ";") + creditingKey_;
-    creditingKey_.clear();
-    settings()->setStringForKey(kCreditedKey, list);
+    db::StepSettings::setStringForKey(kCreditedKey, list);
     // A purchase started meanwhile (by the crediting itself) stays pending.
-    if (settings()->getStringForKey(kPendingKey, kNoPurchase) == creditingProduct_)
-        settings()->setStringForKey(kPendingKey, kNoPurchase);
-    settings()->flush();
+    if (db::StepSettings::getStringForKey(kPendingKey, kNoPurchase) == creditingProduct_) {
+        db::StepSettings::setStringForKey(kPendingKey, kNoPurchase);
+        db::StepSettings::setStringForKey(kPackCardKey, "");
+    }
+}
+
+bool InAppController::creditPackCard(const std::string& productId) {
+    const auto parts =
+        GameApplication::componentSeparatedByString(settings()->getStringForKey(kPackCardKey), ",");
+    if (parts.size() != 2 || (parts[0] != "pack" && parts[0] != "pack2")) return false;
+    const bool timedOffer = parts[0] == "pack2";
+    const std::vector<InAppUnit> units = timedOffer ? InAppUnit::dragonPackUnits() : InAppUnit::packUnits();
+    const int index = db::leadingInt(parts[1]);
+    if (index < 0 || static_cast<size_t>(index) >= units.size() ||
+        units[static_cast<size_t>(index)].productId != productId)
+        return false;
+    const InAppUnit& unit = units[static_cast<size_t>(index)];
+    std::string reward = unit.reward;
+    if (unit.freeProductId != "0") reward += ";-1," + unit.freeProductId;
+    // As the pack panels pay it: the pack waits in the reward chest, which the timed offer never
+    // doubles.
+    if (!creditPurchase([&] { InAppCollection::parkReward(reward, timedOffer); })) return true;
+    engine::log("InApp: purchase %s paid as pack card %s", productId.c_str(), parts[1].c_str());
+    GameApplication* app = GameApplication::sharedApplication();
+    if (app && app->hudReady && app->currentHud) app->currentHud->loadStorePanel(602);
+    return true;
 }
 
 void InAppController::provideContent(const std::string& productId) {
+    if (creditPackCard(productId)) return;
     auto unit = InAppUnit::getInAppUnit(productId);
     if (!unit) {
         // An id saved by an earlier catalogue: nothing to pay, and the purchase stays unmarked.
@@ -144,14 +191,13 @@ void InAppController::provideContent(const std::string& productId) {
         return;
     }
     const bool bonus = !settings()->getBoolForKey(kBonusPaidKey);
-    const bool stored = creditPurchase([&] {
+    creditPurchase([&] {
         DBResources::addResource(unit->reward);
-        if (bonus) DBResources::addResource(unit->reward);
+        if (bonus) {
+            DBResources::addResource(unit->reward);
+            db::StepSettings::setBoolForKey(kBonusPaidKey, true);
+        }
     });
-    if (stored && bonus) {
-        settings()->setBoolForKey(kBonusPaidKey, true);
-        settings()->flush();
-    }
 }
 
 void InAppController::onPurchaseFailed(int, const std::string&) {

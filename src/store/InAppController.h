@@ -7,10 +7,10 @@
 // credited before; anything else credits nothing and says why in one log line. So a purchase
 // reported twice, late, or again after a restart is paid once.
 //
-// The credits of a purchase run in one transaction; right after its commit the once-key joins
-// "InAppCreditedTokens" and the pending id goes back to "pack2", flushed, before any panel or
-// settings work of the crediting. Sellers credit through `creditPurchase` for that reason; one
-// that does not still has its purchase marked once its `provideContent` returns.
+// The credits of a purchase, its once-key joining "InAppCreditedTokens", the pending id going
+// back to "pack2" and the first-purchase flag are one step (one transaction with its settings
+// keys): a kill at any instant leaves all of them or none. Sellers credit through
+// `creditPurchase` for that reason; a report that a seller pays nothing for keeps its once-key.
 //
 // The delegate is kept alive while it is the delegate, so a panel closed while its purchase is
 // pending still credits it; it must not assume it is on screen. A billing error only ends the
@@ -56,6 +56,9 @@ class InAppController {
     void startPurchase(const std::string& productId);
     // A seller's purchase: the seller becomes the delegate just before the purchase starts.
     void startPurchaseFor(InAppDelegate* seller, const std::string& productId);
+    // A pack card's purchase ("pack,N" for the pack list, "pack2,N" for the timed offer): the card
+    // is kept with the pending id, so a report after a restart pays that card's pack.
+    void startPackPurchase(InAppDelegate* seller, const std::string& productId, const std::string& card);
     void onPurchaseSuccess(const std::string& productId, const std::string& purchaseKey,
                            const std::string& signature);
     void onPurchaseFailed(int errorCode, const std::string& message);
@@ -80,7 +83,12 @@ class InAppController {
     engine::RefPtr<LoadingLayer> loadingLayer;
 
   private:
-    void markCredited();
+    void startPurchaseOfCard(const std::string& productId, const std::string& card);
+    // Records the once-key and clears the pending id, inside the crediting's transaction.
+    void recordCredited();
+    // Pays a purchase started from a pack card through the reward chest, as the card's panel
+    // does; false when no card of that product is remembered.
+    bool creditPackCard(const std::string& productId);
 
     // The once-key of the report being credited, until it is recorded.
     std::string creditingKey_;

@@ -132,7 +132,8 @@ engine::TableViewCell* InAppPack::tableCellAtIndex(engine::TableView* table, ssi
 void InAppPack::buttonClicked(engine::Ref* sender) {
     const InAppUnit* unit = InAppPurchasePanel::unitOfButton(packUnits, sender);
     if (unit && unit->kind == InAppUnit::kRealMoney)
-        InAppController::sharedManager()->startPurchaseFor(this, unit->productId);
+        InAppController::sharedManager()->startPackPurchase(
+            this, unit->productId, "pack," + std::to_string(static_cast<int>(unit - packUnits.data())));
 }
 
 void InAppPack::provideContent(const std::string& productId) {
@@ -144,7 +145,9 @@ void InAppPack::provideContent(const std::string& productId) {
     }
     std::string reward = unit->reward;
     if (unit->freeProductId != "0") reward += ";-1," + unit->freeProductId;
-    InAppCollection::parkReward(reward, false);
+    if (!InAppController::sharedManager()->creditPurchase(
+            [&] { InAppCollection::parkReward(reward, false); }))
+        return;
     GameApplication* app = GameApplication::sharedApplication();
     if (app && app->currentHud) app->currentHud->loadStorePanel(602);
     if (packTable) packTable->reloadData();

@@ -218,7 +218,8 @@ void InAppPack2::changeProductView(float) {
 void InAppPack2::productViewCallBack(engine::Ref* sender) {
     const InAppUnit* unit = InAppPurchasePanel::unitOfButton(packUnits, sender);
     if (unit && unit->kind == InAppUnit::kRealMoney)
-        InAppController::sharedManager()->startPurchaseFor(this, unit->productId);
+        InAppController::sharedManager()->startPackPurchase(
+            this, unit->productId, "pack2," + std::to_string(static_cast<int>(unit - packUnits.data())));
 }
 
 void InAppPack2::provideContent(const std::string& productId) {
@@ -232,7 +233,8 @@ void InAppPack2::provideContent(const std::string& productId) {
     }
     std::string reward = unit->reward;
     if (unit->freeProductId != "0") reward += ";-1," + unit->freeProductId;
-    InAppCollection::parkReward(reward, true);
+    if (!InAppController::sharedManager()->creditPurchase([&] { InAppCollection::parkReward(reward, true); }))
+        return;
     GameApplication* app = GameApplication::sharedApplication();
     if (app && app->currentHud) app->currentHud->loadStorePanel(602);
 }

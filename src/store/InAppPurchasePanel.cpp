@@ -7,6 +7,8 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -295,8 +297,11 @@ void InAppPurchasePanel::buttonAdsClicked(engine::Ref*) {
 }
 
 void InAppPurchasePanel::provideContentForViewAdd(std::string) {
-    DBResources::addResource(2, kVideoGems);
-    PiggyBankManager::sharedManager()->addGemsInPiggyBankGems(2, 5);
+    {
+        db::Transaction transaction(db::userDatabase());
+        DBResources::addResource(2, kVideoGems);
+        PiggyBankManager::sharedManager()->addGemsInPiggyBankGems(2, 5);
+    }
     StoreShell::updateScoreBar();
 }
 
@@ -309,13 +314,12 @@ bool InAppPurchasePanel::creditResourceUnit(const std::string& productId) {
     const bool bonus = bonusOpen();
     const bool stored = InAppController::sharedManager()->creditPurchase([&] {
         DBResources::addResource(unit->reward);
-        if (bonus) DBResources::addResource(unit->reward);
+        if (bonus) {
+            DBResources::addResource(unit->reward);
+            db::StepSettings::setBoolForKey(kBonusPaidKey, true);
+        }
     });
-    if (!stored || !bonus) return false;
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setBoolForKey(kBonusPaidKey, true);
-    settings->flush();
-    return true;
+    return stored && bonus;
 }
 
 void InAppPurchasePanel::provideContent(const std::string& productId) {

@@ -10,6 +10,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
+#include "core/db/StepSettings.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -74,6 +75,7 @@ bool TodaysOffer::init() {
     GameNodeHooks& hooks = GameNodeHooks::shared();
     hooks.todaysOfferReducePrice = [] { return sharedManager()->getReducePrice(); };
     hooks.completeTodaysOffer = [] { sharedManager()->setCompleteTodaysOffer(); };
+    hooks.recordTodaysOffer = [] { sharedManager()->recordCompletion(); };
     isCompleted = false;
     loadDragonData();
     if (!isCompleted) loadTodaysOfferButton();
@@ -151,8 +153,15 @@ int TodaysOffer::getTotalAdsCount() const {
 
 void TodaysOffer::updateAdsCount() {
     ++adsSeen;
+    // The last video's count is kept by the step that gives the free dragon.
+    if (adsSeen >= adsTotal) return;
     settings()->setIntegerForKey(kAdsSeenKey, adsSeen);
     settings()->flush();
+}
+
+void TodaysOffer::recordCompletion() {
+    db::StepSettings::setStringForKey(kLastBuyKey, GameApplication::getCurrentDate());
+    db::StepSettings::setIntegerForKey(kAdsSeenKey, adsSeen);
 }
 
 void TodaysOffer::setCompleteTodaysOffer() {

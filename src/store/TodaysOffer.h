@@ -50,6 +50,9 @@ class TodaysOffer : public HudFeatureNode {
     int getTotalAdsCount() const;
     void updateAdsCount();
     void setCompleteTodaysOffer();
+    // The day's offer taken, and the videos seen for it, written inside the step that stores the
+    // dragon: a kill leaves the dragon and the day's record together, or neither.
+    void recordCompletion();
     bool isStartUpEnable() const;
     // Opens the panel over the HUD, with no further question (the start-up queue asks first).
     void loadTodaysOfferPanel();

@@ -1,5 +1,6 @@
 #include "store/TodaysOfferPanel.h"
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,14 @@ std::string offerImage(const char* name) {
 std::string amountOf(const std::string& price) {
     const std::vector<std::string> parts = GameApplication::componentSeparatedByString(price, ",");
     return parts.size() < 2 ? "0" : parts[1];
+}
+
+// The icon of the resource a one-item price is paid in, so the panel never shows one resource and
+// charges another; a price that names no resource keeps the gem icon of the offer's gem prices.
+std::string resourceIconOf(const std::string& price) {
+    const std::vector<std::string> parts = GameApplication::componentSeparatedByString(price, ",");
+    const int type = parts.size() < 2 ? 0 : std::atoi(parts[0].c_str());
+    return GlobalConstants::ResourcesPath + "r-" + std::to_string(type > 0 ? type : 2) + ".png";
 }
 
 engine::Size scaledSize(const engine::Node* node) {
@@ -186,7 +195,8 @@ void TodaysOfferPanel::loadProductInfo() {
     menu->setPosition(win.width / 2, win.height / 2 - backSize.height / 2 + buySize.height / 2 - 5 * s);
     addChild(menu, 1);
 
-    auto* gem = engine::Sprite::create(GlobalConstants::ResourcesPath + "r-2.png");
+    auto* gem = engine::Sprite::create(resourceIconOf(offer->getReducePrice()));
+    gem->setName("imgTodaysOfferResource");
     gem->setScale(30 * s / gem->getContentSize().width);
     const engine::Size gemSize = scaledSize(gem);
     gem->setPosition(menu->getPosition().x - gemSize.width / 2 - 10 * s, menu->getPosition().y);

@@ -1,11 +1,12 @@
 // The window of today's offer: the day's dragon with its name, element flags and skeleton, a
-// -50% badge, the full and the half gem price, a bar of the time left in the day, a buy button
-// and a video button with the count of videos watched out of those needed.
+// -50% badge, the full and the half price beside the icon of the resource they are paid in, a bar
+// of the time left in the day, a buy button and a video button with the count of videos watched
+// out of those needed.
 //
 // Rules it keeps:
 // - Everything it shows is read from TodaysOffer; the panel keeps no copy of the offer.
 // - Opening it reports goal type 207 once.
-// - Buy: short of the half price, the store opens for the missing gems and the panel stays.
+// - Buy: short of the half price, the store opens for what is missing and the panel stays.
 //   Otherwise the start-up queue is emptied, the panel closes and the island takes the dragon
 //   (an egg into the first nursery with a free slot, touch mode 10; else the inventory, touch
 //   mode 13); the island charges the half price and completes the offer.

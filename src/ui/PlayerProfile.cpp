@@ -7,8 +7,14 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/GameReports.h"
+#include "core/db/OwnedLists.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/registry.h"
 #include "engine/settings.h"
@@ -287,9 +293,19 @@ void PlayerProfile::givePromoCodeReward() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     if (settings->getBoolForKey(promoRedeemedKey(entry), false)) return;
     const std::string reward = promoReward(entry);
-    DBResources::addResource(reward);
-    settings->setBoolForKey(promoRedeemedKey(entry), true);
-    settings->flush();
+    {
+        // The gems and the code's mark are one step: never paid twice, never marked unpaid.
+        db::Transaction transaction(db::userDatabase());
+        DBResources::addResource(reward);
+        db::StepSettings::setBoolForKey(promoRedeemedKey(entry), true);
+        transaction.commit();
+        if (transaction.lost()) {
+            engine::log("PlayerProfile: promo code %d could not be paid; it stays unused", entry);
+            OwnedLists::shared().reloadAllResources();
+            GameReports::shared().updateResource();
+            return;
+        }
+    }
     for (const auto& item : GameApplication::componentSeparatedByString(reward, ";")) {
         const auto parts = GameApplication::componentSeparatedByString(item, ",");
         if (parts.size() != 2) continue;

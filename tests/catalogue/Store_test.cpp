@@ -237,11 +237,11 @@ TEST_F(StoreTest, APressChecksInOrderAndABuyHandsTheProductToTheIsland) {
         const char* message;
     } cases[] = {
         {"locked and sold out", 5, -1, 0, "1,100", 1, "Level 5 Requried"},
-        {"sold out", 1, -1, 0, "1,100", 3, "You allready buy max number of Earth Dragon"},
+        {"sold out", 1, -1, 0, "1,100", 3, "You allready buy max number of Earth"},
         {"builder busy and unaffordable", 1, 1, 1, "1,99999999", 2,
-         "Free builder or buy anorher builder hut to buy Earth Dragon"},
+         "Free builder or buy anorher builder hut to buy Earth"},
         {"a negative builder column", 1, 1, -1, "1,100", 2,
-         "Free builder or buy anorher builder hut to buy Earth Dragon"},
+         "Free builder or buy anorher builder hut to buy Earth"},
     };
     auto* product = const_cast<DBProduct*>(first->product);
     // Every builder at work.

@@ -236,8 +236,11 @@ TEST_F(BreedLabTest, TheBarFollowsTheBreedingAndTutorialStepsLetOnlyTheirButtonW
     lab()->menuCallBack(menuButton("instant-breed"));
     EXPECT_EQ(amount(2), gems);
     goals->tutorialGoals.front()->goalInfo->goal_type = 53;
+    // The price of the time left, which the drawn child's breeding time sets.
+    const int price = Objects::bucksValueOfTime(lab()->getInstantTimeLeft());
+    ASSERT_GE(price, 1);
     lab()->menuCallBack(menuButton("instant-breed"));
-    EXPECT_EQ(amount(2), gems - 1);
+    EXPECT_EQ(amount(2), gems - price);
 }
 
 TEST_F(BreedLabTest, TheLabCannotBeSold) {

@@ -223,6 +223,8 @@ TEST_F(DailyTaskTest, ReportsCountOnTheCurrentDaysFirstTaskOfTheirTypeWithAToast
     DailyTaskManager::updateDailyTaskComplete(3, false);
     EXPECT_EQ(task(1, 0).task_complete_count, 0) << "day 2's time has not come";
     run->moveClock(86400);
+    // A second feeding task in day 2 (the sample's day asks for three kinds).
+    day(1).singleTasks[1]->dailySingleTask->task_type = 3;
     DailyTaskManager::updateDailyTaskComplete(3, false);
     EXPECT_EQ(manager()->currentDayIndex, 1);
     EXPECT_EQ(task(1, 0).task_complete_count, 1);
@@ -475,9 +477,8 @@ TEST_F(DailyTaskTest, AProcessKilledInsideCollectAllLeavesAllOfItOrNone) {
     ASSERT_NE(panel, nullptr);
     const int coins = amount(1), food = amount(3);
     // Killed as the day is marked collected: after every task and its credit.
-    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "my_daily_task", [&] {
-        panel->totalClaimCallBack(nullptr);
-    }));
+    ASSERT_TRUE(
+        db_test::killedAtWrite(SQLITE_UPDATE, "my_daily_task", [&] { panel->totalClaimCallBack(nullptr); }));
     restart();
     setLevel(6);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM my_daily_single_task WHERE status=1"), 4);

@@ -97,8 +97,8 @@ TEST_F(InstantPanelTest, EachKindHasItsTitleInCapitalsAndItsGainBlock) {
         {9, rock->objectIndex,
          GameApplication::capitalizeWord("Complete removing " + rock->catalogueRow()->name),
          "lblExperienceValue=+" + std::to_string(rock->catalogueRow()->experience)},
-        {11, 0, "COMPLETE HATCHING", "lblEggName=Fire Dragon"},
-        {12, 0, "COMPLETE BREEDING", "lblOffspringName=Fire Dragon"},
+        {11, 0, "COMPLETE HATCHING", "lblEggName=Fire"},
+        {12, 0, "COMPLETE BREEDING", "lblOffspringName=Fire"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

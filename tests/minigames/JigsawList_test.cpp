@@ -28,7 +28,7 @@ TEST_F(JigsawTest, TheDragonsPowerIsAttackSpeedAndDefenceWithoutHitPoints) {
     EXPECT_EQ(text(open->findDescendant("lblJigsawPower")), "PWR: 60");
     EXPECT_EQ(text(open->findByPath("//jigsawValueHp/lblValue")), "90");
     EXPECT_EQ(text(open->findByPath("//jigsawValueSpeed/lblValue")), "20");
-    EXPECT_EQ(text(open->findDescendant("lblJigsawProductName")), "Puzzle Dragon\nDragon");
+    EXPECT_EQ(text(open->findDescendant("lblJigsawProductName")), "Puzzle\nDragon");
 }
 
 TEST_F(JigsawTest, TheListShowsEachPuzzlesStateAndOnlyTheCurrentOneRuns) {

@@ -169,7 +169,7 @@ TEST_F(CrossBreedTest, ALevelThreeDragonAsksToLevelUpAndYesOpensItsPanel) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getTitle(), "Can't Breed???");
     EXPECT_EQ(alert->getMessage(),
-              "You need at least level 4 Dragon. Do you want to level up Earth Dragon Dragon?");
+              "You need at least level 4 Dragon. Do you want to level up Earth Dragon?");
     EXPECT_EQ(alert->alertTag, CrossBreedPanel::kLevelAlertTag);
     p->alertViewCallBack(1, 0);
     EXPECT_EQ(CrossBreedPanel::sharedManager(), p);

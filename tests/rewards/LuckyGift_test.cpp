@@ -137,7 +137,7 @@ TEST_F(LuckyGiftTest, TheDragonPrizeIsAnUnownedGemDragonOr3003) {
     const struct {
         int level;
         std::set<int> allowed;
-    } cases[] = {{6, {3003}}, {14, {3010}}, {21, {3010, 3011}}};
+    } cases[] = {{6, {3003}}, {14, {3003, 3010}}, {21, {3003, 3010, 3011}}};
     for (const auto& c : cases) {
         setLevel(c.level);
         std::set<int> seen;

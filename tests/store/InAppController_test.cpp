@@ -179,3 +179,13 @@ TEST_F(Flow, CreditsTheDatabaseCouldNotKeepLeaveThePurchasePendingForTheNextRepo
     EXPECT_EQ(number(user(), "SELECT count(*) FROM my_product WHERE productid=3626"), 1);
     EXPECT_EQ(pending(), "pack2");
 }
+
+// An id an earlier catalogue sold: nothing is paid, so its once-key is not spent and the purchase
+// stays pending for a catalogue that knows it.
+TEST_F(Flow, APurchaseOfAnUnknownProductKeepsItsKeyAndStaysPending) {
+    start("org.velk.islands.retired");
+    success("org.velk.islands.retired", "t9");
+    EXPECT_FALSE(InAppController::isCredited("t9"));
+    EXPECT_EQ(pending(), "org.velk.islands.retired");
+    EXPECT_EQ(logCount("InApp: purchase org.velk.islands.retired not credited (unknown product)"), 1u);
+}

@@ -9,6 +9,7 @@
 #include "engine/sprite.h"
 #include "island/GameHud.h"
 #include "island/StartUpPanel.h"
+#include "java/natives.h"
 #include "panels/StandInsCatalogue.h"
 #include "rewards/PiggyBankManager.h"
 #include "store/InAppCollection.h"
@@ -180,14 +181,14 @@ TEST_F(SellingPanels, ThePackOffersCardsCycleAndABoughtPackWaitsInTheChestWithIt
     ASSERT_NE(offer, nullptr);
     EXPECT_EQ(logCount("Goal: report 210"), 1u);
     EXPECT_EQ(offer->cardAmount[1]->getString(), "35000");
-    EXPECT_EQ(offer->cardAmount[2]->getString(), "Comet Dragon");
+    EXPECT_EQ(offer->cardAmount[2]->getString(), "Comet");
     EXPECT_FALSE(offer->cardIcon[2]->isVisible());
     EXPECT_EQ(offer->cardAmount[0]->getString(), "50");
-    const char* cycle[] = {"15000", "Dawn Dragon", "50", "15000"};
+    const char* cycle[] = {"15000", "Dawn", "50", "15000"};
     for (const char* shown : cycle) {
         offer->setCellForIndex(0);
         EXPECT_EQ(offer->cardAmount[0]->getString(), shown);
-        EXPECT_EQ(offer->cardIcon[0]->isVisible(), std::string(shown) != "Dawn Dragon");
+        EXPECT_EQ(offer->cardIcon[0]->isVisible(), std::string(shown) != "Dawn");
     }
 
     const struct {
@@ -212,6 +213,44 @@ TEST_F(SellingPanels, ThePackOffersCardsCycleAndABoughtPackWaitsInTheChestWithIt
         EXPECT_EQ(run->find("InAppPack2"), nullptr);
         EXPECT_NE(run->find("InAppCollection"), nullptr);
     }
+}
+
+// On phones a finished purchase is often reported only at the next launch, when no pack panel
+// waits for it: the card it was bought from is still paid, through the chest, once.
+TEST_F(SellingPanels, APackBoughtBeforeARestartIsPaidAsItsCardOnce) {
+    launch();
+    ASSERT_NE(opened<InAppPack2>(604, "InAppPack2"), nullptr);
+    run->advance(1);
+    engine::Node* card = run->find("packCard-1");
+    ASSERT_NE(card, nullptr);
+    // The card's picture is centred on the card.
+    ASSERT_TRUE(run->tap(card->convertToWorldSpace(engine::Vec2(0, 0))));
+    ASSERT_EQ(java::FakeJava::pendingPurchase(), "org.velk.islands.pack.9.99");
+    const int gems0 = gems();
+    const int coins0 = coins();
+    ASSERT_TRUE(run->restart());
+    ASSERT_TRUE(run->waitForText("scene GameNode", 15));
+    run->advance(1);
+    for (int report = 0; report < 2; ++report) {
+        java::Natives::deliverFromText(java::kInAppPurchase, "onProductPurchasedInapp",
+                                       {"org.velk.islands.pack.9.99", "order-7", "token"});
+        run->frame();
+    }
+    EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "2,150;1,35000;3,0;-1,3627");
+    EXPECT_TRUE(settings()->getBoolForKey("InX2Disable"));
+    EXPECT_EQ(logCount("InApp: purchase org.velk.islands.pack.9.99 not credited (already credited)"), 1u);
+    EXPECT_EQ(settings()->getStringForKey("strInAppIdentifier"), "pack2");
+    // Nothing is paid directly: the chest pays it, undoubled.
+    EXPECT_EQ(gems(), gems0);
+    engine::Node* chest = run->find("imgInAppChest");
+    ASSERT_NE(chest, nullptr);
+    ASSERT_TRUE(run->tap(harness::Harness::centreOf(chest)));
+    run->advance(1.5);
+    ASSERT_TRUE(run->tapNode("btnCollect"));
+    EXPECT_EQ(gems(), gems0 + 150);
+    EXPECT_EQ(coins(), coins0 + 35000);
+    const bool placed = logCount("InAppCollection: product 3627 has no place") == 0;
+    EXPECT_EQ(settings()->getStringForKey("InAppCollection"), placed ? "" : "-1,3627");
 }
 
 TEST_F(SellingPanels, TheOlderPackPanelParksItsPackWithoutTheFlag) {

@@ -11,6 +11,7 @@
 #include "engine/label.h"
 #include "engine/random.h"
 #include "engine/settings.h"
+#include "engine/sprite.h"
 #include "habitats/Nursery.h"
 #include "island/Objects.h"
 #include "island/PlacingFixture.h"
@@ -28,6 +29,11 @@ class TodaysOfferTest : public PlacingTest {
     }
     static TodaysOffer* offer() { return TodaysOffer::sharedManager(); }
     static engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
+    // The day's pick at level 14 falls on the second of its two candidates, the Prism Dragon (after
+    // the Water Dragon, the fallback, which is within every player's reach).
+    static void pickThePrismDragon() {
+        TodaysOffer::random = [] { return 1u; };
+    }
     // The day evaluated again as on a new day, for a player of that level.
     void newDayAtLevel(int level) {
         setLevel(level);
@@ -80,7 +86,7 @@ TEST_F(TodaysOfferTest, TheDayPicksAnUnownedGemDragonOfTheLevelsWithinReachOr300
     const struct {
         int level;
         std::set<int> allowed;
-    } cases[] = {{1, {3003}}, {6, {3003}}, {14, {3010}}, {21, {3010, 3011}}};
+    } cases[] = {{1, {3003}}, {6, {3003}}, {14, {3003, 3010}}, {21, {3003, 3010, 3011}}};
     for (const auto& c : cases) {
         setLevel(c.level);
         std::set<int> seen;
@@ -103,18 +109,18 @@ TEST_F(TodaysOfferTest, TheFirstStartOfADayStoresTheDragonAndLaterStartsKeepItAn
     EXPECT_EQ(settings()->getStringForKey("TodaysOfferKeyForDate"), today);
     EXPECT_EQ(settings()->getIntegerForKey("TodaysOfferKeyForProduct"), 3003);
     EXPECT_EQ(settings()->getIntegerForKey("TodaysOfferKeyForAdsSeen"), 0);
-    EXPECT_EQ(countSince(0, "TodaysOffer: 3003 1,750 107"), 1u);
+    EXPECT_EQ(countSince(0, "TodaysOffer: 3003 2,15 2"), 1u);
     // 12:00 UTC and the seconds of the start: half a day to go.
     EXPECT_LE(offer()->timeLeft, 43199);
     EXPECT_GT(offer()->timeLeft, 43100);
 
     setLevel(14);
-    offer()->updateAdsCount();
+    // One of the day's two videos watched.
     offer()->updateAdsCount();
     const size_t from = mark();
     restart();
     EXPECT_EQ(offer()->offerProduct->productid, 3003);
-    EXPECT_EQ(offer()->adsSeen, 2);
+    EXPECT_EQ(offer()->adsSeen, 1);
     EXPECT_EQ(countSince(from, "TodaysOffer: "), 0u);
     EXPECT_NE(offer()->offerMenu, nullptr);
 
@@ -133,6 +139,7 @@ TEST_F(TodaysOfferTest, TheFirstStartOfADayStoresTheDragonAndLaterStartsKeepItAn
 TEST_F(TodaysOfferTest, TheCountdownEndsAt235959AndTheNextTickPicksTheNewDay) {
     launch();
     setLevel(14);
+    pickThePrismDragon();
     offer()->updateAdsCount();
     // 23:59:59 of the same day.
     run->setClock(kHudClock + 43199);
@@ -170,6 +177,7 @@ TEST_F(TodaysOfferTest, TheButtonComesInFromLevelSixOrWithItsTutorialGoal) {
 
 TEST_F(TodaysOfferTest, BuyingWithEnoughGemsHandsTheEggToTheNurseryAndCompletesTheDay) {
     launch();
+    pickThePrismDragon();
     newDayAtLevel(14);
     gems(74);
     size_t from = mark();
@@ -179,7 +187,7 @@ TEST_F(TodaysOfferTest, BuyingWithEnoughGemsHandsTheEggToTheNurseryAndCompletesT
     EXPECT_EQ(text(panel, "lblTodaysOfferHalfPrice"), "75");
     EXPECT_EQ(text(panel, "lblTodaysOfferPrice"), "150");
     EXPECT_EQ(text(panel, "lblVideoCounter"), "0/10");
-    EXPECT_EQ(text(panel, "lblTodaysOfferTitle"), "Prism Dragon " + app()->themeWord);
+    EXPECT_EQ(text(panel, "lblTodaysOfferTitle"), "Prism " + app()->themeWord);
     EXPECT_EQ(text(panel, "lblTodaysOfferTime"), Objects::convertTimeToString(offer()->timeLeft));
 
     // Short by one: the store opens for gems and the panel stays.
@@ -205,6 +213,7 @@ TEST_F(TodaysOfferTest, BuyingWithEnoughGemsHandsTheEggToTheNurseryAndCompletesT
 
 TEST_F(TodaysOfferTest, TheTenthVideoGivesTheDragonFreeOnceAndTheInventoryTakesItWhenNurseriesAreFull) {
     launch();
+    pickThePrismDragon();
     newDayAtLevel(14);
     fillNursery();
     gems(500);
@@ -231,6 +240,45 @@ TEST_F(TodaysOfferTest, TheTenthVideoGivesTheDragonFreeOnceAndTheInventoryTakesI
     EXPECT_EQ(app()->inventoryProducts.size(), inventory + 1);
     EXPECT_EQ(amount(2), 500);
     EXPECT_EQ(hud()->getChildByName("TodaysOfferPanel"), panel);
+}
+
+TEST_F(TodaysOfferTest, TheFallbackDragonIsSoldForGemsUnderTheIconOfItsPricesResource) {
+    launch();
+    // A new player's day: the Water Dragon, the one gem dragon within reach, at 15 gems.
+    ASSERT_EQ(offer()->offerProduct->productid, 3003);
+    ASSERT_EQ(offer()->getReducePrice(), "2,15");
+    const int coins = amount(1);
+    gems(20);
+    TodaysOfferPanel* panel = openPanel();
+    ASSERT_NE(panel, nullptr);
+    auto* icon = dynamic_cast<engine::Sprite*>(panel->findDescendant("imgTodaysOfferResource"));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->getFileName(), "Images/Resources/r-2.png");
+    EXPECT_EQ(text(panel, "lblTodaysOfferHalfPrice"), "15");
+    ASSERT_TRUE(run->tapNode("btnBuy"));
+    run->advance(0.5);
+    EXPECT_EQ(hud()->getChildByName("TodaysOfferPanel"), nullptr);
+    EXPECT_EQ(amount(2), 5);
+    EXPECT_EQ(amount(1), coins);
+    EXPECT_EQ(ownedCopies(3003), 1u);
+    EXPECT_TRUE(offer()->isCompleted);
+
+    // Whatever a price is paid in, the panel shows that resource's icon.
+    const struct {
+        const char* price;
+        const char* icon;
+    } cases[] = {{"1,1500", "Images/Resources/r-1.png"},
+                 {"3,40", "Images/Resources/r-3.png"},
+                 {"bad", "Images/Resources/r-2.png"}};
+    for (const auto& c : cases) {
+        offer()->offerProduct = DBProduct::getProductInfo(3003);
+        offer()->offerProduct->price = c.price;
+        TodaysOfferPanel* shown = TodaysOfferPanel::create();
+        ASSERT_NE(shown, nullptr) << c.price;
+        auto* sprite = dynamic_cast<engine::Sprite*>(shown->findDescendant("imgTodaysOfferResource"));
+        ASSERT_NE(sprite, nullptr) << c.price;
+        EXPECT_EQ(sprite->getFileName(), c.icon) << c.price;
+    }
 }
 
 TEST_F(TodaysOfferTest, ADayOfNoVideosShowsZeroOfZeroAndVideosNeverGrant) {

@@ -28,7 +28,7 @@ TEST(GoalListOldScript, SkipsChargeFiveGemsGroupsPayTogetherAndGoTakesThePlayerT
 
     const std::string poor = between(out, "== skip without the gems", "== go");
     EXPECT_EQ(poor.find("GoalList: skip"), std::string::npos) << out;
-    EXPECT_NE(poor.find("open AlertView"), std::string::npos) << out;
+    EXPECT_NE(poor.find("open MovieTheaterPanel"), std::string::npos) << out;
     EXPECT_NE(poor.find("gems 4,"), std::string::npos) << out;
     EXPECT_NE(poor.find("9|0|0"), std::string::npos) << out;
 

@@ -24,7 +24,7 @@ TEST(PortalScript, ADragonGathersAnOrbThatThePortalCounts) {
     EXPECT_NE(orbs.find("text=\"Earth Orb\""), std::string::npos) << out;
     EXPECT_NE(orbs.find("text=\"Fire Orb\""), std::string::npos) << out;
     EXPECT_NE(orbs.find("text=\"Gathering Earth Orb\""), std::string::npos) << out;
-    EXPECT_NE(orbs.find("text=\"Earth Dragon Dragon\""), std::string::npos) << out;
+    EXPECT_NE(orbs.find("text=\"Earth Dragon\""), std::string::npos) << out;
 
     const std::string sent = between(out, "== the Earth Dragon sent", "== ten minutes later");
     EXPECT_NE(sent.find("text=\"Gather x1\""), std::string::npos) << out;

@@ -17,7 +17,7 @@ TEST(TodaysOfferScript, TenVideosGiveTheDayDragonAndTheNextDayPicksAnother) {
     // The new player's first day offers the fallback; the level-14 player's next day the one gem
     // dragon within reach.
     const std::string first = r.between("== a new player of level 14", "== the next day");
-    EXPECT_NE(first.find("TodaysOffer: 3003 1,750 107"), std::string::npos) << first;
+    EXPECT_NE(first.find("TodaysOffer: 3003 2,15 2"), std::string::npos) << first;
     const std::string day = r.between("== the next day", "== today's offer");
     EXPECT_NE(day.find("TodaysOffer: 3010 2,75 10"), std::string::npos) << day;
     EXPECT_NE(day.find("settings TodaysOfferKeyForProduct = 3010 (int)"), std::string::npos) << day;
@@ -26,7 +26,7 @@ TEST(TodaysOfferScript, TenVideosGiveTheDayDragonAndTheNextDayPicksAnother) {
     EXPECT_TRUE(follows(day, "close AdsPackChest", "open TodaysOfferPanel")) << day;
 
     const std::string panel = r.between("== today's offer", "== videos for the dragon");
-    for (const char* text : {"text=\"Prism Dragon Dragon\"", "name=lblTodaysOfferHalfPrice", "text=\"75\"",
+    for (const char* text : {"text=\"Prism Dragon\"", "name=lblTodaysOfferHalfPrice", "text=\"75\"",
                              "text=\"150\"", "text=\"-50%\"", "text=\"0/10\"", "text=\" 13h 59m 43s\"",
                              "p3010b.json track0=idle(loop)", "name=btnTodaysOffer", "world=(1808,495)"})
         EXPECT_NE(panel.find(text), std::string::npos) << text << "\n" << panel;
@@ -57,9 +57,9 @@ TEST(TodaysOfferScript, TenVideosGiveTheDayDragonAndTheNextDayPicksAnother) {
     EXPECT_NE(again.find("TodaysOffer name=TodaysOffer"), std::string::npos) << again;
     EXPECT_EQ(again.find("menuTodaysOffer"), std::string::npos) << again;
 
-    // The Prism Dragon is owned now: the next day falls back to 3003.
+    // The Prism Dragon is owned now: the next day offers the one gem dragon left, the Water Dragon.
     const std::string later = r.between("== a day later a new dragon", "end frames=");
-    EXPECT_NE(later.find("TodaysOffer: 3003 1,750 107"), std::string::npos) << later;
+    EXPECT_NE(later.find("TodaysOffer: 3003 2,15 2"), std::string::npos) << later;
     EXPECT_NE(later.find("settings TodaysOfferKeyForDate = 2026-03-16 (string)"), std::string::npos) << later;
     EXPECT_NE(later.find("missing: 0"), std::string::npos) << later;
 }

@@ -259,7 +259,7 @@ TEST_F(CollectionCellTest, OwnedUnlockedDragonShowsInColour) {
         if (child->getLocalZOrder() == 1) flags = child;
     }
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->getString(), "Earth Dragon");
+    EXPECT_EQ(name->getString(), "Earth");
     EXPECT_EQ(name->getColor(), engine::Color3B(70, 34, 0));
     EXPECT_EQ(name->getPosition(), engine::Vec2(0, -105));
     ASSERT_NE(flags, nullptr);

@@ -142,6 +142,29 @@ TEST_F(ProfileTest, OnlyAnExactCodePaysItsGemsOnceWithAFlyInFromThePromoPlate) {
     EXPECT_EQ(stored.find("VELKSAMPLE"), std::string::npos);
 }
 
+// The database refuses the gems (a full disk): the code is not marked, nothing flies in, and the
+// code pays once there is room again.
+TEST_F(ProfileTest, APromoCodeWhoseGemsAreNotStoredStaysUnused) {
+    open();
+    const int gems = amount(2);
+    sqlite3* player = run->app() ? static_cast<GameApplication*>(run->app())->UserDatabase : nullptr;
+    ASSERT_NE(player, nullptr);
+    const auto pages = [&](const std::string& sql) {
+        sqlite3_exec(player, sql.c_str(), nullptr, nullptr, nullptr);
+    };
+    pages("CREATE TRIGGER full BEFORE UPDATE ON resources BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+    testing::internal::CaptureStdout();
+    enter("btnPromo", "VELKSAMPLE03");
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(amount(2), gems);
+    EXPECT_FALSE(settings()->getBoolForKey("promoCodeRedeemed_3"));
+    EXPECT_TRUE(flyIns.empty());
+    pages("DROP TRIGGER full");
+    enter("btnPromo", "VELKSAMPLE03");
+    EXPECT_EQ(amount(2), gems + 150);
+    EXPECT_TRUE(settings()->getBoolForKey("promoCodeRedeemed_3"));
+}
+
 TEST_F(ProfileTest, ThePromoFieldLiftsTheContentAboveTheKeyboardAndBack) {
     PlayerProfile* profile = open();
     ASSERT_TRUE(tap(centreOf(run->find("btnPromo"))));

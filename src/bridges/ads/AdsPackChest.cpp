@@ -4,6 +4,8 @@
 
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -12,6 +14,7 @@
 #include "island/GameHud.h"
 #include "island/StartUpPanel.h"
 #include "skeleton/skeleton.h"
+#include "store/InAppCollection.h"
 #include "ui/ScrollableButton.h"
 #include "ui/SpineObject.h"
 #include "ui/UiMetrics.h"
@@ -206,11 +209,18 @@ void AdsPackChest::buttonClicked(engine::Ref* sender) {
     GameHud* hud = application ? application->currentHud : nullptr;
     StartUpPanel::sharedManager()->clearStartUp();
     removeFromParentAndCleanup(true);
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setStringForKey("InAppCollection", reward);
-    settings->flush();
-    settings->setIntegerForKey(key, 0);
-    settings->flush();
+    {
+        // The chest joins what waits in the reward chest (a pack's dragon not yet placed stays),
+        // and its video count starts again, in one step.
+        db::Transaction transaction(application ? application->UserDatabase : nullptr);
+        InAppCollection::parkReward(reward, false);
+        db::StepSettings::setIntegerForKey(key, 0);
+        transaction.commit();
+        if (transaction.lost()) {
+            engine::log("AdsPackChest: the chest could not be handed over; it stays");
+            return;
+        }
+    }
     if (hud) hud->loadStorePanel(602);
 }
 

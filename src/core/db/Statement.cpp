@@ -1,5 +1,7 @@
 #include "core/db/Statement.h"
 
+#include "core/db/Transaction.h"
+
 #include <atomic>
 #include <cstdio>
 #include <functional>
@@ -241,7 +243,11 @@ bool Statement::stepRow() {
 }
 
 bool Statement::stepDone() {
-    return stmt_ && sqlite3_step(stmt_) == SQLITE_DONE;
+    if (!stmt_) return false;
+    if (sqlite3_step(stmt_) == SQLITE_DONE) return true;
+    // A paying step must know that part of it was not written.
+    if (!sqlite3_stmt_readonly(stmt_)) Transaction::noteFailedWrite(database_);
+    return false;
 }
 
 int Statement::columnCount() const {

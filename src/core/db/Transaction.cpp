@@ -3,7 +3,9 @@
 #include <map>
 #include <mutex>
 
+#include "core/db/Statement.h"
 #include "engine/log.h"
+#include "engine/settings.h"
 
 namespace db {
 
@@ -19,13 +21,108 @@ Transaction* openOn(sqlite3* database) {
     return it == gOpen.end() ? nullptr : it->second;
 }
 
+constexpr char kJournalTable[] =
+    "CREATE TABLE IF NOT EXISTS settings_journal (seq INTEGER PRIMARY KEY, key TEXT NOT NULL, "
+    "kind TEXT NOT NULL, value)";
+
+void setInStore(engine::UserDefault& store, const SettingWrite& write) {
+    const auto* number = std::get_if<int64_t>(&write.value);
+    const auto* real = std::get_if<double>(&write.value);
+    const auto* text = std::get_if<std::string>(&write.value);
+    const int64_t n = number ? *number : 0;
+    const double d = real ? *real : 0.0;
+    if (write.kind == "delete")
+        store.deleteValueForKey(write.key);
+    else if (write.kind == "bool")
+        store.setBoolForKey(write.key, n != 0);
+    else if (write.kind == "int")
+        store.setIntegerForKey(write.key, static_cast<int>(n));
+    else if (write.kind == "int64")
+        store.setInt64ForKey(write.key, n);
+    else if (write.kind == "float")
+        store.setFloatForKey(write.key, static_cast<float>(d));
+    else if (write.kind == "double")
+        store.setDoubleForKey(write.key, d);
+    else if (write.kind == "string")
+        store.setStringForKey(write.key, text ? *text : std::string());
+    else
+        engine::log("settings journal: \"%s\" has an unknown kind \"%s\"; skipped", write.key.c_str(),
+                    write.kind.c_str());
+}
+
+bool insertJournalRow(sqlite3* database, const SettingWrite& write) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        {
+            Statement insert(database, "INSERT INTO settings_journal (key, kind, value) VALUES (?, ?, ?)");
+            if (insert.prepared()) {
+                insert.bind(1, write.key);
+                insert.bind(2, write.kind);
+                if (const auto* number = std::get_if<int64_t>(&write.value))
+                    insert.bind(3, *number);
+                else if (const auto* real = std::get_if<double>(&write.value))
+                    insert.bind(3, *real);
+                else if (const auto* text = std::get_if<std::string>(&write.value))
+                    insert.bind(3, *text);
+                return insert.stepDone();
+            }
+        }
+        // A database made before the journal existed (or a bare test file): it joins the action.
+        if (attempt == 0 && !ensureSettingsJournal(database)) return false;
+    }
+    return false;
+}
+
 }  // namespace
 
-Transaction::Transaction(sqlite3* database) : database_(database) {
+bool ensureSettingsJournal(sqlite3* database) {
+    if (!database) return false;
+    if (sqlite3_exec(database, kJournalTable, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    engine::log("settings journal: the table could not be made (%s)", sqlite3_errmsg(database));
+    return false;
+}
+
+int applySettingsJournal(sqlite3* database) {
+    if (!database) return 0;
+    std::vector<SettingWrite> writes;
+    {
+        Statement exists(database,
+                         "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='settings_journal'");
+        if (!exists.prepared() || !exists.stepRow() || exists.columnInt(0) == 0) return 0;
+    }
+    {
+        Statement read(database, "SELECT key, kind, typeof(value), value FROM settings_journal ORDER BY seq");
+        while (read.prepared() && read.stepRow()) {
+            SettingWrite write{read.columnText(0), read.columnText(1), std::monostate{}};
+            const std::string type = read.columnText(2);
+            if (type == "integer")
+                write.value = read.columnInt64(3);
+            else if (type == "real")
+                write.value = read.columnDouble(3);
+            else if (type == "text")
+                write.value = read.columnText(3);
+            writes.push_back(std::move(write));
+        }
+    }
+    if (writes.empty()) return 0;
+    engine::UserDefault& store = *engine::UserDefault::getInstance();
+    for (const SettingWrite& write : writes)
+        setInStore(store, write);
+    store.flush();
+    if (sqlite3_exec(database, "DELETE FROM settings_journal WHERE 1", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        engine::log("settings journal: could not be emptied (%s)", sqlite3_errmsg(database));
+    engine::log("load: %zu settings of an interrupted step applied", writes.size());
+    return static_cast<int>(writes.size());
+}
+
+Transaction::Transaction(sqlite3* database, Kind kind)
+    : database_(database), allOrNothing_(kind == Kind::AllOrNothing) {
     if (!database_) return;
     // Inside an outer action it joins that one, even when SQLite has ended the outer transaction:
     // what it writes then belongs to the rest of the outer action and is rolled back with it.
-    if (openOn(database_)) {
+    if ((outer_ = openOn(database_))) {
+        // A paying step inside makes the rest of the action all or nothing with it.
+        if (allOrNothing_) outer_->allOrNothing_ = true;
         beforeWrite(database_);
         return;
     }
@@ -47,6 +144,10 @@ Transaction::~Transaction() {
     commit();
 }
 
+bool Transaction::lost() const {
+    return lost_ || (outer_ && outer_->lost_);
+}
+
 // Any commit while an action's transaction is open but our own is a write that ran on its own
 // after SQLite ended the transaction: it is turned into a rollback.
 int Transaction::refuseStrayCommit(void* transaction) {
@@ -61,6 +162,56 @@ void Transaction::beforeWrite(sqlite3* database) {
     open->lost_ = true;
     if (sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
         engine::log("transaction: could not begin again (%s)", sqlite3_errmsg(database));
+}
+
+void Transaction::noteFailedWrite(sqlite3* database) {
+    Transaction* open = database ? openOn(database) : nullptr;
+    if (!open) return;
+    ++open->failedWrites_;
+    if ((open->allOrNothing_ || !open->settings_.empty()) && !open->lost_) {
+        engine::log("transaction: a write of a paying step failed; none of the step is stored");
+        open->lost_ = true;
+    }
+}
+
+bool Transaction::journalSetting(sqlite3* database, SettingWrite write) {
+    Transaction* open = database ? openOn(database) : nullptr;
+    if (!open) return false;
+    // A claim recorded after a write of its step failed would be recorded unpaid.
+    if (open->failedWrites_ > 0 && !open->lost_) {
+        engine::log("transaction: a write of a paying step failed; none of the step is stored");
+        open->lost_ = true;
+    }
+    beforeWrite(database);
+    if (!insertJournalRow(database, write)) {
+        // Without its journal row the key could not follow the rows: the action keeps neither.
+        engine::log("transaction: the setting \"%s\" could not be journalled (%s)", write.key.c_str(),
+                    sqlite3_errmsg(database));
+        open->lost_ = true;
+    }
+    open->settings_.push_back(std::move(write));
+    return true;
+}
+
+std::optional<SettingWrite> Transaction::pendingSetting(sqlite3* database, const std::string& key) {
+    Transaction* open = database ? openOn(database) : nullptr;
+    if (!open) return std::nullopt;
+    for (auto it = open->settings_.rbegin(); it != open->settings_.rend(); ++it)
+        if (it->key == key) return *it;
+    return std::nullopt;
+}
+
+void Transaction::applySettings() {
+    if (settings_.empty()) return;
+    engine::UserDefault& store = *engine::UserDefault::getInstance();
+    for (const SettingWrite& write : settings_)
+        setInStore(store, write);
+    settings_.clear();
+    // On the disk before the journal goes: a lost power must not leave neither.
+    store.flush();
+    if (sqlite3_exec(database_, "DELETE FROM settings_journal WHERE 1", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        engine::log("settings journal: could not be emptied (%s)", sqlite3_errmsg(database_));
 }
 
 void Transaction::commit() {
@@ -78,11 +229,17 @@ void Transaction::commit() {
             "none of it is stored");
         if (!sqlite3_get_autocommit(database_))
             sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+        settings_.clear();
         return;
     }
     // The hook is off by now: this commit is the action's own.
-    if (sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return;
+    if (sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        applySettings();
+        return;
+    }
     engine::log("transaction: commit failed (%s); rolled back", sqlite3_errmsg(database_));
+    lost_ = true;
+    settings_.clear();
     // Left open, the transaction would swallow every later write of the session.
     if (!sqlite3_get_autocommit(database_)) sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
 }

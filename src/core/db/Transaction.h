@@ -11,39 +11,88 @@
 // from there on its writes go into a new transaction of their own (the row layer asks for it
 // before each write) and that one is rolled back at the end instead of committed, with one log
 // line: such an action leaves none of itself. A write that bypasses the row layer meanwhile is
-// refused rather than committed on its own.
+// refused rather than committed on its own. A COMMIT that SQLite refuses (a locked or full
+// database) loses the action the same way.
+//
+// Settings keys of a step (see core/db/StepSettings.h) are kept with its rows: each is written to
+// the "settings_journal" table inside the same transaction, and only once the commit holds is it
+// set in the settings store, after which the journal rows go. A kill between the two leaves the
+// journal for the next start, which applies it before anything reads the settings store
+// (`applySettingsJournal`). A rolled-back action leaves both stores as they were.
 #pragma once
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
 namespace db {
+
+// One settings key written by a step: its kind as the settings store names it ("bool", "int",
+// "int64", "float", "double", "string") or "delete", and its value.
+struct SettingWrite {
+    std::string key;
+    std::string kind;
+    std::variant<std::monostate, int64_t, double, std::string> value;
+};
 
 class Transaction {
   public:
-    explicit Transaction(sqlite3* database);
+    // A step that pays, charges or records a claim is all or nothing: a write of it that fails
+    // (a refused row, a full disk) loses the whole action, where an ordinary action stores the
+    // rest. One that writes settings keys is always so: a claim must not be recorded without
+    // what it pays.
+    enum class Kind { Ordinary, AllOrNothing };
+
+    explicit Transaction(sqlite3* database, Kind kind = Kind::Ordinary);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
 
     // Commits now instead of at the end of the scope (rolls back when SQLite ended the
-    // transaction on the way); later calls do nothing.
+    // transaction on the way, or refused the commit); later calls do nothing.
     void commit();
     // Whether this object began the transaction (false when it joined an outer one, or when the
     // database would not begin one and the writes run one by one).
     bool owns() const { return owns_; }
-    // Whether SQLite ended this transaction before its end, so that it leaves nothing.
-    bool lost() const { return lost_; }
+    // Whether this transaction, or the action it joined, leaves nothing: SQLite ended it before
+    // its end, or its commit failed.
+    bool lost() const;
 
     // Called before each write of the row layer: when an action's transaction on the database was
     // ended by SQLite, opens the new one that keeps the rest of the action from being stored.
     static void beforeWrite(sqlite3* database);
+    // Called by the row layer when a write on the database fails.
+    static void noteFailedWrite(sqlite3* database);
+
+    // Keeps a settings key with the action open on `database`: journalled now, set in the store
+    // when the outermost transaction commits. False when no action is open there (the caller then
+    // writes the store itself).
+    static bool journalSetting(sqlite3* database, SettingWrite write);
+    // The value a key will have once the action open on `database` commits, when the action wrote
+    // it (the last write wins; "delete" gives an empty SettingWrite value of kind "delete").
+    static std::optional<SettingWrite> pendingSetting(sqlite3* database, const std::string& key);
 
   private:
     static int refuseStrayCommit(void* transaction);
+    void applySettings();
 
     sqlite3* database_;
+    Transaction* outer_ = nullptr;  // the action this one joined
     bool owns_ = false;
     bool lost_ = false;
+    bool allOrNothing_ = false;
+    int failedWrites_ = 0;
+    std::vector<SettingWrite> settings_;
 };
+
+// Creates the journal table when the player's database has none.
+bool ensureSettingsJournal(sqlite3* database);
+// Sets what a killed process left in the journal into the settings store, then empties the
+// journal. Returns how many keys it applied.
+int applySettingsJournal(sqlite3* database);
 
 }  // namespace db

@@ -221,7 +221,8 @@ TEST_F(ChestTest, AReadyChestKeepsItsRewardForTheRewardPanelAndStartsAgainFromZe
         EXPECT_TRUE(events().empty());
         EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "2,95;1,27500;3,1500;-1,3501");
         EXPECT_EQ(settings()->getIntegerForKey("adspacks.50", -1), 0);
-        EXPECT_GE(settings()->flushCount() - flushes, 2);
+        // Both keys reach the disk together, in one flush of the step.
+        EXPECT_EQ(settings()->flushCount() - flushes, 1);
         EXPECT_EQ(run->find("AdsPackChest"), nullptr);
         // The queue is emptied, not continued, and the reward panel is asked for.
         EXPECT_TRUE(startUpQueue().empty());
@@ -234,6 +235,16 @@ TEST_F(ChestTest, AReadyChestKeepsItsRewardForTheRewardPanelAndStartsAgainFromZe
     ASSERT_TRUE(run->waitForText("scene GameNode", 15));
     EXPECT_EQ(logCount("GameHud: panel 602 (InAppCollection)"), 1u);
     EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "2,95;1,27500;3,1500;-1,3501");
+}
+
+// A pack's dragon still waiting in the reward chest stays there beside the handed-over chest.
+TEST_F(ChestTest, AHandedOverChestJoinsWhatWaitsInTheRewardChest) {
+    launch();
+    settings()->setIntegerForKey("adspacks.50", 50);
+    settings()->setStringForKey("InAppCollection", "-1,3626");
+    tapChest(open(), 0);
+    EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "-1,3626;2,95;1,27500;3,1500;-1,3501");
+    EXPECT_EQ(settings()->getIntegerForKey("adspacks.50", -1), 0);
 }
 
 TEST_F(ChestTest, EachOpeningReportsToTheGoalsAndAClosingShowsTheNextStartUpPopup) {

@@ -8,7 +8,9 @@
 
 #include "DbFixture.h"
 #include "core/db/DBMyProduct.h"
+#include "core/db/StepSettings.h"
 #include "engine/log.h"
+#include "engine/settings.h"
 
 class Transactions : public DbFixture {
   protected:
@@ -57,6 +59,15 @@ TEST_F(Transactions, OneThatCommitsLeavesBoth) {
     EXPECT_EQ(owned(), 2);
 }
 
+class PayingSteps : public Transactions {
+  protected:
+    void SetUp() override {
+        Transactions::SetUp();
+        engine::UserDefault::getInstance()->setFilePath(folder + "/UserDefault.xml");
+        ASSERT_TRUE(db::ensureSettingsJournal(user()));
+    }
+};
+
 TEST_F(Transactions, AnInnerTransactionJoinsTheOuterOne) {
     {
         db::Transaction outer(user());
@@ -91,6 +102,42 @@ TEST_F(Transactions, AFailedStatementInsideStillCommitsTheRest) {
         EXPECT_FALSE(transaction.owns());
     }
     EXPECT_EQ(owned(), 1);
+}
+
+// A paying step keeps none of itself when one of its writes is refused: one opened as such, one
+// that records a settings key before or after the refused write, and one that joins an action.
+TEST_F(PayingSteps, ARefusedWriteOfAPayingStepLosesAllOfIt) {
+    exec(user(),
+         "CREATE TRIGGER r BEFORE INSERT ON my_product WHEN NEW.productid = 0 "
+         "BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    const struct {
+        const char* step;
+        bool allOrNothing, keyFirst, keyAfter, inner;
+    } steps[] = {{"opened as paying", true, false, false, false},
+                 {"a key, then the refused write", false, true, false, false},
+                 {"the refused write, then a key", false, false, true, false},
+                 {"a paying step inside an action", true, false, false, true}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.step);
+        {
+            db::Transaction outer(user());
+            db::Transaction transaction(user(), step.allOrNothing ? db::Transaction::Kind::AllOrNothing
+                                                                  : db::Transaction::Kind::Ordinary);
+            if (step.keyFirst) db::StepSettings::setIntegerForKey("paid", 1);
+            DBMyProduct good;
+            good.productid = 5;
+            good.insertIntoDatabase();
+            DBMyProduct refused;
+            testing::internal::CaptureStdout();
+            refused.insertIntoDatabase();
+            testing::internal::GetCapturedStdout();
+            if (step.keyAfter) db::StepSettings::setIntegerForKey("paid", 1);
+            EXPECT_TRUE(transaction.lost());
+            if (!step.inner) outer.commit();
+        }
+        EXPECT_EQ(owned(), 0);
+        EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("paid", -1), -1);
+    }
 }
 
 // A full disk: the file may not grow by another page. A write that needs one fails with
@@ -157,6 +204,127 @@ TEST_F(Transactions, AWriteAroundTheRowLayerAfterTheEndIsNotStoredOnItsOwn) {
     }
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(owned(), 0);
+}
+
+// A step's settings keys and rows: the store changes only when the rows are committed.
+class StepSettingsTest : public Transactions {
+  protected:
+    void SetUp() override {
+        Transactions::SetUp();
+        settingsFile = folder + "/UserDefault.xml";
+        store()->setFilePath(settingsFile);
+        // As the schema update at each start makes it.
+        ASSERT_TRUE(db::ensureSettingsJournal(user()));
+    }
+    static engine::UserDefault* store() { return engine::UserDefault::getInstance(); }
+    // The store as the next start reads it from its file.
+    int storedCoins() {
+        store()->reload();
+        return store()->getIntegerForKey("paid", -1);
+    }
+    int journalRows() { return number(user(), "SELECT count(*) FROM settings_journal"); }
+    std::string settingsFile;
+};
+
+TEST_F(StepSettingsTest, KeysReachTheStoreOnlyWhenTheActionCommits) {
+    {
+        db::Transaction transaction(user());
+        db::StepSettings::setIntegerForKey("paid", 5);
+        db::StepSettings::setStringForKey("list", "a");
+        db::StepSettings::setStringForKey("list", db::StepSettings::getStringForKey("list") + ";b");
+        DBMyProduct row;
+        row.insertIntoDatabase();
+        // The step reads back what it wrote; the store does not have it yet.
+        EXPECT_EQ(db::StepSettings::getIntegerForKey("paid"), 5);
+        EXPECT_EQ(store()->getIntegerForKey("paid", -1), -1);
+        EXPECT_EQ(journalRows(), 3);
+    }
+    EXPECT_EQ(storedCoins(), 5);
+    EXPECT_EQ(store()->getStringForKey("list"), "a;b");
+    EXPECT_EQ(store()->typeForKey("paid"), "int");
+    EXPECT_EQ(journalRows(), 0);
+    EXPECT_EQ(owned(), 1);
+
+    // Outside an action a key is set at once.
+    db::StepSettings::setIntegerForKey("paid", 6);
+    EXPECT_EQ(storedCoins(), 6);
+}
+
+TEST_F(StepSettingsTest, ARolledBackActionLeavesBothStores) {
+    exec(user(), "PRAGMA max_page_count=" + std::to_string(number(user(), "PRAGMA page_count")));
+    testing::internal::CaptureStdout();
+    {
+        db::Transaction transaction(user());
+        db::StepSettings::setIntegerForKey("paid", 5);
+        DBMyProduct large;
+        large.ext9 = std::string(20000, 'x');
+        large.insertIntoDatabase();
+        transaction.commit();
+        EXPECT_TRUE(transaction.lost());
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(storedCoins(), -1);
+    EXPECT_EQ(owned(), 0);
+}
+
+// A reader on a second connection holds its lock: SQLite refuses the COMMIT itself.
+TEST_F(StepSettingsTest, ACommitThatFailsLosesTheActionAndItsKeys) {
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/user.sqlite").c_str(), &reader), SQLITE_OK);
+    exec(reader, "BEGIN");
+    EXPECT_EQ(number(reader, "SELECT count(*) FROM my_product"), 0);
+    engine::Log::clear();
+    {
+        db::Transaction transaction(user());
+        db::StepSettings::setIntegerForKey("paid", 5);
+        DBMyProduct row;
+        row.insertIntoDatabase();
+        transaction.commit();
+        EXPECT_TRUE(transaction.lost());
+    }
+    EXPECT_EQ(engine::Log::count("transaction: commit failed"), 1u);
+    exec(reader, "COMMIT");
+    sqlite3_close(reader);
+    EXPECT_EQ(storedCoins(), -1);
+    EXPECT_EQ(owned(), 0);
+    EXPECT_EQ(journalRows(), 0);
+}
+
+// The child commits, but its settings store cannot be written (its folder is gone) and it is
+// killed as it empties the journal: as a process killed between the commit and the store.
+TEST_F(StepSettingsTest, AJournalLeftByAKillIsAppliedOnceAtTheNextStart) {
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        sqlite3* own = nullptr;
+        if (sqlite3_open((folder + "/user.sqlite").c_str(), &own) != SQLITE_OK) _exit(2);
+        app->UserDatabase = own;
+        store()->setFilePath(folder + "/gone/UserDefault.xml");
+        sqlite3_update_hook(
+            own,
+            [](void*, int kind, const char*, const char* table, sqlite3_int64) {
+                if (kind == SQLITE_DELETE && std::string(table) == "settings_journal") raise(SIGKILL);
+            },
+            nullptr);
+        {
+            db::Transaction transaction(own);
+            db::StepSettings::setIntegerForKey("paid", 5);
+            DBMyProduct row;
+            row.insertIntoDatabase();
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(owned(), 1);
+    EXPECT_EQ(storedCoins(), -1);
+    EXPECT_EQ(journalRows(), 1);
+
+    EXPECT_EQ(db::applySettingsJournal(user()), 1);
+    EXPECT_EQ(storedCoins(), 5);
+    EXPECT_EQ(journalRows(), 0);
+    EXPECT_EQ(db::applySettingsJournal(user()), 0);
 }
 
 TEST(TransactionWithoutDatabase, DoesNothing) {

@@ -1,0 +1,68 @@
+// The kill sweep's shim in velk-host: it counts the file calls between the two marks a script
+// prints, and kills the host just before the one it is told.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "HostRun.h"
+
+#ifdef VELK_KILLSWEEP_SHIM
+namespace {
+
+// A temporary folder, named without its trailing slash as the shim names the files in it.
+std::string tempFolder() {
+    std::string folder = harness::makeTempDir("velk-killsweep");
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return folder;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A set and a flush of one setting between the marks, another set after them.
+const char* const kScript =
+    "until \"scene GameNode\" 15; print killsweep-arm; settings killsweepProbe 7; print killsweep-disarm; "
+    "settings killsweepAfter 3";
+
+int runWithShim(const std::string& folder, const std::string& mode, const std::string& at) {
+    const std::string cmd = "LD_PRELOAD=" + std::string(VELK_KILLSWEEP_SHIM) + " KILLSWEEP_MODE=" + mode +
+                            " KILLSWEEP_AT=" + at + " KILLSWEEP_LOG=" + folder +
+                            "/shim.log KILLSWEEP_DIR=" + folder + " exec " + VELK_HOST_BIN +
+                            " --quiet --data " + folder + " -e '" + kScript + "' >/dev/null 2>&1";
+    return std::system(cmd.c_str());
+}
+
+TEST(KillSweepShim, CountsTheStepsFileCallsAndKillsAtTheOneAsked) {
+    const std::string counted = tempFolder();
+    EXPECT_EQ(runWithShim(counted, "count", ""), 0);
+    const std::string log = readFile(counted + "/shim.log");
+    // The set writes the store to a temporary file and renames it; the flush syncs it too. The
+    // marks themselves, printed to a pipe, and the set after the second mark do not count.
+    const std::string store = counted + "/UserDefault.xml";
+    EXPECT_NE(log.find("armed\n1 write " + counted + "/.UserDefault.xml.tmp-"), std::string::npos) << log;
+    EXPECT_NE(log.find("2 rename " + store + "\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("4 fsync " + counted + "/.UserDefault.xml.tmp-"), std::string::npos) << log;
+    EXPECT_NE(log.find("5 rename " + store + "\ndisarmed 5\n"), std::string::npos) << log;
+    harness::removeTree(counted);
+
+    // Killed just before the set's rename: the store on disk never saw the value.
+    const std::string killed = tempFolder();
+    const int status = runWithShim(killed, "kill", "2");
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_NE(readFile(killed + "/shim.log").find("2 rename " + killed + "/UserDefault.xml\n"),
+              std::string::npos);
+    EXPECT_EQ(readFile(killed + "/UserDefault.xml").find("killsweepProbe"), std::string::npos);
+    harness::removeTree(killed);
+}
+
+}  // namespace
+#endif

@@ -1,0 +1,288 @@
+// The kill sweep's shim: loaded into velk-host with LD_PRELOAD, it counts the calls that change a
+// file (write, sync, rename, unlink, truncate) while one step of a script runs, and kills the
+// process with SIGKILL just before the K-th of them, as a player's phone may die at any instant.
+//
+// Arming needs nothing of the host: the script prints a mark with the host's `print` command and
+// the shim sees it go out to the standard output ("killsweep-arm" starts the step, counting from
+// zero; "killsweep-disarm" ends it). Only calls between the marks count, from every thread, in the
+// order they are made; the game's steps run on the engine thread, so the order repeats from run to
+// run on the same script. Writes to the standard streams and to anything but a regular file (a
+// pipe, a terminal) do not count; a call on a path counts when the path lies in KILLSWEEP_DIR (all
+// paths when it is unset).
+//
+// KILLSWEEP_MODE=count  appends one line per counted call to KILLSWEEP_LOG: "N KIND FILE", and
+//                       "armed" / "disarmed N" at the marks.
+// KILLSWEEP_MODE=kill   with KILLSWEEP_AT=K: K >= 1 kills just before the K-th call, K = 0 at the
+//                       arming mark, "end" at the disarming mark. Before it dies it writes the
+//                       call it stopped ("K KIND FILE") to KILLSWEEP_LOG, so that the driver can
+//                       check that the run met the same call as the counting run.
+//
+// The calls are made through the C library's exported functions, which the shim interposes; the
+// library's own stdio writes do not pass through them, so the marks are seen in fwrite and
+// friends too (the C++ streams print through those).
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <signal.h>
+#include <stdarg.h>
+#include <stdatomic.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+static const char kArm[] = "killsweep-arm";
+static const char kDisarm[] = "killsweep-disarm";
+
+enum Mode { kOff, kCount, kKill };
+
+static enum Mode gMode = kOff;
+static long gAt = -1;  // -1: at the disarming mark
+static atomic_int gArmed;
+static atomic_long gCount;
+static int gLogFd = -1;
+static char gDir[PATH_MAX];
+static size_t gDirLen;
+
+// Writes straight to the kernel, past the interposed functions.
+static void rawWrite(int fd, const char* text, size_t n) {
+    while (n > 0) {
+        long w = syscall(SYS_write, fd, text, n);
+        if (w <= 0) return;
+        text += w;
+        n -= (size_t)w;
+    }
+}
+
+static void logLine(const char* fmt, ...) {
+    if (gLogFd < 0) return;
+    char line[PATH_MAX + 128];
+    va_list ap;
+    va_start(ap, fmt);
+    int n = vsnprintf(line, sizeof line - 1, fmt, ap);
+    va_end(ap);
+    if (n < 0) return;
+    if ((size_t)n > sizeof line - 2) n = (int)(sizeof line - 2);
+    line[n++] = '\n';
+    rawWrite(gLogFd, line, (size_t)n);
+}
+
+static void die(void) {
+    syscall(SYS_kill, getpid(), SIGKILL);
+    for (;;)
+        pause();
+}
+
+__attribute__((constructor)) static void setUp(void) {
+    const char* mode = getenv("KILLSWEEP_MODE");
+    if (!mode) return;
+    if (strcmp(mode, "count") == 0) {
+        gMode = kCount;
+    } else if (strcmp(mode, "kill") == 0) {
+        gMode = kKill;
+        const char* at = getenv("KILLSWEEP_AT");
+        gAt = at && strcmp(at, "end") != 0 ? strtol(at, NULL, 10) : -1;
+    } else {
+        return;
+    }
+    const char* log = getenv("KILLSWEEP_LOG");
+    if (log)
+        gLogFd = (int)syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    const char* dir = getenv("KILLSWEEP_DIR");
+    if (dir && realpath(dir, gDir)) gDirLen = strlen(gDir);
+}
+
+// The marks, in whatever goes to the standard output or error.
+static void watch(int fd, const void* buf, size_t n) {
+    if (gMode == kOff || (fd != 1 && fd != 2) || !buf) return;
+    if (memmem(buf, n, kArm, sizeof kArm - 1)) {
+        atomic_store(&gCount, 0);
+        atomic_store(&gArmed, 1);
+        logLine("armed");
+        if (gMode == kKill && gAt == 0) {
+            logLine("0 arm -");
+            die();
+        }
+    } else if (memmem(buf, n, kDisarm, sizeof kDisarm - 1) && atomic_load(&gArmed)) {
+        atomic_store(&gArmed, 0);
+        logLine("disarmed %ld", atomic_load(&gCount));
+        if (gMode == kKill && gAt < 0) {
+            logLine("end disarm -");
+            die();
+        }
+    }
+}
+
+static void watchStream(FILE* f, const void* buf, size_t n) {
+    if (f == stdout)
+        watch(1, buf, n);
+    else if (f == stderr)
+        watch(2, buf, n);
+}
+
+static void counted(const char* kind, const char* file) {
+    long k = atomic_fetch_add(&gCount, 1) + 1;
+    if (gMode == kCount) {
+        logLine("%ld %s %s", k, kind, file);
+    } else if (gMode == kKill && k == gAt) {
+        logLine("%ld %s %s", k, kind, file);
+        die();
+    }
+}
+
+static void onFd(const char* kind, int fd) {
+    if (gMode == kOff || !atomic_load(&gArmed) || fd <= 2 || fd == gLogFd) return;
+    struct stat st;
+    if (syscall(SYS_fstat, fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    char link[64], file[PATH_MAX];
+    snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    long n = syscall(SYS_readlinkat, AT_FDCWD, link, file, sizeof file - 1);
+    if (n < 0) n = 0;
+    file[n] = '\0';
+    counted(kind, n ? file : "?");
+}
+
+static int inDir(const char* path, char* full) {
+    if (!path) return 0;
+    // The file may not exist (yet, or any more): resolve its folder.
+    char copy[PATH_MAX], folder[PATH_MAX];
+    snprintf(copy, sizeof copy, "%s", path);
+    char* slash = strrchr(copy, '/');
+    const char* base = path;
+    if (slash) {
+        *slash = '\0';
+        base = slash + 1;
+        if (!realpath(copy[0] ? copy : "/", folder)) snprintf(folder, sizeof folder, "%s", copy);
+    } else if (!getcwd(folder, sizeof folder)) {
+        folder[0] = '\0';
+    }
+    // A path too long to join is not the game's: it is not counted.
+    if (strlen(folder) + strlen(base) + 2 > PATH_MAX) return 0;
+    memcpy(full, folder, strlen(folder));
+    full[strlen(folder)] = '/';
+    strcpy(full + strlen(folder) + 1, base);
+    if (gDirLen == 0) return 1;
+    return strncmp(full, gDir, gDirLen) == 0 && (full[gDirLen] == '/' || full[gDirLen] == '\0');
+}
+
+static void onPath(const char* kind, const char* path) {
+    if (gMode == kOff || !atomic_load(&gArmed)) return;
+    char full[PATH_MAX];
+    if (inDir(path, full)) counted(kind, full);
+}
+
+#define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
+
+ssize_t write(int fd, const void* buf, size_t n) {
+    watch(fd, buf, n);
+    onFd("write", fd);
+    return REAL(write)(fd, buf, n);
+}
+
+ssize_t pwrite(int fd, const void* buf, size_t n, off_t off) {
+    onFd("pwrite", fd);
+    return REAL(pwrite)(fd, buf, n, off);
+}
+
+ssize_t pwrite64(int fd, const void* buf, size_t n, off64_t off) {
+    onFd("pwrite", fd);
+    return REAL(pwrite64)(fd, buf, n, off);
+}
+
+ssize_t writev(int fd, const struct iovec* iov, int count) {
+    for (int i = 0; i < count; ++i)
+        watch(fd, iov[i].iov_base, iov[i].iov_len);
+    onFd("writev", fd);
+    return REAL(writev)(fd, iov, count);
+}
+
+ssize_t pwritev(int fd, const struct iovec* iov, int count, off_t off) {
+    onFd("pwritev", fd);
+    return REAL(pwritev)(fd, iov, count, off);
+}
+
+int fsync(int fd) {
+    onFd("fsync", fd);
+    return REAL(fsync)(fd);
+}
+
+int fdatasync(int fd) {
+    onFd("fdatasync", fd);
+    return REAL(fdatasync)(fd);
+}
+
+int sync_file_range(int fd, off64_t off, off64_t n, unsigned int flags) {
+    onFd("sync_file_range", fd);
+    return REAL(sync_file_range)(fd, off, n, flags);
+}
+
+int ftruncate(int fd, off_t length) {
+    onFd("ftruncate", fd);
+    return REAL(ftruncate)(fd, length);
+}
+
+int ftruncate64(int fd, off64_t length) {
+    onFd("ftruncate", fd);
+    return REAL(ftruncate64)(fd, length);
+}
+
+int truncate(const char* path, off_t length) {
+    onPath("truncate", path);
+    return REAL(truncate)(path, length);
+}
+
+int rename(const char* from, const char* to) {
+    onPath("rename", to);
+    return REAL(rename)(from, to);
+}
+
+int renameat(int fromDir, const char* from, int toDir, const char* to) {
+    onPath("rename", to);
+    return REAL(renameat)(fromDir, from, toDir, to);
+}
+
+int renameat2(int fromDir, const char* from, int toDir, const char* to, unsigned int flags) {
+    onPath("rename", to);
+    return REAL(renameat2)(fromDir, from, toDir, to, flags);
+}
+
+int unlink(const char* path) {
+    onPath("unlink", path);
+    return REAL(unlink)(path);
+}
+
+int unlinkat(int dir, const char* path, int flags) {
+    onPath("unlink", path);
+    return REAL(unlinkat)(dir, path, flags);
+}
+
+int remove(const char* path) {
+    onPath("unlink", path);
+    return REAL(remove)(path);
+}
+
+size_t fwrite(const void* buf, size_t size, size_t n, FILE* f) {
+    watchStream(f, buf, size * n);
+    return REAL(fwrite)(buf, size, n, f);
+}
+
+size_t fwrite_unlocked(const void* buf, size_t size, size_t n, FILE* f) {
+    watchStream(f, buf, size * n);
+    return REAL(fwrite_unlocked)(buf, size, n, f);
+}
+
+int fputs(const char* s, FILE* f) {
+    watchStream(f, s, strlen(s));
+    return REAL(fputs)(s, f);
+}
+
+int puts(const char* s) {
+    watchStream(stdout, s, strlen(s));
+    return REAL(puts)(s);
+}
