@@ -1,5 +1,6 @@
 #include "engine/director.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/action.h"
@@ -167,7 +168,26 @@ void Director::reset() {
     endRequested_ = false;
     carry_ = 0;
     observer_ = nullptr;
-    overlay_ = nullptr;
+    setOverlayLayer(nullptr);
+}
+
+void Director::setOverlayLayer(Node* n) {
+    if (n == overlay_) return;
+    // In the order they opened, as a person would see them go with their layer.
+    const std::vector<Node*> open = std::move(overlayOpen_);
+    overlayOpen_.clear();
+    if (overlay_ && overlayObserver_)
+        for (Node* child : open)
+            if (child->getParent() == overlay_) overlayObserver_(child, false);
+    overlay_ = n;
+}
+
+void Director::notifyChildChange(Node* parent, Node* child, bool added) {
+    if (parent != overlay_ || !overlay_) return;
+    const auto at = std::find(overlayOpen_.begin(), overlayOpen_.end(), child);
+    if (added && at == overlayOpen_.end()) overlayOpen_.push_back(child);
+    if (!added && at != overlayOpen_.end()) overlayOpen_.erase(at);
+    if (overlayObserver_) overlayObserver_(child, added);
 }
 
 }  // namespace engine

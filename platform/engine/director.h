@@ -75,14 +75,14 @@ class Director {
 
     // The node the game marks as its overlay layer (its HUD): the host reports every child
     // added to it or removed from it.
-    void setOverlayLayer(Node* n) { overlay_ = n; }
+    // A layer that stops being the overlay (replaced, or going with its scene) closes what it
+    // reported open, so that every "open" has its "close".
+    void setOverlayLayer(Node* n);
     Node* getOverlayLayer() const { return overlay_; }
     void setOverlayObserver(std::function<void(Node* child, bool added)> fn) {
         overlayObserver_ = std::move(fn);
     }
-    void notifyChildChange(Node* parent, Node* child, bool added) {
-        if (parent == overlay_ && overlay_ && overlayObserver_) overlayObserver_(child, added);
-    }
+    void notifyChildChange(Node* parent, Node* child, bool added);
 
     // Drops the scene, timers, actions, listeners and caches (a restart in tests and the host).
     void reset();
@@ -106,6 +106,7 @@ class Director {
     std::function<void()> observer_;
     Node* overlay_ = nullptr;
     std::function<void(Node*, bool)> overlayObserver_;
+    std::vector<Node*> overlayOpen_;  // the children reported open and not closed yet
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;
     std::unique_ptr<EventDispatcher> dispatcher_;

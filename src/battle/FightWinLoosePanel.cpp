@@ -17,6 +17,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -224,23 +225,43 @@ void FightWinLoosePanel::loadAll() {
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
         "FightDragon_" + std::to_string(battleId_) + "_" + outcome, outcome, key, 0);
     if (isWin) {
-        PiggyBankManager::sharedManager()->addGemsInPiggyBankGems(5, 1);
-        recordWin();
+        if (!recordWin()) {
+            // Nothing of the win was kept: no reward is shown, the player fights it again.
+            isWin = false;
+            loadCommon();
+            addButton("btn-return.png", "", -230, &FightWinLoosePanel::returnHomeCallBack);
+            return;
+        }
         loadWinPanel();
     } else {
         loadLoosePanel();
     }
 }
 
-void FightWinLoosePanel::recordWin() {
+bool FightWinLoosePanel::recordWin() {
+    bool stored = false;
     {
+        // The win's rows, its reward, the bank's gems, the tower's floor and the first win's free
+        // spin are one step: a kill keeps all of them or none.
         db::Transaction transaction(db::userDatabase());
+        PiggyBankManager::sharedManager()->addGemsInPiggyBankGems(5, 1);
         updateWinLooseData();
-        const std::string reward = winReward();
-        if (!reward.empty()) DBResources::addResource(reward);
+        // Worked out once: the reward's own experience may raise the level the daily amounts
+        // rest on, and the screen must show what was paid.
+        paidReward_ = winReward();
+        if (!paidReward_.empty()) DBResources::addResource(paidReward_);
+        if (fightType == kTower) updateTowerOblivionWinLooseData();
+        if (spinEarned) SpinPanel::addSpin(1);
+        transaction.commit();
+        stored = !transaction.lost();
     }
-    // The floor lives in the settings: raised once the rows are stored.
-    if (fightType == kTower) updateTowerOblivionWinLooseData();
+    if (!stored) {
+        engine::log("FightWinLoosePanel: the win of battle %d was not stored", battleId_);
+        spinEarned = false;
+        PiggyBankManager::sharedManager()->loadPiggyBankGems();
+        db::reloadAfterLostStep();
+    }
+    return stored;
 }
 
 std::string FightWinLoosePanel::winReward() const {
@@ -618,7 +639,6 @@ void FightWinLoosePanel::loadCampaignWinPanel() {
     }
 
     if (spinEarned) {
-        SpinPanel::addSpin(1);
         PanelHooks::TutorialGoal goal;
         if (PanelHooks::firstTutorialGoal(goal) && goal.goalType == kBattleClosedGoal)
             addTutorialArrow(claimButton);
@@ -668,9 +688,7 @@ void FightWinLoosePanel::loadDailyFightWinPanel() {
     loadCommon();
     addCentreText("You win");
     addButton("btn-claim.png", "", -230, &FightWinLoosePanel::returnHomeCallBack);
-    FightScene* fight = scene();
-    showRewardValue(
-        dailyFightReward(fight ? fight->battleInfo->battle_order : 0, HudFeatureNode::playerLevel()));
+    showRewardValue(paidReward_);
     playWinSound();
 }
 

@@ -121,7 +121,7 @@ class FightWinLoosePanel : public engine::Node, public AlertViewDelegate, public
     bool initWithScene(FightScene* scene, int result);
     bool isKnownFightType() const;
     // The rows' writes and the reward of a win, in one transaction.
-    void recordWin();
+    bool recordWin();
     // The reward the win layout credits and shows; empty when it pays nothing.
     std::string winReward() const;
     engine::MenuItemSprite* addButton(const std::string& image, const std::string& caption, float dy,
@@ -133,6 +133,8 @@ class FightWinLoosePanel : public engine::Node, public AlertViewDelegate, public
     void leave();
 
     int battleId_ = 0;
+    // What the win credited, for the layout to show.
+    std::string paidReward_;
     // Set once a button closed the panel, so a second press or a late video does nothing.
     bool closed_ = false;
 };

@@ -3,6 +3,7 @@
 #include "battle/DBMyFighter.h"
 #include "core/GameApplication.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -44,13 +45,11 @@ void TowerOblivion::loadProductList() {
 }
 
 int TowerOblivion::getTowerOblivionLevel() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kLevelKey, 0);
+    return db::StepSettings::getIntegerForKey(kLevelKey, 0);
 }
 
 void TowerOblivion::updateTowerOblivionLevel() {
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kLevelKey, getTowerOblivionLevel() + 1);
-    settings->flush();
+    db::StepSettings::setIntegerForKey(kLevelKey, getTowerOblivionLevel() + 1);
 }
 
 int TowerOblivion::getTowerOblivionFighter() {

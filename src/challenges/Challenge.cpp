@@ -300,6 +300,7 @@ void Challenge::loadChallengeHudButton() {
     hudLabel->setDimensions(150 * s, 25 * s);
     hudLabel->setColor(engine::Color3B::WHITE);
     hudLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    hudLabel->enableBold();
     hudLabel->setPosition(size.width / 2, 5);
     hudButton->addChild(hudLabel, 2);
     const float skeletonScale = challengeId() == 301 ? 0.09f : 0.1f;

@@ -429,20 +429,13 @@ void Challenge1::buyCallBack(engine::Ref* sender) {
         ChallengePanelParts::askNurseryFull(this, product ? product->name : "");
         return;
     }
-    Challenge* owner = challenge;
-    retain();
-    close();
-    ChallengePanelParts::grantReward(owner, i, false);
-    release();
+    ChallengePanelParts::closeThenGrant(
+        this, [this] { close(); }, challenge, i, false);
 }
 
 void Challenge1::alertViewCallBack(int alertTag, int buttonIndex) {
     if (alertTag != ChallengePanelParts::kNurseryFullTag || buttonIndex != 1) return;
     if (!DBResources::isResourcesAvailable(challenge->getComponentPrice(pendingComponent), true)) return;
-    Challenge* owner = challenge;
-    const int component = pendingComponent;
-    retain();
-    close();
-    ChallengePanelParts::grantReward(owner, component, true);
-    release();
+    ChallengePanelParts::closeThenGrant(
+        this, [this] { close(); }, challenge, pendingComponent, true);
 }

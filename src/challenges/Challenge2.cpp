@@ -16,6 +16,7 @@
 #include "engine/menu.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
+#include "habitats/Nursery.h"
 #include "island/GameHud.h"
 #include "island/Objects.h"
 #include "ui/SpineObject.h"
@@ -28,6 +29,7 @@ constexpr int kPathMap = 1002;
 constexpr char kAmountKey[] = "challenge2_energy_amount";
 constexpr char kTimeKey[] = "challenge2_last_energy_time";
 constexpr char kRefillKey[] = "updateEnergyTime";
+constexpr char kRewardViewName[] = "challengeReward";
 
 GameApplication* app() {
     return GameApplication::sharedApplication();
@@ -129,10 +131,13 @@ void Challenge2::loadUnitView(int component) {
     addChild(unitContainer, 5);
     unitList.clear();
     arrow = nullptr;
+    pathWon = false;
     if (component < 0 || static_cast<size_t>(component) >= challenge->components.size()) return;
     const int componentId = challenge->components[static_cast<size_t>(component)]->challenge_component_id;
     for (const auto& unit : challenge->units)
         if (unit->challenge_component_id == componentId) unitList.push_back(unit.get());
+    pathWon = std::all_of(unitList.begin(), unitList.end(),
+                          [](const DBChallengeUnit* unit) { return unit->unit_status == 1; });
     const float s = UiMetrics::scale();
     for (size_t j = 0; j < unitList.size(); ++j) {
         const DBChallengeUnit& unit = *unitList[j];
@@ -219,7 +224,7 @@ void Challenge2::loadEnergy() {
     auto* menu = engine::Menu::createWithItem(bar);
     bar->setPosition(engine::Vec2::ZERO);
     const engine::Size barSize = ChallengePanelParts::scaledSize(bar);
-    menu->setPosition(safe.origin.x + barSize.width / 2 + 50, win.height - 30);
+    menu->setPosition(safe.origin.x + barSize.width / 2 + 50 * s, win.height - 30 * s);
     addChild(menu, 100000);
     refillSeconds = partRun;
     if (partRun > 0) {
@@ -227,9 +232,9 @@ void Challenge2::loadEnergy() {
             "Refill : " + Objects::convertTimeToClockString(kRefillSeconds - partRun), 24 * s);
         refillLabel->setName("lblEnergyRefill");
         refillLabel->setColor(engine::Color3B::WHITE);
-        refillLabel->setDimensions(win.width, 40);
+        refillLabel->setDimensions(win.width, 40 * s);
         refillLabel->setAlignment(engine::TextHAlignment::Left, engine::TextVAlignment::Center);
-        refillLabel->setPosition(menu->getPositionX() + barSize.width / 2 + 5 + win.width / 2,
+        refillLabel->setPosition(menu->getPositionX() + barSize.width / 2 + 5 * s + win.width / 2,
                                  menu->getPositionY());
         addChild(refillLabel, 100000);
         unschedule(kRefillKey);
@@ -276,7 +281,10 @@ void Challenge2::addEnergyCallBack(engine::Ref*) {
 }
 
 void Challenge2::alertViewCallBack(int alertTag, int buttonIndex) {
-    if (alertTag == kEnergyAlertTag && buttonIndex != 0) addVideoEnergy();
+    if (alertTag == kEnergyAlertTag && buttonIndex != 0)
+        addVideoEnergy();
+    else if (alertTag == ChallengePanelParts::kNurseryFullTag && buttonIndex == 1)
+        grantPathReward(true);
 }
 
 void Challenge2::provideContentForViewAdd(std::string) {
@@ -308,6 +316,59 @@ void Challenge2::unitCallBack(engine::Ref* sender) {
     if (GameApplication* app = GameApplication::sharedApplication(); app && app->currentHud)
         app->currentHud->startBattle(kPathMap, map.get(), battles.front().get(), j);
     release();
+}
+
+void Challenge2::loadRewardProduct() {
+    if (engine::Node* old = getChildByName(kRewardViewName)) old->removeFromParentAndCleanup(true);
+    auto* view = engine::Node::create();
+    view->setName(kRewardViewName);
+    addChild(view, 1000);
+    std::shared_ptr<DBProduct> product = ChallengePanelParts::rewardProduct(challenge, shownComponent);
+    if (!product) {
+        engine::log("Challenge2: path %d of challenge %d has no reward dragon to show", shownComponent,
+                    challenge->challengeId());
+        return;
+    }
+    const float s = UiMetrics::scale();
+    const engine::Vec2 middle = getUnitPosition(-1);
+    if (SpineObject* dragon = SpineObject::create(product.get())) {
+        dragon->setName("challengeRewardDragon");
+        dragon->setPosition(middle);
+        dragon->addShadow();
+        dragon->startAnimation(1);
+        view->addChild(dragon);
+    }
+    if (!pathWon) return;
+    auto* free = StorePanel::createButton(challenge->imageOf("btn-challenge-free.png"));
+    free->setName("btnChallengeFree");
+    free->setScale(s);
+    free->setCallback([this](engine::Ref* sender) { freeCallBack(sender); });
+    const engine::Size size = free->getContentSize();
+    engine::Label* caption = StorePanel::createLabel("Free", 20 * s);
+    caption->setName("lblChallengeFree");
+    caption->setColor(engine::Color3B::BLACK);
+    caption->setDimensions(size.width, size.height);
+    caption->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    caption->setPosition(size.width / 2, size.height / 2);
+    free->addChild(caption);
+    auto* menu = engine::Menu::createWithItem(free);
+    free->setPosition(engine::Vec2::ZERO);
+    menu->setPosition(middle - engine::Vec2(0, 50 * s));
+    view->addChild(menu);
+}
+
+void Challenge2::freeCallBack(engine::Ref*) {
+    if (Nursery::getNurseryIndex() != -1) {
+        grantPathReward(false);
+        return;
+    }
+    std::shared_ptr<DBProduct> product = ChallengePanelParts::rewardProduct(challenge, shownComponent);
+    ChallengePanelParts::askNurseryFull(this, product ? product->name : "");
+}
+
+void Challenge2::grantPathReward(bool toInventory) {
+    ChallengePanelParts::closeThenGrant(
+        this, [this] { close(); }, challenge, shownComponent, toInventory);
 }
 
 void Challenge2::close() {

@@ -10,6 +10,9 @@
 // - Only the current battle (started, not won) starts a fight; without energy any battle tap asks
 //   whether to watch a video for one.
 // - A video energy resets the mark, so a part of a period already run is lost.
+// - The reward view stands in the middle of the loop: the path's dragon, and once every battle of
+//   the path is won a Free button that grants it into a nursery or, when every nursery is full and
+//   the player agrees, into the inventory.
 #pragma once
 
 #include <memory>
@@ -58,6 +61,8 @@ class Challenge2 : public StorePanel, public AlertViewDelegate, public VideoAdsD
     void loadEnergy();
     void addSingleEnergy();
     static engine::Vec2 getUnitPosition(int n);
+    void loadRewardProduct();
+    void freeCallBack(engine::Ref* sender);
 
     std::string getTypeName() const override { return "Challenge2"; }
 
@@ -73,8 +78,11 @@ class Challenge2 : public StorePanel, public AlertViewDelegate, public VideoAdsD
     int refillSeconds = 0;
     engine::Label* refillLabel = nullptr;
     engine::Label* energyLabel = nullptr;
+    // Whether every battle of the shown path is won.
+    bool pathWon = false;
 
   private:
     void insertMapAndBattleInfo();
     void close();
+    void grantPathReward(bool toInventory);
 };

@@ -143,11 +143,8 @@ void Challenge4::buttonClicked(engine::Ref* sender) {
     GameApplication* a = app();
     if (status == 2) {
         if (Nursery::getNurseryIndex() != -1) {
-            Challenge* owner = challenge;
-            retain();
-            close();
-            ChallengePanelParts::grantReward(owner, i, false);
-            release();
+            ChallengePanelParts::closeThenGrant(
+                this, [this] { close(); }, challenge, i, false);
             return;
         }
         pendingComponent = i;
@@ -178,12 +175,8 @@ void Challenge4::buttonClicked(engine::Ref* sender) {
 
 void Challenge4::alertViewCallBack(int alertTag, int buttonIndex) {
     if (alertTag != ChallengePanelParts::kNurseryFullTag || buttonIndex != 1) return;
-    Challenge* owner = challenge;
-    const int component = pendingComponent;
-    retain();
-    close();
-    ChallengePanelParts::grantReward(owner, component, true);
-    release();
+    ChallengePanelParts::closeThenGrant(
+        this, [this] { close(); }, challenge, pendingComponent, true);
 }
 
 void Challenge4::provideContentForViewAdd(std::string) {

@@ -119,6 +119,8 @@ void Challenge4UnitPanel::loadUnitView() {
         collected->addChild(progress);
         progressLabels[r] = progress;
         auto* icon = engine::Sprite::create(challenge->imageOf("unit-icon-" + std::to_string(kind) + ".png"));
+        icon->setName("imgTaskIcon-" + std::to_string(r));
+        icon->setScale(s);
         icon->setPosition(centre);
         addChild(icon, 4);
 
@@ -165,6 +167,7 @@ void Challenge4UnitPanel::loadUnitView() {
         buttonMenus[r] = menu;
         auto* done = engine::Sprite::create(challenge->imageOf("done.png"));
         done->setName("imgTaskDone-" + std::to_string(r));
+        done->setScale(s);
         done->setPosition(centre + engine::Vec2(160 * s, 0));
         addChild(done, 5);
         doneMarks[r] = done;
@@ -320,12 +323,8 @@ void Challenge4UnitPanel::skipChallenge4Unit() {
 }
 
 void Challenge4UnitPanel::grant(bool toInventory) {
-    Challenge* owner = challenge;
-    const int shown = component;
-    retain();
-    removeFromParentAndCleanup(true);
-    ChallengePanelParts::grantReward(owner, shown, toInventory);
-    release();
+    ChallengePanelParts::closeThenGrant(
+        this, [this] { removeFromParentAndCleanup(true); }, challenge, component, toInventory);
 }
 
 void Challenge4UnitPanel::collectCallBack(engine::Ref*) {

@@ -152,6 +152,14 @@ void grantReward(Challenge* challenge, int componentIndex, bool toInventory) {
     island->createChallengeOption(challenge->objectIndex, componentIndex, -1, toInventory);
 }
 
+void closeThenGrant(StorePanel* panel, const std::function<void()>& close, Challenge* challenge,
+                    int componentIndex, bool toInventory) {
+    if (panel) panel->retain();
+    close();
+    grantReward(challenge, componentIndex, toInventory);
+    if (panel) panel->release();
+}
+
 engine::Size scaledSize(const engine::Node* node) {
     if (!node) return engine::Size();
     return engine::Size(node->getContentSize().width * node->getScaleX(),

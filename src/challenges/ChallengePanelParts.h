@@ -2,6 +2,7 @@
 // grant through the island, and a few layout helpers.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +44,10 @@ std::shared_ptr<DBProduct> rewardProduct(const Challenge* challenge, int compone
 // Puts the reward first in the pending-placement list, sets the island state to 10 and has the
 // island grant it (GameNode::createChallengeOption): into a nursery, or to the inventory.
 void grantReward(Challenge* challenge, int componentIndex, bool toInventory);
+// A panel's claim: `close` takes the panel away (it may hold the panel's last reference, so the
+// panel is kept alive until the end), then the component's reward is granted as above.
+void closeThenGrant(StorePanel* panel, const std::function<void()>& close, Challenge* challenge,
+                    int componentIndex, bool toInventory);
 engine::Size scaledSize(const engine::Node* node);
 // A panel shown for a challenge object; the object closes it when it goes, so no panel outlives
 // the object it shows. A panel id other than -1 also takes the application root's open-panel slot.

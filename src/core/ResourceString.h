@@ -28,4 +28,7 @@ class ResourceString {
     // passed over, so that a broken text never credits or charges a garbled amount; each such
     // text is logged once. An empty text has no items.
     static std::vector<Item> items(const std::string& text);
+    // The items of a reward that is paid: as `items`, and an item with a negative amount is passed
+    // over and its text logged once the same way, so that a damaged reward never charges.
+    static std::vector<Item> rewardItems(const std::string& text);
 };

@@ -260,8 +260,8 @@ void BreedLab::setBreedLabProduct() {
     setProgressBar(static_cast<int>(breed->time_stamp), breedingSeconds(breed->result_productid), 0, true);
     if (slots[0].running && slots[0].secondsLeft > 0)
         LocalNotificationManager::sharedManager()->addNewNotification(
-            3002, slots[0].secondsLeft, "Get It Now!", "message",
-            "Images/Stage/IntroScene/bg-intro-scene-1.png", false);
+            3002, slots[0].secondsLeft, LocalNotificationManager::kTitle, LocalNotificationManager::kMessage,
+            LocalNotificationManager::loadingBackground(), false);
     if (isSelectObjectSelf()) setObjectSelected();
 }
 

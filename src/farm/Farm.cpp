@@ -210,8 +210,8 @@ void Farm::updateFarmHouseLevel() {
 
 void Farm::notifyCropEnd() {
     LocalNotificationManager::sharedManager()->addNewNotification(
-        3003, slots[0].secondsLeft, "Get It Now!", "message", "Images/Stage/IntroScene/bg-intro-scene-1.png",
-        false);
+        3003, slots[0].secondsLeft, LocalNotificationManager::kTitle, LocalNotificationManager::kMessage,
+        LocalNotificationManager::loadingBackground(), false);
 }
 
 void Farm::startCrop() {

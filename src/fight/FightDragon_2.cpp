@@ -1353,7 +1353,7 @@ namespace {
 
 // The tutorial text as the goal chain writes it in; its placeholders are the goal chain's own.
 std::string tutorialText(const DBGoals* goal) {
-    return goal ? goal->goal_detail : "";
+    return goal ? Goal::convertedString(goal->goal_detail, goal) : "";
 }
 
 }  // namespace

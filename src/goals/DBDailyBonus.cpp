@@ -5,6 +5,7 @@
 #include "core/GameApplication.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
 #include "engine/settings.h"
 
 namespace {
@@ -14,13 +15,10 @@ const char* const kLastTime = "lastTimeCollected";
 const char* const kMultiplier = "rewardMultiplier";
 const char* const kIteration = "dailyBonusIteration";
 
-engine::UserDefault* settings() {
-    return engine::UserDefault::getInstance();
-}
-
+// The cycle's keys are written by the collection's step: inside its transaction they are kept
+// with the credit, and read back from it.
 void storeInt(const char* key, int value) {
-    settings()->setIntegerForKey(key, value);
-    settings()->flush();
+    db::StepSettings::setIntegerForKey(key, value);
 }
 
 // Half the player's level, whole numbers.
@@ -61,7 +59,7 @@ const std::vector<std::pair<std::string, std::string>>& DBDailyBonus::DailyBonus
 }
 
 int DBDailyBonus::getLastDayCollected() {
-    return settings()->getIntegerForKey(kLastDay, 0);
+    return db::StepSettings::getIntegerForKey(kLastDay, 0);
 }
 
 void DBDailyBonus::updateLastDayCollected() {
@@ -77,7 +75,7 @@ void DBDailyBonus::updateLastDayCollected() {
 }
 
 DBDailyBonus::Date DBDailyBonus::getLastTimeCollected() {
-    const std::string text = settings()->getStringForKey(kLastTime, "");
+    const std::string text = db::StepSettings::getStringForKey(kLastTime, "");
     std::vector<std::string> parts;
     size_t from = 0;
     for (size_t at; (at = text.find('-', from)) != std::string::npos; from = at + 1)
@@ -88,8 +86,7 @@ DBDailyBonus::Date DBDailyBonus::getLastTimeCollected() {
 }
 
 void DBDailyBonus::updateLastTimeCollected() {
-    settings()->setStringForKey(kLastTime, dateText(getCurrentTime()));
-    settings()->flush();
+    db::StepSettings::setStringForKey(kLastTime, dateText(getCurrentTime()));
 }
 
 bool DBDailyBonus::isCollectPossible() {
@@ -102,7 +99,7 @@ void DBDailyBonus::updateCollectDailyBonus() {
 }
 
 float DBDailyBonus::getRewardMultiplier() {
-    const int multiplier = settings()->getIntegerForKey(kMultiplier, 0);
+    const int multiplier = db::StepSettings::getIntegerForKey(kMultiplier, 0);
     return multiplier >= 2 ? static_cast<float>(multiplier) : 1.0f;
 }
 
@@ -115,7 +112,7 @@ void DBDailyBonus::updateDailyBonusIteration() {
 }
 
 int DBDailyBonus::getDailyBonusIteration() {
-    return settings()->getIntegerForKey(kIteration, 0);
+    return db::StepSettings::getIntegerForKey(kIteration, 0);
 }
 
 DBDailyBonus::Date DBDailyBonus::getCurrentTime() {

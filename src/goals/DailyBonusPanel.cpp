@@ -7,6 +7,7 @@
 #include "core/ResourceString.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
@@ -129,19 +130,19 @@ void DailyBonusPanel::collectCallBack(engine::Ref* sender) {
     if (square->getTag() != DBDailyBonus::getLastDayCollected() + 1) return;
     // The spin's alert may close the panel meanwhile.
     retain();
-    collectReward();
-    if (engine::Node* mark = square->getChildByName("nodeCollected")) mark->setVisible(true);
+    if (collectReward())
+        if (engine::Node* mark = square->getChildByName("nodeCollected")) mark->setVisible(true);
     release();
 }
 
-void DailyBonusPanel::collectReward() {
+bool DailyBonusPanel::collectReward() {
     const int next = DBDailyBonus::getLastDayCollected() + 1;
     const std::unique_ptr<DBDailyBonus> bonus = DBDailyBonus::create(next);
     const float multiplier = DBDailyBonus::getRewardMultiplier();
     engine::MenuItemSprite* square =
         next >= 1 && next <= 20 ? dayButtons[static_cast<size_t>(next - 1)] : nullptr;
 
-    std::vector<ResourceString::Item> items = ResourceString::items(bonus->reward);
+    std::vector<ResourceString::Item> items = ResourceString::rewardItems(bonus->reward);
     bool spin = false;
     bool stored = true;
     {
@@ -159,16 +160,20 @@ void DailyBonusPanel::collectReward() {
                 DBResources::addResource(item.type, amount);
             }
         }
+        // The square's spin and the cycle's step belong to the credit: a kill between them would
+        // let the square pay again, or square 2 pay the same day.
+        // Always one spin, whatever the amount and the multiplier.
+        if (spin) SpinPanel::addSpin(1);
+        DBDailyBonus::updateCollectDailyBonus();
         transaction.commit();
         stored = !transaction.lost();
     }
     if (!stored) {
         engine::log("DailyBonusPanel: the reward of day %d was not stored", next);
-        return;
+        db::reloadAfterLostStep();
+        return false;
     }
     engine::log("DailyBonusPanel: day %d paid \"%s\" x%g", next, bonus->reward.c_str(), multiplier);
-    // Always one spin, whatever the amount and the multiplier.
-    if (spin) SpinPanel::addSpin(1);
     if (square) {
         const engine::Size size = square->getContentSize();
         for (const ResourceString::Item& item : items)
@@ -176,13 +181,13 @@ void DailyBonusPanel::collectReward() {
                     CollectResource::create(item.type, engine::Vec2(size.width / 2, size.height / 2)))
                 square->addChild(fly, 10);
     }
-    DBDailyBonus::updateCollectDailyBonus();
     if (spin) {
         AlertView* alert = AlertView::create("Go to Spin", "You got a spin. Lets check our luck!!!", this);
         alert->addButtonWithTitle("Spin");
         alert->alertTag = kSpinAlertTag;
         alert->show();
     }
+    return true;
 }
 
 void DailyBonusPanel::crossCallBack(engine::Ref*) {

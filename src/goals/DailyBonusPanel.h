@@ -3,7 +3,7 @@
 // next one a lock.
 // - Only the next square collects, once a calendar day: its amount times the cycle's multiplier
 //   (the free spin square gives one spin whatever the multiplier, then asks to go to the wheel).
-// - The credit is stored in one transaction; the cycle's step and today's date follow the commit.
+// - The credit, the spin, the cycle's step and today's date are stored in one transaction.
 // - The close button lets the start-up queue go on; a touch outside the calendar only closes it.
 // - The moving score bar hides while the calendar is open.
 #pragma once
@@ -27,7 +27,8 @@ class DailyBonusPanel : public StorePanel, public AlertViewDelegate {
 
     void loadAllDay();
     void collectCallBack(engine::Ref* sender);
-    void collectReward();
+    // False when the square's step was not stored (nothing of it is shown).
+    bool collectReward();
     void crossCallBack(engine::Ref* sender);
     void loadSpinPanel();
 

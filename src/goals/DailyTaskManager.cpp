@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/registry.h"
@@ -196,13 +200,44 @@ void DailyTaskManager::loadHudButton() {
 }
 
 void DailyTaskManager::setDailyTaskEventStartTime(int startTime) {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kStartTimeKey, startTime);
-    settings->flush();
+    // Inside the end payout's step it is kept with the payout and the new event's rows.
+    db::StepSettings::setIntegerForKey(kStartTimeKey, startTime);
 }
 
 int DailyTaskManager::getDailyTaskEventStartTime() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kStartTimeKey, 0);
+    return db::StepSettings::getIntegerForKey(kStartTimeKey, 0);
+}
+
+bool DailyTaskManager::storeStep(const std::function<void()>& writes) {
+    RowList<DailyTaskData>* list = days();
+    std::vector<DBMyDailyTask> dayRows;
+    std::vector<DBMyDailySingleTask> taskRows;
+    if (list)
+        for (const auto& day : *list) {
+            dayRows.push_back(*day->myDailyTask);
+            for (const auto& task : day->singleTasks)
+                taskRows.push_back(*task->myDailySingleTask);
+        }
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase());
+        writes();
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (stored) return true;
+    engine::log("DailyTask: the step was not stored; nothing of it is kept");
+    if (list && list->size() == dayRows.size()) {
+        size_t d = 0;
+        size_t t = 0;
+        for (const auto& day : *list) {
+            *day->myDailyTask = dayRows[d++];
+            for (const auto& task : day->singleTasks)
+                if (t < taskRows.size()) *task->myDailySingleTask = taskRows[t++];
+        }
+    }
+    db::reloadAfterLostStep();
+    return false;
 }
 
 // ---- the clock
@@ -399,17 +434,16 @@ void DailyTaskManager::endEvent() {
 
     const bool owed = sums[1] >= 1 || sums[2] >= 1 || sums[3] >= 1;
     const int start = static_cast<int>(now());
-    {
-        // The payout and the new event's rows are stored together or not at all.
-        db::Transaction transaction(db::userDatabase());
-        if (owed)
-            for (int type = 1; type <= 3; ++type)
-                DBResources::addResource(std::to_string(type) + "," + std::to_string(sums[type]));
-        if (sums[0] >= 1) DBResources::addResource("0," + std::to_string(sums[0]));
-        resetEventRows(start);
-        transaction.commit();
-    }
-    setDailyTaskEventStartTime(start);
+    // The payout, the new event's rows and its start are stored together or not at all.
+    if (!storeStep([&] {
+            if (owed)
+                for (int type = 1; type <= 3; ++type)
+                    DBResources::addResource(std::to_string(type) + "," + std::to_string(sums[type]));
+            if (sums[0] >= 1) DBResources::addResource("0," + std::to_string(sums[0]));
+            resetEventRows(start);
+            setDailyTaskEventStartTime(start);
+        }))
+        return;
     currentDayIndex = currentDayByRule();
     engine::log("DailyTask: event finished, paid %d coins, %d gems, %d food, %d experience", sums[1], sums[2],
                 sums[3], sums[0]);

@@ -18,6 +18,8 @@
 // - Every reward is credited as a reward text, so experience (type 0) counts and levels up.
 #pragma once
 
+#include <functional>
+
 #include <set>
 #include <string>
 
@@ -70,6 +72,10 @@ class DailyTaskManager : public HudFeatureNode, public AlertViewDelegate {
     bool isDailyTaskEnable();
     void loadEventTime();
     static void setDailyTaskEventStartTime(int startTime);
+    // Runs the writes of a claim, a skip or the end payout as one step. When it is not stored,
+    // the event's rows in memory are put back as they were and false is answered: the caller
+    // then shows nothing of it.
+    static bool storeStep(const std::function<void()>& writes);
     static int getDailyTaskEventStartTime();
     int getCurrentDailyTaskIndex() const;
     bool isDailyTaskACollectEnable(int dailyTaskId) const;

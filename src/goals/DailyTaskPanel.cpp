@@ -566,13 +566,31 @@ void DailyTaskPanel::claimDay() {
     if (day->myDailyTask->status != DayOpen || !manager->isDailyTaskAllCompleted(dayId) ||
         !manager->isDailyTaskAllRewardClaimed(dayId))
         return;
+    if (DailyTaskManager::storeStep([this] { storeDayClaim(); })) showDayClaim();
+}
+
+bool DailyTaskPanel::storeDayClaim() {
+    DailyTaskData* day = dayAt(selectedDayIndex);
+    DailyTaskManager* manager = DailyTaskManager::sharedManager();
+    if (!day || !manager) return false;
+    const int dayId = day->dailyTask->daily_task_id;
+    if (day->myDailyTask->status != DayOpen || !manager->isDailyTaskAllCompleted(dayId) ||
+        !manager->isDailyTaskAllRewardClaimed(dayId))
+        return false;
+    // The day's status and its reward are one step (inside the caller's transaction).
     day->myDailyTask->status = DayCollected;
     day->myDailyTask->updateDatabase();
     const std::string& reward = day->dailyTask->day_reward;
-    const std::vector<std::string> parts = DailyTaskData::splitReward(reward);
+    if (DailyTaskData::splitReward(reward).size() == 2) DBResources::addResource(reward);
+    return true;
+}
+
+void DailyTaskPanel::showDayClaim() {
+    DailyTaskData* day = dayAt(selectedDayIndex);
+    if (!day) return;
+    const std::vector<std::string> parts = DailyTaskData::splitReward(day->dailyTask->day_reward);
     if (parts.size() == 2) {
         const int type = db::leadingInt(parts[0]);
-        DBResources::addResource(reward);
         updateScoreBar(type);
         engine::Vec2 from = totalRewardIcon->getPosition() + totalNode->getPosition();
         if (currentPage) from = from + currentPage->getPosition();
@@ -583,8 +601,15 @@ void DailyTaskPanel::claimDay() {
 
 void DailyTaskPanel::totalClaimCallBack(engine::Ref*) {
     // Every task reward and the day reward are stored together or not at all.
-    db::Transaction transaction(db::userDatabase());
-    for (SingleTaskUnlockInfo* row : taskRows)
-        row->btnClaimCallBack(nullptr);
-    claimDay();
+    std::vector<SingleTaskUnlockInfo*> claimed;
+    bool dayClaimed = false;
+    if (!DailyTaskManager::storeStep([&] {
+            for (SingleTaskUnlockInfo* row : taskRows)
+                if (row->storeClaim()) claimed.push_back(row);
+            dayClaimed = storeDayClaim();
+        }))
+        return;
+    for (SingleTaskUnlockInfo* row : claimed)
+        row->showClaim();
+    if (dayClaimed) showDayClaim();
 }

@@ -88,4 +88,7 @@ class DailyTaskPanel : public StorePanel {
     // Takes a node built once off its old page and puts it on `page`.
     static void moveToPage(engine::Node* node, engine::Node* page, int z);
     void claimDay();
+    // The day's claim as a step writes it (false when the day cannot be claimed), and as it shows.
+    bool storeDayClaim();
+    void showDayClaim();
 };

@@ -63,6 +63,7 @@ bool GoalList_2::init() {
     loadBackGroundColor();
     loadSmallBackground(kPath + "bg-goal-panel-2.png");
     loadCrossButton();
+    if (crossButton) crossButton->setName("btnCross");
     if (crossButton && background) {
         // In the background's top-right corner, 5 points in from its right edge.
         const engine::Size back = background->getContentSize() * background->getScale();

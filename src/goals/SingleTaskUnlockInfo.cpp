@@ -241,14 +241,27 @@ void SingleTaskUnlockInfo::updateMenuButtons() {
 void SingleTaskUnlockInfo::btnClaimCallBack(engine::Ref*) {
     DailySingleTaskData* t = task();
     if (!t || t->myDailySingleTask->status != TaskDone) return;
+    if (DailyTaskManager::storeStep([this] { storeClaim(); })) showClaim();
+}
+
+bool SingleTaskUnlockInfo::storeClaim() {
+    DailySingleTaskData* t = task();
+    if (!t || t->myDailySingleTask->status != TaskDone) return false;
+    // The claimed status and the reward are one step (inside the caller's transaction).
     t->myDailySingleTask->status = TaskClaimed;
     t->myDailySingleTask->updateDatabase();
     const std::string& reward = t->dailySingleTask->task_reward;
+    if (DailyTaskData::splitReward(reward).size() == 2) DBResources::addResource(reward);
+    return true;
+}
+
+void SingleTaskUnlockInfo::showClaim() {
+    DailySingleTaskData* t = task();
+    if (!t) return;
     DailyTaskPanel* panel = DailyTaskPanel::sharedManager();
-    const std::vector<std::string> parts = DailyTaskData::splitReward(reward);
+    const std::vector<std::string> parts = DailyTaskData::splitReward(t->dailySingleTask->task_reward);
     if (parts.size() == 2) {
         const int type = db::leadingInt(parts[0]);
-        DBResources::addResource(reward);
         if (panel) {
             panel->updateScoreBar(type);
             engine::Vec2 from = rewardBar->getPosition() + getPosition();
@@ -341,10 +354,17 @@ void SingleTaskUnlockInfo::skipDailyTask() {
     // Only the row's own task of the day that takes progress can be skipped, and only a running one.
     if (!isReportTarget() || t->myDailySingleTask->status != TaskRunning) return;
     sendEvent("gaeDailyTask_SkipCompleted");
-    DailyTaskManager::updateDailyTaskComplete(t->dailySingleTask->task_type, true);
+    bool charged = false;
+    // The skip's progress and its charge are one step.
+    const bool stored = DailyTaskManager::storeStep([&] {
+        DailyTaskManager::updateDailyTaskComplete(t->dailySingleTask->task_type, true);
+        if (t->myDailySingleTask->status != TaskDone) return;
+        DBResources::addResource(2, -price);
+        charged = true;
+    });
+    if (!stored) return;
     updateSingleTaskInfo();
-    if (t->myDailySingleTask->status != TaskDone) return;
-    DBResources::addResource(2, -price);
+    if (!charged) return;
     if (DailyTaskPanel* panel = DailyTaskPanel::sharedManager()) {
         panel->updateScoreBar(2);
         panel->updateTotalCompleteNode(panel->currentPage);

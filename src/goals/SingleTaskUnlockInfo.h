@@ -33,6 +33,9 @@ class SingleTaskUnlockInfo : public engine::Node, public VideoAdsDelegate, publi
     void updateSingleTaskUnlockInfo(int dayIndex, int taskIndex);
     void updateSingleTaskInfo();
     void btnClaimCallBack(engine::Ref* sender);
+    // The row's claim as a step writes it (false when the task is not done), and as it shows.
+    bool storeClaim();
+    void showClaim();
     void provideContentForViewAdd(std::string placement) override;
     void alertViewCallBack(int alertTag, int buttonIndex) override;
 

@@ -545,6 +545,7 @@ void Nursery::provideContentForViewAdd(std::string) {
     egg->time_stamp = egg->time_stamp <= 600 ? 0 : egg->time_stamp - 600;
     egg->updateDatabase(egg->my_productid);
     timer.secondsLeft = timer.secondsLeft <= 600 ? 0 : timer.secondsLeft - 600;
+    timer.endsAt -= 600;
     updateProgressBar();
 }
 

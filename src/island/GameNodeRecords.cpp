@@ -46,6 +46,17 @@ int selectedHome(const GameApplication& app, const RowList<DBMyProduct>& rows, i
     return rows[static_cast<size_t>(index)]->my_productid;
 }
 
+// The row of the egg that hatches into this dragon: it is still in the nursery while the dragon
+// is written, and is no copy the player owns. 0 when the dragon comes from no nursery egg.
+int hatchingEggRow(const GameApplication& app, int productId) {
+    if (app.movingDragon.empty()) return 0;
+    const int index = app.movingDragon.front();
+    if (index < 0 || static_cast<size_t>(index) >= app.nurseryObjects.size()) return 0;
+    const auto* nursery = dynamic_cast<const Nursery*>(app.nurseryObjects[static_cast<size_t>(index)]);
+    const DBMyProduct* egg = nursery ? nursery->eggAt(nursery->placeEggPosition) : nullptr;
+    return egg && egg->productid == productId ? egg->my_productid : 0;
+}
+
 std::string fighterPowers(const std::vector<std::unique_ptr<DBPowerInfo>>& powers) {
     std::string text;
     for (size_t i = 0; i < powers.size(); ++i)
@@ -136,7 +147,9 @@ void GameNode::createObjectDatabase() {
             app->reloadActiveBreed();
         }
         if (s == 11) {
-            const int copies = DBMyProduct::numberOfProduct(product.productid);
+            int copies = DBMyProduct::numberOfProduct(product.productid);
+            const int egg = hatchingEggRow(*app, product.productid);
+            if (egg != 0 && DBMyProduct(egg).isProductExist()) --copies;
             auto attributes = DBFighterAttributes::getFighterAttributes(product.productid);
             auto fighter = DBMyFighter::create();
             setTextsToZero(*fighter);
@@ -235,8 +248,9 @@ void GameNode::createObjectResource() {
         }
         DBResources::updateResourceFromBuy(price);
     }
-    // A habitat's experience comes with its construction.
-    if (cat == 5) return;
+    // A habitat's experience comes with its construction. An object back from the inventory was
+    // credited when it was granted or bought into it; a round trip must not pay it again.
+    if (cat == 5 || fromInventory) return;
     DBUserInfo* user = DBUserInfo::sharedManager();
     user->experience += product.experience;
     user->updateUserDatabase(user->uid);

@@ -205,7 +205,7 @@ void SpecialObjects::subClassFunction(int code) {
             break;
         case 9:
             if (productId != kShipYard || !currentOrder) break;
-            if (currentOrder->order_status == DBOrders::kDocked ||
+            if (castOffStored || currentOrder->order_status == DBOrders::kDocked ||
                 currentOrder->order_status == DBOrders::kFilled)
                 shipCastOffStart();
             else if (currentOrder->order_status == DBOrders::kSailing)
@@ -453,9 +453,14 @@ void SpecialObjects::addShipInfo() {
 void SpecialObjects::shipCastOffStart() {
     if (!currentOrder || !shipSprite) return;
     isShipMoving = true;
-    currentOrder->order_status = DBOrders::kSailing;
-    currentOrder->order_start_time = GameApplication::getTime();
-    currentOrder->updateDatabase(currentOrder->orderid);
+    // A cast-off from the ship panel stored the sailing with its chest; the bar's end only
+    // shows it. The dock's own time running out casts off here.
+    if (!castOffStored) {
+        currentOrder->order_status = DBOrders::kSailing;
+        currentOrder->order_start_time = GameApplication::getTime();
+        currentOrder->updateDatabase(currentOrder->orderid);
+    }
+    castOffStored = false;
     shipSprite->runAction(
         engine::Sequence::create({engine::MoveTo::create(kShipMoveSeconds, farPosition()),
                                   engine::CallFunc::create([this] { shipCastOffFinish(); })}));
@@ -526,5 +531,6 @@ void SpecialObjects::instantShipReturn() {
 }
 
 void SpecialObjects::instantshipCastOff() {
+    castOffStored = currentOrder && currentOrder->order_status == DBOrders::kSailing;
     instantProgressBarAnimation(0);
 }

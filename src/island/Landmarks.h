@@ -92,6 +92,8 @@ class SpecialObjects : public Objects, public ButtonCallBackDelegate, public Ale
     engine::Sprite* shipSprite = nullptr;
     engine::Color3B shipOriginalColor{255, 255, 255};
     bool isShipMoving = false;
+    // The ship panel stored the cast-off; the bar's end sends the ship off without writing.
+    bool castOffStored = false;
     engine::Node* theaterSkeleton = nullptr;
 
   private:

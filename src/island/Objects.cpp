@@ -1,7 +1,11 @@
 #include "island/Objects.h"
 
+#include <cxxabi.h>
+
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
@@ -254,7 +258,27 @@ void Objects::setObjectPosition() {
     setPosition(p);
 }
 
+namespace {
+
+// "habitat" for a Habitat: the class, lower case, without its namespace.
+std::string kindOf(const Objects& object) {
+    const char* raw = typeid(object).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
+    std::string kind = status == 0 && demangled ? demangled : "object";
+    std::free(demangled);
+    if (const size_t colons = kind.rfind("::"); colons != std::string::npos) kind = kind.substr(colons + 2);
+    for (char& c : kind)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return kind;
+}
+
+}  // namespace
+
 void Objects::setObjectZOrder() {
+    setName(kindOf(*this) + "-" + std::to_string(productId) + "@" +
+            std::to_string(static_cast<int>(tileRect.origin.x)) + "," +
+            std::to_string(static_cast<int>(tileRect.origin.y)));
     const float depth =
         tileRect.origin.y + (tileRect.origin.x - tileRect.size.width / 2) - tileRect.size.height / 2;
     if (getParent())
@@ -566,7 +590,8 @@ void Objects::setProgressBar(int start, int duration, int slotIndex, bool showBa
     if (slotIndex < 0 || slotIndex >= kSlots) return;
     TimerSlot& slot = slots[static_cast<size_t>(slotIndex)];
     slot.totalSeconds = duration;
-    slot.secondsLeft = static_cast<int>(static_cast<int64_t>(start) + duration - GameApplication::getTime());
+    slot.endsAt = static_cast<int64_t>(start) + duration;
+    slot.secondsLeft = static_cast<int>(slot.endsAt - GameApplication::getTime());
     if (slot.secondsLeft < 0) {
         runAction(engine::Sequence::create(
             {engine::DelayTime::create(0.02f),
@@ -577,6 +602,13 @@ void Objects::setProgressBar(int start, int duration, int slotIndex, bool showBa
     slot.barShown = showBar;
     if (showBar) loadProgressBar(slotIndex);
     slot.running = true;
+}
+
+bool Objects::instantSlotEnded() const {
+    if (instantSlot < 0 || instantSlot >= kSlots) return true;
+    const TimerSlot& slot = slots[static_cast<size_t>(instantSlot)];
+    if (!slot.running || slot.secondsLeft < 0) return true;
+    return slot.endsAt != 0 && GameApplication::getTime() > slot.endsAt;
 }
 
 void Objects::updateProgressBar() {
@@ -720,6 +752,7 @@ void Objects::videoCutInstantSlot(int64_t& start, int duration, const std::funct
     if (slot.secondsLeft > 600) {
         start = start > 600 ? start - 600 : 0;
         slot.secondsLeft -= 600;
+        slot.endsAt -= 600;
         if (save) save();
         updateProgressBar();
         return;

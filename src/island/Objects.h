@@ -47,6 +47,9 @@ class EventListenerTouchOneByOne;
 struct TimerSlot {
     int secondsLeft = 0;
     int totalSeconds = 0;
+    // The clock second after which the timer has ended (0 before a bar was set): the 1-s tick
+    // that ends it may lag the clock by up to a second.
+    int64_t endsAt = 0;
     float inverseTotal = 0;
     bool barShown = false;
     bool running = false;
@@ -101,6 +104,8 @@ class Objects : public engine::Node {
     engine::Vec2 footprintOrigin() const;
     engine::Size footprintSize() const;
     void setObjectPosition();
+    // Also names the object by what and where it is ("habitat-5001@125,143"): its depth and its
+    // name both follow its tile.
     void setObjectZOrder();
     void makeRed();
     void makeGreen();
@@ -151,6 +156,9 @@ class Objects : public engine::Node {
     // finishes the timer); `save` writes the record before the slot moves on.
     void videoCutInstantSlot(int64_t& start, int duration, const std::function<void()>& save);
     int getInstantTimeLeft() const { return slots[static_cast<size_t>(instantSlot)].secondsLeft; }
+    // Whether the instant slot's timer has ended by the clock, even when its tick has not run yet:
+    // a finish then has nothing left to pay for.
+    bool instantSlotEnded() const;
     int getInstantTotalTime() const { return slots[static_cast<size_t>(instantSlot)].totalSeconds; }
     float getInstantProgressBarScaleFactor() const {
         return slots[static_cast<size_t>(instantSlot)].inverseTotal;

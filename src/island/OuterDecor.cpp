@@ -46,7 +46,8 @@ uint32_t randomWord() {
 
 void notifyRemovalEnd(int seconds) {
     LocalNotificationManager::sharedManager()->addNewNotification(
-        3004, seconds, "Get It Now!", "message", "Images/Stage/IntroScene/bg-intro-scene-1.png", false);
+        3004, seconds, LocalNotificationManager::kTitle, LocalNotificationManager::kMessage,
+        LocalNotificationManager::loadingBackground(), false);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <cctype>
 #include <climits>
+#include <functional>
+#include <mutex>
 #include <optional>
 #include <set>
 
@@ -110,7 +112,8 @@ using Value = rapidjson::Value;
 
 class LevelReader {
   public:
-    LevelReader(const Value& object, size_t position) : object_(object), position_(position) {}
+    LevelReader(const Value& object, size_t position, bool sayNoTimes)
+        : object_(object), position_(position), sayNoTimes_(sayNoTimes) {}
 
     std::unique_ptr<MahjongData> read() {
         auto level = MahjongData::create();
@@ -154,7 +157,8 @@ class LevelReader {
 
     void readTimes(MahjongData& level) const {
         if (!object_.HasMember("total_time")) {
-            complain("total_time", "missing, the limits are 60, 120 and 180 s");
+            // A package may leave the times out on purpose: said once for its file, not at every start.
+            if (sayNoTimes_) complain("total_time", "not given, the limits are 60, 120 and 180 s");
             return;
         }
         const Value* v = member("total_time", &Value::IsString, "a text");
@@ -255,6 +259,7 @@ class LevelReader {
 
     const Value& object_;
     size_t position_;
+    bool sayNoTimes_;
     int level_ = 0;
 };
 
@@ -293,6 +298,14 @@ MahjongLevels parse(const std::string& file) {
         engine::log("Mahjong: the level file has no \"MahjongData\", no levels");
         return levels;
     }
+    // The levels without times are told of the first time this process reads this file.
+    static std::mutex toldMutex;
+    static std::set<size_t> told;
+    bool sayNoTimes;
+    {
+        std::lock_guard<std::mutex> lock(toldMutex);
+        sayNoTimes = told.insert(std::hash<std::string>{}(text)).second;
+    }
     const Value& list = document["MahjongData"];
     if (!list.IsArray()) {
         engine::log("Mahjong: \"MahjongData\" is not a list, no levels");
@@ -304,7 +317,7 @@ MahjongLevels parse(const std::string& file) {
             engine::log("Mahjong: entry %u of \"MahjongData\" is not a level, skipped", i + 1);
             continue;
         }
-        auto level = LevelReader(list[i], i).read();
+        auto level = LevelReader(list[i], i, sayNoTimes).read();
         if (!level) continue;
         if (!ids.insert(level->level).second) {
             engine::log("Mahjong: level %d (entry %u) \"level\": the id is used before, skipped",

@@ -5,6 +5,9 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/LostStep.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -172,20 +175,40 @@ void MahjongGameOver::upMahjongData(MahjongData& data, int newStars, int time, i
 
 void MahjongGameOver::crossCallBack(engine::Ref*) {
     if (claimed_) return;
-    claimed_ = true;
+    const int gems = rewardGems > 0 ? rewardGems * rewardMultiplier : 0;
+    const int before = DBResources::amountOfResource(kGemType);
     if (!written_) {
+        // The results row (with its new stars, and the level they open) and the stars' gems are
+        // one step: a replay has no new stars to pay them again.
+        const DBMyMahjong row = level->myMahjong;
+        MahjongManager* manager = MahjongManager::sharedManager();
+        const int mahjongLevel = manager ? manager->mahjongLevel : 0;
+        bool stored = false;
+        {
+            db::Transaction transaction(db::userDatabase());
+            upMahjongData(*level, stars, seconds, pairs);
+            if (gems > 0) DBResources::addResource(kGemType, gems);
+            transaction.commit();
+            stored = !transaction.lost();
+        }
+        if (!stored) {
+            engine::log("MahjongGameOver: the results of level %d were not stored", row.levelid);
+            level->myMahjong = row;
+            if (manager) manager->mahjongLevel = mahjongLevel;
+            db::reloadAfterLostStep();
+            rewardMultiplier = 1;
+            return;
+        }
         written_ = true;
-        upMahjongData(*level, stars, seconds, pairs);
     }
+    claimed_ = true;
     if (rewardGems <= 0) {
         closeAll();
         return;
     }
     if (crossButton) crossButton->setVisible(false);
     if (actionButton) actionButton->setVisible(false);
-    const int gems = rewardGems * rewardMultiplier;
-    targetGems = DBResources::amountOfResource(kGemType) + gems;
-    DBResources::addResource(kGemType, gems);
+    targetGems = before + gems;
     actionCoinFlow();
 }
 

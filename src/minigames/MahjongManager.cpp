@@ -5,6 +5,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/files.h"
@@ -112,8 +113,9 @@ SingleTileData* MahjongManager::getSingleTileData(int column, int row, int layer
 }
 
 void MahjongManager::updateMahjongLevel() {
-    mahjongLevel = settings()->getIntegerForKey(kLevelKey, 1) + 1;
-    settings()->setIntegerForKey(kLevelKey, mahjongLevel);
+    // Raised by the first stars of a board, with their results row and gems.
+    mahjongLevel = db::StepSettings::getIntegerForKey(kLevelKey, 1) + 1;
+    db::StepSettings::setIntegerForKey(kLevelKey, mahjongLevel);
 }
 
 void MahjongManager::setMahjongLevel() {

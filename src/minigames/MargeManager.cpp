@@ -146,7 +146,9 @@ bool MargeManager::isFirstTimeProduct(int level) {
 }
 
 void MargeManager::startLastTimePlay() {
-    settings()->setInt64ForKey(kLastTimePlayKey, GameApplication::getTime());
+    // An int, as the settings keep every integer; older stores may hold it as a 64-bit value,
+    // which the reader still accepts.
+    settings()->setIntegerForKey(kLastTimePlayKey, static_cast<int>(GameApplication::getTime()));
     settings()->flush();
 }
 

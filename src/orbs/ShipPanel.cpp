@@ -10,6 +10,7 @@
 #include "core/ResourceString.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -47,7 +48,8 @@ ShipPanel::OrbPanelOpener& orbPanelOpener() {
 // A whole decimal number, nothing before or after it.
 bool readNumber(const std::string& text, int& value) {
     const size_t digits = !text.empty() && (text[0] == '+' || text[0] == '-') ? 1 : 0;
-    if (text.size() <= digits || text.find_first_not_of("0123456789", digits) != std::string::npos) return false;
+    if (text.size() <= digits || text.find_first_not_of("0123456789", digits) != std::string::npos)
+        return false;
     const auto parsed = db::parseLeadingInt(text);
     if (!parsed) return false;
     value = *parsed;
@@ -66,7 +68,8 @@ std::string fieldOf(const std::vector<std::string>& lines, size_t line, size_t f
 }
 
 engine::Size scaledSize(const engine::Node* node) {
-    return {node->getContentSize().width * node->getScaleX(), node->getContentSize().height * node->getScaleY()};
+    return {node->getContentSize().width * node->getScaleX(),
+            node->getContentSize().height * node->getScaleY()};
 }
 
 // A white label in a box, aligned in it as given.
@@ -108,7 +111,8 @@ void logUnreadLines(int orderId, const std::vector<std::string>& unread) {
     std::string texts;
     for (const std::string& line : unread)
         texts += (texts.empty() ? "\"" : ", \"") + line + "\"";
-    engine::log("ShipPanel: order %d: passing over the lines that cannot be read: %s", orderId, texts.c_str());
+    engine::log("ShipPanel: order %d: passing over the lines that cannot be read: %s", orderId,
+                texts.c_str());
 }
 
 }  // namespace
@@ -148,8 +152,8 @@ bool ShipPanel::init() {
 }
 
 bool ShipPanel::orderOpen() const {
-    return currentOrder &&
-           (currentOrder->order_status == DBOrders::kDocked || currentOrder->order_status == DBOrders::kFilled);
+    return currentOrder && (currentOrder->order_status == DBOrders::kDocked ||
+                            currentOrder->order_status == DBOrders::kFilled);
 }
 
 DBOrbs* ShipPanel::orbOf(int index) const {
@@ -179,7 +183,8 @@ int ShipPanel::priceOfMissing(int index) const {
     const int missing = missingOf(index);
     if (!orb || missing <= 0) return 0;
     const long long price =
-        static_cast<long long>(Objects::bucksValueOfTime(Objects::getStringTimeInSecond(orb->gather_time))) * missing;
+        static_cast<long long>(Objects::bucksValueOfTime(Objects::getStringTimeInSecond(orb->gather_time))) *
+        missing;
     return static_cast<int>(std::min<long long>(price, INT_MAX));
 }
 
@@ -272,8 +277,8 @@ void ShipPanel::loadOrderList() {
 
         auto* notCollected = engine::Node::create();
         notCollected->setName("nodeNotCollected");
-        engine::Sprite* icon = iconOfWidth(orbIcon(a->orbCatalogue[static_cast<size_t>(info.orbIndex)]->orbid),
-                                           64 * s, k);
+        engine::Sprite* icon =
+            iconOfWidth(orbIcon(a->orbCatalogue[static_cast<size_t>(info.orbIndex)]->orbid), 64 * s, k);
         icon->setPosition(middle);
         notCollected->addChild(icon);
         engine::Label* amount =
@@ -350,13 +355,15 @@ void ShipPanel::loadSingleOrbInfo(int index) {
     detailBox->addChild(name, 1);
     const std::string region = regionName(orb->region - 1);
     if (!region.empty()) {
-        engine::Label* found = whiteLabel("Found in the " + region + " region", 12 * s, engine::Vec2(0, 0.5f));
+        engine::Label* found =
+            whiteLabel("Found in the " + region + " region", 12 * s, engine::Vec2(0, 0.5f));
         found->setName("lblOrbRegion");
         found->setPosition(textX, iconY - 20 * s);
         detailBox->addChild(found, 1);
     }
-    engine::Label* counts = whiteLabel(std::to_string(mine->orb_number) + "/" + std::to_string(info.requiredCount),
-                                       20 * s, engine::Vec2(1, 0.5f));
+    engine::Label* counts =
+        whiteLabel(std::to_string(mine->orb_number) + "/" + std::to_string(info.requiredCount), 20 * s,
+                   engine::Vec2(1, 0.5f));
     counts->setName("lblOrbCount");
     counts->setPosition(box.width - 10 * s, iconY - 45 * s);
     detailBox->addChild(counts, 1);
@@ -412,8 +419,8 @@ engine::Node* ShipPanel::loadRewardNodeShip(const std::string& item) {
     const auto items = ResourceString::items(item);
     if (items.empty()) return node;
     const int type = items.front().type;
-    const std::string image = type == 0 ? "Images/Resources/experience.png"
-                                        : "Images/Resources/r-" + std::to_string(type) + ".png";
+    const std::string image =
+        type == 0 ? "Images/Resources/experience.png" : "Images/Resources/r-" + std::to_string(type) + ".png";
     engine::Sprite* icon = iconOfWidth(image, 30 * s);
     icon->setName("imgResource");
     const engine::Size iconSize = scaledSize(icon);
@@ -463,8 +470,8 @@ void ShipPanel::fillOrder(engine::Ref*) {
     if (auto row = DBResources::resourceForType(2)) gems = row->resource_name;
     AlertView* alert = AlertView::create("Complete Order???",
                                          "You need " + price + " " + gems +
-                                             " to complete this order. Do you want to spend " + price + " " + gems +
-                                             " to complete this order?",
+                                             " to complete this order. Do you want to spend " + price + " " +
+                                             gems + " to complete this order?",
                                          this);
     alert->addButtonWithTitle("NO");
     alert->addButtonWithTitle("YES");
@@ -505,8 +512,8 @@ void ShipPanel::completeOrder() {
         const std::vector<std::string> filled = split(currentOrder->my_order_values, "-");
         std::vector<std::string> rebuilt;
         for (size_t j = 0; j < values.size(); ++j) {
-            const std::string count = static_cast<int>(j) == info.line ? std::to_string(info.requiredCount)
-                                                                        : fieldOf(filled, j, 2);
+            const std::string count =
+                static_cast<int>(j) == info.line ? std::to_string(info.requiredCount) : fieldOf(filled, j, 2);
             rebuilt.push_back("1," + fieldOf(values, j, 1) + "," + count);
         }
         std::string text;
@@ -571,27 +578,53 @@ void ShipPanel::shipCastOff(engine::Ref*) {
         return;
     }
     if (currentOrder->order_status == DBOrders::kDocked) {
-        AlertView* alert = AlertView::create("Cast Off Now",
-                                             "You won't be able to collect the reward chest unless you complete all "
-                                             "of the orders! Are you sure you cant to cast off now.",
-                                             this);
+        AlertView* alert =
+            AlertView::create("Cast Off Now",
+                              "You won't be able to collect the reward chest unless you complete all "
+                              "of the orders! Are you sure you cant to cast off now.",
+                              this);
         alert->addButtonWithTitle("NO");
         alert->addButtonWithTitle("YES");
         alert->alertTag = kCastOffTag;
         alert->show();
         return;
     }
+    bool stored = false;
     {
+        // The chest and the order's sailing are one step: a kill between them would let the
+        // order be cast off, and paid, again.
         db::Transaction transaction(db::userDatabase());
-        for (const ResourceString::Item& item : ResourceString::items(currentOrder->order_complete_reward)) {
+        for (const ResourceString::Item& item :
+             ResourceString::rewardItems(currentOrder->order_complete_reward)) {
             if (item.type == ResourceString::Experience) {
                 addExperience(item.amount);
             } else {
                 DBResources::addResource(item.type, item.amount);
             }
         }
+        setSail();
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("ShipPanel: the cast-off of order %d was not stored", currentOrder->orderid);
+        reloadOrder();
+        return;
     }
     closeAndCastOffShipYards();
+}
+
+void ShipPanel::setSail() {
+    currentOrder->order_status = DBOrders::kSailing;
+    currentOrder->order_start_time = GameApplication::getTime();
+    currentOrder->updateDatabase(currentOrder->orderid);
+}
+
+void ShipPanel::reloadOrder() {
+    // The order as it is stored: its row in the list took the sailing status before the commit.
+    if (auto stored = DBOrders::create(currentOrder->orderid); stored->orderid == currentOrder->orderid)
+        *currentOrder = *stored;
+    db::reloadAfterLostStep();
 }
 
 void ShipPanel::closeAndCastOffShipYards() {
@@ -601,7 +634,8 @@ void ShipPanel::closeAndCastOffShipYards() {
     if (a) {
         const std::vector<Objects*> buildings = a->specialObjects;
         for (Objects* building : buildings)
-            if (auto* yard = dynamic_cast<SpecialObjects*>(building); yard && yard->productId == SpecialObjects::kShipYard)
+            if (auto* yard = dynamic_cast<SpecialObjects*>(building);
+                yard && yard->productId == SpecialObjects::kShipYard)
                 yard->instantshipCastOff();
     }
     release();
@@ -622,6 +656,18 @@ void ShipPanel::alertViewCallBack(int alertTag, int buttonIndex) {
     } else if (alertTag == kCastOffTag) {
         if (!orderOpen()) {
             engine::log("ShipPanel: the ship has already left; nothing to cast off");
+            return;
+        }
+        bool stored = false;
+        {
+            db::Transaction transaction(db::userDatabase());
+            setSail();
+            transaction.commit();
+            stored = !transaction.lost();
+        }
+        if (!stored) {
+            engine::log("ShipPanel: the cast-off of order %d was not stored", currentOrder->orderid);
+            reloadOrder();
             return;
         }
         closeAndCastOffShipYards();

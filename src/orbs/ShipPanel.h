@@ -112,5 +112,8 @@ class ShipPanel : public StorePanel, public AlertViewDelegate {
     int missingOf(int index) const;
     void closeDetail();
     void closeAndCastOffShipYards();
+    // The order sails from now on, as its row says (inside the cast-off's transaction).
+    void setSail();
+    void reloadOrder();
     void showCollected(int index);
 };

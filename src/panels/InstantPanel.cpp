@@ -11,6 +11,7 @@
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
@@ -382,6 +383,13 @@ void InstantPanel::loadBreedlabEarningInfo() {
 
 void InstantPanel::instantCallBack(engine::Ref*) {
     if (!targetObject) return;
+    // A timer that ended since the last tick (a hatch, a removal) is not paid for, nor reported
+    // a second time: the panel closes as the tick would.
+    if (targetObject->instantSlotEnded()) {
+        engine::log("InstantPanel: the timer has already ended; nothing to finish");
+        closeEnded();
+        return;
+    }
     const int price = Objects::bucksValueOfTime(getTimeLeftValue());
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     switch (targetType) {
@@ -413,6 +421,11 @@ void InstantPanel::instantPlayVideo(engine::Ref*) {
 
 void InstantPanel::provideContentForViewAdd(std::string placement) {
     if (!targetObject || !getParent()) return;
+    if (targetObject->instantSlotEnded()) {
+        engine::log("InstantPanel: the timer has already ended; the video finishes nothing");
+        closeEnded();
+        return;
+    }
     if (getTimeLeftValue() <= 600) removeFromParentAndCleanup(true);
     if (auto* target = dynamic_cast<VideoAdsDelegate*>(targetObject))
         target->provideContentForViewAdd(placement);
@@ -423,19 +436,23 @@ void InstantPanel::updateInstantTime(float) {
     updateInstantTimeLeft();
 }
 
+void InstantPanel::closeEnded() {
+    if (!targetObject || !getParent()) return;
+    Objects* target = targetObject;
+    const bool farm = targetType == 1;
+    removeFromParentAndCleanup(true);
+    GameApplication* a = app();
+    if (a && a->currentHud) a->currentHud->resetScoreBar();
+    Objects::callFunctionSelectedObject(2);
+    target->setFocus(true);
+    if (farm && target->getParent()) static_cast<Farm*>(target)->highLightSelf();
+}
+
 void InstantPanel::updateInstantTimeLeft() {
     if (!targetObject) return;
     const int left = getTimeLeftValue();
     if (left < 0) {
-        if (!getParent()) return;
-        Objects* target = targetObject;
-        const bool farm = targetType == 1;
-        removeFromParentAndCleanup(true);
-        GameApplication* a = app();
-        if (a && a->currentHud) a->currentHud->resetScoreBar();
-        Objects::callFunctionSelectedObject(2);
-        target->setFocus(true);
-        if (farm && target->getParent()) static_cast<Farm*>(target)->highLightSelf();
+        closeEnded();
         return;
     }
     if (timeLeftLabel) timeLeftLabel->setString(Objects::convertTimeToString(left));

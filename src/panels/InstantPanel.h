@@ -44,6 +44,9 @@ class InstantPanel : public StorePanel, public VideoAdsDelegate {
     void provideContentForViewAdd(std::string placement) override;
     void updateInstantTime(float dt);
     void updateInstantTimeLeft();
+    // The timer ended: the panel closes, the score bar refreshes and the camera centres on the
+    // deselected target.
+    void closeEnded();
 
     // The title: made once, later only its text changes.
     void loadTitle(const std::string& text);

@@ -3,8 +3,12 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/LostStep.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "island/GameHud.h"
@@ -22,12 +26,13 @@ bool CollectRewardPanel::init() {
     return true;
 }
 
-CollectRewardPanel* CollectRewardPanel::create(SingleSlot* slot) {
-    return engine::createWith<CollectRewardPanel>(slot);
+CollectRewardPanel* CollectRewardPanel::create(SingleSlot* slot, bool paid) {
+    return engine::createWith<CollectRewardPanel>(slot, paid);
 }
 
-bool CollectRewardPanel::init(SingleSlot* slot) {
+bool CollectRewardPanel::init(SingleSlot* slot, bool paid) {
     if (!slot || !StorePanel::init()) return false;
+    prepaid = paid;
     setName("CollectRewardPanel");
     wheel = dynamic_cast<SpinPanel*>(slot->getParent());
     kind = slot->kind;
@@ -48,24 +53,44 @@ bool CollectRewardPanel::init(SingleSlot* slot) {
     return true;
 }
 
-void CollectRewardPanel::pay() {
+bool CollectRewardPanel::payPrize(int kind) {
+    db::Transaction transaction(db::userDatabase());
     if (kind == 6) {
         SpinPanel::addSpin(1);
-        return;
+    } else {
+        // Coins, food and gems of a prize are one credit: a kill never keeps part of it.
+        DBResources::addResource("1," + std::to_string(SingleSlot::coinsFor(kind)));
+        DBResources::addResource("3," + std::to_string(SingleSlot::foodFor(kind)));
+        DBResources::addResource("2," + std::to_string(SingleSlot::gemsFor(kind)));
     }
-    coins = SingleSlot::coinsFor(kind);
-    food = SingleSlot::foodFor(kind);
-    gems = SingleSlot::gemsFor(kind);
-    DBResources::addResource("1," + std::to_string(coins));
-    DBResources::addResource("3," + std::to_string(food));
-    DBResources::addResource("2," + std::to_string(gems));
+    transaction.commit();
+    if (transaction.lost()) {
+        engine::log("CollectRewardPanel: the prize of slot kind %d was not stored", kind);
+        if (transaction.owns()) db::reloadAfterLostStep();
+        return false;
+    }
+    return true;
+}
+
+bool CollectRewardPanel::pay() {
+    coins = kind == 6 ? 0 : SingleSlot::coinsFor(kind);
+    food = kind == 6 ? 0 : SingleSlot::foodFor(kind);
+    gems = kind == 6 ? 0 : SingleSlot::gemsFor(kind);
+    if (prepaid) {
+        prepaid = false;
+        return true;
+    }
+    return payPrize(kind);
 }
 
 void CollectRewardPanel::giveReward() {
     if (buttonMenu) return;
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
-    pay();
+    if (!pay()) {
+        removeFromParentAndCleanup(true);
+        return;
+    }
     if (kind != 6) {
         float y = win.height / 2 + 120 * s;
         auto addLine = [&](const std::string& text, float size, float height) {
@@ -109,7 +134,7 @@ void CollectRewardPanel::provideContentForViewAdd(std::string) {
     if (!getParent()) return;
     retain();
     runAction(engine::Sequence::create(engine::DelayTime::create(0.01f), engine::CallFunc::create([this] {
-                                           if (kind != 6) pay();
+                                           if (kind != 6 && !payPrize(kind)) coins = food = gems = 0;
                                            claimRewardAnimation();
                                        })));
     release();

@@ -1,5 +1,6 @@
-// The popup of a spin-wheel prize: the slot's icon flies to the board's centre, the prize is paid,
-// and claim (or a watched double video, which pays it once more) refreshes the wheel.
+// The popup of a spin-wheel prize: the slot's icon flies to the board's centre, the prize is paid
+// (unless the wheel's spin already paid it, with the spin it spent, in one step), and claim (or a
+// watched double video, which pays it once more) refreshes the wheel. A prize is one credit.
 #pragma once
 
 #include "bridges/ads/VideoAdsManager.h"
@@ -16,9 +17,11 @@ class CollectRewardPanel : public StorePanel, public VideoAdsDelegate {
   public:
     // An empty popup; nothing opens one.
     static CollectRewardPanel* create();
-    static CollectRewardPanel* create(SingleSlot* slot);
+    static CollectRewardPanel* create(SingleSlot* slot, bool paid = false);
     bool init() override;
-    bool init(SingleSlot* slot);
+    bool init(SingleSlot* slot, bool paid = false);
+    // Pays a slot kind's prize in one transaction (joining the caller's); false when not stored.
+    static bool payPrize(int kind);
     std::string getTypeName() const override { return "CollectRewardPanel"; }
     void giveReward();
     void claimRewardCallBack(engine::Ref* sender);
@@ -36,5 +39,6 @@ class CollectRewardPanel : public StorePanel, public VideoAdsDelegate {
     engine::Menu* buttonMenu = nullptr;
 
   private:
-    void pay();
+    bool pay();
+    bool prepaid = false;
 };

@@ -133,8 +133,9 @@ void LuckyGiftManager::addLuckyGiftSpin(int n) {
     const int64_t start = db::StepSettings::getIntegerForKey(kTimeKey, 0);
     remainingSeconds = static_cast<int>(start + kCountdownSeconds - now);
     if (auto* notifications = LocalNotificationManager::sharedManager())
-        notifications->addNewNotification(kNotificationId, remainingSeconds, "Get It Now!", "message",
-                                          "Images/Stage/IntroScene/bg-intro-scene-1.jpg", false);
+        notifications->addNewNotification(kNotificationId, remainingSeconds, LocalNotificationManager::kTitle,
+                                          LocalNotificationManager::kMessage,
+                                          LocalNotificationManager::loadingBackground(), false);
     restartTick();
 }
 

@@ -4,6 +4,7 @@
 #include "bridges/config/Config.h"
 #include "bridges/config/TagManager.h"
 #include "core/GlobalConstants.h"
+#include "core/db/StepSettings.h"
 #include "engine/actions.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -132,9 +133,9 @@ void PiggyBankManager::loadPiggyBankGems() {
     minGemsValue = numbers.minGems;
     maxGemsValue = numbers.maxGems;
     const int64_t now = engine::DeviceClock::now();
-    piggyBankGems = settings()->getIntegerForKey(kGemsKey, 0);
-    periodStartTime = settings()->getIntegerForKey(kStartKey, static_cast<int>(now));
-    isPiggyBankClaimed = settings()->getBoolForKey(kClaimKey, false);
+    piggyBankGems = db::StepSettings::getIntegerForKey(kGemsKey, 0);
+    periodStartTime = db::StepSettings::getIntegerForKey(kStartKey, static_cast<int>(now));
+    isPiggyBankClaimed = db::StepSettings::getBoolForKey(kClaimKey, false);
     periodEndTime = periodStartTime + kPeriodSeconds;
     periodSecondsLeft = periodEndTime - now;
 }
@@ -160,18 +161,27 @@ void PiggyBankManager::addGemsInPiggyBankGems(int gems, int kind) {
     if (maxCrossed) sendEvent("gaePiggyBank_Max_Reached");
     if (const char* event = sourceEvent(kind)) sendEvent(event);
     piggyBankGems = static_cast<int>(std::min<int64_t>(after, maxGemsValue));
-    settings()->setIntegerForKey(kGemsKey, piggyBankGems);
+    // Gems reported by a paying step (a win, a level) go in with its transaction.
+    db::StepSettings::setIntegerForKey(kGemsKey, piggyBankGems);
     addToHud(PiggyBankHudAnimation::create(), 10);
     setExclamatoryImage();
     if (minCrossed || maxCrossed) addToHud(PiggyBankPanel::create(FromMaxLimit), 3);
 }
 
-void PiggyBankManager::resetPiggyBankGems() {
-    settings()->setIntegerForKey(kGemsKey, 0);
-    settings()->setIntegerForKey(kStartKey, static_cast<int>(periodEndTime));
-    settings()->setBoolForKey(kClaimKey, false);
+void PiggyBankManager::storeEmptyBank() {
+    db::StepSettings::setIntegerForKey(kGemsKey, 0);
+    db::StepSettings::setIntegerForKey(kStartKey, static_cast<int>(periodEndTime));
+    db::StepSettings::setBoolForKey(kClaimKey, false);
+}
+
+void PiggyBankManager::showStoredBank() {
     loadPiggyBankGems();
     setExclamatoryImage();
+}
+
+void PiggyBankManager::resetPiggyBankGems() {
+    storeEmptyBank();
+    showStoredBank();
 }
 
 void PiggyBankManager::hudButtonCallBack(engine::Ref*) {

@@ -56,6 +56,10 @@ class PiggyBankManager : public HudFeatureNode, public AlertViewDelegate {
     // Gems put by for a game event of the given kind (a level-up credits 2 of kind 3).
     void addGemsInPiggyBankGems(int gems, int kind);
     void resetPiggyBankGems();
+    // The break's emptying as its step stores it (inside the credit's transaction), and the bank
+    // shown from what is stored, once the break's animation has shown the gems fly.
+    void storeEmptyBank();
+    void showStoredBank();
     void hudButtonCallBack(engine::Ref* sender);
     void showButton();
     void hideButton();

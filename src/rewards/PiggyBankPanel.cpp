@@ -228,10 +228,23 @@ void PiggyBankPanel::provideContentForTransaction(const std::string& productId) 
     // A panel closed while its purchase ran is off screen: its gems are paid and the bank emptied
     // at once, without the burst.
     const bool onScreen = isRunning();
-    if (onScreen) actionCoinFlow();
     const int gems = shownBankGems;
-    InAppController::sharedManager()->creditPurchase([gems] { DBResources::addResource(2, gems); });
-    if (!onScreen) PiggyBankManager::sharedManager()->resetPiggyBankGems();
+    // The credit and the emptying are one step; the burst only shows it.
+    PiggyBankManager* bank = PiggyBankManager::sharedManager();
+    const bool stored = InAppController::sharedManager()->creditPurchase([gems, bank] {
+        DBResources::addResource(2, gems);
+        bank->storeEmptyBank();
+    });
+    if (!stored) {
+        engine::log("PiggyBankPanel: the break was not stored; the bank keeps its gems");
+        broken = false;
+        if (claimButton) claimButton->setEnabled(true);
+        return;
+    }
+    if (onScreen)
+        actionCoinFlow();
+    else
+        bank->showStoredBank();
     progressLabel->setString("0/" + std::to_string(PiggyBankManager::sharedManager()->maxGemsValue));
 }
 
@@ -243,7 +256,7 @@ void PiggyBankPanel::actionCoinFlow() {
     runAction(engine::Sequence::create(engine::DelayTime::create(2.5f), engine::CallFunc::create([this] {
                                            retain();
                                            stopAllActions();
-                                           PiggyBankManager::sharedManager()->resetPiggyBankGems();
+                                           PiggyBankManager::sharedManager()->showStoredBank();
                                            removeFromParentAndCleanup(true);
                                            release();
                                        })));

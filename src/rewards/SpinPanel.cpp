@@ -3,6 +3,10 @@
 #include "bridges/VELKFirebaseManager.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/LostStep.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -136,13 +140,11 @@ SpinPanel* SpinPanel::create() {
 }
 
 void SpinPanel::addSpin(int n) {
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kSpinKey, spinValue() + n);
-    settings->flush();
+    db::StepSettings::setIntegerForKey(kSpinKey, spinValue() + n);
 }
 
 int SpinPanel::spinValue() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kSpinKey, 0);
+    return db::StepSettings::getIntegerForKey(kSpinKey, 0);
 }
 
 bool SpinPanel::isStartUpEnable() {
@@ -337,10 +339,29 @@ void SpinPanel::updateSpin() {
 void SpinPanel::collectReward() {
     SingleSlot* slot =
         static_cast<size_t>(litIndex) < slots.size() ? slots[static_cast<size_t>(litIndex)] : nullptr;
+    if (!slot) {
+        engine::log("SpinPanel: the light stopped on no slot; the spin is kept");
+        resetPanel();
+        return;
+    }
+    // The spin spent and its whole prize are one step; the popup only shows what it paid.
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase());
+        addSpin(-1);
+        stored = CollectRewardPanel::payPrize(slot->kind);
+        transaction.commit();
+        stored = stored && !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("SpinPanel: the spin and its prize were not stored");
+        db::reloadAfterLostStep();
+        resetPanel();
+        return;
+    }
     GameApplication* app = GameApplication::sharedApplication();
-    if (slot && app && app->currentHud)
-        if (auto* popup = CollectRewardPanel::create(slot)) app->currentHud->addChild(popup, 10);
-    addSpin(-1);
+    if (app && app->currentHud)
+        if (auto* popup = CollectRewardPanel::create(slot, true)) app->currentHud->addChild(popup, 10);
     updateSpinValue();
 }
 

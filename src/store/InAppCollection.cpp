@@ -121,7 +121,8 @@ std::vector<InAppCollection::Item> InAppCollection::readItems(const std::string&
         Item item;
         const bool read =
             parts.size() == 2 && wholeNumber(parts[0], item.type) && wholeNumber(parts[1], item.amount);
-        if (!read || (item.type != -1 && (item.type < 1 || item.type > 3))) {
+        // A negative amount would charge the player for opening a chest.
+        if (!read || (item.type != -1 && (item.type < 1 || item.type > 3)) || item.amount < 0) {
             engine::log("InAppCollection: item \"%s\" is not a reward item; skipped", text.c_str());
             continue;
         }

@@ -20,17 +20,18 @@
 #include "challenges/Challenge.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/RefusedWrite.h"
 #include "core/db/RowAccess.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
+#include "fight/FightDragon_2.h"
+#include "fight/FightDragon_Auto.h"
 #include "goals/DailyTaskManager.h"
 #include "habitats/Nursery.h"
 #include "island/GameNode.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
-#include "fight/FightDragon_2.h"
-#include "fight/FightDragon_Auto.h"
 #include "panels/StandInsBattle.h"
 #include "rewards/PiggyBankManager.h"
 #include "ui/AlertView.h"
@@ -373,6 +374,27 @@ TEST_F(ResultsTest, DailyWinsPayByBattleOrderAndPlayerLevel) {
     EXPECT_NE(run->scene()->findDescendant("DailyFightPanel"), nullptr);
 }
 
+TEST_F(ResultsTest, TheDailyScreenShowsWhatWasPaidWhenTheRewardRaisesTheLevel) {
+    // 700 experience lift a level-11 player with 12 000 to level 12, where the amounts would be
+    // larger: the strip shows the amounts worked out before the payment, which are the ones paid.
+    setLevel(11);
+    DBUserInfo::sharedManager()->experience = 12000;
+    DBUserInfo::sharedManager()->updateUserDatabase(DBUserInfo::sharedManager()->uid);
+    const long long coins = resource(1), food = resource(3), gems = resource(2);
+    FightWinLoosePanel* panel = fight(1201, 1215, 1);
+    EXPECT_EQ(DBUserInfo::sharedManager()->levelid, 12);
+    EXPECT_EQ(resource(1), coins + 11500);
+    EXPECT_EQ(resource(3), food + 950);
+    EXPECT_EQ(resource(2), gems + 3);
+    EXPECT_EQ(resource(0), 12700);
+    std::vector<std::string> shown;
+    for (engine::Node* frame : panel->getChildren())
+        if (frame->getName() == "imgRewardFrame")
+            shown.push_back(
+                static_cast<engine::Label*>(frame->getChildByName("lblRewardAmount"))->getString());
+    EXPECT_EQ(shown, (std::vector<std::string>{"11500", "950", "3", "700"}));
+}
+
 TEST_F(ResultsTest, ChallengeAndTowerWins) {
     // The first challenge's series ends with its last battle.
     DBMyMap::insertMyMapData(DBMapInfo::create(1001).get(), 1, true);
@@ -592,4 +614,31 @@ TEST_F(ResultsTest, AProcessKilledInsideAFirstWinLeavesAllOfItOrNone) {
     EXPECT_EQ(wins(13), 1);
     EXPECT_EQ(battleUnlocked(21), 1);
     EXPECT_EQ(number("SELECT count(*) FROM my_fighter"), fightersBefore + 15);
+}
+
+// The win's rows, its reward and the first win's free spin are one step: a failed write keeps
+// none of them and shows no reward; the next win pays once with its spin.
+TEST_F(ResultsTest, AFirstWinWhoseStepFailsKeepsNoneOfItAndShowsNoReward) {
+    const long long coins = resource(1);
+    FightWinLoosePanel* panel = nullptr;
+    {
+        db_test::RefusedWrite refused(app()->UserDatabase, "INSERT", "settings_journal");
+        panel = fight(1, 11, 1);
+    }
+    ASSERT_NE(panel, nullptr);
+    engine::UserDefault::getInstance()->reload();
+    EXPECT_EQ(wins(11), 0);
+    EXPECT_EQ(battleUnlocked(12), 0);
+    EXPECT_EQ(resource(1), coins);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("SpinValue", 0), 0);
+    EXPECT_FALSE(panel->spinEarned);
+    EXPECT_EQ(panel->findDescendant("imgStarFront"), nullptr);
+    EXPECT_EQ(panel->findDescendant("btnClaimDouble"), nullptr);
+    panel->removeFromParentAndCleanup(true);
+
+    panel = fight(1, 11, 1);
+    EXPECT_EQ(wins(11), 1);
+    EXPECT_EQ(battleUnlocked(12), 1);
+    EXPECT_EQ(resource(1), coins + 100);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("SpinValue", 0), 1);
 }

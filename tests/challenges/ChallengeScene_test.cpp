@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "battle/DBMyMap.h"
+#include "bridges/ads/VideoAdsManager.h"
 #include "challenges/Challenge.h"
 #include "challenges/Challenge1.h"
 #include "challenges/Challenge1MapList.h"
@@ -16,6 +17,7 @@
 #include "challenges/ChallengePanelParts.h"
 #include "challenges/DBChallengeResources.h"
 #include "core/db/DBMyProduct.h"
+#include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "engine/event.h"
 #include "engine/sprite.h"
@@ -25,6 +27,7 @@
 #include "island/HudFixture.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
+#include "java/classes.h"
 #include "ui/AlertView.h"
 #include "ui/ScrollableButton.h"
 #include "ui/UiMetrics.h"
@@ -179,6 +182,9 @@ TEST_F(ChallengeSceneTest, AnEndingCountdownDropsItsChallengeOnTheNextFrame) {
     const int left = challenge(901)->secondsLeft;
     EXPECT_EQ(left, 1775001599 - GameApplication::getTime());
     EXPECT_EQ(text(challenge(901)->hudButton, "lblChallengeTime"), Objects::convertTimeToStringSmall(left));
+    auto* clock = dynamic_cast<engine::Label*>(challenge(901)->hudButton->getChildByName("lblChallengeTime"));
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->isBold());
     // The battle path's panel shows no countdown of its own; it goes with its challenge.
     hud()->addChild(Challenge2::create(challenge(901)), 1);
     const size_t from = mark();
@@ -356,6 +362,14 @@ TEST_F(ChallengeSceneTest, EnergyCatchesUpAtOpeningAndAnEmptyStockAsksForAVideo)
         EXPECT_EQ(panel->findDescendant("lblEnergyRefill") != nullptr, c.refill) << c.mark;
         if (c.refill) {
             EXPECT_EQ(text(panel, "lblEnergyRefill"), "Refill : " + Objects::convertTimeToClockString(0));
+            // At 1920 x 1080 (scale 1.5) the bar stands 75 in and 45 down; the refill text starts
+            // 7.5 right of it in a box 60 high.
+            engine::Node* bar = panel->findDescendant("btnEnergyBar");
+            EXPECT_EQ(bar->getParent()->getPosition(), engine::Vec2(195, 1035));
+            auto* refill = dynamic_cast<engine::Label*>(panel->findDescendant("lblEnergyRefill"));
+            EXPECT_FLOAT_EQ(refill->getHeight(), 60);
+            EXPECT_FLOAT_EQ(refill->getPositionX() - refill->getWidth() / 2,
+                            195 + bar->getContentSize().width * 1.5f / 2 + 7.5f);
         }
         panel->removeFromParentAndCleanup(true);
     }
@@ -497,6 +511,263 @@ TEST_F(ChallengeSceneTest, ARewardGoesAsAnEggIntoAFreeNurseryAndOnlyTheCollectCh
     app()->currentGameNode->createChallengeOption(challenge(304)->objectIndex, 1, -1, true);
     EXPECT_EQ(number("SELECT component_status FROM challenge_component WHERE challenge_component_id=3042"),
               0);
+}
+
+}  // namespace
+
+namespace {
+
+// The watched and closed video the Java side reports.
+void watchVideo(harness::Harness& run) {
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
+    ads->videoAdsShowCompleted();
+    ads->loadRewardAdsComplete();
+    run.frame();
+}
+
+void videoLoaded(bool loaded) {
+    java::Bridge::answer(java::kApplovinMaxAdsManager, "isRewardedAdLoaded", loaded ? "true" : "false");
+}
+
+TEST_F(ChallengeSceneTest, AOneTaskSetCountsItsVideosOnItsOwnTaskThenGivesItsDragon) {
+    launch();
+    restoreAt(1);
+    // The first set is done; the second asks for three videos.
+    addChallenge(907, 4, "1,99");
+    addComponent(9071, 907, 1);
+    addComponent(9072, 907, 2, "3002");
+    addUnit(90711, 9071, 1, 5, 1);
+    addUnit(90721, 9072, 5, 3, 1);
+    exec("UPDATE challenge_unit SET unit_status=1, ext3='5' WHERE unit_id=90711");
+    exec("UPDATE challenge_component SET component_status=1 WHERE challenge_component_id=9071");
+    restoreAt(1);
+    ASSERT_NE(challenge(907), nullptr);
+    ASSERT_EQ(challenge(907)->getComponentStatus(1), 1);
+    Challenge4* list = Challenge4::create(challenge(907));
+    hud()->addChild(list, 1);
+    auto state = [&] { return text(list->tableView->cellAtIndex(1), "lblTaskSetState"); };
+    // The set's button fills the middle of its cell.
+    auto tapSet = [&] { return run->tap(harness::Harness::centreOf(list->tableView->cellAtIndex(1))); };
+    EXPECT_EQ(state(), "0/3");
+
+    // No video loaded: the notice floats up and nothing is counted.
+    videoLoaded(false);
+    ASSERT_TRUE(tapSet());
+    EXPECT_NE(hud()->findDescendant("lblChallengeNotice"), nullptr);
+    EXPECT_EQ(state(), "0/3");
+
+    videoLoaded(true);
+    for (const char* expected : {"1/3", "2/3"}) {
+        ASSERT_TRUE(tapSet());
+        EXPECT_EQ(VideoAdsManager::sharedManager()->placementTag, "Challenge4_Units");
+        watchVideo(*run);
+        EXPECT_EQ(state(), expected);
+    }
+    ASSERT_TRUE(tapSet());
+    watchVideo(*run);
+    EXPECT_EQ(state(), "Free");
+    EXPECT_EQ(number("SELECT ext3 FROM challenge_unit WHERE unit_id=90721"), 3);
+    EXPECT_EQ(number("SELECT unit_status FROM challenge_unit WHERE unit_id=90721"), 1);
+    EXPECT_EQ(number("SELECT ext3 FROM challenge_unit WHERE unit_id=90711"), 5) << "the first set untouched";
+
+    // The next tap gives the set's dragon as an egg into the nursery.
+    const size_t eggs = app()->eggProducts.size();
+    ASSERT_TRUE(tapSet());
+    EXPECT_EQ(hud()->getChildByName("Challenge4"), nullptr);
+    ASSERT_EQ(app()->eggProducts.size(), eggs + 1);
+    EXPECT_EQ(app()->eggProducts.back()->productid, 3002);
+}
+
+TEST_F(ChallengeSceneTest, ATaskPanelsGoTakesThePlayerToTheTasksPlaceAndItsCloseReturnsToTheSets) {
+    launch();
+    restoreAt(1);
+    addChallenge(908, 4, "1,99");
+    addComponent(9081, 908, 1);
+    const int kinds[] = {1, 4, 6, 7, 8};
+    for (int r = 0; r < 5; ++r)
+        addUnit(90811 + r, 9081, kinds[r], 5, r + 1);
+    restoreAt(1);
+    ASSERT_NE(challenge(908), nullptr);
+    const struct {
+        int row;
+        int selectedType;  // the island object chosen, 0 for none
+        int panel;         // the panel opened, 0 for none
+    } cases[] = {
+        {0, 3, 0},    // fed: a habitat
+        {1, 1, 0},    // harvested: a farm
+        {2, 11, 0},   // hatched: the nursery
+        {3, 12, 0},   // bred: the breeding lab
+        {4, 0, 103},  // battle won: the campaign's valleys
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        const size_t from = mark();
+        app()->selectedObjectIds.clear();
+        hud()->addChild(Challenge4UnitPanel::create(challenge(908), 0), 1);
+        ASSERT_TRUE(run->tapNode("btnTaskGo-" + std::to_string(c.row)));
+        EXPECT_EQ(hud()->getChildByName("Challenge4UnitPanel"), nullptr);
+        if (c.selectedType != 0) {
+            ASSERT_GE(app()->selectedObjectIds.size(), 2u);
+            EXPECT_EQ(app()->selectedObjectIds[0], c.selectedType);
+        } else {
+            EXPECT_TRUE(app()->selectedObjectIds.empty());
+        }
+        EXPECT_EQ(countSince(from, "panel 103"), c.panel ? 1u : 0u);
+        Objects::callFunctionSelectedObject(2);
+        if (engine::Node* valleys = hud()->getChildByName("MapList_2"))
+            valleys->removeFromParentAndCleanup(true);
+    }
+
+    // The close button goes back to the list of sets.
+    hud()->addChild(Challenge4UnitPanel::create(challenge(908), 0), 1);
+    ASSERT_TRUE(run->tapNode("btnChallengeClose"));
+    EXPECT_EQ(hud()->getChildByName("Challenge4UnitPanel"), nullptr);
+    EXPECT_NE(hud()->getChildByName("Challenge4"), nullptr);
+    EXPECT_EQ(app()->resourcePromptPanelId, 203);
+}
+
+TEST_F(ChallengeSceneTest, SkippingTheLastOpenTaskShowsTheCollectButtonAtOnce) {
+    launch();
+    restoreAt(1);
+    addChallenge(909, 4, "1,99");
+    addComponent(9091, 909, 1, "3002");
+    addUnit(90911, 9091, 1, 5, 1);
+    addUnit(90912, 9091, 2, 600, 2);
+    restoreAt(1);
+    ASSERT_NE(challenge(909), nullptr);
+    DBResources::addResource(2, 100);
+    Challenge4UnitPanel* tasks = Challenge4UnitPanel::create(challenge(909), 0);
+    hud()->addChild(tasks, 1);
+    EXPECT_FLOAT_EQ(tasks->findDescendant("imgTaskIcon-0")->getScale(), UiMetrics::scale());
+    EXPECT_FLOAT_EQ(tasks->findDescendant("imgTaskDone-0")->getScale(), UiMetrics::scale());
+    ASSERT_TRUE(run->tapNode("btnTaskSkip-0"));
+    EXPECT_TRUE(tasks->findDescendant("imgTaskDone-0")->isVisible());
+    EXPECT_FALSE(tasks->collectMenu->isVisible()) << "one task is still open";
+    ASSERT_TRUE(run->tapNode("btnTaskSkip-1"));
+    EXPECT_TRUE(tasks->findDescendant("imgTaskDone-1")->isVisible());
+    EXPECT_TRUE(tasks->collectMenu->isVisible());
+    EXPECT_TRUE(tasks->findDescendant("lblTaskCollect")->isVisible());
+    EXPECT_EQ(text(tasks, "lblTaskCollect"), "Free");
+
+    const size_t eggs = app()->eggProducts.size();
+    ASSERT_TRUE(run->tapNode("btnTaskCollect"));
+    EXPECT_EQ(hud()->getChildByName("Challenge4UnitPanel"), nullptr);
+    ASSERT_EQ(app()->eggProducts.size(), eggs + 1);
+    EXPECT_EQ(app()->eggProducts.back()->productid, 3002);
+}
+
+TEST_F(ChallengeSceneTest, TheEnergyBarOffersAVideoBelowAFullStockWhoseRewardFillsIt) {
+    launch();
+    restoreAt(1);
+    addChallenge(906, 2, "0", "1-3-2026", "31-3-2026");
+    addComponent(9061, 906, 1);
+    addUnit(90611, 9061, 3001, 0, 1);
+    restoreAt(1);
+    ASSERT_NE(challenge(906), nullptr);
+    const int now = static_cast<int>(GameApplication::getTime());
+    videoLoaded(true);
+
+    // Full: the bar takes the tap and shows nothing.
+    Challenge2::setEnergyTime(now);
+    Challenge2::setEnergyAmount(4);
+    Challenge2* panel = Challenge2::create(challenge(906));
+    hud()->addChild(panel, 1);
+    VideoAdsManager::sharedManager()->placementTag = "";
+    ASSERT_TRUE(run->tapNode("btnEnergyBar"));
+    EXPECT_EQ(VideoAdsManager::sharedManager()->placementTag, "");
+    panel->removeFromParentAndCleanup(true);
+
+    // Three, 100 s into the period: a video makes four, ends the refill clock and its text.
+    Challenge2::setEnergyTime(now - 100);
+    Challenge2::setEnergyAmount(3);
+    panel = Challenge2::create(challenge(906));
+    hud()->addChild(panel, 1);
+    ASSERT_NE(panel->findDescendant("lblEnergyRefill"), nullptr);
+    ASSERT_TRUE(run->tapNode("btnEnergyBar"));
+    EXPECT_EQ(VideoAdsManager::sharedManager()->placementTag, "Challenge2_Energy");
+    EXPECT_EQ(VideoAdsManager::sharedManager()->delegate, panel);
+    watchVideo(*run);
+    EXPECT_EQ(Challenge2::getEnergyAmount(), 4);
+    EXPECT_EQ(Challenge2::getEnergyTime(), static_cast<int>(GameApplication::getTime()));
+    EXPECT_EQ(text(panel, "lblEnergyCount"), "4/4");
+    EXPECT_EQ(text(panel, "lblEnergyRefill"), "");
+    run->advance(3);
+    EXPECT_EQ(text(panel, "lblEnergyRefill"), "") << "the refill clock has stopped";
+    EXPECT_EQ(Challenge2::getEnergyAmount(), 4);
+}
+
+TEST_F(ChallengeSceneTest, ThePathsRewardViewOffersItsDragonOnceEveryBattleIsWon) {
+    launch();
+    restoreAt(1);
+    addChallenge(910, 2, "0", "1-3-2026", "31-3-2026");
+    addComponent(9101, 910, 1, "3002");
+    addUnit(91011, 9101, 3001, 0, 1);
+    addUnit(91012, 9101, 0, 0, 2);
+    restoreAt(1);
+    ASSERT_NE(challenge(910), nullptr);
+    const float s = UiMetrics::scale();
+    const engine::Size win = UiMetrics::winSize();
+
+    // A path still being fought: the dragon in the middle of the loop, no button.
+    Challenge2* panel = Challenge2::create(challenge(910));
+    hud()->addChild(panel, 1);
+    panel->loadRewardProduct();
+    engine::Node* dragon = panel->findDescendant("challengeRewardDragon");
+    ASSERT_NE(dragon, nullptr);
+    EXPECT_EQ(dragon->convertToWorldSpace(engine::Vec2::ZERO),
+              engine::Vec2(win.width / 2, win.height / 2 - 50 * s));
+    EXPECT_EQ(panel->findDescendant("btnChallengeFree"), nullptr);
+    panel->removeFromParentAndCleanup(true);
+
+    // Every battle won: Free, 50 lower, gives the dragon as an egg into the nursery.
+    exec("UPDATE challenge_unit SET unit_status=1 WHERE challenge_component_id=9101");
+    restoreAt(1);
+    panel = Challenge2::create(challenge(910));
+    hud()->addChild(panel, 1);
+    panel->loadRewardProduct();
+    engine::Node* free = panel->findDescendant("btnChallengeFree");
+    ASSERT_NE(free, nullptr);
+    EXPECT_EQ(free->getParent()->getPosition(), engine::Vec2(win.width / 2, win.height / 2 - 100 * s));
+    EXPECT_EQ(text(free, "lblChallengeFree"), "Free");
+    const size_t eggs = app()->eggProducts.size();
+    ASSERT_TRUE(run->tapNode("btnChallengeFree"));
+    EXPECT_EQ(hud()->getChildByName("Challenge2"), nullptr);
+    ASSERT_EQ(app()->eggProducts.size(), eggs + 1);
+    EXPECT_EQ(app()->eggProducts.back()->productid, 3002);
+}
+
+TEST_F(ChallengeSceneTest, WithEveryNurseryFullThePathsDragonGoesToTheInventoryWhenThePlayerAgrees) {
+    launch();
+    restoreAt(1);
+    addChallenge(911, 2, "0", "1-3-2026", "31-3-2026");
+    addComponent(9111, 911, 1, "3002");
+    addUnit(91111, 9111, 3001, 0, 1);
+    exec("UPDATE challenge_unit SET unit_status=1 WHERE unit_id=91111");
+    restoreAt(1);
+    ASSERT_NE(challenge(911), nullptr);
+    // A nursery whose every slot holds an egg.
+    for (int slot = 0; Nursery::getNurseryIndex() != -1 && slot < 5; ++slot)
+        app()->currentGameNode->createFreeProduct(3003);
+    while (AlertView* shown = alert())
+        shown->removeFromParentAndCleanup(true);
+    ASSERT_EQ(Nursery::getNurseryIndex(), -1);
+
+    Challenge2* panel = Challenge2::create(challenge(911));
+    hud()->addChild(panel, 1);
+    panel->loadRewardProduct();
+    ASSERT_TRUE(run->tapNode("btnChallengeFree"));
+    AlertView* question = alert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getTitle(), "Can't Buy?");
+    EXPECT_EQ(question->getMessage(), "Your nursery is Full. Do you want to sent " +
+                                          DBProduct::getProductInfo(3002)->name + " " + app()->themeWord +
+                                          "?");
+    EXPECT_NE(hud()->getChildByName("Challenge2"), nullptr) << "the panel waits for the answer";
+    const size_t items = app()->inventoryProducts.size();
+    ASSERT_TRUE(run->tap(harness::Harness::centreOf(question->getButtonMenu()->getChildren().at(1))));
+    EXPECT_EQ(hud()->getChildByName("Challenge2"), nullptr);
+    ASSERT_EQ(app()->inventoryProducts.size(), items + 1);
+    EXPECT_EQ(app()->inventoryProducts.back()->productid, 3002);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // hand-over to a nursery or the alert when all are full, the gem and video finishes, and a parent
 // missing from the dragon list.
 #include "core/GameApplication.h"
+#include "core/db/DBUserInfo.h"
 #include "engine/sprite.h"
 #include "farm/FarmFixture.h"
 #include "panels/CrossBreedPanel.h"
@@ -19,6 +20,9 @@ struct OffspringCase {
     std::vector<Pair> candidates;
     std::vector<size_t> kept;
 };
+void PrintTo(const OffspringCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class OffspringRuleTest : public ::testing::TestWithParam<OffspringCase> {};
 
@@ -85,13 +89,23 @@ class BreedLabTest : public FarmTest {
     int secondDragon = 0;
 };
 
-TEST_F(BreedLabTest, ThePairsFirstPossibleOffspringComesFromTheUnlockedDragons) {
+TEST_F(BreedLabTest, ThePairsPossibleOffspringComeFromTheUnlockedDragons) {
     launch();
     auto earth = DBProduct::getProductInfo(3001);
     auto fire = DBProduct::getProductInfo(3002);
-    const auto kept = BreedLab::posibleBreedProducts(earth.get(), fire.get());
-    ASSERT_FALSE(kept.empty());
-    EXPECT_EQ(kept.front()->productid, 3001);
+    // Earth (2, 0) and Fire (1, 0): a candidate takes one value of each pair. Lava (2, 1) opens at
+    // level 10 and Prism (2, 1) at 18; Water, Storm, Forest, Tide, Steam, Iron and Ancient never fit.
+    const struct {
+        int level;
+        std::vector<int> offspring;
+    } cases[] = {{1, {3001, 3002}}, {10, {3001, 3002, 3006}}, {25, {3001, 3002, 3006, 3010}}};
+    for (const auto& c : cases) {
+        DBUserInfo::sharedManager()->levelid = c.level;
+        std::vector<int> ids;
+        for (const auto& kept : BreedLab::posibleBreedProducts(earth.get(), fire.get()))
+            ids.push_back(kept->productid);
+        EXPECT_EQ(ids, c.offspring) << c.level;
+    }
 }
 
 TEST_F(BreedLabTest, ABreedingEndIsReportedOnceAndItsEggWaitsOverRestarts) {

@@ -12,6 +12,7 @@
 #include "battle/DBMyMap.h"
 #include "battle/FightWinLoosePanel.h"
 #include "core/db/DBMyProduct.h"
+#include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -209,6 +210,40 @@ TEST_F(FightDragon2Test, ADefencePointPassesTheTurnAndTheOpponentStrikesInto) {
     EXPECT_TRUE(scene->mayChoose);
 }
 
+TEST_F(FightDragon2Test, AFallenOpponentMakesWayForTheLowestLivingOneWhichThenPlays) {
+    FightDragon_2* scene = ready(1, 13);
+    ASSERT_EQ(scene->opponentHp.size(), 2u);
+    // A third opponent: the second one's twin.
+    const auto second = scene->opponentTeam[1];
+    scene->opponentTeam.push_back(second);
+    scene->opponentProducts.push_back(std::make_unique<DBProduct>(*scene->opponentProducts[1]));
+    scene->opponentAttributes.push_back(DBFighterAttributes::create(second->productid));
+    scene->opponentStats.push_back(FighterCalAttributes::create(second->my_fighterid));
+    scene->opponentHp.push_back(scene->opponentHp[1]);
+    scene->loadOpponentFighterIcon();
+    scene->ownedHp[0] = 100000;  // the player's dragon outlives every strike
+    scene->opponentHp[0] = 1;    // falls at the first blow
+    scene->opponentHp[1] = 0;    // fell before: passed over
+    ASSERT_TRUE(run->tapNode("btnFight_attack"));
+    EXPECT_EQ(scene->ownedAttackPoints, 1);
+    EXPECT_EQ(scene->turn, 1);
+    const bool entered = run->runUntil([&] { return scene->opponentIndex == 2; }, 5);
+    ASSERT_TRUE(entered) << "opponent " << scene->opponentIndex << " is on stage";
+    EXPECT_EQ(scene->opponentHp[0], 0);
+    EXPECT_FALSE(scene->fightOver);
+    // Once it has landed the turn goes to the opponent, which strikes with its points.
+    const bool handed = run->runUntil([&] { return scene->turn == 2; }, 3);
+    ASSERT_TRUE(handed);
+    EXPECT_GE(scene->opponentAttackPoints, 1);
+    EXPECT_NE(find(scene, "imgOpponentsTurn"), nullptr);
+    const int hp = scene->ownedHp[0];
+    const bool back = run->runUntil([&] { return scene->turn == 1; }, 8);
+    ASSERT_TRUE(back);
+    EXPECT_LE(scene->ownedHp[0], hp);
+    EXPECT_EQ(scene->opponentIndex, 2);
+    EXPECT_TRUE(scene->mayChoose);
+}
+
 TEST_F(FightDragon2Test, TheLastPlayerFighterFallingLosesWithoutTheWinGoal) {
     FightDragon_2* scene = ready(1, 12);
     const size_t from = mark();
@@ -250,6 +285,16 @@ TEST_F(FightDragon2Test, TheTutorialGoalDecidesWhichButtonWorks) {
         scene->removeFromParentAndCleanup(true);
         goal->tutorialGoals.clear();
     }
+}
+
+TEST_F(FightDragon2Test, TheTutorialBoxShowsTheGoalsTextInTheBuildsOwnWords) {
+    app()->themeWord = "Beast";
+    Goal* goal = startTutorial(106);
+    goal->tutorialGoals.front()->goalInfo->goal_detail = "Tap attack: your Dragon strikes";
+    FightDragon_2* scene = ready(1, 12);
+    auto* text = dynamic_cast<engine::Label*>(find(scene, "lblGoalDescription"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getString(), "Tap attack: your Beast strikes");
 }
 
 TEST_F(FightDragon2Test, UnderAFightGoalTheOpponentAttacksWithOnePoint) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/db/KilledWrite.h"
+#include "core/db/RefusedWrite.h"
 #include "engine/sprite.h"
 #include "goals/DBDailyBonus.h"
 #include "goals/DailyBonusNode.h"
@@ -238,7 +239,8 @@ TEST_F(DailyBonusTest, AKilledCollectionLeavesTheCreditAndTheStepTogetherOrNeith
     const int coins = amount(1);
     open();
     // Killed as the coins are written.
-    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "resources", [&] { panel()->dayButtons[0]->activate(); }));
+    ASSERT_TRUE(
+        db_test::killedAtWrite(SQLITE_UPDATE, "resources", [&] { panel()->dayButtons[0]->activate(); }));
     restart();
     EXPECT_EQ(amount(1), coins);
     EXPECT_EQ(lastDay(), 0);
@@ -249,6 +251,50 @@ TEST_F(DailyBonusTest, AKilledCollectionLeavesTheCreditAndTheStepTogetherOrNeith
     shown->dayButtons[0]->activate();
     EXPECT_EQ(amount(1), coins + 100);
     EXPECT_EQ(lastDay(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The square's credit, its spin and the cycle's two keys are one step: a write that fails at
+// any of them keeps none, shows no alert, and the square pays once when tapped again.
+TEST_F(DailyBonusTest, ASquareWhoseStepFailsKeepsNothingAndPaysOnceLater) {
+    launch();
+    struct Case {
+        int taken;  // square 1 pays coins, square 3 the spin
+        const char* operation;
+        const char* table;
+    } cases[] = {
+        {0, "UPDATE", "resources"}, {0, "INSERT", "settings_journal"}, {2, "INSERT", "settings_journal"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " at square " + std::to_string(c.taken + 1));
+        atSquare(c.taken);
+        const int coins = amount(1);
+        const int spins = SpinPanel::spinValue();
+        DailyBonusPanel* shown = open();
+        ASSERT_NE(shown, nullptr);
+        engine::Node* square = shown->dayButtons[static_cast<size_t>(c.taken)];
+        {
+            db_test::RefusedWrite refused(app()->UserDatabase, c.operation, c.table);
+            ASSERT_TRUE(run->tap(harness::Harness::centreOf(square)));
+        }
+        settings()->reload();
+        EXPECT_EQ(amount(1), coins);
+        EXPECT_EQ(SpinPanel::spinValue(), spins);
+        EXPECT_EQ(lastDay(), c.taken);
+        EXPECT_EQ(settings()->getStringForKey("lastTimeCollected"), "");
+        EXPECT_FALSE(collectedMark(shown, c.taken + 1));
+        EXPECT_EQ(onlyAlert(), nullptr);
+
+        ASSERT_TRUE(run->tap(harness::Harness::centreOf(square)));
+        EXPECT_EQ(amount(1), coins + (c.taken == 0 ? 100 : 0));
+        EXPECT_EQ(SpinPanel::spinValue(), spins + (c.taken == 2 ? 1 : 0));
+        EXPECT_EQ(lastDay(), c.taken + 1);
+        EXPECT_EQ(settings()->getStringForKey("lastTimeCollected"), "2026-3-7");
+        if (AlertView* alert = onlyAlert()) alert->removeFromParentAndCleanup(true);
+        panel()->removeFromParentAndCleanup(true);
+    }
 }
 
 }  // namespace

@@ -6,11 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/db/DBResources.h"
 #include "core/db/KilledWrite.h"
+#include "core/db/RefusedWrite.h"
 #include "core/db/Statement.h"
 #include "engine/label.h"
 #include "engine/progress_timer.h"
@@ -262,8 +264,11 @@ TEST_F(DailyTaskTest, ToastsRunTheBarFromTheCountBeforeToTheCountAfter) {
         EXPECT_EQ(text(toast, "lblTaskProgress"), c.firstText);
         run->advance(0.25);
         EXPECT_EQ(text(toast, "lblTaskProgress"), c.lastText);
-        run->advance(1.3);
-        EXPECT_TRUE(toasts().empty()) << "gone after 2.5 s";
+        // Its steps add up to 2.75 s: in 0.5, wait 0.5, fill 0.25, wait 0.5, stay 0.75, out 0.5.
+        run->advance(1.1);
+        EXPECT_EQ(toasts().size(), 1u) << "still there at 2.7 s";
+        run->advance(0.1);
+        EXPECT_TRUE(toasts().empty()) << "gone at 2.8 s";
     }
     // A toast for a task that does not exist shows nothing and goes.
     DailyTaskNotification* lost = DailyTaskNotification::create(9, 0);
@@ -492,3 +497,99 @@ TEST_F(DailyTaskTest, AProcessKilledInsideCollectAllLeavesAllOfItOrNone) {
     EXPECT_EQ(scalar("SELECT status FROM my_daily_task WHERE daily_task_id=1"), 2);
     EXPECT_EQ(amount(1), coins + 100);
 }
+
+namespace {
+
+// A row's Collect, the day's claim, a skip and the end payout are each one step: a write that
+// fails inside leaves the rows, the resources and the event's start as they were and tells the
+// player nothing; the same tap then pays once.
+TEST_F(DailyTaskTest, AClaimASkipOrTheEndWhoseStepFailsKeepsNothingAndPaysOnceLater) {
+    launchAtLevelSix();
+    DBUserInfo::sharedManager()->updateLevel(DBUserInfo::sharedManager()->uid);
+    auto touch = [&](engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        ASSERT_TRUE(run->tap(harness::Harness::centreOf(node)));
+    };
+    auto yes = [&] {
+        AlertView* alert = onlyAlert();
+        ASSERT_NE(alert, nullptr);
+        touch(alert->getButtonMenu()->getChildren().at(1));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::function<void()> act;
+        const char* operation;
+        const char* table;
+        int coins, gems, food;  // what the step pays once
+    };
+    const std::vector<Case> cases = {
+        {"row Collect", [&] { setTask(0, 1, 3, 1); },
+         [&] { touch(DailyTaskPanel::sharedManager()->taskRows[1]->findDescendant("btnTaskCollect-1")); },
+         "UPDATE", "resources", 100, 0, 0},
+        {"day claim",
+         [&] {
+             for (size_t i = 0; i < 4; ++i)
+                 setTask(0, i, day(0).singleTasks[i]->dailySingleTask->required_count, 2);
+         },
+         [&] { touch(DailyTaskPanel::sharedManager()->totalNode->findDescendant("btnDayReward")); }, "UPDATE",
+         "resources", 0, 0, 50},
+        {"skip",
+         [&] {
+             setTask(0, 0, 2, 0);
+             setGems(30);
+         },
+         [&] {
+             touch(DailyTaskPanel::sharedManager()->taskRows[0]->findDescendant("btnTaskSkip-0"));
+             yes();
+         },
+         "UPDATE", "resources", 0, -30, 0},
+        {"the end payout",
+         [&] {
+             setTask(0, 1, 3, 1);
+             run->moveClock(604800);
+             manager()->eventRemainingTime = 0;
+         },
+         [&] { touch(button("btnDailyTask")); }, "INSERT", "settings_journal", 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (DailyTaskPanel* open = DailyTaskPanel::sharedManager()) open->removeFromParentAndCleanup(true);
+        for (size_t i = 0; i < 4; ++i)
+            setTask(0, i, 0, 0);
+        day(0).myDailyTask->status = DayOpen;
+        day(0).myDailyTask->updateDatabase();
+        c.prepare();
+        if (manager()->eventRemainingTime > 0) openPanel();
+        const int coins = amount(1), gems = amount(2), food = amount(3);
+        const int start = DailyTaskManager::getDailyTaskEventStartTime();
+        const std::string rows =
+            "SELECT group_concat(status || ':' || task_complete_count) FROM my_daily_single_task";
+        db::Statement before(app()->UserDatabase, rows.c_str());
+        ASSERT_TRUE(before.stepRow());
+        const std::string stored = before.columnText(0);
+        const int dayStatus = scalar("SELECT status FROM my_daily_task WHERE daily_task_id=1");
+        {
+            db_test::RefusedWrite refused(app()->UserDatabase, c.operation, c.table);
+            c.act();
+        }
+        engine::UserDefault::getInstance()->reload();
+        db::Statement after(app()->UserDatabase, rows.c_str());
+        ASSERT_TRUE(after.stepRow());
+        EXPECT_EQ(after.columnText(0), stored);
+        EXPECT_EQ(scalar("SELECT status FROM my_daily_task WHERE daily_task_id=1"), dayStatus);
+        EXPECT_EQ(DailyTaskManager::getDailyTaskEventStartTime(), start);
+        EXPECT_EQ(amount(1), coins);
+        EXPECT_EQ(amount(2), gems);
+        EXPECT_EQ(amount(3), food);
+        EXPECT_EQ(onlyAlert(), nullptr);
+
+        c.act();
+        EXPECT_EQ(amount(1), coins + c.coins);
+        EXPECT_EQ(amount(2), gems + c.gems);
+        EXPECT_EQ(amount(3), food + c.food);
+        if (AlertView* alert = onlyAlert()) alert->removeFromParentAndCleanup(true);
+    }
+}
+
+}  // namespace

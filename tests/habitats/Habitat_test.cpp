@@ -17,6 +17,9 @@ struct EarnedCase {
     int64_t seconds;
     int coins;
 };
+void PrintTo(const EarnedCase& c, std::ostream* os) {
+    *os << c.perMinute << " a minute for " << c.seconds << " s";
+}
 
 class HabitatEarnedTest : public ::testing::TestWithParam<EarnedCase> {};
 

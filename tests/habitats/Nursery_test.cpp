@@ -183,6 +183,9 @@ TEST_F(NurseryTest, AHatchedDragonGoesIntoAHabitatOfItsElement) {
     EXPECT_EQ(app()->dragonProducts[1]->my_product_id, std::to_string(habitatKey(1)));
     ASSERT_NE(app()->dragonFighters[1], nullptr);
     EXPECT_EQ(app()->dragonFighters[1]->my_productid, app()->dragonProducts[1]->my_productid);
+    // The egg's row still exists while the dragon is written; the first Fire Dragon all the same
+    // keeps its designed name.
+    EXPECT_EQ(app()->dragonFighters[1]->fighter_name, "Cinder");
     EXPECT_FALSE(habitat(1)->possibleTarget);
 }
 

@@ -98,6 +98,9 @@ struct SellCase {
     std::string reward;
     std::string message;  // empty: no question
 };
+void PrintTo(const SellCase& c, std::ostream* os) {
+    *os << "sell price \"" << c.reward << "\"";
+}
 
 class DecorSellText : public DecorTest, public ::testing::WithParamInterface<SellCase> {};
 
@@ -173,9 +176,7 @@ TEST_F(DecorTest, AProcessKilledInsideASaleLeavesTheDecorationAndNoCredit) {
     const int row = bench->decorRecord()->my_productid;
     const int coins = amount(1);
     // Killed as the row is deleted, after the coins.
-    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_DELETE, "my_product", [&] {
-        bench->sellMySelf();
-    }));
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_DELETE, "my_product", [&] { bench->sellMySelf(); }));
     restart();
     EXPECT_TRUE(DBMyProduct(row).isProductExist());
     EXPECT_EQ(amount(1), coins);

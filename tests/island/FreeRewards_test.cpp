@@ -174,6 +174,8 @@ TEST_F(FreeRewardsTest, NineChestsHandOutNineDifferentPrizesThenTheCompleteButto
     FreeRewardsPanel* panel = open();
     std::set<int> rows;
     const int coins = DBResources::amountOfResource(1);
+    const int gems = DBResources::amountOfResource(2);
+    const int food = DBResources::amountOfResource(3);
     for (int slot = 0; slot < 9; ++slot) {
         if (panel->numberOfKeys == 0) panel->provideContentForViewAdd("FreeRewardsPanel_GetKeys");
         openChest(panel, slot);
@@ -182,6 +184,8 @@ TEST_F(FreeRewardsTest, NineChestsHandOutNineDifferentPrizesThenTheCompleteButto
     }
     EXPECT_EQ(rows.size(), 9u);
     EXPECT_EQ(DBResources::amountOfResource(1), coins + 400 + 750 + 1200);
+    EXPECT_EQ(DBResources::amountOfResource(2), gems + 3 + 7 + 10);
+    EXPECT_EQ(DBResources::amountOfResource(3), food + 45 + 105 + 145);
     ASSERT_NE(panel->completeMenu, nullptr);
     EXPECT_FALSE(panel->keysNode->isVisible());
     EXPECT_FALSE(panel->videoNode->isVisible());

@@ -124,6 +124,19 @@ TEST_F(Grants, AHabitatSentToTheInventoryComesBackFreeAtItsStoredLevel) {
     EXPECT_EQ(app()->touchMode, 1);
 }
 
+TEST_F(Grants, AnObjectPaysItsExperienceOnceWhenGrantedNotWhenPlacedFromTheInventory) {
+    launch();
+    const int xp = experience();
+    island()->createFreeProduct(8001);
+    for (AlertView* a : alerts())
+        a->removeFromParentAndCleanup(true);
+    EXPECT_EQ(experience(), xp + 2) << "the Flower Bed's catalogue experience, at the grant";
+    island()->createObjectFromInventory(static_cast<int>(inventory()) - 1);
+    ASSERT_TRUE(run->tapNode("set"));
+    EXPECT_EQ(newestRow()->productid, 8001);
+    EXPECT_EQ(experience(), xp + 2) << "placing it from the inventory pays nothing more";
+}
+
 TEST_F(Grants, AnEggFromTheInventoryGoesThroughTheNursery) {
     launch();
     fillNursery();

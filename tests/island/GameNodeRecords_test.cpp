@@ -131,6 +131,8 @@ struct PriceCase {
     int coins;  // charged
     int gems;
     bool experience;
+    // A catalogue price of the pending row that differs from its first level's, when set.
+    const char* catalogue = nullptr;
 };
 
 void none(GameNode*) {}
@@ -141,7 +143,9 @@ TEST_F(Records, ThePriceIsTheFirstRuleThatApplies) {
     DBResources::addResource(2, 1000);
     GameNodeHooks::shared().todaysOfferReducePrice = [] { return std::string("1,150"); };
     const PriceCase cases[] = {
-        {"a habitat costs its first level and gives no experience", 5001, none, 250, 0, false},
+        {"a habitat costs its first level and gives no experience", 5001, none, 250, 0, false, "1,900"},
+        {"an offer's habitat costs its catalogue price, not its first level", 5001,
+         [](GameNode* n) { n->campaignOfferPending = true; }, 900, 0, false, "1,900"},
         {"an obstacle is never charged", 9001, none, 0, 0, true},
         {"nor is the breeding lab", 121, none, 0, 0, true},
         {"a decoration in the store", 8001, none, 100, 0, true},
@@ -150,17 +154,19 @@ TEST_F(Records, ThePriceIsTheFirstRuleThatApplies) {
         {"the in-app collection", 3002, [](GameNode* n) { n->freeProductPending = true; }, 0, 0, true},
         {"today's offer for a video", 3002, [](GameNode* n) { n->todaysOfferFreePending = true; }, 0, 0,
          true},
-        {"the inventory", 8001, [](GameNode* n) { n->fromInventory = true; }, 0, 0, true},
+        {"the inventory: its experience came when it went in", 8001,
+         [](GameNode* n) { n->fromInventory = true; }, 0, 0, false},
         {"the campaign offer at the catalogue price", 3002,
          [](GameNode* n) { n->campaignOfferPending = true; }, 500, 0, true},
         {"today's offer at its reduced price", 3002, [](GameNode* n) { n->todaysOfferPending = true; }, 150,
          0, true},
         {"an egg of a breeding", 3002, [](GameNode* n) { n->breedPending = true; }, 0, 0, true},
         {"a builder's hut from the inventory", 4301, [](GameNode* n) { n->fromInventory = true; }, 0, 0,
-         true},
+         false},
     };
     for (const PriceCase& c : cases) {
         const auto product = take(c.productId, 3);
+        if (c.catalogue) product->price = c.catalogue;
         c.grant(island());
         const int coins = amount(1);
         const int gems = amount(2);

@@ -228,3 +228,47 @@ TEST_F(InstantPanelTest, WithoutATargetOnlyTheBackgroundAndTheCloseButtonShow) {
 }
 
 }  // namespace
+
+namespace {
+
+// Pressed in the second between a hatch's end and the tick that shows it, neither the gem
+// finish nor a video pays or reports the hatch: the panel closes as the tick would, and the
+// hatch is reported once.
+TEST_F(InstantPanelTest, AFinishAfterTheTimerEndedByTheClockChargesNothingAndReportsTheHatchOnce) {
+    launch();
+    for (const bool video : {false, true}) {
+        SCOPED_TRACE(video ? "video" : "gems");
+        // A minute to go on a five-minute hatch.
+        addEgg(GameApplication::getTime() - 240);
+        restart();
+        DBResources::addResource(2, 10);
+        const int before = gems();
+        nursery()->setObjectSelected();
+        nursery()->activeProductCallBack(0);
+        auto* panel = dynamic_cast<InstantPanel*>(hud()->getChildByName("InstantPanel"));
+        ASSERT_NE(panel, nullptr);
+        const size_t from = mark();
+        // The clock passes the end; the nursery's tick has not counted it down yet.
+        const int left = panel->getTimeLeftValue();
+        run->moveClock(left + 1);
+        if (video) {
+            panel->provideContentForViewAdd("Nursery_InstantHatch");
+        } else {
+            engine::Node* price = panel->findDescendant("lblInstantBucks");
+            ASSERT_NE(price, nullptr);
+            ASSERT_TRUE(run->tap(harness::Harness::centreOf(price->getParent())));
+        }
+        EXPECT_EQ(hud()->getChildByName("InstantPanel"), nullptr);
+        EXPECT_EQ(gems(), before);
+        // The tick reaches the end by its own count.
+        run->advance(left + 2.5);
+        EXPECT_EQ(gems(), before);
+        EXPECT_EQ(countSince(from, "Goal: report 22 "), 1u);
+        // The next round lays a fresh egg in the emptied slot.
+        ASSERT_EQ(sqlite3_exec(db::userDatabase(), "DELETE FROM my_product WHERE productid = 3002", nullptr,
+                               nullptr, nullptr),
+                  SQLITE_OK);
+    }
+}
+
+}  // namespace

@@ -77,6 +77,9 @@ struct VideoCase {
     bool removedAtOnce;
     int left;
 };
+void PrintTo(const VideoCase& c, std::ostream* os) {
+    *os << c.secondsLeft << " s left";
+}
 
 class OuterDecorVideo : public OuterDecorTest, public ::testing::WithParamInterface<VideoCase> {};
 

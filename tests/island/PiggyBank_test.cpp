@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/db/DBResources.h"
+#include "core/db/RefusedWrite.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "island/HudFixture.h"
@@ -149,9 +150,17 @@ TEST_F(PiggyBankTest, BelowTheMinimumTheClaimOnlyAlerts) {
     enable();
     bank(299);
     auto panel = engine::RefPtr<PiggyBankPanel>(PiggyBankPanel::create(PiggyBankManager::FromHud));
-    panel->claimCallBack(nullptr);
+    hud()->addChild(panel.get(), 3);
+    if (engine::Node* tutorial = hud()->findDescendant("PiggyBankTutorial"))
+        tutorial->removeFromParentAndCleanup(true);
+    ASSERT_TRUE(run->tapNode("btnClaim"));
     EXPECT_TRUE(java::FakeJava::pendingPurchase().empty());
     EXPECT_EQ(manager()->piggyBankGems, 299);
+    AlertView* alert = onlyAlert();
+    ASSERT_NE(alert, nullptr) << "the claim answers with an alert";
+    EXPECT_EQ(alert->getTitle(), "Can't Claim???");
+    EXPECT_EQ(alert->getMessage(), "You need at least 300 to claim");
+    EXPECT_EQ(alert->getButtonTitles(), std::vector<std::string>{"OK"});
 }
 
 TEST_F(PiggyBankTest, TheCountUpClimbsInQuarterStepsThenStepsOfOne) {
@@ -309,6 +318,47 @@ TEST_F(PiggyBankTest, TheExclamationMarkShowsUntilTheFirstOpeningThenOnlyFromThe
     closePanels();
     manager()->resetPiggyBankGems();
     EXPECT_FALSE(manager()->exclamation->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// The break's credit and the emptying are one step: a failed write keeps neither and lets the
+// player claim again; the store's next report pays once and the bank is stored empty at once,
+// while the burst only shows it.
+TEST_F(PiggyBankTest, ABreakWhoseStepFailsKeepsTheBankAndTheNextReportPaysOnceAndEmptiesIt) {
+    launch();
+    enable();
+    settings()->setBoolForKey("isPiggyBankTutorialOn", true);
+    const std::string product = manager()->getInAppOffer()->productId;
+    bank(400);
+    DBResources::addResource(2, 1000 - DBResources::amountOfResource(2));
+    PiggyBankPanel* panel = PiggyBankPanel::create(PiggyBankManager::FromHud);
+    hud()->addChild(panel, 3);
+    ASSERT_TRUE(run->tap(harness::Harness::centreOf(panel->claimButton)));
+    ASSERT_EQ(java::FakeJava::pendingPurchase(), product);
+    {
+        db_test::RefusedWrite refused(app()->UserDatabase, "INSERT", "settings_journal");
+        ASSERT_TRUE(java::FakeJava::purchaseSucceeds());
+        run->frame();
+    }
+    settings()->reload();
+    EXPECT_EQ(DBResources::amountOfResource(2), 1000);
+    EXPECT_EQ(settings()->getIntegerForKey("PiggyBankGems"), 400);
+    EXPECT_EQ(manager()->piggyBankGems, 400);
+    EXPECT_TRUE(panel->claimButton->isEnabled());
+    EXPECT_EQ(panel->getChildByTag(1111), nullptr) << "no burst";
+
+    java::Natives::deliverFromText(java::kInAppPurchase, "onProductPurchasedInapp",
+                                   {product, "order-1", "token-1"});
+    run->frame();
+    EXPECT_EQ(DBResources::amountOfResource(2), 1400);
+    EXPECT_EQ(settings()->getIntegerForKey("PiggyBankGems"), 0) << "stored with the credit";
+    EXPECT_NE(panel->getChildByTag(1111), nullptr);
+    run->advance(3.0);
+    EXPECT_EQ(manager()->piggyBankGems, 0);
+    EXPECT_EQ(DBResources::amountOfResource(2), 1400);
 }
 
 }  // namespace

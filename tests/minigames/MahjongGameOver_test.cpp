@@ -8,6 +8,7 @@
 #include "bridges/ads/VideoAdsManager.h"
 #include "core/db/DBResources.h"
 #include "core/db/OwnedLists.h"
+#include "core/db/RefusedWrite.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/settings.h"
@@ -144,4 +145,35 @@ TEST_F(MahjongGameOverTest, AVideoThatEndsAfterThePopupClosedPaysNothing) {
     watchVideo();
     EXPECT_EQ(gems(), 13);
     EXPECT_EQ(row(), "3|2|10|1");
+}
+
+// The results row (with the level its first stars open) and the stars' gems are one step: a
+// failed write keeps neither and the popup stays, and the next tap pays once.
+TEST_F(MahjongGameOverTest, NewStarsWhoseGemsAreNotStoredKeepNoResultsRowAndPayOnceLater) {
+    engine::UserDefault::getInstance()->setIntegerForKey("KeyMahjongLevel", 1);
+    manager()->mahjongLevel = 1;
+    MahjongGameOver* popup = finishLevelOne(10);
+    ASSERT_NE(popup, nullptr);
+    const int before = gems();
+    {
+        db_test::RefusedWrite refused(GameApplication::sharedApplication()->UserDatabase, "UPDATE",
+                                      "resources");
+        tapName("btnGameOver");
+    }
+    EXPECT_EQ(row(), "0|0|0|0");
+    EXPECT_EQ(gems(), before);
+    EXPECT_EQ(DBResources::amountOfResource(2), before);
+    EXPECT_EQ(manager()->getMahjongLevel(), 1);
+    engine::UserDefault::getInstance()->reload();
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("KeyMahjongLevel", 1), 1);
+    EXPECT_EQ(manager()->getLevelMahjongData(1)->myMahjong.star, 0);
+    ASSERT_EQ(hud->getChildByName("MahjongGameOver"), popup);
+    EXPECT_TRUE(popup->actionButton->isVisible());
+
+    tapName("btnGameOver");
+    EXPECT_EQ(row(), "3|2|10|1");
+    EXPECT_EQ(gems(), before + 3);
+    EXPECT_EQ(manager()->getMahjongLevel(), 2);
+    tapName("btnGameOver");
+    EXPECT_EQ(gems(), before + 3);
 }

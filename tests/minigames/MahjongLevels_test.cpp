@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "MahjongFixture.h"
+#include "engine/log.h"
 #include "minigames/MahjongData.h"
 #include "minigames/MahjongManager.h"
 
@@ -33,6 +34,19 @@ TEST(MahjongTimes, ThreeDurationsGiveTheLimitsAndAnythingElseKeepsTheDefaults) {
         EXPECT_EQ(levels[0]->timeTwoStars, c.two) << c.text;
         EXPECT_EQ(levels[0]->timeOneStar, c.one) << c.text;
     }
+}
+
+// A package that leaves the times out on purpose is told of it once, not at every start.
+TEST(MahjongTimes, LevelsWithoutTimesAreToldOfOncePerFile) {
+    const std::string file = oneLevel(R"("name": "told once", "data": [["5,5"]])");
+    engine::Log::clear();
+    for (int start = 0; start < 3; ++start)
+        ASSERT_EQ(MahjongLevelFile::parse(file).size(), 1u);
+    EXPECT_EQ(engine::Log::count("\"total_time\": not given, the limits are 60, 120 and 180 s"), 1u);
+    EXPECT_EQ(
+        MahjongLevelFile::parse(oneLevel(R"("name": "another file", "data": [["5,5"]])"))[0]->timeOneStar,
+        180);
+    EXPECT_EQ(engine::Log::count("\"total_time\": not given"), 2u);
 }
 
 TEST(MahjongLevelFile, ARowMakesATileOfEveryNonZeroPlaceAndTheFirstRowCountsTheColumns) {

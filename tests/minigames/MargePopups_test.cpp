@@ -50,6 +50,7 @@ TEST_F(MargePopupTest, OfflineCoinsComeFromTwentySecondsAwayForEachOpenDragonOfT
         }
         // Every count stamps the time, whatever it found.
         EXPECT_EQ(MargeManager::getLastTimePlay(), GameApplication::getTime());
+        EXPECT_EQ(engine::UserDefault::getInstance()->typeForKey("MargeLastTimePlay"), "int");
         if (c.coins == 0) {
             EXPECT_EQ(popup, nullptr);
             EXPECT_EQ(MargeOfflineEarning::currentPopup(), nullptr);

@@ -6,6 +6,7 @@
 
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/RefusedWrite.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -29,7 +30,8 @@ class ShipPanelTest : public HudTest {
 
     SpecialObjects* yard() const {
         for (Objects* o : app()->specialObjects)
-            if (auto* b = dynamic_cast<SpecialObjects*>(o); b && b->productId == SpecialObjects::kShipYard) return b;
+            if (auto* b = dynamic_cast<SpecialObjects*>(o); b && b->productId == SpecialObjects::kShipYard)
+                return b;
         return nullptr;
     }
     DBOrders* order() const { return yard()->currentOrder; }
@@ -52,7 +54,8 @@ class ShipPanelTest : public HudTest {
         std::string unfilled;
         for (const std::string& line : GameApplication::componentSeparatedByString(values, "-")) {
             const auto fields = GameApplication::componentSeparatedByString(line, ",");
-            unfilled += (unfilled.empty() ? "" : "-") + std::string("1,") + (fields.size() > 1 ? fields[1] : "0") + ",0";
+            unfilled += (unfilled.empty() ? "" : "-") + std::string("1,") +
+                        (fields.size() > 1 ? fields[1] : "0") + ",0";
         }
         o->my_order_values = unfilled;
         o->order_rewards = rewards;
@@ -220,8 +223,9 @@ TEST_F(ShipPanelTest, MissingOrbsArePricedPerOrbByTheirGatheringTime) {
         ASSERT_NE(alert, nullptr);
         const std::string price = std::to_string(c.price);
         EXPECT_EQ(alert->getTitle(), "Complete Order???");
-        EXPECT_EQ(alert->getMessage(), "You need " + price + " bucks to complete this order. Do you want to spend " +
-                                           price + " bucks to complete this order?");
+        EXPECT_EQ(alert->getMessage(), "You need " + price +
+                                           " bucks to complete this order. Do you want to spend " + price +
+                                           " bucks to complete this order?");
         // "NO" leaves everything.
         answer(0);
         EXPECT_EQ(mine(0)->orb_number, c.owned);
@@ -398,6 +402,42 @@ TEST_F(ShipPanelTest, LinesThatCannotBeReadAreLeftOutAndTheOthersFillTheOrder) {
         panel()->removeFromParentAndCleanup(true);
         order()->order_status = DBOrders::kDocked;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The chest and the order's sailing are one step at the button: a failed write keeps neither
+// and the panel stays; a kill a moment after the button finds both, once.
+TEST_F(ShipPanelTest, TheCastOffStoresTheChestAndTheSailingTogetherAtTheButton) {
+    launch();
+    setOrder("1," + id(0) + ",1", "1,10", "1", "1,12;2,5");
+    setOwned(0, 1);
+    ASSERT_NE(open(), nullptr);
+    tapLine(0);
+    tap("btnFillOrder");
+    ASSERT_EQ(order()->order_status, DBOrders::kFilled);
+    const int coins = amount(1), gems = amount(2);
+    {
+        db_test::RefusedWrite refused(app()->UserDatabase, "UPDATE", "orders");
+        ASSERT_TRUE(run->tap(harness::Harness::centreOf(item("btnCastOff"))));
+    }
+    EXPECT_NE(panel(), nullptr);
+    EXPECT_EQ(amount(1), coins);
+    EXPECT_EQ(amount(2), gems);
+    EXPECT_EQ(order()->order_status, DBOrders::kFilled);
+    EXPECT_EQ(DBOrders::create(order()->orderid)->order_status, DBOrders::kFilled);
+
+    // Killed 0.1 s after the button, before the yard's bar has ended.
+    ASSERT_TRUE(run->tap(harness::Harness::centreOf(item("btnCastOff"))));
+    run->advance(0.1);
+    const int orderId = order()->orderid;
+    ASSERT_TRUE(run->kill());
+    ASSERT_TRUE(run->waitForText("scene GameNode", 30));
+    EXPECT_EQ(DBOrders::create(orderId)->order_status, DBOrders::kSailing);
+    EXPECT_EQ(amount(1), coins + 12);
+    EXPECT_EQ(amount(2), gems + 5);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "battle/DBFighterAttributes.h"
 #include "core/db/DBMyBreed.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/Statement.h"
+#include "engine/random.h"
 #include "farm/BreedLab.h"
 #include "habitats/HabitatFixture.h"
 #include "panels/ProductFeedPanel_2.h"
@@ -116,6 +118,17 @@ TEST_F(CrossBreedTest, BothTablesListTheSameDragonsAndAChosenOneIsUnavailableOnT
     EXPECT_FALSE(p->breedButton->isEnabled());
     p->touchRow(false, 1);
 
+    // The child the breeding will give is drawn from the pair's candidates by the next random
+    // number; the same number drawn here tells which.
+    engine::seedRandom(11);
+    const uint32_t draw = engine::arc4random();
+    engine::seedRandom(11);
+    const auto labList =
+        BreedLab::posibleBreedProducts(p->ownedDragonProducts[0].get(), p->ownedDragonProducts[1].get());
+    const int child = CrossBreedPanel::drawChild(
+        CrossBreedPanel::candidates(*p->ownedDragonProducts[0], *p->ownedDragonProducts[1], labList,
+                                    p->breedableProducts),
+        draw, 0);
     const size_t from = mark();
     p->newBreedCallBack(nullptr);
     EXPECT_EQ(CrossBreedPanel::sharedManager(), nullptr);
@@ -125,6 +138,15 @@ TEST_F(CrossBreedTest, BothTablesListTheSameDragonsAndAChosenOneIsUnavailableOnT
     EXPECT_EQ(breed->my_productid_1, p->ownedDragons[0]->my_productid);
     EXPECT_EQ(breed->my_productid_2, p->ownedDragons[1]->my_productid);
     EXPECT_EQ(breed->my_productid_lab, app()->breedLabProducts[0]->my_productid);
+    EXPECT_EQ(breed->result_productid, child);
+    EXPECT_EQ(breed->time_stamp, GameApplication::getTime());
+    {
+        // As stored.
+        db::Statement stored(app()->UserDatabase, "SELECT result_productid, time_stamp FROM my_breed");
+        ASSERT_TRUE(stored.prepared() && stored.stepRow());
+        EXPECT_EQ(stored.columnInt(0), child);
+        EXPECT_EQ(stored.columnInt64(1), GameApplication::getTime());
+    }
     EXPECT_TRUE(called("CrossBreedPanel_BreedStart"));
     EXPECT_TRUE(dynamic_cast<BreedLab*>(app()->breedLabObjects[0])->getActiveBreedIndex() >= 0);
 

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/db/DBResources.h"
+#include "core/db/RefusedWrite.h"
 #include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/settings.h"
@@ -144,4 +145,47 @@ TEST_F(SpinWheelTest, TheCloseButtonAsksTheStartUpQueueForItsNextPopup) {
     EXPECT_EQ(hud()->getChildByName("SpinPanel"), nullptr);
     EXPECT_TRUE(queue->queue.empty());
     EXPECT_EQ(countSince(from, "GameHud: panel 604"), 1u);
+}
+
+// The spin spent and its whole prize are one step at the light's stop: a failed write keeps
+// neither, shows no popup, and the next spin pays once (the popup only shows it).
+TEST_F(SpinWheelTest, ASpinWhosePrizeIsNotStoredKeepsTheSpinAndPaysOnceLater) {
+    launch();
+    setLevel(10);
+    DBUserInfo::sharedManager()->updateLevel(DBUserInfo::sharedManager()->uid);
+    SpinPanel* wheel = openWheel();
+    ASSERT_NE(wheel, nullptr);
+    for (int i = 0; i < 8; ++i)
+        wheel->slots[static_cast<size_t>(i)]->kind = 7;  // 850 coins and 100 food at level 10
+    SpinPanel::addSpin(1);
+    wheel->updateSpinValue();
+    const int coins = DBResources::amountOfResource(1);
+    const int food = DBResources::amountOfResource(3);
+    {
+        // The food is written after the coins: the coins go with it.
+        db_test::RefusedWrite refused(app()->UserDatabase, "UPDATE", "resources");
+        aimAt(wheel, 2);
+        ASSERT_TRUE(run->tap(harness::Harness::centreOf(wheel->startButton)));
+        run->advance(30);
+    }
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_EQ(SpinPanel::spinValue(), 1);
+    engine::UserDefault::getInstance()->reload();
+    EXPECT_EQ(SpinPanel::spinValue(), 1);
+    EXPECT_EQ(DBResources::amountOfResource(1), coins);
+    EXPECT_EQ(DBResources::amountOfResource(3), food);
+    EXPECT_TRUE(wheel->startButton->isEnabled());
+
+    for (int i = 0; i < 8; ++i)
+        wheel->slots[static_cast<size_t>(i)]->kind = 7;
+    aimAt(wheel, 2);
+    ASSERT_TRUE(run->tap(harness::Harness::centreOf(wheel->startButton)));
+    run->advance(30);
+    EXPECT_EQ(SpinPanel::spinValue(), 0);
+    EXPECT_EQ(DBResources::amountOfResource(1), coins + 850);
+    EXPECT_EQ(DBResources::amountOfResource(3), food + 100);
+    ASSERT_NE(popup(), nullptr);
+    ASSERT_TRUE(popup()->claimButton);
+    popup()->claimRewardCallBack(nullptr);
+    EXPECT_EQ(DBResources::amountOfResource(1), coins + 850);
 }

@@ -99,10 +99,10 @@ TEST_F(Chest, ARewardParkedOnAWaitingOneIsPaidWithIt) {
 }
 
 TEST_F(Chest, ItemsThatAreNotRewardsAreNeitherShownNorPaid) {
-    park("1,100;x;2,abc;;7,5;-1,3626;2,5,9", true, false);
+    park("1,100;x;2,abc;;7,5;-1,3626;2,5,9;1,-500;3,-2147483648", true, false);
     const auto items = InAppCollection::readItems(settings()->getStringForKey("InAppCollection"));
     ASSERT_EQ(items.size(), 2u);
-    EXPECT_EQ(logCount("is not a reward item; skipped"), 5u);
+    EXPECT_EQ(logCount("is not a reward item; skipped"), 7u);
     open()->collectCallBack(nullptr);
     EXPECT_EQ(stored(1), 100);
     EXPECT_EQ(stored(2), 0);

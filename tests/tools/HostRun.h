@@ -1,8 +1,6 @@
 // Runs velk-host as a person does, on a data folder of its own, and keeps what it printed.
 #pragma once
 
-#include <sqlite3.h>
-
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -64,29 +62,4 @@ inline std::string runScript(const std::string& name, int& status) {
     HostOutput r = runHostScript("--script " + hostScriptPath(name));
     status = r.status;
     return r.out;
-}
-
-// Writes an egg of `productId` into slot 0 of the nursery of the player in `folder` (whose game is
-// not running), started at `start`.
-inline bool addNurseryEgg(const std::string& folder, int productId, long long start) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open((folder + "/database.sqlite").c_str(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    const char* sql =
-        "INSERT INTO my_product (productid, seedid, my_level, createat, collect_time_stamp, tileposx, "
-        "tileposy, prd_view, is_rotate, time_stamp, my_product_id, level_time_stamp, ext1, ext2, ext3, "
-        "ext4, ext5, ext6, ext7, ext8, ext9) SELECT ?, 0, 0, 0, 0, 0, 0, 0, 0, ?, my_productid || ',0', 0, "
-        "'0', '0', '0', '0', '0', '0', '0', '0', '0' FROM my_product WHERE productid = 111";
-    sqlite3_stmt* statement = nullptr;
-    bool done = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) == SQLITE_OK;
-    if (done) {
-        sqlite3_bind_int(statement, 1, productId);
-        sqlite3_bind_int64(statement, 2, start);
-        done = sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
-    }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
-    return done;
 }

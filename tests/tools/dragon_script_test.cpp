@@ -12,14 +12,8 @@ namespace {
 constexpr long long kClock = 1800000000;
 
 TEST(DragonScript, AFeedRaisesTheEarthDragonAMoveFindsNoOtherEarthHabitatAndAHatchedDragonIsPlaced) {
-    const std::string folder = harness::makeTempDir("velk-host-dragon");
-    HostOutput first = runHostScript(
-        "--quiet --clock " + std::to_string(kClock) + " -e 'until \"scene GameNode\" 15'", folder);
-    ASSERT_EQ(first.status, 0) << first.out;
-    ASSERT_TRUE(addNurseryEgg(folder, 3002, kClock - 400));
-    HostOutput run = runHostScript(
-        "--clock " + std::to_string(kClock) + " --script " + hostScriptPath("dragon.velk"), folder);
-    harness::removeTree(folder);
+    HostOutput run =
+        runHostScript("--clock " + std::to_string(kClock) + " --script " + hostScriptPath("dragon.velk"));
     const std::string& out = run.out;
     EXPECT_EQ(run.status, 0) << out;
     const std::string open = between(out, "== the dragon's slot", "== a feed");

@@ -3,9 +3,7 @@
 // allow yet, a crop that ripened while the game was closed, and a breeding whose egg goes to the
 // nursery.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
-#include <cstdio>
 #include <string>
 
 #include "HostRun.h"
@@ -13,40 +11,11 @@
 
 namespace {
 
-// A second dragon, a copy of the first with product 3002, living in the second habitat.
-bool addFireDragon(const std::string& folder) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open((folder + "/database.sqlite").c_str(), &db) != SQLITE_OK) {
-        sqlite3_close(db);
-        return false;
-    }
-    const char* sql =
-        "CREATE TEMP TABLE d AS SELECT * FROM my_product WHERE productid=3001;"
-        "UPDATE d SET my_productid=NULL, productid=3002,"
-        " my_product_id=(SELECT CAST(my_productid AS TEXT) FROM my_product WHERE productid=5002);"
-        "INSERT INTO my_product SELECT * FROM d;";
-    const bool ok = sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-    sqlite3_close(db);
-    return ok;
-}
-
 TEST(FarmScript, PlantHarvestAndBreedOnTheIsland) {
-    const std::string folder = harness::makeTempDir("velk-farm");
-    ASSERT_FALSE(folder.empty());
-    // A first start makes the new player's island.
-    const std::string launch = folder + "/launch.velk";
-    if (FILE* f = std::fopen(launch.c_str(), "w")) {
-        std::fputs("until \"scene GameNode\" 15\n", f);
-        std::fclose(f);
-    }
-    HostOutput first = runHostScript("--script " + launch, folder);
-    ASSERT_EQ(first.status, 0) << first.out;
-    ASSERT_TRUE(addFireDragon(folder));
-    const HostOutput r = runHostScript("--script " + hostScriptPath("farm.velk"), folder);
-    harness::removeTree(folder);
+    const HostOutput r = runHostScript("--script " + hostScriptPath("farm.velk"));
     EXPECT_EQ(r.status, 0) << r.out;
     const std::string plot = r.between("== the plot", "== planting Sunberries");
-    EXPECT_NE(plot.find("found Farm name=Farm"), std::string::npos) << plot;
+    EXPECT_NE(plot.find("found Farm name=farm-1002@128,119"), std::string::npos) << plot;
     EXPECT_TRUE(follows(plot, "name=farm-plot-buy", "text=\"100\"")) << plot;
     EXPECT_TRUE(follows(plot, "name=update-level", "text=\"Level 3 Requried\"")) << plot;
     EXPECT_NE(plot.find("found FarmProductList"), std::string::npos) << plot;
@@ -57,7 +26,10 @@ TEST(FarmScript, PlantHarvestAndBreedOnTheIsland) {
     EXPECT_NE(harvest.find("food 520"), std::string::npos) << harvest;
     const std::string buying = r.between("== buying a second plot", "== an upgrade");
     EXPECT_TRUE(follows(buying, "ghost of product 1002", "coins 890,")) << buying;
-    EXPECT_TRUE(follows(buying, "found Farm name=Farm", "found Farm name=Farm")) << buying;
+    // Two plots, each named by its product and tile.
+    const size_t firstPlot = buying.find("found Farm name=farm-1002@");
+    EXPECT_NE(firstPlot, std::string::npos) << buying;
+    EXPECT_NE(buying.find("found Farm name=farm-1002@", firstPlot + 1), std::string::npos) << buying;
     const std::string upgrade = r.between("== an upgrade", "== a crop that ripened");
     EXPECT_TRUE(follows(upgrade, "text=\"Can't update???\"", "text=\"User Level 3 Requried.\"")) << upgrade;
     // Ripe right after the load: the first tap harvests it.

@@ -28,13 +28,16 @@ TEST(GoalsScript, TheTutorialIsPaidAndEndsOnceAndTheChainGoesOnAfterARestart) {
     EXPECT_EQ(finish.find("GoalNotification"), std::string::npos) << "a tutorial goal has no popup";
 
     const std::string after = between(out, "== after a restart", "== the goal list");
-    EXPECT_EQ(after.find("RateUsPanel"), std::string::npos) << out;
+    // The rate prompt left open closes with the restart and does not come back.
+    EXPECT_EQ(after.find("GameHud: panel 114"), std::string::npos) << out;
+    EXPECT_EQ(after.find("open RateUsPanel"), std::string::npos) << out;
     EXPECT_NE(after.find("1|3\n2|3\n3|3\n4|3\n5|3\n6|3\n7|3"), std::string::npos) << out;
     EXPECT_NE(after.find("Goal: 9 300/500"), std::string::npos) << out;
     EXPECT_NE(after.find("9|300|0"), std::string::npos) << out;
 
     const std::string list = between(out, "== the goal list", "missing:");
     EXPECT_TRUE(follows(list, "Goal: report 202 \"0\" 1", "open GoalList_2")) << out;
+    EXPECT_TRUE(follows(list, "open GoalList_2", "found MenuItemSprite name=btnCross")) << out;
     EXPECT_TRUE(follows(list, "close GoalList_2", "GoalAssistAnimation: go to goal 9 type 15")) << out;
     EXPECT_NE(out.find("missing: 0"), std::string::npos) << out;
 }

@@ -17,9 +17,9 @@ TEST(HabitatsScript, ATapOnTheFullHabitatCollectsItsCapacityAndOpensItsBar) {
     const std::string out = runScript("habitats.velk", status);
     EXPECT_EQ(status, 0) << out;
     const std::string island = between(out, "== a new player's island", "== a tap");
-    EXPECT_NE(island.find("found Habitat name=Habitat"), std::string::npos) << out;
+    EXPECT_NE(island.find("found Habitat name=habitat-5001@126,144"), std::string::npos) << out;
     EXPECT_NE(island.find("found ProductHabitat name=ProductHabitat"), std::string::npos) << out;
-    EXPECT_NE(island.find("found Nursery name=Nursery"), std::string::npos) << out;
+    EXPECT_NE(island.find("found Nursery name=nursery-111@120,130"), std::string::npos) << out;
     EXPECT_NE(island.find("coins 1000,"), std::string::npos) << out;
     const std::string bar = between(out, "== a tap on the full habitat", "== the dragon's slot");
     EXPECT_NE(bar.find("coins 1300,"), std::string::npos) << out;
@@ -40,14 +40,8 @@ TEST(HabitatsScript, ATapOnTheFullHabitatCollectsItsCapacityAndOpensItsBar) {
 }
 
 TEST(HabitatsScript, AnEggHatchesAndItsDragonGoesIntoTheFireHabitat) {
-    const std::string folder = harness::makeTempDir("velk-host-nursery");
-    HostOutput first = runHostScript(
-        "--quiet --clock " + std::to_string(kClock) + " -e 'until \"scene GameNode\" 15'", folder);
-    ASSERT_EQ(first.status, 0) << first.out;
-    ASSERT_TRUE(addNurseryEgg(folder, 3002, kClock + 1000));
-    HostOutput run = runHostScript(
-        "--clock " + std::to_string(kClock + 1000) + " --script " + hostScriptPath("nursery.velk"), folder);
-    harness::removeTree(folder);
+    HostOutput run = runHostScript("--clock " + std::to_string(kClock + 1000) + " --script " +
+                                   hostScriptPath("nursery.velk"));
     const std::string& out = run.out;
     EXPECT_EQ(run.status, 0) << out;
     EXPECT_NE(run.between("== the egg hatching", "== five minutes").find("text=\"INSTANT\""),

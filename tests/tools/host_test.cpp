@@ -7,7 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "HostRun.h"
 #include "engine/image.h"
@@ -86,7 +89,7 @@ TEST(Host, TheIslandCommandsReportThePlayerAimAtTilesAndPauseTheGame) {
         {"player", "error: line 1: player: the player's island is not there yet"},
         {"until \"scene GameNode\" 15; taptile 1 1", "is off screen"},
         {"until \"scene GameNode\" 15; look 400 2", "look: tile 400 2 is not on the island's map"},
-        {"until \"scene GameNode\" 15; dragtile 133 131 135", "dragtile: takes 4 or 5 argument(s)"},
+        {"until \"scene GameNode\" 15; dragtile 133 131 135", "dragtile: needs 4 argument(s), got 3"},
         {"pause soon", "pause: bad number of seconds 'soon'"},
     };
     for (const auto& c : cases) {
@@ -158,10 +161,10 @@ TEST(Host, HelpListsTheOptionsAndEveryCommand) {
         EXPECT_NE(r.out.find(word), std::string::npos) << word;
 }
 
-// Runs velk-host as given, with no folder of the test's own.
-HostRun runBare(const std::string& args) {
+// Runs a shell command line and keeps what it printed.
+HostRun runShell(const std::string& line) {
     HostRun r;
-    FILE* p = popen((std::string(VELK_HOST_BIN) + " " + args + " 2>&1").c_str(), "r");
+    FILE* p = popen((line + " 2>&1").c_str(), "r");
     if (!p) return r;
     std::array<char, 4096> buf;
     size_t n;
@@ -169,6 +172,11 @@ HostRun runBare(const std::string& args) {
         r.out.append(buf.data(), n);
     r.status = pclose(p);
     return r;
+}
+
+// Runs velk-host as given, with no folder of the test's own.
+HostRun runBare(const std::string& args) {
+    return runShell(std::string(VELK_HOST_BIN) + " " + args);
 }
 
 TEST(Host, OptionsAreCheckedBeforeTheLaunch) {
@@ -225,7 +233,7 @@ TEST(Host, ItsOwnTemporaryDataFolderGoesAtExitUnlessKept) {
 
     // A folder given with --data stays, whatever happens.
     const std::string given = harness::makeTempDir("velk-given");
-    HostRun mine = runHost("-e 'wait 0.1; bogus'", given);
+    HostRun mine = runHost("-e 'wait 0.1; tapnode nothing'", given);
     EXPECT_NE(mine.status, 0);
     EXPECT_TRUE(std::filesystem::exists(given + "UserDefault.xml")) << mine.out;
     harness::removeTree(given);
@@ -296,7 +304,8 @@ TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
         {"reward 1,500", "error: line 1: reward: the player's island is not there yet"},
         {"until \"scene GameNode\" 15; reward coins", "error: line 1: reward: 'coins' holds no reward item"},
         {"until \"scene GameNode\" 15; reward", "error: line 1: reward: needs 1 argument(s)"},
-        {"until \"scene GameNode\" 15; reward 1,5 2,5", "error: line 1: reward: one reward text"},
+        {"until \"scene GameNode\" 15; reward 1,5 2,5",
+         "error: line 1: reward: takes at most 1 argument(s), got 2 (one reward text"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -317,25 +326,26 @@ TEST(Host, SnapshotWritesAPictureOfTheWindowIntoTheDataFolder) {
     harness::removeTree(data);
 }
 
-TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFailsWithStatusOne) {
+// A script's mistake is found before the launch (status 2); a file that cannot be written, when
+// the command runs (status 1).
+TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFails) {
     struct Case {
         const char* script;
         const char* error;
+        int status;
     } cases[] = {
-        {"snapshot", "error: line 1: snapshot: needs 1 argument(s)"},
+        {"snapshot", "error: line 1: snapshot: needs 1 argument(s)", 2},
         {"snapshot /nonexistent-velk-folder/shot.png",
-         "error: line 1: snapshot: cannot write /nonexistent-velk-folder/shot.png"},
+         "error: line 1: snapshot: cannot write /nonexistent-velk-folder/shot.png", 1},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
         ASSERT_TRUE(WIFEXITED(r.status)) << c.script;
-        EXPECT_EQ(WEXITSTATUS(r.status), 1) << c.script << "\n" << r.out;
+        EXPECT_EQ(WEXITSTATUS(r.status), c.status) << c.script << "\n" << r.out;
         EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
     }
     EXPECT_FALSE(std::filesystem::exists("/nonexistent-velk-folder"));
 }
-
-}  // namespace
 
 TEST(Host, SqlShowsANewPlayersFirstFighterAlsoAfterARestart) {
     const std::string script =
@@ -385,9 +395,206 @@ TEST(Host, TheDemoScriptShowsTheLoadingSceneThenTheIsland) {
     const std::string out = runScript("demo.velk", status);
     EXPECT_EQ(status, 0) << out;
     const std::string loading = between(out, "== a new tip every 1.55 s", "== the switch to the island");
-    EXPECT_TRUE(follows(loading, "found Label name=lblAdvice", "found ProgressTimer name=proIntroBar")) << out;
+    EXPECT_TRUE(follows(loading, "found Label name=lblAdvice", "found ProgressTimer name=proIntroBar"))
+        << out;
     const std::string island = between(out, "== the switch to the island", "== the camera");
     EXPECT_NE(island.find("scene GameNode"), std::string::npos) << out;
     EXPECT_NE(island.find("player level 1"), std::string::npos) << out;
     EXPECT_NE(out.find("missing=0"), std::string::npos) << out;
 }
+
+// The command names of --help's list: the first word of each line under "script commands".
+std::set<std::string> helpCommands(const std::string& help) {
+    std::set<std::string> names;
+    std::istringstream in(help.substr(help.find("script commands")));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line))
+        if (line.rfind("  ", 0) == 0 && line.size() > 2 && line[2] != ' ')
+            names.insert(line.substr(2, line.find(' ', 2) - 2));
+    return names;
+}
+
+TEST(Host, EveryCommandOfTheScriptsIsInTheTableThatHelpAndTheReadmeShow) {
+    const HostRun help = runBare("--help");
+    ASSERT_EQ(help.status, 0) << help.out;
+    const std::set<std::string> listed = helpCommands(help.out);
+    for (const char* name : {"sql", "reward", "snapshot", "type", "seed", "mahjongmap", "dragnode", "battle",
+                             "fight", "piggybank", "settings"})
+        EXPECT_TRUE(listed.count(name)) << name << "\n" << help.out;
+    EXPECT_NE(help.out.find("key return"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("settings KEY NUMBER"), std::string::npos) << help.out;
+
+    // The first word of every command line of every script.
+    const std::filesystem::path scripts = std::filesystem::path(hostScriptPath("demo.velk")).parent_path();
+    for (const auto& entry : std::filesystem::directory_iterator(scripts)) {
+        if (entry.path().extension() != ".velk") continue;
+        std::ifstream in(entry.path());
+        int number = 0;
+        for (std::string line; std::getline(in, line);) {
+            ++number;
+            const size_t first = line.find_first_not_of(" \t");
+            if (first == std::string::npos || line[first] == '#') continue;
+            const std::string word = line.substr(first, line.find_first_of(" \t", first) - first);
+            EXPECT_TRUE(listed.count(word))
+                << entry.path().filename().string() << " line " << number << ": " << word;
+        }
+    }
+
+    // The README's table is the one the host prints.
+    const HostRun markdown = runBare("--commands-markdown");
+    ASSERT_EQ(markdown.status, 0) << markdown.out;
+    std::ifstream readme(std::filesystem::path(scripts).parent_path().parent_path() / "README.md");
+    std::ostringstream text;
+    text << readme.rdbuf();
+    EXPECT_NE(text.str().find(markdown.out), std::string::npos)
+        << "README.md's command table differs from `velk-host --commands-markdown`:\n"
+        << markdown.out;
+    for (const std::string& name : listed)
+        EXPECT_NE(markdown.out.find("| `" + name), std::string::npos) << name;
+}
+
+TEST(Host, AScriptIsCheckedWholeBeforeAnythingOfItRuns) {
+    const std::string dir = harness::makeTempDir("velk-check");
+    struct Case {
+        const char* script;
+        std::vector<std::string> errors;
+    } cases[] = {
+        {"print first\nwait 1\ntapp 10 10\n", {"line 3: unknown command 'tapp'"}},
+        {"print first\nwait 1 2\nfind\nprint \"open quote\nprint fine\n",
+         {"line 2: wait: takes at most 1 argument(s), got 2", "line 3: find: needs 1 argument(s), got 0",
+          "line 4: a quote is not closed"}},
+        {"print first\nreward 1,5 2,5\n",
+         {"line 2: reward: takes at most 1 argument(s), got 2 (one reward text"}},
+        {"print first\nsettings a 1 2\n", {"line 2: settings: takes at most 2 argument(s), got 3"}},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(dir + "case.velk") << c.script;
+        HostRun r = runBare("--quiet --script " + dir + "case.velk");
+        EXPECT_EQ(WEXITSTATUS(r.status), 2) << c.script << "\n" << r.out;
+        EXPECT_EQ(r.out.find("first"), std::string::npos) << "nothing runs\n" << r.out;
+        EXPECT_EQ(r.out.rfind("error: " + dir + "case.velk: nothing ran, it has " +
+                                  std::to_string(c.errors.size()) + " mistake(s):\n",
+                              0),
+                  0u)
+            << r.out;
+        for (const std::string& error : c.errors)
+            EXPECT_NE(r.out.find("\nerror: " + error), std::string::npos) << error << "\n" << r.out;
+    }
+    // -e is checked with the files: a mistake in the second stops the first.
+    HostRun both = runBare("--quiet -e 'print first' -e 'print \"open'");
+    EXPECT_EQ(WEXITSTATUS(both.status), 2) << both.out;
+    EXPECT_EQ(
+        both.out,
+        "error: -e: nothing ran, it has 1 mistake(s):\nerror: line 1: a quote is not closed (a text runs to "
+        "its closing \")\n");
+    harness::removeTree(dir);
+}
+
+TEST(Host, TouchesOutsideTheWindowAreRefused) {
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"tap 2000 500", "error: line 1: tap: the point (2000, 500) is outside the 1920x1080 window"},
+        {"tap -1 5", "tap: the point (-1, 5) is outside"},
+        {"drag 10 10 10 1080", "drag: the point (10, 1080) is outside"},
+        // The pack offer's close button has its centre past the right edge.
+        {"until \"scene GameNode\" 15; finish-tutorial --unpaid; reward 0,1390; restart; until \"scene "
+         "GameNode\" "
+         "15; tapnode btnChallengeClose; tapnode btnClose; tapnode btnCross",
+         "tapnode: the centre of 'btnCross' (1943, 1043) is outside the 1920x1080 window"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << c.script << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
+    }
+    // The last point inside is fine.
+    EXPECT_EQ(runHost("--quiet -e 'tap 1919 1079; drag 0 0 1919 1079'").status, 0);
+}
+
+TEST(Host, RelativeFoldersWorkAndContinueTakesUpTheLastRunsClock) {
+    const std::string dir = harness::makeTempDir("velk-relative");
+    const std::string assets = std::filesystem::absolute(harness::Harness::defaultAssets()).string();
+    // From a folder of its own, with both folders given relative to it.
+    std::filesystem::create_directory_symlink(assets, dir + "pkg");
+    const std::string host =
+        std::string("cd ") + dir + " && " + VELK_HOST_BIN + " --assets pkg --data island ";
+    HostRun first =
+        runShell(host + "--clock 1800000000 --quiet -e 'until \"scene GameNode\" 15; wait 100; player'");
+    EXPECT_EQ(WEXITSTATUS(first.status), 0) << first.out;
+    EXPECT_NE(first.out.find("player level 1"), std::string::npos) << first.out;
+    EXPECT_TRUE(std::filesystem::exists(dir + "island/database.sqlite"));
+    HostRun next =
+        runShell(host + "--clock continue --quiet -e 'sql SELECT 1; restart; until \"scene GameNode\" 15'");
+    EXPECT_EQ(WEXITSTATUS(next.status), 0) << next.out;
+    std::ifstream clock(dir + "island/.velk-host-clock");
+    long long ended = 0;
+    clock >> ended;
+    // The first run ended some 100 s after its start; the second went on from there.
+    EXPECT_GT(ended, 1800000100LL);
+    EXPECT_LT(ended, 1800000400LL);
+    HostRun temporary = runBare("--clock continue -e 'wait 1'");
+    EXPECT_EQ(WEXITSTATUS(temporary.status), 2) << temporary.out;
+    EXPECT_NE(temporary.out.find("--clock continue needs --data"), std::string::npos) << temporary.out;
+    harness::removeTree(dir);
+}
+
+TEST(Host, AnInterruptRemovesTheTemporaryDataFolder) {
+    const std::string dir = harness::makeTempDir("velk-interrupt");
+    for (const std::string signal : {"INT", "TERM"}) {
+        // The host runs as a job of its own (a plain background command would ignore SIGINT); the
+        // signal comes once it has said its folder.
+        std::ofstream(dir + "run.sh")
+            << "set -m\n"
+            << VELK_HOST_BIN << " -e 'until never 100000' > " << dir << "out 2>&1 &\n"
+            << "pid=$!\n"
+            << "for i in $(seq 100); do grep -q '^data ' " << dir << "out && break; sleep 0.1; done\n"
+            << "sleep 0.5; kill -" << signal << " $pid; wait $pid; echo status=$?\n"
+            << "cat " << dir << "out\n";
+        HostRun r = runShell("bash " + dir + "run.sh");
+        const size_t at = r.out.find("\ndata ");
+        ASSERT_NE(at, std::string::npos) << r.out;
+        const std::string folder = r.out.substr(at + 6, r.out.find('\n', at + 1) - at - 6);
+        EXPECT_FALSE(std::filesystem::exists(folder)) << folder << "\n" << r.out;
+        EXPECT_NE(r.out.find("interrupted: removed the data folder " + folder), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("status=" + std::string(signal == "INT" ? "130" : "143")), std::string::npos)
+            << r.out;
+    }
+    harness::removeTree(dir);
+}
+
+TEST(Host, QuietLeavesOutTheGamesOwnPrints) {
+    // Collecting from the habitat stores the coins, which the resource table says in its own line.
+    HostRun loud =
+        runHost("-e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; taptile 126 144; wait 0.5'");
+    EXPECT_NE(loud.out.find("Updated Resource Successfully..."), std::string::npos) << loud.out;
+    HostRun quiet = runHost(
+        "--quiet -e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; taptile 126 144; wait 0.5'");
+    EXPECT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_EQ(quiet.out, "finished 10 tutorial goal(s), unpaid\n");
+}
+
+// What a run opened on the HUD closes when it leaves, a restart included: the quit question of a
+// new player's island, the tutorial's panels.
+TEST(Host, EveryOpenHasItsCloseWhenTheHudGoes) {
+    HostRun r = runHost(
+        "-e 'until \"scene GameNode\" 15; key back; wait 0.5; key back; wait 0.5; print ==; restart; until "
+        "\"scene GameNode\" 15'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    const std::string first = r.between("data ", "\n==\n");
+    const std::string leaving = r.between("\n==\n", "scene IntroScene");
+    std::istringstream lines(first);
+    int opened = 0;
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("open ", 0) == 0) {
+            ++opened;
+            EXPECT_NE(leaving.find("\nclose " + line.substr(5) + "\n"), std::string::npos) << line << "\n"
+                                                                                           << r.out;
+        }
+    EXPECT_GT(opened, 3) << r.out;
+    EXPECT_NE(first.find("open AlertView"), std::string::npos) << r.out;
+}
+
+}  // namespace

@@ -43,8 +43,10 @@ TEST(HudRouterScript, OpensTheStoreAndTheMapListAndThePackOfferAtTheNextStart) {
 
     const std::string battle = between(out, "== the dragon offers and the pack offer closed", "end frames=");
     // The daily bonus comes between them, and its close button lets the queue go on.
-    EXPECT_NE(battle.find("close Challenge3\nGameHud: panel 112 (DailyBonusPanel)"), std::string::npos) << out;
-    EXPECT_NE(battle.find("close DailyBonusPanel\nGameHud: panel 604 (InAppPack2)"), std::string::npos) << out;
+    EXPECT_NE(battle.find("close Challenge3\nGameHud: panel 112 (DailyBonusPanel)"), std::string::npos)
+        << out;
+    EXPECT_NE(battle.find("close DailyBonusPanel\nGameHud: panel 604 (InAppPack2)"), std::string::npos)
+        << out;
     EXPECT_NE(battle.find("close InAppPack2"), std::string::npos) << out;
     EXPECT_NE(battle.find("open MapList_2\nclose MapList_2"), std::string::npos) << out;
     EXPECT_NE(battle.find("missing: 0"), std::string::npos) << out;

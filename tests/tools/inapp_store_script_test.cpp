@@ -32,7 +32,8 @@ TEST(InAppStoreScript, APurchaseIsPaidOnceTheChestPaysThePackAndTheSmallOfferSel
     EXPECT_EQ(again.find("gems 250"), std::string::npos) << out;
     EXPECT_NE(again.rfind("gems 150, food 500"), std::string::npos) << out;
 
-    const std::string pack = between(out, "== level 6: the start-up queue opens the pack offer", "== the chest opens");
+    const std::string pack =
+        between(out, "== level 6: the start-up queue opens the pack offer", "== the chest opens");
     EXPECT_NE(pack.find("open InAppPack2"), std::string::npos) << out;
     EXPECT_TRUE(follows(pack, "close InAppPack2", "open InAppCollection")) << out;
     EXPECT_NE(pack.find("settings InAppCollection = 2,50;1,15000;3,0;-1,3626 (string)"), std::string::npos)

@@ -52,4 +52,19 @@ TEST(PlacingScript, TheInventoryCommandListsItemsAndRefusesOneThatIsNotThere) {
     EXPECT_NE(r.status, 0);
 }
 
+// As the use button does, the command takes the panel away before the ghost comes, so the ghost's
+// own bar takes the next touch.
+TEST(PlacingScript, TheInventoryCommandClosesTheInventoryPanelBeforeTheGhostComes) {
+    HostOutput r = runHostScript(
+        "-e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; reward -1,8005; wait 0.3; tap 960 360; "
+        "wait "
+        "0.3; print ==; inventory 0; wait 0.2; find ghostNode; tapnode set; wait 0.2; player'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.follows("open InventoryPanel", "\n==\n")) << r.out;
+    const std::string taken = r.between("\n==\n", "end frames");
+    EXPECT_TRUE(follows(taken, "close InventoryPanel", "name=ghostNode")) << r.out;
+    EXPECT_TRUE(follows(taken, "name=ghostNode", "close VELKMenu")) << r.out;
+    EXPECT_NE(taken.find("objects owned 126"), std::string::npos) << r.out;
+}
+
 }  // namespace

@@ -2,7 +2,6 @@
 // with owned orbs and one with gems, the chest paid by the cast-off of the filled order, and six
 // hours later the next order, cast off unfilled without its chest.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 #include <vector>
@@ -18,35 +17,20 @@ std::vector<std::string> split(const std::string& text, const char* separator) {
     return GameApplication::componentSeparatedByString(text, separator);
 }
 
-// The first order's lines, as "orb id, count" pairs.
-std::vector<std::pair<int, int>> firstOrderLines(const std::string& folder) {
+// The first order's lines, as "orb id, count" pairs, from the row the script prints first
+// ("1|1|1,ORB,COUNT-1,ORB,COUNT|...").
+std::vector<std::pair<int, int>> firstOrderLines(const std::string& out) {
     std::vector<std::pair<int, int>> lines;
-    sqlite3* db = nullptr;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_open((folder + "/database.sqlite").c_str(), &db) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT order_values FROM orders WHERE orderid = 1", -1, &statement, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_step(statement) == SQLITE_ROW) {
-        const std::string values = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-        for (const std::string& line : split(values, "-")) {
-            const auto fields = split(line, ",");
-            if (fields.size() == 3) lines.emplace_back(std::stoi(fields[1]), std::stoi(fields[2]));
-        }
+    const size_t at = out.find("\n1|1|");
+    if (at == std::string::npos) return lines;
+    const std::string row = out.substr(at + 1, out.find('\n', at + 1) - at - 1);
+    const auto columns = split(row, "|");
+    if (columns.size() < 3) return lines;
+    for (const std::string& line : split(columns[2], "-")) {
+        const auto fields = split(line, ",");
+        if (fields.size() == 3) lines.emplace_back(std::stoi(fields[1]), std::stoi(fields[2]));
     }
-    sqlite3_finalize(statement);
-    sqlite3_close(db);
     return lines;
-}
-
-// The player owns `count` orbs of one kind and none of the others.
-bool ownOrbs(const std::string& folder, int orbId, int count) {
-    sqlite3* db = nullptr;
-    bool done = sqlite3_open((folder + "/database.sqlite").c_str(), &db) == SQLITE_OK;
-    const std::string sql = "UPDATE my_orb SET orb_number = CASE orbid WHEN " + std::to_string(orbId) + " THEN " +
-                            std::to_string(count) + " ELSE 0 END";
-    done = done && sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK && sqlite3_changes(db) > 0;
-    sqlite3_close(db);
-    return done;
 }
 
 // The last "player ..." line of a part of the output.
@@ -85,22 +69,20 @@ bool paidChest(const std::string& part) {
 }
 
 TEST(ShipScript, OrbsAndGemsFillTheOrderTheFilledCastOffPaysTheChestAndTheNextOrderDocks) {
-    const std::string folder = harness::makeTempDir("velk-host-ship");
-    HostOutput first = runHostScript(
-        "--quiet --clock " + std::to_string(kClock) + " -e 'until \"scene GameNode\" 15'", folder);
-    ASSERT_EQ(first.status, 0) << first.out;
-    const auto lines = firstOrderLines(folder);
-    ASSERT_EQ(lines.size(), 2u);
-    ASSERT_TRUE(ownOrbs(folder, lines[0].first, lines[0].second));
     HostOutput run =
-        runHostScript("--clock " + std::to_string(kClock + 100) + " --script " + hostScriptPath("ship.velk"), folder);
-    harness::removeTree(folder);
+        runHostScript("--clock " + std::to_string(kClock) + " --script " + hostScriptPath("ship.velk"));
     const std::string& out = run.out;
     EXPECT_EQ(run.status, 0) << out;
+    const auto lines = firstOrderLines(out);
+    ASSERT_EQ(lines.size(), 2u) << out;
+    // The script's player owns the orbs of the first line and no other.
+    EXPECT_NE(out.find("\n" + std::to_string(lines[0].first) + "|" + std::to_string(lines[0].second) + "\n"),
+              std::string::npos)
+        << out;
 
     const std::string a = std::to_string(lines[0].first), b = std::to_string(lines[1].first);
-    const std::string values = "1," + a + "," + std::to_string(lines[0].second) + "-1," + b + "," +
-                               std::to_string(lines[1].second);
+    const std::string values =
+        "1," + a + "," + std::to_string(lines[0].second) + "-1," + b + "," + std::to_string(lines[1].second);
     const std::string docked = run.between("== the ship yard's order", "== a line filled with owned");
     EXPECT_NE(docked.find("1|1|" + values + "|1," + a + ",0-1," + b + ",0"), std::string::npos) << out;
     EXPECT_NE(docked.find("open ShipPanel"), std::string::npos) << out;
@@ -111,7 +93,8 @@ TEST(ShipScript, OrbsAndGemsFillTheOrderTheFilledCastOffPaysTheChestAndTheNextOr
               std::string::npos)
         << out;
     EXPECT_EQ(owned.find("open AlertView"), std::string::npos) << out;
-    EXPECT_NE(owned.find("1," + a + "," + std::to_string(lines[0].second) + "-1," + b + ",0|1"), std::string::npos)
+    EXPECT_NE(owned.find("1," + a + "," + std::to_string(lines[0].second) + "-1," + b + ",0|1"),
+              std::string::npos)
         << out;
 
     const std::string gems = run.between("== a line filled with gems", "== the cast-off");

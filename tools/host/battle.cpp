@@ -12,10 +12,10 @@
 #include "battle/DailyFightManager.h"
 #include "battle/FightScene.h"
 #include "core/GameApplication.h"
-#include "host/host.h"
-#include "island/GameHud.h"
 #include "fight/FightDragon_2.h"
 #include "fight/FightDragon_Auto.h"
+#include "host/host.h"
+#include "island/GameHud.h"
 #include "panels/StandInsBattle.h"
 
 namespace host {
@@ -54,7 +54,8 @@ int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
     const bool play = c == "battle";
     int mapId = 0, battleId = 0, result = 0;
     if (play ? (cmd.size() != 3 || !toInt(cmd[1], mapId) || !toInt(cmd[2], battleId))
-             : (cmd.size() != 4 || !toInt(cmd[1], mapId) || !toInt(cmd[2], battleId) || !toInt(cmd[3], result))) {
+             : (cmd.size() != 4 || !toInt(cmd[1], mapId) || !toInt(cmd[2], battleId) ||
+                !toInt(cmd[3], result))) {
         why = play ? "battle: takes MAP BATTLE (numbers)"
                    : "fight: takes MAP BATTLE RESULT (numbers; RESULT 1 a win, 0 a loss)";
         return -1;

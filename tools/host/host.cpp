@@ -1,5 +1,7 @@
 #include "host/host.h"
 
+#include "host/commands.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -54,6 +56,14 @@ bool toDouble(const std::string& s, double& v) {
     return end && *end == '\0' && std::isfinite(v);
 }
 
+// Every node of that class under `node`, in draw order.
+void collectByClass(engine::Node* node, const std::string& name, std::vector<engine::Node*>& found) {
+    if (!node) return;
+    if (harness::Harness::className(node) == name) found.push_back(node);
+    for (engine::Node* child : node->getChildren())
+        collectByClass(child, name, found);
+}
+
 std::string fmtSeconds(double s) {
     std::ostringstream o;
     o << std::fixed << std::setprecision(2) << s;
@@ -62,7 +72,8 @@ std::string fmtSeconds(double s) {
 
 }  // namespace
 
-std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere) {
+std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere,
+                                 std::vector<std::string>* errors) {
     std::vector<Command> cmds;
     std::string command;
     int line = 1, commandLine = 1;
@@ -72,6 +83,11 @@ std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere)
         command.clear();
     };
     bool quoted = false;
+    auto quoteLeftOpen = [&] {
+        if (quoted && errors)
+            errors->push_back("line " + std::to_string(line) +
+                              ": a quote is not closed (a text runs to its closing \")");
+    };
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (command.find_first_not_of(" \t\r") == std::string::npos) commandLine = line;
@@ -84,6 +100,7 @@ std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere)
             continue;
         }
         if (c == '\n') {
+            quoteLeftOpen();
             quoted = false;  // a quote never runs over the end of its line
             flush();
             ++line;
@@ -95,54 +112,9 @@ std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere)
         }
         command += c;
     }
+    quoteLeftOpen();
     flush();
     return cmds;
-}
-
-const char* commandHelp() {
-    return "script commands (one a line or separated by ';'; \"double quotes\" keep blanks in a word; '#' "
-           "starts a comment):\n"
-           "  wait SECONDS                         run virtual time\n"
-           "  until TEXT [SECONDS]                 run until a log or event line contains TEXT (one word or "
-           "\"quoted\"; limit 60 s)\n"
-           "  tap X Y                              press and lift one finger (window points, y up)\n"
-           "  drag X1 Y1 X2 Y2 [SECONDS]           press, move over SECONDS (0.25), lift\n"
-           "  pinch X Y FROM TO [SECONDS]          two fingers around X Y go from FROM to TO apart (0.25 s)\n"
-           "  tapnode NAME                         tap the centre of the visible node of that name drawn on "
-           "top\n"
-           "  tapcell NAME INDEX                   tap the centre of cell INDEX of the list NAME (a table view's "
-           "on-screen cell)\n"
-           "  key back                             press the back key\n"
-           "  clock +SECONDS | -SECONDS            move the device clock alone\n"
-           "  restart | kill                       close cleanly (or kill) and launch again on the same "
-           "data\n"
-           "  tree [NAME]                          print the scene tree (or the subtree of NAME)\n"
-           "  find NAME                            print every node of that name with its world centre\n"
-           "  settings KEY                         print a value of the settings store\n"
-           "  settings KEY NUMBER                  write a whole number into it, then print it\n"
-           "  calls [CLASS]                        print the calls that left the game (of one class)\n"
-           "  missing                              print the assets the game asked for and did not find\n"
-           "  java CLASS METHOD [ARGS...]          deliver a call from the Java side\n"
-           "  answer CLASS METHOD VALUE...         set what the Java side answers to a method\n"
-           "  player                               print the player's level, experience, resources, "
-           "objects owned\n"
-           "  look X Y                             centre the island's camera on tile X Y\n"
-           "  taptile X Y                          tap the centre of tile X Y (error when off screen)\n"
-           "  dragtile X1 Y1 X2 Y2 [SECONDS]       drag from one tile's centre to another's (0.25 s)\n"
-           "  pause SECONDS                        background, clock + SECONDS, foreground\n"
-           "  finish-tutorial [--unpaid]           complete the pending tutorial goals (or only store them "
-           "as done)\n"
-           "  inventory [INDEX]                    list the inventory, or take item INDEX out as its use "
-           "button does\n"
-           "  fight MAP BATTLE RESULT              end that battle (1 won, 0 lost): its results panel opens\n"
-           "  battle MAP BATTLE                    start that battle and leave its fight to be played\n"
-           "  manualfight MAP BATTLE               open the older manual fight of that battle on the HUD\n"
-           "  manualteam                           open the first team chooser over the manual fight\n"
-           "  piggybank on GEMS                    switch the piggy bank on, that many gems in it\n"
-           "  campaignoffer                        print the campaign offer and open its panel (nothing in the "
-           "game does)\n"
-           "  goallist                             open the older goal list (nothing in the game opens it)\n"
-           "  print TEXT...                        print a line\n";
 }
 
 Host::Host(harness::Options options, bool quiet, std::ostream& out)
@@ -177,7 +149,18 @@ bool Host::start() {
 }
 
 bool Host::runScript(const std::string& text, bool commentsAnywhere) {
-    for (auto& cmd : parseScript(text, commentsAnywhere)) {
+    const CheckedScript script = checkScript(text, commentsAnywhere);
+    if (!script.errors.empty()) {
+        for (const std::string& why : script.errors)
+            out_ << "error: " << why << "\n";
+        out_ << std::flush;
+        return false;
+    }
+    return runCommands(script.commands);
+}
+
+bool Host::runCommands(const std::vector<Command>& commands) {
+    for (const auto& cmd : commands) {
         line_ = cmd.line;
         bool ok = run(cmd.words);
         line_ = 0;
@@ -200,20 +183,23 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (cmd.size() < n + 1) return fail(c + ": needs " + std::to_string(n) + " argument(s)");
         return true;
     };
-    // The most arguments each command takes; one with more is a mistake in the script.
-    static const std::map<std::string, size_t> kMaxArgs = {
-        {"wait", 1}, {"until", 2},    {"tap", 2},   {"drag", 5},    {"pinch", 5}, {"tapnode", 1},
-        {"key", 1},  {"clock", 1},    {"seed", 1},  {"restart", 0}, {"kill", 0},  {"tree", 1},
-        {"find", 1}, {"settings", 2}, {"calls", 1}, {"missing", 0},
+    // A script is checked whole before it runs; a command given alone (tests, -e pieces) is
+    // checked here the same way.
+    if (const std::string why = checkCommand(cmd); !why.empty()) return fail(why);
+    // No finger reaches a point outside the window.
+    auto onScreen = [&](const engine::Vec2& p, const std::string& what) {
+        const engine::Size& win = options_.window;
+        if (p.x >= 0 && p.y >= 0 && p.x < win.width && p.y < win.height) return true;
+        std::ostringstream o;
+        o << c << ": " << what << " (" << std::lround(p.x) << ", " << std::lround(p.y) << ") is outside the "
+          << std::lround(win.width) << "x" << std::lround(win.height) << " window";
+        return fail(o.str());
     };
-    if (auto m = kMaxArgs.find(c); m != kMaxArgs.end() && cmd.size() - 1 > m->second)
-        return fail(c + ": takes at most " + std::to_string(m->second) + " argument(s), got " +
-                    std::to_string(cmd.size() - 1) + " (quote a text that has blanks)");
     auto point = [&](size_t i, engine::Vec2& p) {
         double x, y;
         if (!toDouble(cmd[i], x) || !toDouble(cmd[i + 1], y)) return fail(c + ": bad coordinates");
         p = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
-        return true;
+        return onScreen(p, "the point");
     };
     if (c == "wait") {
         double s;
@@ -264,7 +250,11 @@ bool Host::run(const std::vector<std::string>& cmd) {
     }
     if (c == "tapnode") {
         if (!needArgs(1)) return false;
-        if (!h.tapNode(cmd[1])) return fail("tapnode: no visible node named '" + cmd[1] + "'");
+        const engine::Node* node = h.find(cmd[1]);
+        if (!node) return fail("tapnode: no visible node named '" + cmd[1] + "'");
+        const engine::Vec2 centre = harness::Harness::centreOf(node);
+        if (!onScreen(centre, "the centre of '" + cmd[1] + "'")) return false;
+        h.tap(centre);
         return true;
     }
     if (c == "tapcell") {
@@ -278,17 +268,23 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (const auto* table = dynamic_cast<const engine::TableView*>(list)) {
             const auto idx = static_cast<ssize_t>(index);
             if (idx >= table->numberOfCells())
-                return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(table->numberOfCells()) + " cells");
-            if (!table->cellAtIndex(idx)) return fail("tapcell: cell " + cmd[2] + " of '" + cmd[1] + "' is off screen");
+                return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(table->numberOfCells()) +
+                            " cells");
+            if (!table->cellAtIndex(idx))
+                return fail("tapcell: cell " + cmd[2] + " of '" + cmd[1] + "' is off screen");
             const engine::Rect slot = table->cellRect(idx);
-            h.tap(table->getContainer()->convertToWorldSpace(
-                engine::Vec2(slot.origin.x + slot.size.width / 2, slot.origin.y + slot.size.height / 2)));
+            const engine::Vec2 centre = table->getContainer()->convertToWorldSpace(
+                engine::Vec2(slot.origin.x + slot.size.width / 2, slot.origin.y + slot.size.height / 2));
+            if (!onScreen(centre, "the centre of cell " + cmd[2])) return false;
+            h.tap(centre);
             return true;
         }
         const std::vector<engine::Node*>& cells = list->getChildren();
         if (static_cast<size_t>(index) >= cells.size())
             return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(cells.size()) + " cells");
-        h.tap(harness::Harness::centreOf(cells[static_cast<size_t>(index)]));
+        const engine::Vec2 centre = harness::Harness::centreOf(cells[static_cast<size_t>(index)]);
+        if (!onScreen(centre, "the centre of cell " + cmd[2])) return false;
+        h.tap(centre);
         return true;
     }
     if (c == "dragnode") {
@@ -300,7 +296,10 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!from || !to) return fail("dragnode: no visible node named '" + cmd[from ? 2 : 1] + "'");
         double s = 0.25;
         if (cmd.size() > 3 && (!toDouble(cmd[3], s) || s < 0)) return fail("dragnode: bad duration");
-        h.drag(harness::Harness::centreOf(from), harness::Harness::centreOf(to), s);
+        const engine::Vec2 a = harness::Harness::centreOf(from), b = harness::Harness::centreOf(to);
+        if (!onScreen(a, "the centre of '" + cmd[1] + "'") || !onScreen(b, "the centre of '" + cmd[2] + "'"))
+            return false;
+        h.drag(a, b, s);
         return true;
     }
     if (c == "key") {
@@ -371,7 +370,9 @@ bool Host::run(const std::vector<std::string>& cmd) {
     if (c == "find") {
         if (!needArgs(1)) return false;
         auto all = h.findAll(cmd[1]);
-        if (all.empty()) return fail("find: no node named '" + cmd[1] + "'");
+        // Nodes named by what and where they are (the island's objects) are found by their class.
+        if (all.empty()) collectByClass(h.scene(), cmd[1], all);
+        if (all.empty()) return fail("find: no node named '" + cmd[1] + "', nor of that class");
         for (auto* n : all) {
             engine::Vec2 w = harness::Harness::centreOf(n);
             std::ostringstream o;
@@ -472,6 +473,22 @@ bool Host::run(const std::vector<std::string>& cmd) {
             path.replace(at, 6, dir);
         if (!h.snapshot(path)) return fail("snapshot: cannot write " + path);
         say("snapshot " + path);
+        return true;
+    }
+    if (c == "sql" && cmd[1] == "write") {
+        // As a player's file changed between two runs: the game is not there to keep its own
+        // picture of the rows, and reads them at the launch.
+        h.shutdown(true);
+        int changed = 0;
+        const std::string error =
+            runWrite(h.dataDir(), std::vector<std::string>(cmd.begin() + 2, cmd.end()), changed);
+        // The next launch draws as a new process with the same --seed would, whatever the first
+        // run drew.
+        engine::seedRandom(options_.seed);
+        const bool launched = h.launch();
+        if (!error.empty()) return fail("sql write: " + error + " (nothing changed)");
+        if (!launched) return fail("sql write: the application did not launch again");
+        say("sql write: " + std::to_string(changed) + " row(s) changed");
         return true;
     }
     if (c == "sql") {

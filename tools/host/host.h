@@ -2,6 +2,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,11 +19,10 @@ struct Command {
 // Splits a script into commands: one a line, ';' also separates, "double quotes" keep blanks
 // and separators inside a word. '#' starts a comment that runs to the end of the line; with
 // `commentsAnywhere` false (the text of -e) only at the start of a command, and it runs to the
-// end of that command, so that '#' may stand in a word.
-std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere = true);
-
-// The script commands, one line each, for --help.
-const char* commandHelp();
+// end of that command, so that '#' may stand in a word. A quote left open at the end of its line
+// adds "line N: ..." to `errors`.
+std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere = true,
+                                 std::vector<std::string>* errors = nullptr);
 
 class Host {
   public:
@@ -31,7 +31,9 @@ class Host {
     bool start();
     // Runs one command; false after printing "error: ..." for a failed or unknown command.
     bool run(const std::vector<std::string>& cmd);
+    // Checks the whole text first: with an error in it, nothing of it runs.
     bool runScript(const std::string& text, bool commentsAnywhere = true);
+    bool runCommands(const std::vector<Command>& commands);
     void finish();
     harness::Harness& harness() { return *harness_; }
 
@@ -57,8 +59,8 @@ int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);
 // finish-tutorial [--unpaid]: completes every pending tutorial goal through the goal manager, paid,
 // or only stores them as done. 0 when the command is another, 1 when it ran, -1 when it failed.
-int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
-                       std::string& why);
+int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                       std::vector<std::string>& lines, std::string& why);
 // The battle command (fight MAP BATTLE RESULT), answered as runIslandCommand answers.
 int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);

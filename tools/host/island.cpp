@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "catalogue/InventoryPanel.h"
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
@@ -13,6 +14,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/Statement.h"
 #include "engine/director.h"
+#include "engine/scene.h"
 #include "host/host.h"
 #include "island/GameNode.h"
 #include "island/VELKTiledMap.h"
@@ -51,6 +53,16 @@ bool tileOnScreen(const std::string& xs, const std::string& ys, engine::Vec2& po
         return false;
     }
     return true;
+}
+
+void collectInventoryPanels(engine::Node* node, std::vector<engine::Node*>& panels) {
+    if (!node) return;
+    if (dynamic_cast<InventoryPanel*>(node)) {
+        panels.push_back(node);
+        return;
+    }
+    for (engine::Node* child : node->getChildren())
+        collectInventoryPanels(child, panels);
 }
 
 }  // namespace
@@ -119,6 +131,12 @@ int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
             why = "inventory: no item '" + cmd[1] + "' (" + std::to_string(items) + " in the inventory)";
             return -1;
         }
+        // The use button takes the panel away before the ghost comes, so that the next touch
+        // reaches the ghost and its bar.
+        std::vector<engine::Node*> panels;
+        collectInventoryPanels(h.scene(), panels);
+        for (engine::Node* panel : panels)
+            panel->removeFromParentAndCleanup(true);
         island->createObjectFromInventory(static_cast<int>(index));
         h.frame();
         return 1;

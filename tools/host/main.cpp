@@ -1,13 +1,19 @@
 // velk-host: the game, headless, driven by a script.
+#include <pthread.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
+#include "engine/clock.h"
+#include "host/commands.h"
 #include "host/host.h"
 
 namespace {
@@ -24,12 +30,16 @@ void usage() {
            "  --window WxH      the window size in points (1920x1080)\n"
            "  --app-id ID       the application id the Java side reports (the game's own)\n"
            "  --seed N          the seed of the random sources, 0 to 2^63-1 (1)\n"
-           "  --clock EPOCH     the device clock at launch, epoch seconds, 0 included (the clock as it is)\n"
+           "  --clock EPOCH     the device clock at launch, epoch seconds, 0 included (fixed at 2026-01-01\n"
+           "                    00:00:00 UTC, 1767225600, whatever the real time)\n"
+           "  --clock continue  start at the clock the last run in the --data folder ended at\n"
            "  --script FILE     run the commands of FILE (may be given more than once)\n"
            "  -e 'CMDS'         run these commands ('#' starts a comment only at a command's start)\n"
            "  --quiet           print only what the commands print (no log, no event lines)\n"
            "  --help, -h        print this\n"
-           "with no script: wait 10\n"
+           "  --commands-markdown  print the command table below as the README's Markdown table\n"
+           "with no script: wait 10. Relative folders are taken from the current folder. Ctrl-C removes\n"
+           "the temporary data folder as a normal end does.\n"
         << host::commandHelp();
 }
 
@@ -77,16 +87,59 @@ bool writableFolder(const std::string& dir, std::string& why) {
     return true;
 }
 
+// Where a run leaves its device clock, for the next run's --clock continue.
+constexpr char kClockFile[] = ".velk-host-clock";
+
+// The temporary data folder of this run, which an interrupt removes as a normal end does.
+std::mutex gTemporaryMutex;
+std::string gTemporaryFolder;
+
+// SIGINT and SIGTERM are taken by a thread of their own (blocked in every other thread, the
+// game's included), so the folder is removed outside a signal handler's limits.
+void watchInterrupts() {
+    sigset_t set;
+    sigemptyset(&set);
+    // A signal the host was started to ignore (a background command of a shell) stays ignored.
+    for (int sig : {SIGINT, SIGTERM}) {
+        struct sigaction now {};
+        if (sigaction(sig, nullptr, &now) == 0 && now.sa_handler != SIG_IGN) sigaddset(&set, sig);
+    }
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    std::thread([set] {
+        int sig = 0;
+        if (sigwait(&set, &sig) != 0) return;
+        std::string folder;
+        {
+            std::lock_guard<std::mutex> lock(gTemporaryMutex);
+            folder = gTemporaryFolder;
+        }
+        std::cout << std::flush;
+        if (!folder.empty()) {
+            // The game may still be writing a file in it: a second pass takes what the first missed.
+            for (int pass = 0; pass < 3 && fs::exists(folder); ++pass)
+                harness::removeTree(folder);
+            std::cout << "interrupted: removed the data folder " << folder << "\n";
+        } else {
+            std::cout << "interrupted\n";
+        }
+        std::cout << std::flush;
+        std::_Exit(128 + sig);
+    }).detach();
+}
+
+struct ScriptPart {
+    std::string source;  // the file, or "-e"
+    std::string text;
+    bool commentsAnywhere;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     harness::Options options;
     bool quiet = false;
-    struct Part {
-        std::string text;
-        bool commentsAnywhere;
-    };
-    std::vector<Part> scripts;
+    bool continueClock = false;
+    std::vector<ScriptPart> scripts;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string v;
@@ -99,6 +152,9 @@ int main(int argc, char** argv) {
         if (a == "--help" || a == "-h") {
             usage();
             return 0;
+        } else if (a == "--commands-markdown") {
+            std::cout << host::commandMarkdown();
+            return 0;
         } else if (a == "--quiet") {
             quiet = true;
         } else if (a == "--keep-data") {
@@ -107,9 +163,10 @@ int main(int argc, char** argv) {
                    a == "--window" || a == "--seed" || a == "--clock") {
             if (!value()) return bad(a + " needs a value");
             if (a == "--assets") {
-                options.assets = v;
+                // Absolute at once: the game changes no folder, but a restart must find the same one.
+                options.assets = fs::absolute(v).lexically_normal().string();
             } else if (a == "--data") {
-                options.data = v;
+                options.data = fs::absolute(v).lexically_normal().string();
             } else if (a == "--app-id") {
                 options.appId = v;
             } else if (a == "--window") {
@@ -119,7 +176,10 @@ int main(int argc, char** argv) {
                 if (!parseInt(v, n) || n < 0) return bad("--seed takes a whole number from 0 to 2^63-1");
                 options.seed = static_cast<uint64_t>(n);
             } else if (a == "--clock") {
-                if (!parseInt(v, n) || n < 0) return bad("--clock takes epoch seconds (0 or more)");
+                continueClock = v == "continue";
+                if (continueClock) continue;
+                if (!parseInt(v, n) || n < 0)
+                    return bad("--clock takes epoch seconds (0 or more) or continue");
                 options.clock = n;
             } else if (a == "--script") {
                 std::error_code ec;
@@ -128,9 +188,9 @@ int main(int argc, char** argv) {
                 std::ostringstream ss;
                 if (in) ss << in.rdbuf();
                 if (!in || in.bad()) return bad("cannot read the script " + v);
-                scripts.push_back({ss.str() + "\n", true});
+                scripts.push_back({v, ss.str() + "\n", true});
             } else {
-                scripts.push_back({v + "\n", false});
+                scripts.push_back({"-e", v + "\n", false});
             }
         } else {
             std::cout << "error: unknown option " << a << "\n";
@@ -138,24 +198,77 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    if (scripts.empty()) scripts.push_back({"wait 10\n", true});
+    if (scripts.empty()) scripts.push_back({"the default script", "wait 10\n", true});
+
+    // Every script is checked whole before the launch: a mistake on its last line stops the run
+    // before its first line has changed anything.
+    std::vector<std::vector<host::Command>> checked;
+    bool scriptsOk = true;
+    for (const auto& part : scripts) {
+        host::CheckedScript script = host::checkScript(part.text, part.commentsAnywhere);
+        if (!script.errors.empty())
+            std::cout << "error: " << part.source << ": nothing ran, it has " << script.errors.size()
+                      << " mistake(s):\n";
+        for (const std::string& why : script.errors)
+            std::cout << "error: " << why << "\n";
+        scriptsOk = scriptsOk && script.errors.empty();
+        checked.push_back(std::move(script.commands));
+    }
+    if (!scriptsOk) return 2;
 
     // What would stop the game at its first step is said before the launch.
-    std::string assets = options.assets.empty() ? harness::Harness::defaultAssets() : options.assets;
+    if (options.assets.empty())
+        options.assets = fs::absolute(harness::Harness::defaultAssets()).lexically_normal().string();
+    const std::string& assets = options.assets;
     std::error_code ec;
     if (!fs::is_directory(assets, ec)) return bad("the asset package " + assets + " is not a folder");
     if (!fs::is_regular_file(fs::path(assets) / "database.sqlite", ec))
         return bad("the asset package " + assets + " has no database.sqlite");
     std::string why;
     if (!options.data.empty() && !writableFolder(options.data, why)) return bad(why);
+    if (continueClock) {
+        if (options.data.empty())
+            return bad("--clock continue needs --data (a temporary folder has no earlier run)");
+        std::ifstream in(fs::path(options.data) / kClockFile);
+        long long at = 0;
+        if (in >> at && at >= 0) {
+            options.clock = at;
+        } else if (!quiet) {
+            std::cout << "clock: no earlier run in " << options.data << ", starting at the default clock\n";
+        }
+    }
 
-    host::registerApplication();
-    host::Host h(options, quiet, std::cout);
-    if (!h.start()) return 1;
-    bool ok = true;
-    for (const auto& part : scripts)
-        if (ok) ok = h.runScript(part.text, part.commentsAnywhere);
-    h.finish();
-    h.harness().shutdown(true);
-    return ok ? 0 : 1;
+    watchInterrupts();
+    // The temporary folder is made here, not by the harness, so that an interrupt knows it from
+    // the start.
+    const bool temporary = options.data.empty();
+    if (temporary) {
+        options.data = harness::makeTempDir("velk-data");
+        if (options.data.empty()) return bad("cannot make a temporary data folder");
+        if (!options.keepData) {
+            std::lock_guard<std::mutex> lock(gTemporaryMutex);
+            gTemporaryFolder = options.data;
+        }
+    }
+    int status = 0;
+    {
+        host::registerApplication();
+        host::Host h(options, quiet, std::cout);
+        if (!h.start()) {
+            status = 1;
+        } else {
+            bool ok = true;
+            for (const auto& commands : checked)
+                if (ok) ok = h.runCommands(commands);
+            h.finish();
+            // What is still open at the end goes with the process, not with anything the player did.
+            h.harness().setEventSink(nullptr);
+            h.harness().shutdown(true);
+            std::ofstream(fs::path(h.harness().dataDir()) / kClockFile) << engine::DeviceClock::now() << "\n";
+            status = ok ? 0 : 1;
+        }
+    }
+    std::lock_guard<std::mutex> lock(gTemporaryMutex);
+    if (!gTemporaryFolder.empty()) harness::removeTree(gTemporaryFolder);
+    return status;
 }

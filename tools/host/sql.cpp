@@ -87,7 +87,7 @@ std::string runSelect(const std::string& dataDir, const std::vector<std::string>
     std::string sql;
     for (size_t i = first; i < words.size(); ++i)
         sql += (i > first ? " " : "") + words[i];
-    if (!startsWithSelect(sql)) return "only a SELECT is run";
+    if (!startsWithSelect(sql)) return "only a SELECT is run (sql write changes the player's database)";
 
     const std::string path = dataDir + (shipped ? kShippedCopy : kPlayerDatabase);
     Connection connection(path);
@@ -110,6 +110,43 @@ std::string runSelect(const std::string& dataDir, const std::vector<std::string>
     }
     if (step != SQLITE_DONE) return sqlite3_errmsg(connection.get());
     return "";
+}
+
+std::string runWrite(const std::string& dataDir, const std::vector<std::string>& words, int& changed) {
+    changed = 0;
+    std::string sql;
+    for (size_t i = 0; i < words.size(); ++i)
+        sql += (i ? " " : "") + words[i];
+    if (onlyBlanks(sql.c_str())) return "no statement";
+    const std::string path = dataDir + kPlayerDatabase;
+    sqlite3* db = nullptr;
+    // Never a new file: a player is prepared on the database the game made.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        const std::string why = "cannot open " + path + ": " + (db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return why;
+    }
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    // All of it or nothing: a statement that fails leaves the player as they were.
+    std::string why;
+    char* message = nullptr;
+    if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
+        why = message ? message : "cannot begin";
+    } else {
+        const int before = sqlite3_total_changes(db);
+        if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+            why = message ? message : "failed";
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+            why = message ? message : "cannot commit";
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        } else {
+            changed = sqlite3_total_changes(db) - before;
+        }
+    }
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return why;
 }
 
 }  // namespace host

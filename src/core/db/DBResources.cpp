@@ -9,6 +9,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/GameReports.h"
 #include "core/db/RowAccess.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -64,8 +65,7 @@ void DBResources::updateResourceDatabase(int resourceId) {
                       "c3=?,c4=?,c5=?,c6=?,c7=?,c8=?,c9=? WHERE resourceid=?",
                       0, resourceId, db::Failure::PrepareQuoted, db::Failure::InsertQuoted);
     if (stored) {
-        printf("Updated Resource Successfully...\n");
-        fflush(stdout);
+        engine::log("Updated Resource Successfully...");
     }
 }
 

@@ -3,20 +3,44 @@
 #include "core/db/Transaction.h"
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <mutex>
+#include <set>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "core/GameApplication.h"
+#include "engine/log.h"
 
 namespace db {
 
 namespace {
 const char* messageOf(sqlite3* database) {
     return database ? sqlite3_errmsg(database) : "no database is open";
+}
+
+// A damaged file can hold a number no 32-bit member takes (a huge amount, a real far out of
+// range): read as the nearest end of the range, never as the low bits of it, and told once a
+// row and column.
+void logClampOnce(sqlite3_stmt* stmt, int column, const char* value, int clamped) {
+    static std::mutex mutex;
+    static std::set<std::string> logged;
+    constexpr size_t kMostRemembered = 256;
+    char* expanded = sqlite3_expanded_sql(stmt);
+    const std::string row = expanded ? expanded : (sqlite3_sql(stmt) ? sqlite3_sql(stmt) : "");
+    sqlite3_free(expanded);
+    const char* name = sqlite3_column_name(stmt, column);
+    const std::string columnName = name ? name : std::to_string(column);
+    {
+        std::lock_guard lock(mutex);
+        if (logged.size() >= kMostRemembered || !logged.insert(row + "\n" + columnName).second) return;
+    }
+    engine::log("row of \"%s\": %s %s does not fit; read as %d", row.c_str(), columnName.c_str(), value,
+                clamped);
 }
 }  // namespace
 
@@ -255,7 +279,14 @@ int Statement::columnCount() const {
 }
 
 int Statement::columnInt(int column) const {
-    return stmt_ ? sqlite3_column_int(stmt_, column) : 0;
+    if (!stmt_) return 0;
+    // SQLite reads a real or a text out of the 64-bit range as that range's end.
+    const int64_t wide = sqlite3_column_int64(stmt_, column);
+    if (wide >= INT32_MIN && wide <= INT32_MAX) return static_cast<int>(wide);
+    const int clamped = wide > 0 ? INT32_MAX : INT32_MIN;
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    logClampOnce(stmt_, column, text ? reinterpret_cast<const char*>(text) : "?", clamped);
+    return clamped;
 }
 
 int64_t Statement::columnInt64(int column) const {

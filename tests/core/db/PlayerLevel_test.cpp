@@ -2,6 +2,8 @@
 // shared player row and what a level-up reports.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "DbFixture.h"
 #include "core/db/DBLevel.h"
 #include "core/db/DBUserInfo.h"
@@ -158,6 +160,9 @@ struct ThresholdCase {
     std::vector<std::string> calls;
     int levelAfter;
 };
+void PrintTo(const ThresholdCase& c, std::ostream* os) {
+    *os << "level " << c.level << " at " << c.experience << " gains to " << c.gainTo;
+}
 
 class LevelGates : public PlayerLevel, public ::testing::WithParamInterface<ThresholdCase> {};
 

@@ -97,6 +97,9 @@ struct ClampCase {
     int afterNumber;  // addResource(type, delta)
     int afterText;    // addResource("type,delta")
 };
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << c.amount << " of " << c.capacity << (c.delta < 0 ? " " : " +") << c.delta;
+}
 
 class ResourceClamps : public Resources, public ::testing::WithParamInterface<ClampCase> {};
 
@@ -243,4 +246,51 @@ TEST(ResourceStringItems, ReadLeadingNumbersAndLogEachBrokenTextOnce) {
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(ResourceString::items("9,zz").empty());
     EXPECT_EQ(engine::Log::count("\"9,zz\""), 1u);
+}
+
+// A reward is paid, never charged: a negative item of a damaged reward text is passed over and
+// the text logged once, as a malformed one is.
+TEST(ResourceStringItems, ARewardPassesOverNegativeItems) {
+    engine::Log::clear();
+    const struct {
+        const char* text;
+        std::vector<int> amounts;
+    } cases[] = {{"1,-500", {}}, {"3,-2147483648;1,20", {20}}, {"0,5;2,-1;1,0", {5, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<int> amounts;
+        for (int i = 0; i < 2; ++i) {
+            amounts.clear();
+            for (const auto& item : ResourceString::rewardItems(c.text))
+                amounts.push_back(item.amount);
+        }
+        EXPECT_EQ(amounts, c.amounts);
+        EXPECT_EQ(
+            engine::Log::count(std::string("reward text \"") + c.text + "\": passing over the negative"), 1u);
+    }
+    // A cost or a charge keeps its sign.
+    EXPECT_EQ(ResourceString::items("1,-500").at(0).amount, -500);
+}
+
+// A stored number no member can take reads as the nearest end of the range, with one line
+// naming the row and the value, and the next save keeps that end.
+TEST_F(Resources, AStoredAmountThatDoesNotFitIsReadAsTheRangesEnd) {
+    hold(100, 10, 10);
+    exec(user(), "UPDATE resources SET amount=9223372036854775807 WHERE resourceid=1");
+    exec(user(), "UPDATE resources SET amount=1e300 WHERE resourceid=3");
+    exec(user(), "UPDATE users SET experience=9223372036854775807");
+    engine::Log::clear();
+    for (int i = 0; i < 2; ++i)
+        quiet([&] { lists.reloadAllResources(); });
+    EXPECT_EQ(DBResources::amountOfResource(1), INT32_MAX);
+    EXPECT_EQ(DBResources::amountOfResource(3), INT32_MAX);
+    DBUserInfo player(DBUserInfo::initUserInfo()->uid);
+    EXPECT_EQ(player.experience, INT32_MAX);
+    EXPECT_EQ(engine::Log::count("amount 9223372036854775807 does not fit; read as 2147483647"), 1u);
+    EXPECT_EQ(engine::Log::count("amount 1.0e+300 does not fit; read as 2147483647"), 1u);
+    EXPECT_EQ(engine::Log::count("experience 9223372036854775807 does not fit"), 1u);
+    EXPECT_EQ(engine::Log::count("resourceid==1"), 1u);
+
+    quiet([] { DBResources::addResource(1, -7); });
+    EXPECT_EQ(stored(1), INT32_MAX - 7);
 }

@@ -19,6 +19,7 @@
 #include "core/db/DBProductsLevel.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -338,9 +339,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "CREATE TRIGGER r BEFORE UPDATE ON resources BEGIN SELECT RAISE(ABORT, 'no room'); END",
                     true, [] { DBResources::resourceForType(1)->updateResourceDatabase(1); },
                     "Error: failed to insert into the database with message 'no room'.\n"},
+        // A stored resource says so in the log, not on the standard output.
         FailureCase{"resource update", "SELECT 1", true,
-                    [] { DBResources::resourceForType(1)->updateResourceDatabase(1); },
-                    "Updated Resource Successfully...\n"},
+                    [] {
+                        DBResources::resourceForType(1)->updateResourceDatabase(1);
+                        EXPECT_TRUE(engine::Log::contains("Updated Resource Successfully..."));
+                    },
+                    ""},
         // A table that is gone shows as an empty list, but never without a line.
         FailureCase{"owned-product list", "DROP TABLE my_product", true,
                     [] { EXPECT_TRUE(DBMyProduct::loadProductsFromDb().empty()); },

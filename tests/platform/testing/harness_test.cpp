@@ -57,11 +57,13 @@ TEST(HarnessEvents, ScenesOverlayChildrenAndMissingAssetsEachGiveOneLine) {
     engine::Director::getInstance()->replaceScene(engine::createNode<LoadingScene>());
     h.frame();
     h.frame();
+    // The alert goes with its overlay layer when the scene is replaced, and says so.
     h.restart();
 
-    EXPECT_EQ(lines, (std::vector<std::string>{"scene IslandScene", "open StorePanel", "open alertView",
-                                               "close StorePanel", "missing Images/not-there.png",
-                                               "scene LoadingScene", "scene IslandScene"}));
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"scene IslandScene", "open StorePanel", "open alertView",
+                                        "close StorePanel", "missing Images/not-there.png", "close alertView",
+                                        "scene LoadingScene", "scene IslandScene"}));
 }
 
 TEST(HarnessEvents, TheLinesOfARunAreKeptWithoutASinkAndWaitedFor) {
