@@ -5,6 +5,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -47,19 +49,52 @@ inline std::string copyPackage(const std::string& name, sqlite3*& copy) {
     return to;
 }
 
+// The first id of the dragons addFighterDragons adds: above every id of the sample's catalogue.
+constexpr int kFirstExtraDragon = 20000;
+
 // `extra` more dragons in the copy's catalogue and fighter attributes, copies of the Earth Dragon
-// (3001) from id 4000 on, their elements going round 1 to 6; in one transaction.
-inline void addFighterDragons(sqlite3* db, int extra) {
-    run(db, "BEGIN");
+// (3001) with the ids kFirstExtraDragon on, their elements going round 1 to 6; in one
+// transaction. Returns how many were added: `extra`, or 0 when a statement failed (the copy is
+// then as it was, and the failure is printed).
+inline int addFighterDragons(sqlite3* db, int extra) {
+    auto fail = [db](const std::string& what) {
+        std::fprintf(stderr, "bench package: %s failed: %s\n", what.c_str(), sqlite3_errmsg(db));
+        run(db, "ROLLBACK");
+        return 0;
+    };
+    // One row in each, or the copies would be of nothing.
+    auto copyOne = [db](const std::string& sql) { return run(db, sql) && sqlite3_changes(db) == 1; };
+    if (!run(db, "BEGIN")) return fail("BEGIN");
+    if (!run(db, "CREATE TEMP TABLE extra_product AS SELECT * FROM products WHERE productid=3001") ||
+        !run(db, "CREATE TEMP TABLE extra_fighter AS SELECT * FROM fighter_attributes WHERE productid=3001"))
+        return fail("copying dragon 3001");
     for (int i = 0; i < extra; ++i) {
-        const std::string id = std::to_string(4000 + i);
-        run(db, "CREATE TEMP TABLE p AS SELECT * FROM products WHERE productid=3001;"
-                "UPDATE p SET productid=" + id + ", elementid=" + std::to_string(1 + i % 6) +
-                    "; INSERT INTO products SELECT * FROM p; DROP TABLE p;"
-                    "CREATE TEMP TABLE f AS SELECT * FROM fighter_attributes WHERE productid=3001;"
-                    "UPDATE f SET productid=" + id + "; INSERT INTO fighter_attributes SELECT * FROM f; DROP TABLE f;");
+        const std::string id = std::to_string(kFirstExtraDragon + i);
+        const std::string element = std::to_string(1 + i % 6);
+        if (!copyOne("UPDATE extra_product SET productid=" + id + ", elementid=" + element) ||
+            !copyOne("INSERT INTO products SELECT * FROM extra_product") ||
+            !copyOne("UPDATE extra_fighter SET productid=" + id) ||
+            !copyOne("INSERT INTO fighter_attributes SELECT * FROM extra_fighter"))
+            return fail("adding dragon " + id);
     }
-    run(db, "COMMIT");
+    if (!run(db, "DROP TABLE extra_product") || !run(db, "DROP TABLE extra_fighter"))
+        return fail("dropping the copies");
+    if (!run(db, "COMMIT")) return fail("COMMIT");
+    return extra;
+}
+
+// A copy of the sample package whose catalogue holds `extra` more dragons unlocked at level 1. A
+// benchmark on fewer dragons than it says would measure something else: it stops the program.
+inline std::string copyWithDragons(const std::string& name, int extra) {
+    sqlite3* db = nullptr;
+    const std::string copy = copyPackage(name, db);
+    const int added = db ? addFighterDragons(db, extra) : 0;
+    sqlite3_close(db);
+    if (copy.empty() || added != extra) {
+        std::fprintf(stderr, "bench package: %d of %d dragons added to \"%s\"\n", added, extra, copy.c_str());
+        std::exit(1);
+    }
+    return copy;
 }
 
 // The rows one SELECT returns.
@@ -77,7 +112,8 @@ class PackageIsland {
     explicit PackageIsland(std::string package) : package_(std::move(package)) {
         harness::Options options;
         options.assets = package_;
-        run_ = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        run_ =
+            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
         run_->launch();
         run_->waitForText("scene GameNode", 30);
     }

@@ -1,11 +1,11 @@
 // The dragon book's costs that grow with the catalogue and the player's dragons.
 //
 // The collections tab: built (player rows read, sets checked against the owned dragons) and
-// scrolled from top to bottom, with 50 sets of 8 ids and 500 owned dragons; beside the floor, one
-// SELECT of the same set and player rows.
+// scrolled from top to bottom, with 50 sets of 8 ids and 500 owned dragons; beside one SELECT of
+// the same set and player rows, without the cells (below the tab's floor).
 // The book: opened (both dragon lists read, the sets tab built) and its tab of every dragon
 // scrolled from top to bottom, with 300 catalogue dragons and 2 000 my_product rows; beside the
-// floor, one SELECT of the catalogue's dragons and of the owned products.
+// rows alone, one SELECT of the catalogue's dragons and of the owned products, without the cells.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -45,14 +45,16 @@ std::string bookPackage(int dragons, int sets) {
     sqlite3_finalize(count);
     exec(db, "CREATE TEMP TABLE p AS SELECT * FROM products WHERE productid=3001");
     for (int i = 0; i < dragons - shipped; ++i)
-        exec(db, "UPDATE p SET productid=" + std::to_string(4000 + i) + "; INSERT INTO products SELECT * FROM p");
+        exec(db,
+             "UPDATE p SET productid=" + std::to_string(4000 + i) + "; INSERT INTO products SELECT * FROM p");
     exec(db, "DELETE FROM collection_info");
     for (int s = 0; s < sets; ++s) {
         std::string ids;
         for (int k = 0; k < 8; ++k)
             ids += (k ? "," : "") + std::to_string(4000 + (s * 8 + k) % 250);
-        exec(db, "INSERT INTO collection_info VALUES (" + std::to_string(s + 1) + ", 'Set', '0', '" + ids + "', " +
-                     std::to_string(s + 1) + ", '1,10', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0')");
+        exec(db, "INSERT INTO collection_info VALUES (" + std::to_string(s + 1) + ", 'Set', '0', '" + ids +
+                     "', " + std::to_string(s + 1) +
+                     ", '1,10', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0')");
     }
     exec(db, "COMMIT");
     sqlite3_close(db);
@@ -68,7 +70,8 @@ class BookPlayer {
         options.assets = assets_;
         options.data = folder_;
         options.keepData = true;
-        run_ = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        run_ =
+            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
         run_->launch();
         run_->waitForText("scene GameNode", 30);
         exec(db::userDatabase(), "BEGIN");
@@ -125,17 +128,17 @@ void BM_CollectionsTabBuildAndScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectionsTabBuildAndScroll)->Unit(benchmark::kMillisecond);
 
-// The floor: the sets and the player's rows of them in one statement.
-void BM_CollectionsSelect(benchmark::State& state) {
+// The rows alone: the sets and the player's rows of them in one statement each; no cell is built.
+void BM_CollectionsSelectWithoutCells(benchmark::State& state) {
     BookPlayer player(300, 50, 500);
     for (auto _ : state) {
-        const int rows =
-            bench_package::countRows(db::referenceDatabase(), "SELECT * FROM collection_info ORDER BY collection_order") +
-            bench_package::countRows(db::userDatabase(), "SELECT * FROM my_collection");
+        const int rows = bench_package::countRows(db::referenceDatabase(),
+                                                  "SELECT * FROM collection_info ORDER BY collection_order") +
+                         bench_package::countRows(db::userDatabase(), "SELECT * FROM my_collection");
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK(BM_CollectionsSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectionsSelectWithoutCells)->Unit(benchmark::kMillisecond);
 
 void BM_BookOpenAndScrollAllDragons(benchmark::State& state) {
     BookPlayer player(300, 6, 2000);
@@ -150,8 +153,9 @@ void BM_BookOpenAndScrollAllDragons(benchmark::State& state) {
 }
 BENCHMARK(BM_BookOpenAndScrollAllDragons)->Unit(benchmark::kMillisecond);
 
-// The floor: the catalogue's dragons and the owned products in one statement each.
-void BM_BookSelect(benchmark::State& state) {
+// The rows alone: the catalogue's dragons and the owned products in one statement each; no cell is
+// built.
+void BM_BookSelectWithoutCells(benchmark::State& state) {
     BookPlayer player(300, 6, 2000);
     for (auto _ : state) {
         int rows = 0;
@@ -164,7 +168,7 @@ void BM_BookSelect(benchmark::State& state) {
         benchmark::DoNotOptimize(rows);
     }
 }
-BENCHMARK(BM_BookSelect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookSelectWithoutCells)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,13 +2,18 @@
 // endless action, as an island with its buildings, bars and tutorial arrows would have.
 // The stand-in's frame runs the scheduler and the actions and draws nothing, so it never visits
 // the 5 000 nodes: the figure is the cost of 500 running actions, whatever the size of the tree.
+// Beside it, an idle frame with 1 000 timers (a big island's objects, each with its one-second
+// tick, none of them due in most frames), and a panel of 50 nodes with 10 touch listeners added to
+// and taken from a scene whose other nodes hold 1 000 listeners.
 
 #include <benchmark/benchmark.h>
 
 #include "engine/actions.h"
 #include "engine/director.h"
+#include "engine/event.h"
 #include "engine/node.h"
 #include "engine/scene.h"
+#include "engine/scheduler.h"
 
 namespace {
 
@@ -64,6 +69,61 @@ void EngineFrameActionsOnly(benchmark::State& state) {
     director->reset();
 }
 BENCHMARK(EngineFrameActionsOnly)->Unit(benchmark::kMicrosecond);
+
+void EngineFrameIdleTimers(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    director->reset();
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    const int timers = static_cast<int>(state.range(0));
+    long fired = 0;
+    for (int i = 0; i < timers; ++i) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        n->schedule([&fired](float) { ++fired; }, 1.0f, "tick");
+    }
+    director->runFrame();
+    for (auto _ : state)
+        director->runFrame();
+    state.counters["timers"] = static_cast<double>(director->getScheduler()->timerCount());
+    benchmark::DoNotOptimize(fired);
+    director->reset();
+}
+BENCHMARK(EngineFrameIdleTimers)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+EventListenerTouchOneByOne* listenOn(Node* n) {
+    auto* l = EventListenerTouchOneByOne::create();
+    l->onTouchBegan = [](Touch*, Event*) { return false; };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, n);
+    return l;
+}
+
+void EnginePanelInAndOut(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    director->reset();
+    Scene* scene = Scene::create();
+    director->runWithScene(scene);
+    const int listeners = static_cast<int>(state.range(0));
+    for (int i = 0; i < listeners; ++i) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        listenOn(n);
+    }
+    director->runFrame();
+    for (auto _ : state) {
+        Node* panel = Node::create();
+        for (int i = 0; i < kPerGroup; ++i) {
+            Node* part = Node::create();
+            panel->addChild(part);
+            if (i % 5 == 0) listenOn(part);
+        }
+        scene->addChild(panel);
+        panel->removeFromParentAndCleanup(true);
+        director->runFrame();  // what the removal left to the end of the frame is released
+    }
+    director->reset();
+}
+BENCHMARK(EnginePanelInAndOut)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

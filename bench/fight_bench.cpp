@@ -20,8 +20,10 @@
 #include "core/GameApplication.h"
 #include "core/db/Statement.h"
 #include "engine/menu.h"
+#include "engine/settings.h"
 #include "fight/FightDragon_2.h"
 #include "fight/FightDragon_Auto.h"
+#include "goals/GoalSteps.h"
 #include "island/GameHud.h"
 #include "skeleton/skeleton.h"
 #include "testing/harness.h"
@@ -118,6 +120,10 @@ void BM_AutomaticFightSixAgainstSix(benchmark::State& state) {
             if (scene->turnIndex != index) ++turns;
         }
         state.PauseTiming();
+        if (!scene->fightOver) {
+            state.SkipWithError("the fight did not end");
+            return;
+        }
         island.endFight(scene, before, statements);
         state.ResumeTiming();
     }
@@ -127,10 +133,14 @@ BENCHMARK(BM_AutomaticFightSixAgainstSix)->Unit(benchmark::kMillisecond);
 
 void BM_TurnBasedFightOneAttackPerTurn(benchmark::State& state) {
     Island island("");
+    // In the tutorial the fight takes only the step's button: the scripted choices would be refused.
+    goalsteps::skipTutorial();
     int64_t turns = 0;
     int64_t statements = 0;
     for (auto _ : state) {
         state.PauseTiming();
+        // Past the tutorial a campaign fight costs a point of energy.
+        engine::UserDefault::getInstance()->setIntegerForKey("energy_amount", 4);
         island.startBattle(12);
         GameApplication* app = GameApplication::sharedApplication();
         auto* scene = dynamic_cast<FightDragon_2*>(app->currentHud->getChildByName("FightDragon_2"));
@@ -164,6 +174,10 @@ void BM_TurnBasedFightOneAttackPerTurn(benchmark::State& state) {
         }
         attack->release();
         state.PauseTiming();
+        if (!scene->fightOver) {
+            state.SkipWithError("the fight did not end");
+            return;
+        }
         island.endFight(scene, before, statements);
         state.ResumeTiming();
     }

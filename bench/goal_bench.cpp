@@ -136,6 +136,8 @@ void BM_StatementsPerGoalPaid(benchmark::State& state) {
     int statements = 0, paid = 0;
     sqlite3_trace_v2(f.app->UserDatabase, SQLITE_TRACE_STMT, countStatement, &statements);
     sqlite3_trace_v2(f.app->ReferenceDatabase, SQLITE_TRACE_STMT, countStatement, &statements);
+    // The report's trace line is not what is measured.
+    engine::Log::setMuted(true);
     for (auto _ : state) {
         f.goal->checkGoalCompletion(14, "0", 1000000);
         ++paid;
@@ -146,6 +148,7 @@ void BM_StatementsPerGoalPaid(benchmark::State& state) {
             state.ResumeTiming();
         }
     }
+    engine::Log::setMuted(false);
     state.counters["statements"] = benchmark::Counter(statements, benchmark::Counter::kAvgIterations);
     sqlite3_trace_v2(f.app->UserDatabase, 0, nullptr, nullptr);
     sqlite3_trace_v2(f.app->ReferenceDatabase, 0, nullptr, nullptr);

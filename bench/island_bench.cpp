@@ -32,9 +32,9 @@
 #include "habitats/Nursery.h"
 #include "island/GameNode.h"
 #include "island/IsLandUnlock.h"
+#include "island/Landmarks.h"
 #include "island/Objects.h"
 #include "island/OuterDecor.h"
-#include "island/Landmarks.h"
 #include "island/VELKTiledMap.h"
 #include "testing/harness.h"
 #include "ui/VELKMenu.h"
@@ -279,12 +279,7 @@ BENCHMARK(BM_HarvestAllRefresh200);
 
 // A copy of the sample package whose catalogue holds `extra` more dragons unlocked at level 1.
 std::string packageWithDragons(int extra) {
-    sqlite3* db = nullptr;
-    const std::string copy = bench_package::copyPackage("velk-bench-dragons", db);
-    if (!db) return copy;
-    bench_package::addFighterDragons(db, extra);
-    sqlite3_close(db);
-    return copy;
+    return bench_package::copyWithDragons("velk-bench-dragons", extra);
 }
 
 // The island of a new player on a package with the sample's two dragons of level 1 and `n` - 2
@@ -424,8 +419,9 @@ void BM_RestoreHabitatsAndDragons(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreHabitatsAndDragons)->Unit(benchmark::kMillisecond);
 
-// Each dragon's home found among the habitats' keys, as the build does it.
-void BM_RestoreHabitatsAndDragonsFloor(benchmark::State& state) {
+// Only each dragon's home found among the habitats' keys, as the build does it: no row is read and
+// no node is built.
+void BM_RestoreHabitatsAndDragonsHomeLookupOnly(benchmark::State& state) {
     std::vector<int> keys(150);
     std::vector<std::string> links(450);
     for (int h = 0; h < 150; ++h) {
@@ -446,7 +442,7 @@ void BM_RestoreHabitatsAndDragonsFloor(benchmark::State& state) {
         benchmark::DoNotOptimize(homes.data());
     }
 }
-BENCHMARK(BM_RestoreHabitatsAndDragonsFloor);
+BENCHMARK(BM_RestoreHabitatsAndDragonsHomeLookupOnly);
 
 // After a sale every habitat rebuilds its dragon list from the dragons' rows.
 void BM_UpdateSellProHabitat(benchmark::State& state) {

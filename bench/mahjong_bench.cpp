@@ -1,6 +1,7 @@
 // The mahjong board rules on the largest shipped level (144 tiles on five layers) and on synthetic
-// boards of 288 and 576 tiles: one hint search and one free-state update after a pair, each beside
-// the floor of one pass over the same tiles doing one inclusive rectangle test into a plain array.
+// boards of 288 and 576 tiles: one hint search and one free-state update after a pair, beside one
+// pass over the same tiles doing one inclusive rectangle test each into a plain array (a scale for
+// them, not their floor: the rules test a tile against its neighbours, not against one probe).
 // Also the level file's load for 50 and 200 levels of 144 tiles: the first run (which inserts
 // every results row), a second run (which reads them), and one parse without the database.
 #include <benchmark/benchmark.h>
@@ -166,8 +167,8 @@ void BM_FreeStateUpdate(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeStateUpdate)->Arg(144)->Arg(288)->Arg(576)->Unit(benchmark::kMicrosecond);
 
-// The floor: the same tiles, one inclusive rectangle test each, into a plain array.
-void BM_RectangleFloor(benchmark::State& state) {
+// The same tiles, one inclusive rectangle test each against one probe, into a plain array.
+void BM_OneRectangleTestPerTile(benchmark::State& state) {
     World world;
     MahjongPanel* board = openBoard(world, state.range(0));
     std::vector<engine::Rect> rects;
@@ -183,7 +184,7 @@ void BM_RectangleFloor(benchmark::State& state) {
     }
     state.counters["tiles"] = static_cast<double>(rects.size());
 }
-BENCHMARK(BM_RectangleFloor)->Arg(144)->Arg(288)->Arg(576)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OneRectangleTestPerTile)->Arg(144)->Arg(288)->Arg(576)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadFirstRun(benchmark::State& state) {
     World world;

@@ -23,12 +23,7 @@ namespace {
 // A copy of the sample package whose fighter_attributes and catalogue hold `extra` more dragons
 // unlocked at level 1.
 std::string packageWithDragons(int extra) {
-    sqlite3* db = nullptr;
-    const std::string copy = bench_package::copyPackage("velk-bench-panels", db);
-    if (!db) return copy;
-    bench_package::addFighterDragons(db, extra);
-    sqlite3_close(db);
-    return copy;
+    return bench_package::copyWithDragons("velk-bench-panels", extra);
 }
 
 int countStatement(unsigned, void* counter, void*, void*) {
@@ -53,7 +48,7 @@ class BreedingPlayer {
             "level_time_stamp, ext1, ext2, ext3, ext4, ext5, ext6, ext7, ext8, ext9) VALUES "
             "(?, 0, 16, 0, 0, 0, 0, 0, 0, 0, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0')");
         for (int i = 0; i < owned; ++i) {
-            insert.bind(1, 4000 + i % (breedable - 2));
+            insert.bind(1, bench_package::kFirstExtraDragon + i % (breedable - 2));
             insert.stepDone();
             insert.reset();
         }

@@ -4,9 +4,9 @@
 // - a player who has played: the same tables read with one plain SELECT each;
 // - a new player: the same two file copies and the same rows written in one transaction;
 // - the rebuild: the tables it reads, one plain SELECT each, on the game's open connections.
-// The load runs on a worker thread, so every figure is wall-clock time. "compiled" counts the
-// statements the game compiled per run. The ratios are printed at the end, from the medians when
-// the runs are repeated.
+// The load runs on a worker thread: the CPU figures are the whole process's, beside the wall
+// clock. "compiled" counts the statements the game compiled per run. The ratios, in wall and in
+// CPU time, are printed at the end beside their goals, from the medians when the runs are repeated.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -343,52 +343,87 @@ void ReloadObjectsFloor(benchmark::State& state) {
 // repetitions when there are several, else the one run.
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
+    struct Times {
+        double wall = 0;
+        double cpu = 0;
+    };
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            // Without the "/real_time" and repetition parts of the reported name.
+            // Without the "/real_time", "/process_time" and repetition parts of the reported name.
             const std::string name =
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
+            const Times measured{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times[name] = run.GetAdjustedRealTime();
+                times[name] = measured;
                 fromMedian[name] = true;
             } else if (run.run_type == Run::RT_Iteration && !fromMedian[name]) {
-                times[name] = run.GetAdjustedRealTime();
+                times[name] = measured;
             }
         }
     }
-    std::map<std::string, double> times;
+    std::map<std::string, Times> times;
     std::map<std::string, bool> fromMedian;
 };
 
 }  // namespace
 
-BENCHMARK(StartupLoadNewPlayer)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(StartupLoadNewPlayerFloor)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(StartupLoadFloor)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(StartupLoad)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ReloadObjectsFloor)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(ReloadObjects)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(StartupLoadNewPlayer)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(StartupLoadNewPlayerFloor)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(StartupLoadFloor)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(StartupLoad)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(ReloadObjectsFloor)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
+BENCHMARK(ReloadObjects)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const std::vector<std::pair<std::string, std::string>> pairs = {
-        {"StartupLoadNewPlayer", "StartupLoadNewPlayerFloor"},
-        {"StartupLoad/1000", "StartupLoadFloor/1000"},
-        {"StartupLoad/5000", "StartupLoadFloor/5000"},
-        {"StartupLoad/5000", "StartupLoad/1000"},
-        {"ReloadObjects/1000", "ReloadObjectsFloor/1000"},
-        {"ReloadObjects/5000", "ReloadObjectsFloor/5000"},
+    // The goal of each path against its floor (0: none, the row is for reading only).
+    struct Pair {
+        std::string path, against;
+        double goal;
     };
-    std::printf("\n%-22s %-26s %10s %10s %7s\n", "path", "against", "ms", "against ms", "ratio");
-    for (const auto& [path, against] : pairs) {
+    const std::vector<Pair> pairs = {
+        {"StartupLoadNewPlayer", "StartupLoadNewPlayerFloor", 3},
+        {"StartupLoad/1000", "StartupLoadFloor/1000", 5},
+        {"StartupLoad/5000", "StartupLoadFloor/5000", 0},
+        {"StartupLoad/5000", "StartupLoad/1000", 0},
+        {"ReloadObjects/1000", "ReloadObjectsFloor/1000", 0},
+        {"ReloadObjects/5000", "ReloadObjectsFloor/5000", 0},
+    };
+    std::printf("\n%-22s %-26s %9s %9s %6s %9s %9s %6s %5s\n", "path", "against", "wall ms", "against",
+                "ratio", "cpu ms", "against", "ratio", "goal");
+    for (const auto& [path, against, goal] : pairs) {
         auto p = reporter.times.find(path);
         auto a = reporter.times.find(against);
-        if (p == reporter.times.end() || a == reporter.times.end() || a->second <= 0) continue;
-        std::printf("%-22s %-26s %10.2f %10.3f %7.1f\n", path.c_str(), against.c_str(), p->second, a->second,
-                    p->second / a->second);
+        if (p == reporter.times.end() || a == reporter.times.end() || a->second.wall <= 0 ||
+            a->second.cpu <= 0)
+            continue;
+        const std::string goalText = goal > 0 ? std::to_string(static_cast<int>(goal)) + "x" : "";
+        std::printf("%-22s %-26s %9.2f %9.3f %6.1f %9.2f %9.3f %6.1f %5s\n", path.c_str(), against.c_str(),
+                    p->second.wall, a->second.wall, p->second.wall / a->second.wall, p->second.cpu,
+                    a->second.cpu, p->second.cpu / a->second.cpu, goalText.c_str());
     }
     benchmark::Shutdown();
     return 0;

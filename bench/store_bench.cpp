@@ -1,5 +1,6 @@
 // The store's dragon page with 200 dragons in the catalogue: building the page, and the cells it
-// makes while the strip is scrolled from end to end, beside the floor of one SELECT of those rows;
+// makes while the strip is scrolled from end to end, beside one SELECT of those rows alone (no cell
+// is built there, so it lies below the page's floor);
 // and the farm's crop list with 50 crops. The catalogue is a copy of the sample package's with the
 // extra rows, in a package folder of its own.
 #include <benchmark/benchmark.h>
@@ -9,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "catalogue/ProductList.h"
 #include "BenchPackage.h"
+#include "catalogue/ProductList.h"
 #include "core/GameApplication.h"
 #include "core/db/Statement.h"
 #include "engine/ref.h"
@@ -106,7 +107,8 @@ void BM_DragonPageScrollAcross(benchmark::State& state) {
 }
 BENCHMARK(BM_DragonPageScrollAcross)->Unit(benchmark::kMillisecond);
 
-void BM_SelectDragonRows(benchmark::State& state) {
+// The page's rows alone: no cell is built.
+void BM_SelectDragonRowsWithoutCells(benchmark::State& state) {
     Island island;
     sqlite3* db = GameApplication::sharedApplication()->ReferenceDatabase;
     long rows = 0;
@@ -118,7 +120,7 @@ void BM_SelectDragonRows(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
-BENCHMARK(BM_SelectDragonRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectDragonRowsWithoutCells)->Unit(benchmark::kMillisecond);
 
 void BM_CropListBuild(benchmark::State& state) {
     Island island;

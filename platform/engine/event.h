@@ -5,7 +5,8 @@
 // that claimed a touch and can no longer receive when the touch ends (hidden, paused, disabled,
 // its node taken out of the scene) gets a cancel in place of the end, so it never waits for an
 // end that would not come. The order is worked out with one walk of the running scene per
-// event; a move or end that only one listener holds needs no walk at all.
+// event; a move or end that only one listener holds needs no walk at all. A node knows its own
+// listeners, so entering, leaving and cleaning up a node costs its own listeners, not all of them.
 #pragma once
 
 #include <functional>
@@ -64,6 +65,7 @@ class EventListener : public Ref {
     Node* node_ = nullptr;  // for scene-graph priority; not retained
     int fixedPriority_ = 0;
     uint64_t seq_ = 0;
+    size_t slot_ = 0;  // place in the dispatcher's list of registrations
 };
 
 class EventListenerTouchOneByOne : public EventListener {
@@ -132,7 +134,14 @@ class EventDispatcher {
     static void numberInDrawOrder(Node* node, uint64_t walk, uint32_t& index);
     TouchListeners claimedBy(int id) const;
     void finishTouch(int id, Vec2 location, bool cancelled);
-    std::vector<EventListener*> listeners_;  // retained, in order of registration
+    // The node's own listeners, or with `recursive` those of its whole subtree, in order of
+    // registration.
+    std::vector<EventListener*> listenersOf(const Node* node, bool recursive) const;
+    void compact();
+    // Retained, in order of registration; a removed one leaves a hole (nullptr) until the list
+    // is compacted, so a removal does not search the list.
+    std::vector<EventListener*> listeners_;
+    size_t holes_ = 0;
     std::vector<std::unique_ptr<Touch>> touches_;
     uint64_t seq_ = 0;
     uint64_t walk_ = 0;

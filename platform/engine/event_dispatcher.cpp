@@ -36,7 +36,9 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, N
     l->fixedPriority_ = 0;
     l->seq_ = ++seq_;
     l->paused_ = !node->isRunning() || node->isPaused();
+    l->slot_ = listeners_.size();
     listeners_.push_back(l);
+    node->eventListeners_.push_back(l);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
@@ -46,50 +48,90 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int pr
     l->node_ = nullptr;
     l->fixedPriority_ = priority;
     l->seq_ = ++seq_;
+    l->slot_ = listeners_.size();
     listeners_.push_back(l);
 }
 
 void EventDispatcher::removeEventListener(EventListener* l) {
-    auto it = std::find(listeners_.begin(), listeners_.end(), l);
-    if (it == listeners_.end()) return;
-    listeners_.erase(it);
+    if (!l || !l->registered_ || l->slot_ >= listeners_.size() || listeners_[l->slot_] != l) return;
+    listeners_[l->slot_] = nullptr;
+    ++holes_;
+    if (Node* n = l->node_) {
+        auto& own = n->eventListeners_;
+        auto it = std::find(own.begin(), own.end(), l);
+        if (it != own.end()) own.erase(it);
+    }
     l->registered_ = false;
     if (l->touch_) static_cast<EventListenerTouchOneByOne*>(l)->claimed_.clear();
     l->node_ = nullptr;
     // A listener may be removed from inside its own handler: release at the end of the frame.
     l->autorelease();
+    // No walk of the list calls out of the dispatcher, so the list may shrink here.
+    if (holes_ > 32 && holes_ * 2 > listeners_.size()) compact();
 }
 
-namespace {
-bool isUnder(const Node* n, const Node* root) {
-    for (; n; n = n->getParent())
-        if (n == root) return true;
-    return false;
+void EventDispatcher::compact() {
+    size_t kept = 0;
+    for (auto* l : listeners_)
+        if (l) {
+            l->slot_ = kept;
+            listeners_[kept++] = l;
+        }
+    listeners_.resize(kept);
+    holes_ = 0;
 }
-}  // namespace
+
+std::vector<EventListener*> EventDispatcher::listenersOf(const Node* node, bool recursive) const {
+    if (!recursive) return node->eventListeners_;
+    std::vector<EventListener*> out;
+    std::vector<const Node*> pending{node};
+    while (!pending.empty()) {
+        const Node* n = pending.back();
+        pending.pop_back();
+        out.insert(out.end(), n->eventListeners_.begin(), n->eventListeners_.end());
+        for (const Node* c : n->getChildren())
+            pending.push_back(c);
+    }
+    std::sort(out.begin(), out.end(), [](EventListener* a, EventListener* b) { return a->seq_ < b->seq_; });
+    return out;
+}
 
 void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
-    std::vector<EventListener*> doomed;
-    for (auto* l : listeners_)
-        if (l->node_ && (l->node_ == node || (recursive && isUnder(l->node_, node)))) doomed.push_back(l);
-    for (auto* l : doomed)
+    if (!node || (!recursive && node->eventListeners_.empty())) return;
+    for (auto* l : listenersOf(node, recursive))
         removeEventListener(l);
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    for (auto* l : listeners_)
-        if (l->node_ && (l->node_ == node || (recursive && isUnder(l->node_, node)))) l->paused_ = true;
+    if (!node) return;
+    if (!recursive) {
+        for (auto* l : node->eventListeners_)
+            l->paused_ = true;
+        return;
+    }
+    for (auto* l : listenersOf(node, true))
+        l->paused_ = true;
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-    for (auto* l : listeners_)
-        if (l->node_ && (l->node_ == node || (recursive && isUnder(l->node_, node)))) l->paused_ = false;
+    if (!node) return;
+    if (!recursive) {
+        for (auto* l : node->eventListeners_)
+            l->paused_ = false;
+        return;
+    }
+    for (auto* l : listenersOf(node, true))
+        l->paused_ = false;
 }
 
 void EventDispatcher::removeAllEventListeners() {
     auto all = std::move(listeners_);
     listeners_.clear();
+    holes_ = 0;
+    for (auto* l : all)
+        if (l && l->node_) l->node_->eventListeners_.clear();
     for (auto* l : all) {
+        if (!l) continue;
         l->registered_ = false;
         l->node_ = nullptr;
         l->release();
@@ -98,14 +140,11 @@ void EventDispatcher::removeAllEventListeners() {
 }
 
 size_t EventDispatcher::listenerCount() const {
-    return listeners_.size();
+    return listeners_.size() - holes_;
 }
 
 std::vector<EventListener*> EventDispatcher::listenersForNode(const Node* node) const {
-    std::vector<EventListener*> out;
-    for (auto* l : listeners_)
-        if (l->node_ == node) out.push_back(l);
-    return out;
+    return node ? node->eventListeners_ : std::vector<EventListener*>{};
 }
 
 void EventDispatcher::numberInDrawOrder(Node* node, uint64_t walk, uint32_t& index) {
@@ -157,7 +196,7 @@ EventDispatcher::TouchListeners EventDispatcher::inDispatchOrder(TouchListeners 
 EventDispatcher::TouchListeners EventDispatcher::claimedBy(int id) const {
     TouchListeners out;
     for (auto* l : listeners_)
-        if (l->touch_) {
+        if (l && l->touch_) {
             auto* t = static_cast<EventListenerTouchOneByOne*>(l);
             if (std::find(t->claimed_.begin(), t->claimed_.end(), id) != t->claimed_.end()) out.push_back(t);
         }
@@ -211,7 +250,7 @@ bool EventDispatcher::touchBegan(int id, Vec2 location) {
         }
     TouchListeners all;
     for (auto* l : listeners_)
-        if (l->touch_) {
+        if (l && l->touch_) {
             auto* t = static_cast<EventListenerTouchOneByOne*>(l);
             t->claimed_.erase(std::remove(t->claimed_.begin(), t->claimed_.end(), id), t->claimed_.end());
             all.push_back(t);
@@ -296,7 +335,7 @@ void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
 void EventDispatcher::keyPressed(KeyCode key) {
     std::vector<EventListener*> ks;
     for (auto* l : listeners_)
-        if (dynamic_cast<EventListenerKeyboard*>(l) && canReceive(l)) ks.push_back(l);
+        if (l && dynamic_cast<EventListenerKeyboard*>(l) && canReceive(l)) ks.push_back(l);
     for (auto* l : ks)
         l->retain();
     for (auto it = ks.rbegin(); it != ks.rend(); ++it) {
@@ -312,7 +351,7 @@ void EventDispatcher::keyPressed(KeyCode key) {
 void EventDispatcher::keyReleased(KeyCode key) {
     std::vector<EventListener*> ks;
     for (auto* l : listeners_)
-        if (dynamic_cast<EventListenerKeyboard*>(l) && canReceive(l)) ks.push_back(l);
+        if (l && dynamic_cast<EventListenerKeyboard*>(l) && canReceive(l)) ks.push_back(l);
     for (auto* l : ks)
         l->retain();
     for (auto it = ks.rbegin(); it != ks.rend(); ++it) {

@@ -1,5 +1,6 @@
 #include "engine/log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -16,9 +17,11 @@ LogState& state() {
     static LogState s;
     return s;
 }
+std::atomic<bool> gMuted{false};
 }  // namespace
 
 void logLine(const std::string& line) {
+    if (gMuted.load(std::memory_order_relaxed)) return;
     auto& s = state();
     std::function<void(const std::string&)> sink;
     {
@@ -31,6 +34,7 @@ void logLine(const std::string& line) {
 }
 
 void log(const char* format, ...) {
+    if (gMuted.load(std::memory_order_relaxed)) return;
     char buf[4096];
     va_list ap;
     va_start(ap, format);
@@ -99,6 +103,10 @@ void Log::setEcho(bool echo) {
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.echo = echo;
+}
+
+void Log::setMuted(bool muted) {
+    gMuted.store(muted, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -24,6 +24,9 @@ class Log {
     static void setSink(std::function<void(const std::string&)> sink);
     // Mirror the log to stderr (off by default; tests turn it on to debug).
     static void setEcho(bool echo);
+    // While muted, lines are neither formatted, kept nor passed on: a benchmark's timed loop
+    // measures the game, not its traces.
+    static void setMuted(bool muted);
 };
 
 }  // namespace engine

@@ -15,6 +15,7 @@ namespace engine {
 class Action;
 class Scene;
 class Touch;
+class EventListener;
 
 class Node : public Ref {
   public:
@@ -196,6 +197,9 @@ class Node : public Ref {
     // walk that saw the node last, and the node's place in it.
     uint64_t dispatchWalk_ = 0;
     uint32_t drawIndex_ = 0;
+    // The scene-graph listeners registered on this node, in order of registration (the
+    // dispatcher owns them).
+    std::vector<EventListener*> eventListeners_;
 };
 
 // Creates T with T::init() as the game's create() functions do.

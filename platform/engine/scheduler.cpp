@@ -12,10 +12,11 @@ void Scheduler::schedule(Callback cb, const void* target, float interval, unsign
     auto it = entry.timers.find(key);
     if (it != entry.timers.end()) {
         // Rescheduling replaces the timer; the new interval counts from now.
-        kill(it->second);
+        auto old = std::move(it->second);
         entry.timers.erase(it);
+        kill(std::move(old));
     }
-    auto t = std::make_shared<Timer>();
+    auto t = std::make_unique<Timer>();
     t->cb = std::move(cb);
     t->target = target;
     t->key = key;
@@ -30,8 +31,10 @@ void Scheduler::schedule(Callback cb, const void* target, float interval, unsign
     entry.timers[key] = std::move(t);
 }
 
-void Scheduler::kill(const std::shared_ptr<Timer>& t) {
+void Scheduler::kill(std::unique_ptr<Timer> t) {
     t->alive = false;
+    if (stepping_ > 0) parked_.push_back(std::move(t));
+    // else freed here; its callback may unschedule more, which no longer touches this timer
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
@@ -39,23 +42,27 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
     if (tit == targets_.end()) return;
     auto it = tit->second.timers.find(key);
     if (it == tit->second.timers.end()) return;
-    kill(it->second);
+    auto t = std::move(it->second);
     tit->second.timers.erase(it);
+    kill(std::move(t));
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     auto tit = targets_.find(target);
     if (tit == targets_.end()) return;
-    for (auto& [k, t] : tit->second.timers)
-        kill(t);
+    // Out of the table before any callback is freed: a freed capture may unschedule again.
+    auto timers = std::move(tit->second.timers);
     targets_.erase(tit);
+    for (auto& [k, t] : timers)
+        kill(std::move(t));
 }
 
 void Scheduler::unscheduleAll() {
-    for (auto& [target, e] : targets_)
-        for (auto& [k, t] : e.timers)
-            kill(t);
+    auto all = std::move(targets_);
     targets_.clear();
+    for (auto& [target, e] : all)
+        for (auto& [k, t] : e.timers)
+            kill(std::move(t));
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -100,11 +107,16 @@ void Scheduler::beginFrame(int64_t now) {
 void Scheduler::update(int64_t now, int64_t frameTicks) {
     if (!frameOpen_ || now_ != now) beginFrame(now);
     frameOpen_ = false;
-    // A paused target's timers do not advance: shift them by the frame so they resume where
-    // they stopped.
-    std::vector<std::shared_ptr<Timer>> due;
+    // Fire in time order, then in order of scheduling; a timer due several times in this frame
+    // fires once per interval.
+    auto later = [](const Firing& a, const Firing& b) { return a.at != b.at ? a.at > b.at : a.seq > b.seq; };
+    std::vector<Firing> heap;
+    heap.swap(spareHeap_);
+    heap.clear();
     for (auto& [target, e] : targets_) {
         for (auto& [k, t] : e.timers) {
+            // A paused target's timers do not advance: shift them by the frame so they resume
+            // where they stopped.
             if (e.paused) {
                 t->nextDue += frameTicks;
                 t->lastFired += frameTicks;
@@ -112,26 +124,17 @@ void Scheduler::update(int64_t now, int64_t frameTicks) {
             }
             // Timers scheduled during this frame wait for the next one.
             if (t->addedAtFrame >= frameIndex_) continue;
-            due.push_back(t);
+            if (t->nextDue <= now) heap.push_back({std::min(t->nextDue, now), t->seq, t.get()});
         }
     }
-    // Fire in time order, then in order of scheduling; a timer due several times in this frame
-    // fires once per interval.
-    struct Firing {
-        int64_t at;
-        uint64_t seq;
-        std::shared_ptr<Timer> t;
-    };
-    auto later = [](const Firing& a, const Firing& b) { return a.at != b.at ? a.at > b.at : a.seq > b.seq; };
-    std::vector<Firing> heap;
-    for (auto& t : due)
-        if (t->nextDue <= now) heap.push_back({std::min(t->nextDue, now), t->seq, t});
+    ++stepping_;
     std::make_heap(heap.begin(), heap.end(), later);
     while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end(), later);
         Firing f = heap.back();
         heap.pop_back();
-        auto t = f.t;
+        // Parked until the step ends when removed, so the pointer holds for the whole step.
+        Timer* t = f.t;
         if (!t->alive) continue;
         if (isTargetPaused(t->target)) continue;
         bool everyFrame = t->interval == 0;
@@ -146,17 +149,28 @@ void Scheduler::update(int64_t now, int64_t frameTicks) {
             auto tit = targets_.find(t->target);
             if (tit != targets_.end()) {
                 auto it = tit->second.timers.find(t->key);
-                if (it != tit->second.timers.end() && it->second == t) tit->second.timers.erase(it);
+                if (it != tit->second.timers.end() && it->second.get() == t) {
+                    auto done = std::move(it->second);
+                    tit->second.timers.erase(it);
+                    kill(std::move(done));
+                }
                 if (tit->second.timers.empty() && !tit->second.paused) targets_.erase(tit);
             }
             t->alive = false;
         }
-        auto cb = t->cb;  // the callback may destroy the timer by unscheduling itself
-        cb(dt);
+        t->cb(dt);
         if (t->alive && !everyFrame && t->nextDue <= now) {
             heap.push_back({t->nextDue, t->seq, t});
             std::push_heap(heap.begin(), heap.end(), later);
         }
+    }
+    --stepping_;
+    spareHeap_.swap(heap);
+    if (stepping_ == 0 && !parked_.empty()) {
+        // Freed callbacks may unschedule more; those are freed at once now the step is over.
+        auto dead = std::move(parked_);
+        parked_.clear();
+        dead.clear();
     }
 }
 

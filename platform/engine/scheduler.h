@@ -11,6 +11,9 @@
 //   from the moment of rescheduling;
 // - a timer may unschedule itself or others from inside its callback; removal takes effect at
 //   once (a removed timer never fires again) and the memory is released after the callback.
+//
+// A frame step copies nothing it does not keep: timers are held once, by their target, and a
+// timer removed during a step is parked until the step ends, so its callback is called in place.
 #pragma once
 
 #include <climits>
@@ -67,12 +70,21 @@ class Scheduler {
         bool alive = true;
     };
     struct TargetEntry {
-        std::map<std::string, std::shared_ptr<Timer>> timers;
+        std::map<std::string, std::unique_ptr<Timer>> timers;
         bool paused = false;
     };
-    void kill(const std::shared_ptr<Timer>& t);
+    struct Firing {
+        int64_t at;
+        uint64_t seq;
+        Timer* t;
+    };
+    // Marks the timer dead and frees it, or parks it until the running step ends.
+    void kill(std::unique_ptr<Timer> t);
 
     std::map<const void*, TargetEntry> targets_;
+    std::vector<std::unique_ptr<Timer>> parked_;
+    std::vector<Firing> spareHeap_;  // kept between frames for its capacity
+    int stepping_ = 0;
     int64_t now_ = 0;
     int64_t frameIndex_ = 0;
     bool frameOpen_ = false;

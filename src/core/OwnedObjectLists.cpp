@@ -110,6 +110,7 @@ class OwnedFighters {
 thread_local MainCategories* rebuildCategories = nullptr;
 thread_local OwnedFighters* rebuildFighters = nullptr;
 
+
 class RebuildScope {
   public:
     explicit RebuildScope(sqlite3* database) : fighters_(database) {

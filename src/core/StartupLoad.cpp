@@ -234,6 +234,11 @@ bool GameApplication::loadPlayerData() {
         return false;
     }
     engine::log("load: player %d at level %d", user->uid, user->levelid);
+    // A new player's island is stored whole by now. What the start writes after it (the version,
+    // the schema, the rows of new orb kinds) commits once, at the end of the load: one sync for
+    // all of it, and a start killed on the way leaves none of it. A player with nothing to write
+    // takes the write lock and gives it back without a sync.
+    db::Transaction writes(UserDatabase);
     // Only now: a start that stopped before would otherwise skip the migrations the next time.
     storeCurrentVersion();
     updateDBSchema();
@@ -264,6 +269,14 @@ void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
     const std::vector<unsigned char> bytes = files->getDataFromFile(kDatabaseName);
     if (bytes.empty()) {
         engine::log("load: the asset package has no \"%s\"; the last copy stays", kDatabaseName);
+        return;
+    }
+    // A last copy of the same bytes passed its check when it was made: writing, syncing, checking
+    // and renaming the same bytes again would leave exactly the same file, at the cost of two
+    // syncs at every start.
+    if (files->getDataFromFile(folder + kDatabaseName) == bytes) {
+        engine::log("load: the reference database is as shipped (%zu bytes); the last copy stays",
+                    bytes.size());
         return;
     }
     // The last good copy is replaced only by one that has proved sound.
@@ -391,11 +404,14 @@ void GameApplication::initUserDefaults() {
 void GameApplication::storeCurrentVersion() {
     const std::string version = getVersion();
     engine::UserDefault::getInstance()->setStringForKey(kLastVersionKey, version);
-    db::Statement record(UserDatabase,
-                         ("PRAGMA user_version=" + std::to_string(getAppVersion(version))).c_str());
-    if (!record.prepared() || !record.stepDone())
-        engine::log("load: the version could not be recorded in the player database (%s)",
-                    sqlite3_errmsg(UserDatabase));
+    // Written again unchanged it would still cost a commit and its syncs at every start.
+    const int code = getAppVersion(version);
+    if (recordedVersionCode(UserDatabase) != code) {
+        db::Statement record(UserDatabase, ("PRAGMA user_version=" + std::to_string(code)).c_str());
+        if (!record.prepared() || !record.stepDone())
+            engine::log("load: the version could not be recorded in the player database (%s)",
+                        sqlite3_errmsg(UserDatabase));
+    }
     engine::log("load: version %s stored", version.c_str());
 }
 

@@ -71,6 +71,9 @@ void DailyTaskData::reloadeDailyTaskData() {
     for (int id : db::loadIds(db::userDatabase(), "select my_daily_task_id from my_daily_task"))
         addDailyTaskData(id);
     const auto& shipped = DBDailyTask::getAllDailyTask();
+    if (days->size() >= shipped.size()) return;
+    // The missing days go in with one commit, not one each.
+    db::Transaction transaction(db::userDatabase());
     for (size_t k = days->size(); k < shipped.size(); ++k)
         createDailyTaskDataInDatabase(shipped[k]->daily_task_id);
 }

@@ -11,6 +11,7 @@
 #include "battle/DBMyMap.h"
 #include "battle/FightDragon.h"
 #include "core/db/DBMyProduct.h"
+#include "core/db/Transaction.h"
 #include "fight/ChooseTeamMember.h"
 #include "island/HudFixture.h"
 
@@ -23,6 +24,8 @@ class ChooseTeamMemberTest : public HudTest {
     }
     // More dragons of the player's first one, each a fighter row of its own.
     void addDragons(size_t total) {
+        // One commit for all of them: a sync per row would be most of the test's time.
+        db::Transaction transaction(app()->UserDatabase);
         while (app()->dragonFighters.size() < total) {
             auto fighter = std::make_shared<DBMyFighter>(*app()->dragonFighters[0]);
             fighter->team_info = "0";

@@ -4,6 +4,8 @@
 
 #include <memory>
 
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/settings.h"
 #include "goals/DBGoals.h"
 #include "goals/Goal.h"
@@ -17,9 +19,13 @@ inline void skipTutorial() {
     Goal* goal = Goal::sharedManager();
     if (!goal) return;
     const GoalDataList pending = goal->tutorialGoals;
-    for (const auto& pair : pending) {
-        pair->myGoal->goal_status = DBMyGoals::kFinished;
-        pair->myGoal->updateDatabase(pair->myGoal->my_goalid);
+    {
+        // One commit for the steps: a sync for each would be a good part of every island test.
+        db::Transaction transaction(db::userDatabase());
+        for (const auto& pair : pending) {
+            pair->myGoal->goal_status = DBMyGoals::kFinished;
+            pair->myGoal->updateDatabase(pair->myGoal->my_goalid);
+        }
     }
     engine::UserDefault::getInstance()->setIntegerForKey("tutorial_complete", 1);
     goal->findAllGoal();

@@ -12,6 +12,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/KilledWrite.h"
+#include "core/db/Transaction.h"
 #include "engine/menu.h"
 #include "island/HudFixture.h"
 #include "island/IsLandUnlock.h"
@@ -130,6 +131,8 @@ TEST_F(OuterDecorTest, AGemFinishRemovesTheObstacleWithItsRewardAndNoTap) {
 TEST_F(OuterDecorTest, ClearedObstaclesPayEachGemRewardFromNoneToFive) {
     launch();
     std::set<int> rewards;
+    // The removals commit together: a sync for each of them would be most of the test's time.
+    db::Transaction transaction(app()->UserDatabase);
     while (!app()->obstacleObjects.empty()) {
         auto* o = dynamic_cast<OuterDecor*>(app()->obstacleObjects.back());
         ASSERT_NE(o, nullptr);

@@ -19,8 +19,7 @@ class MargeBoardTest : public MargeTest {
   protected:
     // Opens the board on stored items and puts the first two where a drag can reach them.
     void openWith(const std::vector<std::pair<int, int>>& stored) {
-        for (const auto& [level, state] : stored)
-            addItem(level, state);
+        addItems(stored);
         manager()->loadMargeProductData(manager()->currentPage);
         ASSERT_NE(open(), nullptr);
         run->frame();

@@ -63,8 +63,7 @@ TEST_F(MargeTest, ALongerChainAddsRowsForItsNewLevelsOnlyAndKeepsTheCounts) {
 
 TEST_F(MargeTest, APageHoldsItsTenLevelsInRowOrder) {
     start();
-    for (int level : {5, 25, 20, 30, 29, 19, 10})
-        addItem(level, 2);
+    addItems({{5, 2}, {25, 2}, {20, 2}, {30, 2}, {29, 2}, {19, 2}, {10, 2}});
     manager()->loadMargeProductData(2);
     EXPECT_EQ(levelsOf(manager()->pageList), (std::vector<int>{25, 20, 29}));
     manager()->loadMargeProductData(1);

@@ -10,6 +10,7 @@
 
 #include "bridges/ads/VideoAdsManager.h"
 #include "core/db/DBResources.h"
+#include "core/db/Transaction.h"
 #include "engine/scheduler.h"
 #include "island/HudFixture.h"
 #include "java/bridge.h"
@@ -78,6 +79,12 @@ class MargeTest : public HudTest {
             "(product_index,is_box,ext1,ext2,ext3,ext4,ext5,ext6,ext7,ext8,ext9) "
             "VALUES(" +
             std::to_string(level) + "," + std::to_string(state) + ",'0','0','0','0','0','0','0','0','0')");
+    }
+    // Several stored items, (level, state) each, in one commit.
+    static void addItems(const std::vector<std::pair<int, int>>& stored) {
+        db::Transaction transaction(user());
+        for (const auto& [level, state] : stored)
+            addItem(level, state);
     }
     static void setHighest(int level) {
         engine::UserDefault::getInstance()->setIntegerForKey("KeyMaxUnlockProductIndex", level);

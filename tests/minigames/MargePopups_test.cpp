@@ -11,8 +11,7 @@ class MargePopupTest : public MargeTest {
   protected:
     // The board opened `away` seconds after it was last closed, on stored items of page 0.
     MargeOfflineEarning* openAfter(int64_t away, const std::vector<std::pair<int, int>>& stored) {
-        for (const auto& [level, state] : stored)
-            addItem(level, state);
+        addItems(stored);
         manager()->loadMargeProductData(0);
         engine::UserDefault::getInstance()->setInt64ForKey("MargeLastTimePlay",
                                                            GameApplication::getTime() - away);
@@ -42,8 +41,7 @@ TEST_F(MargePopupTest, OfflineCoinsComeFromTwentySecondsAwayForEachOpenDragonOfT
         const int before = coins();
         MargeOfflineEarning* popup = nullptr;
         if (c.away == 0) {
-            for (const auto& [level, state] : c.stored)
-                addItem(level, state);
+            addItems(c.stored);
             manager()->loadMargeProductData(0);
             open();
             popup = dynamic_cast<MargeOfflineEarning*>(board()->getChildByName("MargeOfflineEarning"));

@@ -2,6 +2,8 @@
 // loop, the node tree and touch dispatch.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "engine/actions.h"
@@ -98,6 +100,26 @@ TEST_F(EngineCore, ReschedulingReplacesTheTimerAndCountsFromNow) {
     EXPECT_EQ(fired, 0);
     d->advance(0.5);
     EXPECT_EQ(fired, 1);
+}
+
+TEST_F(EngineCore, ATimerReplacingItselfAndRemovingAnotherInOneFrameRunsOnSafely) {
+    auto* n = addNode();
+    std::vector<std::string> order;
+    auto token = std::make_shared<std::string>("first");
+    n->schedule([&](float) { order.push_back("b"); }, 1.5f, "b");
+    n->schedule(
+        [&, n, token](float) {
+            n->unschedule("b");
+            n->schedule([&](float) { order.push_back("second"); }, 1.0f, "a");
+            // This callback has just been replaced; what it holds lives until it returns.
+            order.push_back(*token);
+        },
+        1.0f, "a");
+    d->runFrame(3.2);  // "b" was due at 1.5 and 3.0, the old "a" at 2.0 and 3.0
+    EXPECT_EQ(order, (std::vector<std::string>{"first"}));
+    EXPECT_EQ(token.use_count(), 1);  // the replaced callback is freed with the frame
+    d->runFrame(1.0);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(EngineCore, UnscheduleAndCleanupStopTimers) {
@@ -369,6 +391,40 @@ TEST_F(EngineCore, HiddenRefusingAndRemovedListenersGetNothing) {
     disp->touchMoved(0, Vec2(5, 1));
     disp->touchEnded(0, Vec2(5, 1));
     EXPECT_EQ(r.log, (std::vector<std::string>{"refusing:began"}));
+}
+
+TEST_F(EngineCore, AListenerThatRemovesNodesInItsHandlerSilencesThemAtOnce) {
+    TouchRecorder r;
+    auto* kept = addNode();
+    r.listen(kept, "kept", false, false);
+    std::vector<Node*> doomed;
+    for (int i = 0; i < 40; ++i) {
+        doomed.push_back(addNode());
+        r.listen(doomed.back(), "doomed" + std::to_string(i), false, false);
+    }
+    // The node drawn on top clears them all, itself included, while the touch is under way.
+    auto* top = addNode();
+    auto* sweeper = r.listen(top, "top", false, false);
+    sweeper->onTouchBegan = [&](Touch*, Event*) {
+        r.log.push_back("top:began");
+        for (auto* n : doomed)
+            n->removeFromParentAndCleanup(true);
+        top->removeFromParentAndCleanup(true);
+        return false;
+    };
+    auto* disp = d->getEventDispatcher();
+    disp->touchBegan(0, Vec2(1, 1));
+    disp->touchEnded(0, Vec2(1, 1));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"top:began", "kept:began"}));
+    EXPECT_EQ(disp->listenerCount(), 1u);
+
+    // A later listener finds its place among what is left.
+    auto* late = addNode();
+    r.listen(late, "late", false, false);
+    r.log.clear();
+    disp->touchBegan(1, Vec2(1, 1));
+    EXPECT_EQ(r.log, (std::vector<std::string>{"late:began", "kept:began"}));
+    EXPECT_EQ(disp->listenersForNode(late).size(), 1u);
 }
 
 TEST_F(EngineCore, APausedNodeHoldsItsTimersActionsAndListenersUntilResumed) {
