@@ -2,11 +2,12 @@
 // on the host's own temporary folder: a person who copies a line sees what its test sees.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -29,10 +30,24 @@ struct ScriptRow {
 std::vector<ScriptRow> readmeRows() {
     std::vector<ScriptRow> rows;
     std::ifstream in(kRoot / "README.md");
-    const std::regex row(R"(^\| `([A-Za-z0-9_-]+\.velk)` \|.*\| *(`([^`]*)`)? *\|$)");
     for (std::string line; std::getline(in, line);) {
-        std::smatch m;
-        if (std::regex_match(line, m, row)) rows.push_back({m[1], m[3]});
+        const std::string start = "| `";
+        if (line.compare(0, start.size(), start) != 0 || line.back() != '|') continue;
+        const size_t nameEnd = line.find("` |", start.size());
+        if (nameEnd == std::string::npos) continue;
+        const std::string name = line.substr(start.size(), nameEnd - start.size());
+        const bool plain = std::all_of(name.begin(), name.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
+        });
+        if (!plain || name.size() <= 5 || name.compare(name.size() - 5, 5, ".velk") != 0) continue;
+        // The last cell holds the options, in backquotes, or nothing.
+        const size_t cellStart = line.rfind('|', line.size() - 2);
+        if (cellStart == std::string::npos || cellStart <= nameEnd) continue;
+        std::string cell = line.substr(cellStart + 1, line.size() - 2 - cellStart);
+        cell.erase(0, cell.find_first_not_of(' '));
+        cell.erase(cell.find_last_not_of(' ') + 1);
+        const bool quoted = cell.size() >= 2 && cell.front() == '`' && cell.back() == '`';
+        rows.push_back({name, quoted ? cell.substr(1, cell.size() - 2) : ""});
     }
     return rows;
 }
