@@ -17,22 +17,32 @@
 #include "battle/FightDragon.h"
 #include "battle/FightScene.h"
 #include "battle/FightWinLoosePanel.h"
+#include "campaign/DailyFightPanel.h"
+#include "campaign/MapList.h"
+#include "challenges/Challenge.h"
 #include "core/db/DBResources.h"
+#include "core/db/DBUserInfo.h"
 #include "engine/settings.h"
 #include "fight/ChooseTeamMember.h"
 #include "fight/ChooseTeamMember_Auto.h"
 #include "fight/FightDragon_2.h"
 #include "fight/FightDragon_Auto.h"
+#include "goals/Goal.h"
+#include "goals/GoalGift.h"
 #include "goals/GoalList.h"
+#include "goals/GoalNotification.h"
 #include "habitats/HabitatFixture.h"
 #include "island/StartUpPanel.h"
 #include "minigames/MahjongGameOver.h"
 #include "minigames/MahjongMap.h"
+#include "minigames/MargeManager.h"
 #include "minigames/MargePopups.h"
 #include "panels/InfoPanel.h"
+#include "panels/ProductFeedPanel.h"
 #include "rewards/LuckGiftRewardPanel.h"
 #include "rewards/PiggyBankManager.h"
 #include "rewards/PiggyBankPanel.h"
+#include "rewards/SpinPanel.h"
 #include "store/AdsZonePanel.h"
 #include "store/CampaignOfferPanel.h"
 #include "store/InAppCollection.h"
@@ -137,6 +147,26 @@ class LayoutTest : public HabitatStoryTest,
         ASSERT_NE(n, nullptr) << name;
         ASSERT_LT(index, n->getChildrenCount()) << name;
         run->tap(harness::Harness::centreOf(n->getChildren()[index]));
+    }
+    // A list's cell at its place on the screen, scrolled to first.
+    void tapTableCell(const std::string& name, ssize_t index) {
+        auto* table = dynamic_cast<engine::TableView*>(run->find(name));
+        ASSERT_NE(table, nullptr) << name;
+        if (!table->cellAtIndex(index)) table->setContentOffset(table->offsetForCell(index));
+        engine::TableViewCell* cell = table->cellAtIndex(index);
+        ASSERT_NE(cell, nullptr) << name << " " << index;
+        run->tap(harness::Harness::centreOf(cell));
+    }
+    // The player's level raised as a level-up raises it, the challenges of the new level placed.
+    void reachLevel(int level) {
+        DBUserInfo::sharedManager()->levelid = level;
+        Challenge::restoreAllChallenge();
+        settle(0.5);
+    }
+    std::shared_ptr<GoalData> firstGoal() {
+        Goal* goals = Goal::sharedManager();
+        if (!goals || goals->activeGoals.empty()) return nullptr;
+        return goals->activeGoals.front();
     }
     void select(std::vector<int> ids) { app()->selectedObjectIds = std::move(ids); }
     // A battle started as the battle lists start it, its map's rows made as they make them.
@@ -381,6 +411,16 @@ const Group kRouter{
              t.settle(0.3);
              t.tapNamed("imgPortalSlot-0");
          }},
+        {"orb gathering strip", "OrbCollectInfo",
+         [](LayoutTest& t) {
+             t.router(302);
+             t.settle(0.3);
+             t.tapNamed("imgPortalSlot-0");
+             t.settle(0.5);
+             t.tapTableCell("orbTable", 0);
+             t.settle(0.3);
+             t.tapTableCell("dragonTable", 0);
+         }},
         {"merge board's shop", "MargeProductList",
          [](LayoutTest& t) {
              t.tapNamed("btnMarge");
@@ -424,6 +464,26 @@ const Group kOffers{
         {"merge board's earnings while away", "MargeOfflineEarning",
          [](LayoutTest& t) { t.add(MargeOfflineEarning::create()); }},
         {"older goal list", "GoalList", [](LayoutTest& t) { t.add(GoalList::create(), 3); }},
+        {"goal gift", "GoalGift", [](LayoutTest& t) { t.add(GoalGift::create(t.firstGoal())); }},
+        // A strip that slides over the island, not a panel: the player still faces the HUD.
+        {"goal notification", "", [](LayoutTest& t) { t.add(GoalNotification::create(t.firstGoal())); }},
+        {"spin wheel's prize", "CollectRewardPanel",
+         [](LayoutTest& t) {
+             SpinPanel::addSpin(1);
+             t.router(501);
+             t.settle(0.3);
+             t.tapNamed("btnSpinStart");
+             t.settle(8);
+         }},
+        {"daily fight", "DailyFightPanel", [](LayoutTest& t) { t.add(DailyFightPanel::create()); }},
+        {"older map list", "MapList", [](LayoutTest& t) { t.add(MapList::create()); }},
+        {"older feed panel", "ProductFeedPanel",
+         [](LayoutTest& t) {
+             // Nothing in the game opens it; it is placed as the older goal list is, over the
+             // HUD's own buttons.
+             t.select({5, 0, 0});
+             t.add(ProductFeedPanel::create(), 3);
+         }},
     }};
 
 const Group kChallenges{
@@ -432,6 +492,33 @@ const Group kChallenges{
     {
         {"battle path challenge", "Challenge2", [](LayoutTest& t) { t.tapNamed("btnChallenge302"); }},
         {"dragon offers challenge", "Challenge3", [](LayoutTest& t) { t.tapNamed("btnChallenge303"); }},
+    }};
+
+// The island-object challenges of the season before: the collect challenge from level 6, the
+// task sets from level 8.
+const Group kIslandChallenges{
+    "IslandChallenges",
+    Player::Level6,
+    {
+        {"collect challenge", "Challenge1", [](LayoutTest& t) { t.tapNamed("btnChallenge301"); }},
+        {"collect challenge's battle strip", "Challenge1MapList",
+         [](LayoutTest& t) {
+             t.tapNamed("btnChallenge301");
+             t.settle(0.5);
+             t.tapNamed("btnChallengeFight");
+         }},
+        {"task sets challenge", "Challenge4",
+         [](LayoutTest& t) {
+             t.reachLevel(8);
+             t.tapNamed("btnChallenge304");
+         }},
+        {"task sets challenge's tasks", "Challenge4UnitPanel",
+         [](LayoutTest& t) {
+             t.reachLevel(8);
+             t.tapNamed("btnChallenge304");
+             t.settle(0.5);
+             t.tapNamed("btnTaskSet-0");
+         }},
     }};
 
 const Group kGames{
@@ -457,6 +544,20 @@ const Group kGames{
          }},
         {"jigsaw", "JigsawPanel", [](LayoutTest& t) { t.tapNamed("btnJigsaw"); }},
         {"merge board", "MargeGamePlay", [](LayoutTest& t) { t.tapNamed("btnMarge"); }},
+        {"merge board's special box", "MargeSpecialBox",
+         [](LayoutTest& t) {
+             t.tapNamed("btnMarge");
+             t.settle(0.5);
+             t.add(MargeSpecialBox::create(), 3);
+         }},
+        {"merge board's new dragon", "MargeUnlockProduct",
+         [](LayoutTest& t) {
+             t.tapNamed("btnMarge");
+             t.settle(0.5);
+             MargeManager* merge = MargeManager::sharedManager();
+             ASSERT_TRUE(merge && !merge->pageList.empty());
+             t.add(MargeUnlockProduct::create(merge->pageList.front().get()), 3);
+         }},
     }};
 
 const Group kFights{"Fights",
@@ -507,7 +608,8 @@ const Group kAutoFights{
     },
     "org.velk.islands.one"};
 
-const Group* const kGroups[] = {&kHud, &kRouter, &kOffers, &kChallenges, &kGames, &kFights, &kAutoFights};
+const Group* const kGroups[] = {&kHud,   &kRouter, &kOffers,    &kChallenges, &kIslandChallenges,
+                                &kGames, &kFights, &kAutoFights};
 const Window kWindows[] = {{1920, 1080}, {2960, 1440}, {1280, 720}};
 
 TEST_P(LayoutTest, EveryButtonIsOnScreenAndAnswersATouchAndEveryTextSitsOnItsPanel) {
