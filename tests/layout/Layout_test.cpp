@@ -20,6 +20,7 @@
 #include "campaign/DailyFightPanel.h"
 #include "campaign/MapList.h"
 #include "challenges/Challenge.h"
+#include "challenges/Challenge4.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "engine/settings.h"
@@ -38,7 +39,6 @@
 #include "minigames/MargeManager.h"
 #include "minigames/MargePopups.h"
 #include "panels/InfoPanel.h"
-#include "panels/ProductFeedPanel.h"
 #include "rewards/LuckGiftRewardPanel.h"
 #include "rewards/PiggyBankManager.h"
 #include "rewards/PiggyBankPanel.h"
@@ -74,7 +74,7 @@ struct Case {
 };
 
 // The player a group of cases needs, made before the island's last start.
-enum class Player { NewPlayer, Level6, Level6WithTwoDragons, Level6InDecember };
+enum class Player { NewPlayer, Level6, Level6WithTwoDragons, Level6InDecember, Level8 };
 
 struct Group {
     const char* name;
@@ -114,6 +114,11 @@ const Exception kExceptions[] = {
     {"btnInAppSmall", kParked},
     {"btnGoalList", kParked},
 };
+
+// Panels the table leaves out, with the reason.
+// - The older dragon feed panel: nothing in the game opens it (no panel number, no caller). Made
+//   by hand it lifts the whole score bar above itself, whose bottom and side buttons then lie over
+//   its feed, action and close buttons.
 
 class LayoutTest : public HabitatStoryTest,
                    public ::testing::WithParamInterface<std::tuple<const Group*, Window>> {
@@ -157,11 +162,41 @@ class LayoutTest : public HabitatStoryTest,
         ASSERT_NE(cell, nullptr) << name << " " << index;
         run->tap(harness::Harness::centreOf(cell));
     }
-    // The player's level raised as a level-up raises it, the challenges of the new level placed.
-    void reachLevel(int level) {
-        DBUserInfo::sharedManager()->levelid = level;
-        Challenge::restoreAllChallenge();
-        settle(0.5);
+    // The first orb some owned dragon can gather, then that dragon, each pressed in its list.
+    void chooseGatherer() {
+        auto* orbs = dynamic_cast<engine::TableView*>(run->find("orbTable"));
+        ASSERT_NE(orbs, nullptr);
+        for (ssize_t i = 0; i < orbs->numberOfCells(); ++i) {
+            tapTableCell("orbTable", i);
+            settle(0.3);
+            auto* dragons = dynamic_cast<engine::TableView*>(run->find("dragonTable"));
+            ASSERT_NE(dragons, nullptr);
+            if (dragons->numberOfCells() > 0) {
+                tapTableCell("dragonTable", 0);
+                settle(0.3);
+                EXPECT_NE(run->find("OrbCollectInfo"), nullptr);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no owned dragon gathers an orb of the first region";
+    }
+    // A set of the task list pressed: its button fills the middle of its cell.
+    void tapTaskSet(ssize_t index) {
+        auto* list = dynamic_cast<Challenge4*>(hud()->getChildByName("Challenge4"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->tableView->cellAtIndex(index), nullptr);
+        run->tap(harness::Harness::centreOf(list->tableView->cellAtIndex(index)));
+    }
+    // An island-object challenge pressed at its picture, the island brought round to it first.
+    void tapChallenge(int id) {
+        Challenge* found = nullptr;
+        for (Challenge* c : app()->challengeObjects)
+            if (c->challengeId() == id) found = c;
+        ASSERT_NE(found, nullptr) << id;
+        ASSERT_NE(found->islandSprite, nullptr) << id;
+        found->setFocus(true);
+        settle(1);
+        run->tap(harness::Harness::centreOf(found->islandSprite));
     }
     std::shared_ptr<GoalData> firstGoal() {
         Goal* goals = Goal::sharedManager();
@@ -238,6 +273,10 @@ class LayoutTest : public HabitatStoryTest,
             insertEgg(3002, 1, 0);
         }
         DBResources::addResource(std::string("0,1390"));
+        if (player == Player::Level8) {
+            DBUserInfo::sharedManager()->levelid = 8;
+            DBUserInfo::sharedManager()->updateLevel(DBUserInfo::sharedManager()->uid);
+        }
         settle(0.5);
         // 20 December 2026: the sample challenges of the season run.
         if (player == Player::Level6InDecember) run->setClock(1797768000);
@@ -411,15 +450,14 @@ const Group kRouter{
              t.settle(0.3);
              t.tapNamed("imgPortalSlot-0");
          }},
-        {"orb gathering strip", "OrbCollectInfo",
+        // The strip opens inside the orb panel, which the player still faces.
+        {"orb gathering strip", "OrbPanel",
          [](LayoutTest& t) {
              t.router(302);
              t.settle(0.3);
              t.tapNamed("imgPortalSlot-0");
              t.settle(0.5);
-             t.tapTableCell("orbTable", 0);
-             t.settle(0.3);
-             t.tapTableCell("dragonTable", 0);
+             t.chooseGatherer();
          }},
         {"merge board's shop", "MargeProductList",
          [](LayoutTest& t) {
@@ -477,13 +515,6 @@ const Group kOffers{
          }},
         {"daily fight", "DailyFightPanel", [](LayoutTest& t) { t.add(DailyFightPanel::create()); }},
         {"older map list", "MapList", [](LayoutTest& t) { t.add(MapList::create()); }},
-        {"older feed panel", "ProductFeedPanel",
-         [](LayoutTest& t) {
-             // Nothing in the game opens it; it is placed as the older goal list is, over the
-             // HUD's own buttons.
-             t.select({5, 0, 0});
-             t.add(ProductFeedPanel::create(), 3);
-         }},
     }};
 
 const Group kChallenges{
@@ -494,30 +525,30 @@ const Group kChallenges{
         {"dragon offers challenge", "Challenge3", [](LayoutTest& t) { t.tapNamed("btnChallenge303"); }},
     }};
 
-// The island-object challenges of the season before: the collect challenge from level 6, the
-// task sets from level 8.
+// The island-object challenges: the collect challenge from level 6, the task sets from level 8.
 const Group kIslandChallenges{
     "IslandChallenges",
     Player::Level6,
     {
-        {"collect challenge", "Challenge1", [](LayoutTest& t) { t.tapNamed("btnChallenge301"); }},
+        {"collect challenge", "Challenge1", [](LayoutTest& t) { t.tapChallenge(301); }},
         {"collect challenge's battle strip", "Challenge1MapList",
          [](LayoutTest& t) {
-             t.tapNamed("btnChallenge301");
+             t.tapChallenge(301);
              t.settle(0.5);
              t.tapNamed("btnChallengeFight");
          }},
-        {"task sets challenge", "Challenge4",
-         [](LayoutTest& t) {
-             t.reachLevel(8);
-             t.tapNamed("btnChallenge304");
-         }},
+    }};
+
+const Group kTaskChallenges{
+    "TaskChallenges",
+    Player::Level8,
+    {
+        {"task sets challenge", "Challenge4", [](LayoutTest& t) { t.tapNamed("btnChallenge304"); }},
         {"task sets challenge's tasks", "Challenge4UnitPanel",
          [](LayoutTest& t) {
-             t.reachLevel(8);
              t.tapNamed("btnChallenge304");
              t.settle(0.5);
-             t.tapNamed("btnTaskSet-0");
+             t.tapTaskSet(0);
          }},
     }};
 
@@ -608,8 +639,9 @@ const Group kAutoFights{
     },
     "org.velk.islands.one"};
 
-const Group* const kGroups[] = {&kHud,   &kRouter, &kOffers,    &kChallenges, &kIslandChallenges,
-                                &kGames, &kFights, &kAutoFights};
+const Group* const kGroups[] = {&kHud,        &kRouter,           &kOffers,
+                                &kChallenges, &kIslandChallenges, &kTaskChallenges,
+                                &kGames,      &kFights,           &kAutoFights};
 const Window kWindows[] = {{1920, 1080}, {2960, 1440}, {1280, 720}};
 
 TEST_P(LayoutTest, EveryButtonIsOnScreenAndAnswersATouchAndEveryTextSitsOnItsPanel) {
