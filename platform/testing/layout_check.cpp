@@ -291,6 +291,11 @@ class Checker {
                 if (b->getParent()) checkButton(b);
                 b->release();
             }
+            // The row's texts, read with the row scrolled to the start of the view.
+            table->setContentOffset(table->clampOffset(table->offsetForCell(idx)));
+            if (table->cellAtIndex(idx) == cell)
+                for (Node* l : labels)
+                    checkListLabel(table, static_cast<engine::Label*>(l));
         }
         table->setContentOffset(saved);
     }
@@ -318,6 +323,26 @@ class Checker {
           << std::lround(at.x) << "," << std::lround(at.y) << ")";
         if (!takenBy.empty()) o << ", taken by " << takenBy;
         report(o.str());
+    }
+
+    // A text of a list's row stays inside the list's view (where the row's own size allows it)
+    // and inside the window.
+    void checkListLabel(const engine::TableView* table, const engine::Label* label) {
+        const Rect text = textRect(label);
+        const Rect view = table->getViewRect();
+        const engine::TableViewCell* cell = nullptr;
+        for (const Node* p = label->getParent(); p && !cell; p = p->getParent())
+            cell = dynamic_cast<const engine::TableViewCell*>(p);
+        const Rect row = cell ? worldRect(cell) : view;
+        // A row taller or wider than the view cannot show all of itself at once.
+        if (area(row) > 0 && !inside(row, view) &&
+            (row.size.width > view.size.width + kSlack || row.size.height > view.size.height + kSlack))
+            return;
+        if (!inside(text, view))
+            report(nameOf(label) + " text " + describeRect(text) + " outside its list's view " +
+                   describeRect(view));
+        else if (!inside(text, window_))
+            report(nameOf(label) + " text " + describeRect(text) + " outside the window");
     }
 
     void checkLabel(engine::Label* label) {
