@@ -114,6 +114,27 @@ bool hasAncestorOfType(const Node* n, const Node* top, bool (*test)(const Node*)
     return false;
 }
 
+// The text as laid out in its box, by the label's alignment, in window points.
+Rect textRect(const engine::Label* label) {
+    const auto& lines = label->getLines();
+    size_t widest = 0;
+    for (const std::string& line : lines)
+        widest = std::max(widest, engine::utf8Length(line));
+    const float w = static_cast<float>(widest) * label->getCharacterAdvance();
+    const float h = static_cast<float>(lines.size()) * label->getLineHeight();
+    const engine::Size box = label->getContentSize();
+    const float fx = label->getHorizontalAlignment() == engine::TextHAlignment::Left     ? 0.0f
+                     : label->getHorizontalAlignment() == engine::TextHAlignment::Center ? 0.5f
+                                                                                         : 1.0f;
+    float y = box.height - h;
+    if (label->getVerticalAlignment() == engine::TextVAlignment::Center) y = (box.height - h) / 2;
+    if (label->getVerticalAlignment() == engine::TextVAlignment::Bottom) y = 0;
+    // The glyphs leave the line's leading free above and below them.
+    const float leading = (label->getLineHeight() - label->getTTFConfig().fontSize) / 2;
+    return label->getNodeToWorldTransform().applyRect(
+        Rect((box.width - w) * fx, y + leading, w, std::max(0.0f, h - 2 * leading)));
+}
+
 class Checker {
   public:
     // `cover`: a panel opened over `top` as its child; its subtree is checked on its own, and a
@@ -270,6 +291,11 @@ class Checker {
                 if (b->getParent()) checkButton(b);
                 b->release();
             }
+            // The row's texts, read with the row scrolled to the start of the view.
+            table->setContentOffset(table->clampOffset(table->offsetForCell(idx)));
+            if (table->cellAtIndex(idx) == cell)
+                for (Node* l : labels)
+                    checkListLabel(table, static_cast<engine::Label*>(l));
         }
         table->setContentOffset(saved);
     }
@@ -299,6 +325,26 @@ class Checker {
         report(o.str());
     }
 
+    // A text of a list's row stays inside the list's view (where the row's own size allows it)
+    // and inside the window.
+    void checkListLabel(const engine::TableView* table, const engine::Label* label) {
+        const Rect text = textRect(label);
+        const Rect view = table->getViewRect();
+        const engine::TableViewCell* cell = nullptr;
+        for (const Node* p = label->getParent(); p && !cell; p = p->getParent())
+            cell = dynamic_cast<const engine::TableViewCell*>(p);
+        const Rect row = cell ? worldRect(cell) : view;
+        // A row taller or wider than the view cannot show all of itself at once.
+        if (area(row) > 0 && !inside(row, view) &&
+            (row.size.width > view.size.width + kSlack || row.size.height > view.size.height + kSlack))
+            return;
+        if (!inside(text, view))
+            report(nameOf(label) + " text " + describeRect(text) + " outside its list's view " +
+                   describeRect(view));
+        else if (!inside(text, window_))
+            report(nameOf(label) + " text " + describeRect(text) + " outside the window");
+    }
+
     void checkLabel(engine::Label* label) {
         // Text in a scrolling list comes and goes with its rows.
         if (hasAncestorOfType(label, top_, [](const Node* p) {
@@ -318,27 +364,6 @@ class Checker {
         if (frame && !inside(text, *frame))
             report(nameOf(label) + " text " + describeRect(text) + " outside its page " +
                    describeRect(*frame));
-    }
-
-    // The text as laid out in its box, by the label's alignment, in window points.
-    static Rect textRect(const engine::Label* label) {
-        const auto& lines = label->getLines();
-        size_t widest = 0;
-        for (const std::string& line : lines)
-            widest = std::max(widest, engine::utf8Length(line));
-        const float w = static_cast<float>(widest) * label->getCharacterAdvance();
-        const float h = static_cast<float>(lines.size()) * label->getLineHeight();
-        const engine::Size box = label->getContentSize();
-        const float fx = label->getHorizontalAlignment() == engine::TextHAlignment::Left     ? 0.0f
-                         : label->getHorizontalAlignment() == engine::TextHAlignment::Center ? 0.5f
-                                                                                             : 1.0f;
-        float y = box.height - h;
-        if (label->getVerticalAlignment() == engine::TextVAlignment::Center) y = (box.height - h) / 2;
-        if (label->getVerticalAlignment() == engine::TextVAlignment::Bottom) y = 0;
-        // The glyphs leave the line's leading free above and below them.
-        const float leading = (label->getLineHeight() - label->getTTFConfig().fontSize) / 2;
-        return label->getNodeToWorldTransform().applyRect(
-            Rect((box.width - w) * fx, y + leading, w, std::max(0.0f, h - 2 * leading)));
     }
 
     Node* top_;
@@ -366,9 +391,11 @@ std::optional<Rect> defaultFrame(const Node* label, const Node* top) {
     const float quarter = area(windowRect()) / 4;
     for (const Node* p = label->getParent(); p && p != top; p = p->getParent())
         if (dynamic_cast<const engine::Sprite*>(p) && area(worldRect(p)) >= quarter) return worldRect(p);
-    // A text placed on the panel's background (its middle on it) must keep to it; one placed
-    // beside the background stands on the dimmed screen.
-    const Rect own = worldRect(label);
+    // A text whose glyphs stand on the panel's background (their middle on it) must keep to it;
+    // one beside the background (a counter in the window's corner) stands on the dimmed screen.
+    const Rect own = dynamic_cast<const engine::Label*>(label)
+                         ? textRect(static_cast<const engine::Label*>(label))
+                         : worldRect(label);
     const Vec2 middle(own.getMidX(), own.getMidY());
     std::optional<Rect> best;
     for (const Node* child : top->getChildren()) {

@@ -9,7 +9,9 @@
 //   item is selected by it, another button's own listener claims it); the touch is cancelled at
 //   once, so nothing is pressed;
 // - every visible label whose text leaves the window or its frame (the page or panel background
-//   it stands on, as `Rules::frameOf` tells).
+//   it stands on, as `Rules::frameOf` tells); a text in a list's row, with the row scrolled to
+//   the start of the view, must lie inside the list's view (unless the row is larger than the
+//   view) and the window.
 // Lines read "btnCross [2355,1509]-[2445,1605] outside the window": the node's name (its class
 // when it has none), its rectangle in window points, what is wrong. Scroll offsets are put back
 // as they were; a touch id no player uses is taken for the probes.

@@ -19,7 +19,6 @@
 
 namespace {
 
-
 const char* const kLayouts[5] = {
     "109,48;200,77;112,146;183,165;297,138;344,96;305,49;412,69;525,124;433,175",
     "288,124;248,152;185,168;138,192;226,225;299,195;375,190;415,235;479,223;457,187",
@@ -76,9 +75,12 @@ bool MapList::init() {
     crossButton->setCallback([this](engine::Ref* sender) { crossCallBack(sender); });
     const engine::Size cross(crossButton->getContentSize().width * s,
                              crossButton->getContentSize().height * s);
-    if (engine::Node* menu = crossButton->getParent())
-        menu->setPosition(size.width / 2 + safe.size.width / 2 - cross.width / 2 - 10 * s,
-                          size.height - cross.height / 2 - 15 * s);
+    // The item stands in window points: its menu keeps the window's corner as origin.
+    if (engine::Node* menu = crossButton->getParent()) {
+        menu->setPosition(engine::Vec2::ZERO);
+        crossButton->setPosition(size.width / 2 + safe.size.width / 2 - cross.width / 2 - 10 * s,
+                                 size.height - cross.height / 2 - 15 * s);
+    }
     loadInfoButton();
     loadEnergy();
     loadMapList();
@@ -109,7 +111,8 @@ void MapList::loadInfoButton() {
     menu->setName("menuMapInfo");
     engine::Node* crossMenu = crossButton ? crossButton->getParent() : nullptr;
     const float crossHalf = crossButton ? crossButton->getContentSize().width * s / 2 : 0;
-    const engine::Vec2 cross = crossMenu ? crossMenu->getPosition() : engine::Vec2(getContentSize().width, 0);
+    const engine::Vec2 cross = crossMenu ? crossMenu->getPosition() + crossButton->getPosition()
+                                         : engine::Vec2(getContentSize().width, 0);
     menu->setPosition(cross.x - crossHalf - 5 * s - info->getContentSize().width * s / 2, cross.y);
     addChild(menu, 15);
 }

@@ -177,9 +177,12 @@ engine::TableViewCell* Challenge1::tableCellAtIndex(engine::TableView* table, ss
     card->setTag(i);
     card->setCallback([this](engine::Ref* sender) { buttonClicked(sender); });
     cell->addChild(card);
-    // The card's picture is centred on the button's origin; its lower left corner meets the cell's.
+    // The card's picture is centred on the button's origin. Its buy button hangs 75 s below that
+    // centre: with the card's lower left corner on the cell's the button would sit below the
+    // strip, clipped away and out of reach, so the card and its button stand centred in the cell.
     const engine::Size size = card->getContentSize();
-    card->setPosition(size.width / 2, size.height / 2);
+    const float below = 100 * s;  // the card's centre to the buy button's lower edge
+    card->setPosition(size.width / 2, (cellSizeForTable(table).height - below - size.height / 2) / 2 + below);
 
     std::shared_ptr<DBProduct> product = ChallengePanelParts::rewardProduct(challenge, i);
     if (product) {

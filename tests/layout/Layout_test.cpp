@@ -17,22 +17,32 @@
 #include "battle/FightDragon.h"
 #include "battle/FightScene.h"
 #include "battle/FightWinLoosePanel.h"
+#include "campaign/DailyFightPanel.h"
+#include "campaign/MapList.h"
+#include "challenges/Challenge.h"
+#include "challenges/Challenge4.h"
 #include "core/db/DBResources.h"
+#include "core/db/DBUserInfo.h"
 #include "engine/settings.h"
 #include "fight/ChooseTeamMember.h"
 #include "fight/ChooseTeamMember_Auto.h"
 #include "fight/FightDragon_2.h"
 #include "fight/FightDragon_Auto.h"
+#include "goals/Goal.h"
+#include "goals/GoalGift.h"
 #include "goals/GoalList.h"
+#include "goals/GoalNotification.h"
 #include "habitats/HabitatFixture.h"
 #include "island/StartUpPanel.h"
 #include "minigames/MahjongGameOver.h"
 #include "minigames/MahjongMap.h"
+#include "minigames/MargeManager.h"
 #include "minigames/MargePopups.h"
 #include "panels/InfoPanel.h"
 #include "rewards/LuckGiftRewardPanel.h"
 #include "rewards/PiggyBankManager.h"
 #include "rewards/PiggyBankPanel.h"
+#include "rewards/SpinPanel.h"
 #include "store/AdsZonePanel.h"
 #include "store/CampaignOfferPanel.h"
 #include "store/InAppCollection.h"
@@ -64,7 +74,7 @@ struct Case {
 };
 
 // The player a group of cases needs, made before the island's last start.
-enum class Player { NewPlayer, Level6, Level6WithTwoDragons, Level6InDecember };
+enum class Player { NewPlayer, Level6, Level6WithTwoDragons, Level6InDecember, Level8 };
 
 struct Group {
     const char* name;
@@ -105,6 +115,11 @@ const Exception kExceptions[] = {
     {"btnGoalList", kParked},
 };
 
+// Panels the table leaves out, with the reason.
+// - The older dragon feed panel: nothing in the game opens it (no panel number, no caller). Made
+//   by hand it lifts the whole score bar above itself, whose bottom and side buttons then lie over
+//   its feed, action and close buttons.
+
 class LayoutTest : public HabitatStoryTest,
                    public ::testing::WithParamInterface<std::tuple<const Group*, Window>> {
   public:
@@ -137,6 +152,56 @@ class LayoutTest : public HabitatStoryTest,
         ASSERT_NE(n, nullptr) << name;
         ASSERT_LT(index, n->getChildrenCount()) << name;
         run->tap(harness::Harness::centreOf(n->getChildren()[index]));
+    }
+    // A list's cell at its place on the screen, scrolled to first.
+    void tapTableCell(const std::string& name, ssize_t index) {
+        auto* table = dynamic_cast<engine::TableView*>(run->find(name));
+        ASSERT_NE(table, nullptr) << name;
+        if (!table->cellAtIndex(index)) table->setContentOffset(table->offsetForCell(index));
+        engine::TableViewCell* cell = table->cellAtIndex(index);
+        ASSERT_NE(cell, nullptr) << name << " " << index;
+        run->tap(harness::Harness::centreOf(cell));
+    }
+    // The first orb some owned dragon can gather, then that dragon, each pressed in its list.
+    void chooseGatherer() {
+        auto* orbs = dynamic_cast<engine::TableView*>(run->find("orbTable"));
+        ASSERT_NE(orbs, nullptr);
+        for (ssize_t i = 0; i < orbs->numberOfCells(); ++i) {
+            tapTableCell("orbTable", i);
+            settle(0.3);
+            auto* dragons = dynamic_cast<engine::TableView*>(run->find("dragonTable"));
+            ASSERT_NE(dragons, nullptr);
+            if (dragons->numberOfCells() > 0) {
+                tapTableCell("dragonTable", 0);
+                settle(0.3);
+                EXPECT_NE(run->find("OrbCollectInfo"), nullptr);
+                return;
+            }
+        }
+        ADD_FAILURE() << "no owned dragon gathers an orb of the first region";
+    }
+    // A set of the task list pressed: its button fills the middle of its cell.
+    void tapTaskSet(ssize_t index) {
+        auto* list = dynamic_cast<Challenge4*>(hud()->getChildByName("Challenge4"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->tableView->cellAtIndex(index), nullptr);
+        run->tap(harness::Harness::centreOf(list->tableView->cellAtIndex(index)));
+    }
+    // An island-object challenge pressed at its picture, the island brought round to it first.
+    void tapChallenge(int id) {
+        Challenge* found = nullptr;
+        for (Challenge* c : app()->challengeObjects)
+            if (c->challengeId() == id) found = c;
+        ASSERT_NE(found, nullptr) << id;
+        ASSERT_NE(found->islandSprite, nullptr) << id;
+        found->setFocus(true);
+        settle(1);
+        run->tap(harness::Harness::centreOf(found->islandSprite));
+    }
+    std::shared_ptr<GoalData> firstGoal() {
+        Goal* goals = Goal::sharedManager();
+        if (!goals || goals->activeGoals.empty()) return nullptr;
+        return goals->activeGoals.front();
     }
     void select(std::vector<int> ids) { app()->selectedObjectIds = std::move(ids); }
     // A battle started as the battle lists start it, its map's rows made as they make them.
@@ -208,6 +273,10 @@ class LayoutTest : public HabitatStoryTest,
             insertEgg(3002, 1, 0);
         }
         DBResources::addResource(std::string("0,1390"));
+        if (player == Player::Level8) {
+            DBUserInfo::sharedManager()->levelid = 8;
+            DBUserInfo::sharedManager()->updateLevel(DBUserInfo::sharedManager()->uid);
+        }
         settle(0.5);
         // 20 December 2026: the sample challenges of the season run.
         if (player == Player::Level6InDecember) run->setClock(1797768000);
@@ -381,6 +450,15 @@ const Group kRouter{
              t.settle(0.3);
              t.tapNamed("imgPortalSlot-0");
          }},
+        // The strip opens inside the orb panel, which the player still faces.
+        {"orb gathering strip", "OrbPanel",
+         [](LayoutTest& t) {
+             t.router(302);
+             t.settle(0.3);
+             t.tapNamed("imgPortalSlot-0");
+             t.settle(0.5);
+             t.chooseGatherer();
+         }},
         {"merge board's shop", "MargeProductList",
          [](LayoutTest& t) {
              t.tapNamed("btnMarge");
@@ -424,6 +502,19 @@ const Group kOffers{
         {"merge board's earnings while away", "MargeOfflineEarning",
          [](LayoutTest& t) { t.add(MargeOfflineEarning::create()); }},
         {"older goal list", "GoalList", [](LayoutTest& t) { t.add(GoalList::create(), 3); }},
+        {"goal gift", "GoalGift", [](LayoutTest& t) { t.add(GoalGift::create(t.firstGoal())); }},
+        // A strip that slides over the island, not a panel: the player still faces the HUD.
+        {"goal notification", "", [](LayoutTest& t) { t.add(GoalNotification::create(t.firstGoal())); }},
+        {"spin wheel's prize", "CollectRewardPanel",
+         [](LayoutTest& t) {
+             SpinPanel::addSpin(1);
+             t.router(501);
+             t.settle(0.3);
+             t.tapNamed("btnSpinStart");
+             t.settle(8);
+         }},
+        {"daily fight", "DailyFightPanel", [](LayoutTest& t) { t.add(DailyFightPanel::create()); }},
+        {"older map list", "MapList", [](LayoutTest& t) { t.add(MapList::create()); }},
     }};
 
 const Group kChallenges{
@@ -432,6 +523,33 @@ const Group kChallenges{
     {
         {"battle path challenge", "Challenge2", [](LayoutTest& t) { t.tapNamed("btnChallenge302"); }},
         {"dragon offers challenge", "Challenge3", [](LayoutTest& t) { t.tapNamed("btnChallenge303"); }},
+    }};
+
+// The island-object challenges: the collect challenge from level 6, the task sets from level 8.
+const Group kIslandChallenges{
+    "IslandChallenges",
+    Player::Level6,
+    {
+        {"collect challenge", "Challenge1", [](LayoutTest& t) { t.tapChallenge(301); }},
+        {"collect challenge's battle strip", "Challenge1MapList",
+         [](LayoutTest& t) {
+             t.tapChallenge(301);
+             t.settle(0.5);
+             t.tapNamed("btnChallengeFight");
+         }},
+    }};
+
+const Group kTaskChallenges{
+    "TaskChallenges",
+    Player::Level8,
+    {
+        {"task sets challenge", "Challenge4", [](LayoutTest& t) { t.tapNamed("btnChallenge304"); }},
+        {"task sets challenge's tasks", "Challenge4UnitPanel",
+         [](LayoutTest& t) {
+             t.tapNamed("btnChallenge304");
+             t.settle(0.5);
+             t.tapTaskSet(0);
+         }},
     }};
 
 const Group kGames{
@@ -457,6 +575,20 @@ const Group kGames{
          }},
         {"jigsaw", "JigsawPanel", [](LayoutTest& t) { t.tapNamed("btnJigsaw"); }},
         {"merge board", "MargeGamePlay", [](LayoutTest& t) { t.tapNamed("btnMarge"); }},
+        {"merge board's special box", "MargeSpecialBox",
+         [](LayoutTest& t) {
+             t.tapNamed("btnMarge");
+             t.settle(0.5);
+             t.add(MargeSpecialBox::create(), 3);
+         }},
+        {"merge board's new dragon", "MargeUnlockProduct",
+         [](LayoutTest& t) {
+             t.tapNamed("btnMarge");
+             t.settle(0.5);
+             MargeManager* merge = MargeManager::sharedManager();
+             ASSERT_TRUE(merge && !merge->pageList.empty());
+             t.add(MargeUnlockProduct::create(merge->pageList.front().get()), 3);
+         }},
     }};
 
 const Group kFights{"Fights",
@@ -507,7 +639,9 @@ const Group kAutoFights{
     },
     "org.velk.islands.one"};
 
-const Group* const kGroups[] = {&kHud, &kRouter, &kOffers, &kChallenges, &kGames, &kFights, &kAutoFights};
+const Group* const kGroups[] = {&kHud,        &kRouter,           &kOffers,
+                                &kChallenges, &kIslandChallenges, &kTaskChallenges,
+                                &kGames,      &kFights,           &kAutoFights};
 const Window kWindows[] = {{1920, 1080}, {2960, 1440}, {1280, 720}};
 
 TEST_P(LayoutTest, EveryButtonIsOnScreenAndAnswersATouchAndEveryTextSitsOnItsPanel) {
