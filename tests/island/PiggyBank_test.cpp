@@ -23,6 +23,14 @@ class PiggyBankTest : public HudTest {
         PiggyBankManager::remote = [] { return PiggyBankRemote{}; };
         HudTest::TearDown();
     }
+    // A bank of 400 gems opened from the HUD, the player holding 1000.
+    PiggyBankPanel* openFullBank() {
+        bank(400);
+        DBResources::addResource(2, 1000 - DBResources::amountOfResource(2));
+        PiggyBankPanel* panel = PiggyBankPanel::create(PiggyBankManager::FromHud);
+        hud()->addChild(panel, 3);
+        return panel;
+    }
     // The bank switched on with the built-in numbers.
     void enable(int type = 1) {
         PiggyBankManager::remote = [type] { return PiggyBankRemote{type, 6, 300, 400}; };
@@ -188,10 +196,7 @@ TEST_F(PiggyBankTest, ABreakBoughtAfterThePanelClosedIsPaidOnceAndEmptiesTheBank
     enable();
     ASSERT_NE(manager()->getInAppOffer(), nullptr);
     const std::string product = manager()->getInAppOffer()->productId;
-    bank(400);
-    DBResources::addResource(2, 1000 - DBResources::amountOfResource(2));
-    PiggyBankPanel* panel = PiggyBankPanel::create(PiggyBankManager::FromHud);
-    hud()->addChild(panel, 3);
+    PiggyBankPanel* panel = openFullBank();
     panel->claimCallBack(nullptr);
     ASSERT_EQ(java::FakeJava::pendingPurchase(), product);
     panel->removeFromParentAndCleanup(true);
@@ -214,10 +219,7 @@ TEST_F(PiggyBankTest, ABreakOnScreenFliesTheGemsToTheCounterThenEmptiesTheBankAn
     enable();
     settings()->setBoolForKey("isPiggyBankTutorialOn", true);
     const std::string product = manager()->getInAppOffer()->productId;
-    bank(400);
-    DBResources::addResource(2, 1000 - DBResources::amountOfResource(2));
-    PiggyBankPanel* panel = PiggyBankPanel::create(PiggyBankManager::FromHud);
-    hud()->addChild(panel, 3);
+    PiggyBankPanel* panel = openFullBank();
     panel->claimCallBack(nullptr);
     ASSERT_TRUE(java::FakeJava::purchaseSucceeds());
     run->frame();
@@ -332,10 +334,7 @@ TEST_F(PiggyBankTest, ABreakWhoseStepFailsKeepsTheBankAndTheNextReportPaysOnceAn
     enable();
     settings()->setBoolForKey("isPiggyBankTutorialOn", true);
     const std::string product = manager()->getInAppOffer()->productId;
-    bank(400);
-    DBResources::addResource(2, 1000 - DBResources::amountOfResource(2));
-    PiggyBankPanel* panel = PiggyBankPanel::create(PiggyBankManager::FromHud);
-    hud()->addChild(panel, 3);
+    PiggyBankPanel* panel = openFullBank();
     ASSERT_TRUE(run->tap(harness::Harness::centreOf(panel->claimButton)));
     ASSERT_EQ(java::FakeJava::pendingPurchase(), product);
     {

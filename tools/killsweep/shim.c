@@ -37,6 +37,10 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+// An optimising build defines these as macros over the stream; the shim needs the functions.
+#undef fwrite_unlocked
+#undef fputs_unlocked
+
 static const char kArm[] = "killsweep-arm";
 static const char kDisarm[] = "killsweep-disarm";
 
