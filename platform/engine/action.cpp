@@ -61,8 +61,8 @@ ActionManager::~ActionManager() {
 }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
-    auto it = targets_.find(target);
-    return it == targets_.end() ? nullptr : it->second.get();
+    if (!target || target->actionOwner_ != this) return nullptr;
+    return static_cast<Entry*>(target->actionEntry_);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -74,6 +74,8 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e->node = target;
         e->paused = paused;
         targets_.emplace(target, std::move(made));
+        target->actionOwner_ = this;
+        target->actionEntry_ = e;
         order_.push_back(e);
         target->retain();  // a node with running actions stays alive until they end
     }
@@ -171,8 +173,11 @@ void ActionManager::removeAllActions() {
         targets_.clear();
         order_.clear();
         holes_ = 0;
-        for (auto& [node, e] : targets)
+        for (auto& [node, e] : targets) {
+            e->node->actionOwner_ = nullptr;
+            e->node->actionEntry_ = nullptr;
             e->node->release();
+        }
     }
 }
 
@@ -210,6 +215,8 @@ void ActionManager::update(float dt) {
         v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
         if (v.empty()) {
             drop.push_back(e->node);
+            e->node->actionOwner_ = nullptr;
+            e->node->actionEntry_ = nullptr;
             targets_.erase(e->node);
         } else {
             order_[kept++] = e;

@@ -192,7 +192,12 @@ class Node : public Ref {
     bool paused_ = false;
 
   private:
+    friend class ActionManager;
     friend class EventDispatcher;
+    // The action manager's entry of this node while it has actions, so that pausing and resuming
+    // a node (every enter and exit) finds it without a lookup.
+    const void* actionOwner_ = nullptr;
+    void* actionEntry_ = nullptr;
     // Touch dispatch numbers the nodes of the running scene in draw order once per event: the
     // walk that saw the node last, and the node's place in it.
     uint64_t dispatchWalk_ = 0;

@@ -98,6 +98,14 @@ bool Scheduler::isTargetPaused(const void* target) const {
     return tit != targets_.end() && tit->second.paused;
 }
 
+void Scheduler::runAtStepEnd(std::function<void()> fn) {
+    if (!fn) return;
+    if (stepping_ > 0)
+        atStepEnd_.push_back(std::move(fn));
+    else
+        fn();
+}
+
 void Scheduler::beginFrame(int64_t now) {
     ++frameIndex_;
     now_ = now;
@@ -171,6 +179,14 @@ void Scheduler::update(int64_t now, int64_t frameTicks) {
         auto dead = std::move(parked_);
         parked_.clear();
         dead.clear();
+    }
+    if (stepping_ == 0) {
+        // Outside the step now: what these schedule waits for the next frame, and what they hand
+        // on to the step end runs at once.
+        auto due = std::move(atStepEnd_);
+        atStepEnd_.clear();
+        for (auto& fn : due)
+            fn();
     }
 }
 

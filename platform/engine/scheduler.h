@@ -44,6 +44,9 @@ class Scheduler {
     void pauseTarget(const void* target);
     void resumeTarget(const void* target);
     bool isTargetPaused(const void* target) const;
+    // Runs `fn` once the running frame step has fired all its timers (at once outside a step), so
+    // the work of many timers due in one frame can be done together.
+    void runAtStepEnd(std::function<void()> fn);
 
     // Opens a frame ending at virtual time `now` (in ticks): from here on everything scheduled
     // counts from `now` and waits for the next frame. The director calls it before anything of
@@ -83,6 +86,7 @@ class Scheduler {
 
     std::map<const void*, TargetEntry> targets_;
     std::vector<std::unique_ptr<Timer>> parked_;
+    std::vector<std::function<void()>> atStepEnd_;
     std::vector<Firing> spareHeap_;  // kept between frames for its capacity
     int stepping_ = 0;
     int64_t now_ = 0;

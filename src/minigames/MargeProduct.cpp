@@ -6,8 +6,11 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
 #include "engine/actions.h"
+#include "engine/director.h"
 #include "engine/label.h"
+#include "engine/scheduler.h"
 #include "engine/sprite.h"
 #include "minigames/MargeGamePlay.h"
 #include "minigames/MargeManager.h"
@@ -30,6 +33,32 @@ std::string margeImage(const char* file) {
 
 std::string itemName(int index) {
     return "margeItem-" + std::to_string(index);
+}
+
+// The coins of every dragon whose turn came in the running frame step, credited together when
+// the step ends: one commit per frame however many dragons earn in it, each amount credited as
+// its own, in the order the dragons earned.
+std::vector<int>& pendingCoins() {
+    static std::vector<int> pending;
+    return pending;
+}
+
+void creditPendingCoins() {
+    auto amounts = std::move(pendingCoins());
+    pendingCoins().clear();
+    {
+        db::Transaction transaction(db::userDatabase());
+        for (int coins : amounts)
+            DBResources::addResource(1, coins);
+    }
+    if (MargeGamePlay* board = MargeGamePlay::sharedManager()) board->updateScoreBar();
+}
+
+void creditAtStepEnd(int coins) {
+    auto& pending = pendingCoins();
+    pending.push_back(coins);
+    if (pending.size() == 1)
+        engine::Director::getInstance()->getScheduler()->runAtStepEnd(creditPendingCoins);
 }
 
 }  // namespace
@@ -167,8 +196,7 @@ void MargeProduct::loadCoins(float) {
     addChild(flyer, 1001);
     flyer->runAction(engine::Sequence::create(engine::MoveBy::create(1, engine::Vec2(0, 40 * s)),
                                               engine::RemoveSelf::create()));
-    DBResources::addResource(1, coins);
-    if (MargeGamePlay* board = MargeGamePlay::sharedManager()) board->updateScoreBar();
+    creditAtStepEnd(coins);
 }
 
 void MargeProduct::listenForTouches() {

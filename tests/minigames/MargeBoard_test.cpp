@@ -2,6 +2,9 @@
 // box, merging by dragging, the pages, the coin tick and the touch rules of the items.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+
 #include "MargeFixture.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -340,6 +343,26 @@ TEST_F(MargeBoardTest, AnOpenDragonPaysACoinEveryFiveSecondsAndABoxNothing) {
     EXPECT_EQ(MargeManager::getLastTimePlay(), GameApplication::getTime());
     run->advance(10);
     EXPECT_EQ(coins(), before + 3);
+}
+
+// The file's change counter, which every commit raises by one.
+static uint32_t commitsOfUserFile() {
+    std::ifstream file(sqlite3_db_filename(GameApplication::sharedApplication()->UserDatabase, "main"),
+                       std::ios::binary);
+    unsigned char header[28] = {};
+    file.read(reinterpret_cast<char*>(header), sizeof header);
+    return uint32_t{header[24]} << 24 | uint32_t{header[25]} << 16 | uint32_t{header[26]} << 8 | header[27];
+}
+
+TEST_F(MargeBoardTest, DragonsPayingInOneFrameAreStoredInOneCommit) {
+    start();
+    openWith({{0, 2}, {0, 2}, {0, 2}});
+    const int before = coins();
+    const uint32_t commits = commitsOfUserFile();
+    run->advance(5.1);
+    EXPECT_EQ(coins(), before + 3);
+    EXPECT_EQ(commitsOfUserFile(), commits + 1);
+    EXPECT_EQ(board()->coinLabel->getString(), std::to_string(before + 3));
 }
 
 TEST_F(MargeBoardTest, AnUnknownStoredStateShowsAsABox) {

@@ -89,6 +89,31 @@ TEST_F(EngineCore, TimersDueInOneFrameFireInSchedulingOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(EngineCore, WorkHandedToTheStepEndRunsOnceAfterEveryTimerOfTheFrame) {
+    std::vector<std::string> order;
+    auto* n = addNode();
+    Scheduler* s = d->getScheduler();
+    n->schedule(
+        [&](float) {
+            order.push_back("a");
+            s->runAtStepEnd([&] {
+                order.push_back("end");
+                // Scheduled at the step end: waits for the next frame like any timer of the frame.
+                n->scheduleOnce([&](float) { order.push_back("next"); }, 0, "next");
+            });
+        },
+        1.0f, "a");
+    n->schedule([&](float) { order.push_back("b"); }, 1.0f, "b");
+    d->runFrame(2.0);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "a", "b", "end", "end"}));
+    order.clear();
+    d->runFrame(0.1);
+    EXPECT_EQ(order, (std::vector<std::string>{"next"}));
+    bool now = false;
+    s->runAtStepEnd([&] { now = true; });  // outside a step: at once
+    EXPECT_TRUE(now);
+}
+
 TEST_F(EngineCore, ReschedulingReplacesTheTimerAndCountsFromNow) {
     auto* n = addNode();
     int fired = 0;
