@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/ref.h"
@@ -142,6 +143,9 @@ class EventDispatcher {
     // is compacted, so a removal does not search the list.
     std::vector<EventListener*> listeners_;
     size_t holes_ = 0;
+    // The listeners registered now. A removal asks here before it touches the listener: a caller
+    // may still hold the pointer of one it never retained and that is gone since.
+    std::unordered_set<const EventListener*> live_;
     std::vector<std::unique_ptr<Touch>> touches_;
     uint64_t seq_ = 0;
     uint64_t walk_ = 0;

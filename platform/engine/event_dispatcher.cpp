@@ -38,6 +38,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, N
     l->paused_ = !node->isRunning() || node->isPaused();
     l->slot_ = listeners_.size();
     listeners_.push_back(l);
+    live_.insert(l);
     node->eventListeners_.push_back(l);
 }
 
@@ -50,10 +51,13 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int pr
     l->seq_ = ++seq_;
     l->slot_ = listeners_.size();
     listeners_.push_back(l);
+    live_.insert(l);
 }
 
 void EventDispatcher::removeEventListener(EventListener* l) {
-    if (!l || !l->registered_ || l->slot_ >= listeners_.size() || listeners_[l->slot_] != l) return;
+    if (!l || live_.count(l) == 0) return;
+    if (!l->registered_ || l->slot_ >= listeners_.size() || listeners_[l->slot_] != l) return;
+    live_.erase(l);
     listeners_[l->slot_] = nullptr;
     ++holes_;
     if (Node* n = l->node_) {
@@ -127,6 +131,7 @@ void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) 
 void EventDispatcher::removeAllEventListeners() {
     auto all = std::move(listeners_);
     listeners_.clear();
+    live_.clear();
     holes_ = 0;
     for (auto* l : all)
         if (l && l->node_) l->node_->eventListeners_.clear();
