@@ -26,6 +26,15 @@ class InstantPanelTest : public HudTest {
   protected:
     // A Fire Dragon's egg (five minutes to hatch) in slot 0 of the nursery, started at `start`;
     // the island shows it after a restart.
+    // The egg of `addEgg` after a restart, 10 gems more, and the nursery's finish-now panel open.
+    InstantPanel* openHatchPanel(int64_t start) {
+        addEgg(start);
+        restart();
+        DBResources::addResource(2, 10);
+        nursery()->setObjectSelected();
+        nursery()->activeProductCallBack(0);
+        return dynamic_cast<InstantPanel*>(hud()->getChildByName("InstantPanel"));
+    }
     void addEgg(int64_t start) {
         db::Statement insert(
             db::userDatabase(),
@@ -189,13 +198,8 @@ TEST_F(InstantPanelTest, ATimerEndingUnderThePanelClosesItDeselectsAndCentresThe
 TEST_F(InstantPanelTest, FinishingAHatchForGemsChargesTheShownPriceOnceAndCloses) {
     launch();
     // 400 s to go: two gems.
-    addEgg(GameApplication::getTime() + 100);
-    restart();
-    DBResources::addResource(2, 10);
+    auto* panel = openHatchPanel(GameApplication::getTime() + 100);
     const int before = gems();
-    nursery()->setObjectSelected();
-    nursery()->activeProductCallBack(0);
-    auto* panel = dynamic_cast<InstantPanel*>(hud()->getChildByName("InstantPanel"));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(text(panel, "lblTitle"), "COMPLETE HATCHING");
     EXPECT_EQ(text(panel, "lblInstantBucks"), "2");
@@ -239,13 +243,8 @@ TEST_F(InstantPanelTest, AFinishAfterTheTimerEndedByTheClockChargesNothingAndRep
     for (const bool video : {false, true}) {
         SCOPED_TRACE(video ? "video" : "gems");
         // A minute to go on a five-minute hatch.
-        addEgg(GameApplication::getTime() - 240);
-        restart();
-        DBResources::addResource(2, 10);
+        auto* panel = openHatchPanel(GameApplication::getTime() - 240);
         const int before = gems();
-        nursery()->setObjectSelected();
-        nursery()->activeProductCallBack(0);
-        auto* panel = dynamic_cast<InstantPanel*>(hud()->getChildByName("InstantPanel"));
         ASSERT_NE(panel, nullptr);
         const size_t from = mark();
         // The clock passes the end; the nursery's tick has not counted it down yet.
