@@ -6,9 +6,10 @@
 // The whole account: a level-6 player past the tutorial who owns 1 000 objects (100 habitats,
 // 300 dragons of level 4 with their fighter rows, three to a habitat, the rest decorations), on a
 // catalogue of 300 dragons and 1 000 goals. The half: 50 habitats, 150 dragons, 500 objects, 150
-// catalogue dragons and 500 goals. Arg 1 is the whole account, 0 the half; the growth from the
-// half to the whole is printed at the end, from the CPU time of the opening thread (the fastest
-// repetition when the runs are repeated).
+// catalogue dragons and 500 goals. In each name the size is 1 for the whole account, 0 for the
+// half, and the last number the round; the growth from the half to the whole is printed at the
+// end, from the CPU time of the opening thread: of each opening the fastest stretch of a tenth of
+// its run, in its fastest round (or repetition).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -243,6 +244,15 @@ double threadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// One timed call on the thread's CPU clock. Apart, so that a call profiler can collect the openings
+// alone: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedCall*'.
+template <class Open>
+[[gnu::noinline]] double timedCall(Open& open) {
+    const double start = threadSeconds();
+    open();
+    return threadSeconds() - start;
+}
+
 // With VELK_BENCH_TRACE set, each statement's text goes to stderr, to see what an opening runs.
 int countStatement(unsigned, void* counter, void* statement, void*) {
     ++*static_cast<long*>(counter);
@@ -276,10 +286,26 @@ std::map<std::string, double>& timesOf(bool whole) {
     return times[whole];
 }
 
-// With repetitions, the fastest: on a shared machine the others only add what other work took.
-void record(benchmark::State& state, const std::string& name, bool whole, double seconds) {
-    if (state.iterations() <= 0) return;
-    const double each = seconds / static_cast<double>(state.iterations());
+// The time of one opening in a run: the mean of its fastest stretch of consecutive openings, a
+// tenth of the run long (at least one). On a shared machine the other stretches only add what
+// other work took from the core; each opening does the same work, so the stretch is what an
+// opening costs.
+double fastestStretch(const std::vector<double>& times) {
+    const size_t n = times.size();
+    const size_t k = std::max<size_t>(1, n / 10);
+    std::vector<double> sums(n + 1, 0.0);
+    for (size_t i = 0; i < n; ++i)
+        sums[i + 1] = sums[i] + times[i];
+    double best = sums[k];
+    for (size_t end = k; end <= n; ++end)
+        best = std::min(best, sums[end] - sums[end - k]);
+    return best / static_cast<double>(k);
+}
+
+// Over rounds and repetitions, the fastest: the others only add the load of their moment.
+void record(const std::string& name, bool whole, const std::vector<double>& times) {
+    if (times.empty()) return;
+    const double each = fastestStretch(times);
     auto [it, added] = timesOf(whole).try_emplace(name, each);
     if (!added) it->second = std::min(it->second, each);
 }
@@ -340,7 +366,7 @@ void BM_OpenPanel(benchmark::State& state) {
     const int id = static_cast<int>(state.range(0));
     const bool whole = state.range(1) != 0;
     Account& a = account(whole);
-    double seconds = 0;
+    std::vector<double> times;
     {
         StatementCounter statements(state);
         for (auto _ : state) {
@@ -348,11 +374,12 @@ void BM_OpenPanel(benchmark::State& state) {
             prepareFor(a, id);
             std::vector<engine::Node*> before = a.hud()->getChildren();
             state.ResumeTiming();
-            const auto start = threadSeconds();
             // The tap's call and the frame that shows the panel.
-            a.hud()->loadStorePanel(id);
-            a.run().frame();
-            seconds += threadSeconds() - start;
+            auto open = [&] {
+                a.hud()->loadStorePanel(id);
+                a.run().frame();
+            };
+            times.push_back(timedCall(open));
             state.PauseTiming();
             closeAdded(a, before);
             undoFor(id);
@@ -361,17 +388,12 @@ void BM_OpenPanel(benchmark::State& state) {
         }
     }
     const char* label = panelLabel(id);
-    record(state, label ? label : "panel " + std::to_string(id), whole, seconds);
+    record(label ? label : "panel " + std::to_string(id), whole, times);
 }
 
-void panelArgs(benchmark::internal::Benchmark* b) {
-    // All of the half first: an account is built once for every opening of its size.
-    for (int whole : {0, 1})
-        for (int id : {1,   2,   8,   9,   103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115,
-                       116, 301, 302, 303, 304, 401, 402, 501, 601, 602, 603, 604, 701, 901, 902, 903})
-            b->Args({id, whole});
-}
-BENCHMARK(BM_OpenPanel)->Apply(panelArgs)->Unit(benchmark::kMillisecond);
+constexpr int kPanels[] = {1,   2,   8,   9,   103, 104, 105, 106, 107, 108, 109,
+                           110, 111, 112, 113, 114, 115, 116, 301, 302, 303, 304,
+                           401, 402, 501, 601, 602, 603, 604, 701, 901, 902, 903};
 
 // Times one call of `open` per iteration on the thread's CPU clock, with `undo` run outside the
 // timing after each call; records the time under `name`.
@@ -379,19 +401,17 @@ template <class Open, class Undo>
 void timeOpening(benchmark::State& state, const std::string& name, Open&& open, Undo&& undo) {
     const bool whole = state.range(0) != 0;
     account(whole);
-    double seconds = 0;
+    std::vector<double> times;
     {
         StatementCounter statements(state);
         for (auto _ : state) {
-            const double start = threadSeconds();
-            open();
-            seconds += threadSeconds() - start;
+            times.push_back(timedCall(open));
             state.PauseTiming();
             undo();
             state.ResumeTiming();
         }
     }
-    record(state, name, whole, seconds);
+    record(name, whole, times);
 }
 
 // The turn-based fight of battle 11 started from the HUD, as the battle list's fight button does,
@@ -422,7 +442,6 @@ void BM_BattleStart(benchmark::State& state) {
             a.run().frame();
         });
 }
-BENCHMARK(BM_BattleStart)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The dragon book opened for the first time: every set's row stored, the goal of opening it
 // counted. CPU on the thread's clock; "Time" is the wall time with the commits' syncs.
@@ -443,7 +462,6 @@ void BM_DragonBookFirstOpening(benchmark::State& state) {
             a.run().frame();
         });
 }
-BENCHMARK(BM_DragonBookFirstOpening)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What the merge game loads in the frames after the island shows: its dragon chain, the board
 // and the shop list.
@@ -458,14 +476,12 @@ void BM_MergeLoaders(benchmark::State& state) {
         },
         [] {});
 }
-BENCHMARK(BM_MergeLoaders)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The owned lists rebuilt, as after every purchase: each dragon with its fighter row.
 void BM_ReloadObjects(benchmark::State& state) {
     timeOpening(
         state, "reloadObjects", [] { GameApplication::sharedApplication()->reloadObjects(); }, [] {});
 }
-BENCHMARK(BM_ReloadObjects)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Today's offer's pick among the unowned dragons of the player's levels.
 void BM_TodaysOfferPick(benchmark::State& state) {
@@ -473,7 +489,6 @@ void BM_TodaysOfferPick(benchmark::State& state) {
         state, "today's offer pick",
         [] { benchmark::DoNotOptimize(TodaysOffer::sharedManager()->getProductId()); }, [] {});
 }
-BENCHMARK(BM_TodaysOfferPick)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The floors: the rows an opening shows, read with one SELECT per table. They build no cells, so
 // each is below its opening by the cost of the panel's own nodes.
@@ -498,7 +513,6 @@ void BM_GoalListFloorSelectsOnly(benchmark::State& state) {
                   "ORDER BY goal_level DESC, goal_order ASC"},
                  {false, "SELECT * FROM my_goals"}});
 }
-BENCHMARK(BM_GoalListFloorSelectsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_CrossBreedFloorSelectsOnly(benchmark::State& state) {
     selectsOnly(state, "cross-breed panel",
@@ -507,7 +521,6 @@ void BM_CrossBreedFloorSelectsOnly(benchmark::State& state) {
                  {true, "SELECT * FROM products"},
                  {true, "SELECT * FROM categories"}});
 }
-BENCHMARK(BM_CrossBreedFloorSelectsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_StoreDragonPageFloorSelectsOnly(benchmark::State& state) {
     selectsOnly(state, "store dragon page",
@@ -515,7 +528,6 @@ void BM_StoreDragonPageFloorSelectsOnly(benchmark::State& state) {
                  {true, "SELECT * FROM products_level"},
                  {false, "SELECT productid, count(*) FROM my_product GROUP BY productid"}});
 }
-BENCHMARK(BM_StoreDragonPageFloorSelectsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_BattleStartFloorSelectsOnly(benchmark::State& state) {
     selectsOnly(state, "battle start",
@@ -524,7 +536,6 @@ void BM_BattleStartFloorSelectsOnly(benchmark::State& state) {
                  {false, "SELECT * FROM my_fighter"},
                  {true, "SELECT * FROM battle_info WHERE mapid=1"}});
 }
-BENCHMARK(BM_BattleStartFloorSelectsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_DragonBookFloorSelectsOnly(benchmark::State& state) {
     selectsOnly(state, "dragon book",
@@ -533,12 +544,47 @@ void BM_DragonBookFloorSelectsOnly(benchmark::State& state) {
                  {false, "SELECT * FROM my_collection"},
                  {false, "SELECT productid, count(*) FROM my_product GROUP BY productid"}});
 }
-BENCHMARK(BM_DragonBookFloorSelectsOnly)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// Every opening of one size in one round, in the order they run. An account is built once for
+// all the openings of its size in a round.
+void registerRound(bool whole, int round) {
+    auto add = [&](const char* name, void (*fn)(benchmark::State&), std::vector<int64_t> args) {
+        args.push_back(round);
+        return benchmark::RegisterBenchmark(name, fn)->Args(args)->Unit(benchmark::kMillisecond);
+    };
+    const int64_t size = whole ? 1 : 0;
+    for (int id : kPanels)
+        add("BM_OpenPanel", BM_OpenPanel, {id, size});
+    add("BM_BattleStart", BM_BattleStart, {size});
+    add("BM_DragonBookFirstOpening", BM_DragonBookFirstOpening, {size})->UseRealTime();
+    add("BM_MergeLoaders", BM_MergeLoaders, {size});
+    add("BM_ReloadObjects", BM_ReloadObjects, {size});
+    add("BM_TodaysOfferPick", BM_TodaysOfferPick, {size});
+    add("BM_GoalListFloorSelectsOnly", BM_GoalListFloorSelectsOnly, {size});
+    add("BM_CrossBreedFloorSelectsOnly", BM_CrossBreedFloorSelectsOnly, {size});
+    add("BM_StoreDragonPageFloorSelectsOnly", BM_StoreDragonPageFloorSelectsOnly, {size});
+    add("BM_BattleStartFloorSelectsOnly", BM_BattleStartFloorSelectsOnly, {size});
+    add("BM_DragonBookFloorSelectsOnly", BM_DragonBookFloorSelectsOnly, {size});
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // The half and the whole account take turns, round after round (the last argument of each
+    // name), and the growth is taken from the fastest round of each: on a shared machine the load
+    // of the moment would otherwise fall on one size and not the other. VELK_BENCH_ROUNDS sets
+    // how many; each round runs 0.05 s of each opening unless --benchmark_min_time says otherwise.
+    const char* roundsText = std::getenv("VELK_BENCH_ROUNDS");
+    const int rounds = roundsText ? std::max(1, std::atoi(roundsText)) : 8;
+    std::vector<char*> args(argv, argv + argc);
+    std::string minTime = "--benchmark_min_time=0.05";
+    args.insert(args.begin() + 1, minTime.data());
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    for (int round = 0; round < rounds; ++round)
+        for (bool whole : {false, true})
+            registerRound(whole, round);
+    benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     dropAccount();
     std::printf("\n%-28s %10s %10s %7s\n", "opening", "half ms", "whole ms", "growth");
