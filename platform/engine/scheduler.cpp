@@ -27,7 +27,10 @@ void Scheduler::schedule(Callback cb, const void* target, float interval, unsign
     t->remaining = repeat;
     t->seq = ++seq_;
     t->addedAtFrame = frameIndex_;
-    if (paused) entry.paused = true;
+    if (paused) {
+        entry.paused = true;
+        ++pauses_;
+    }
     entry.timers[key] = std::move(t);
 }
 
@@ -84,6 +87,7 @@ size_t Scheduler::timerCount() const {
 
 void Scheduler::pauseTarget(const void* target) {
     targets_[target].paused = true;
+    ++pauses_;
 }
 
 void Scheduler::resumeTarget(const void* target) {
@@ -136,6 +140,9 @@ void Scheduler::update(int64_t now, int64_t frameTicks) {
         }
     }
     ++stepping_;
+    // The heap holds timers of targets that were running when the step began; only a pause since
+    // then sends a timer to look its target up again.
+    const uint64_t pausesAtStart = pauses_;
     std::make_heap(heap.begin(), heap.end(), later);
     while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end(), later);
@@ -144,7 +151,7 @@ void Scheduler::update(int64_t now, int64_t frameTicks) {
         // Parked until the step ends when removed, so the pointer holds for the whole step.
         Timer* t = f.t;
         if (!t->alive) continue;
-        if (isTargetPaused(t->target)) continue;
+        if (pauses_ != pausesAtStart && isTargetPaused(t->target)) continue;
         bool everyFrame = t->interval == 0;
         float dt = everyFrame ? static_cast<float>(ticksToSeconds(frameTicks))
                               : static_cast<float>(ticksToSeconds(f.at - t->lastFired));

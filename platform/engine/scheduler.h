@@ -93,6 +93,7 @@ class Scheduler {
     int64_t frameIndex_ = 0;
     bool frameOpen_ = false;
     uint64_t seq_ = 0;
+    uint64_t pauses_ = 0;  // targets paused so far
 };
 
 }  // namespace engine
