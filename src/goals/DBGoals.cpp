@@ -1,5 +1,6 @@
 #include "goals/DBGoals.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 
@@ -89,11 +90,20 @@ bool isListed(const GoalData& pair) {
     return pair.goalInfo->goal_hidden == 0 && pair.myGoal->goal_status != DBMyGoals::kFinished;
 }
 
-// The listed goals of a query over the goals table (its condition and order): every goal row and
-// every player row read with one statement each, inside one snapshot of each database. A goal
-// without its player row gets one, all of them in one commit after the reads.
-GoalDataList loadListed(const std::string& whereAndOrder) {
-    std::vector<std::shared_ptr<GoalData>> pairs;
+// How a list of goals is ordered: by chain order, or by level (highest first) and then chain order.
+enum class GoalOrder { Chain, LevelThenChain };
+
+// The listed goals of the goals table's rows that `where` selects, in `order`: every goal row and
+// every player row read with one statement each, inside one snapshot of each database, and sorted
+// here on their keys rather than by the database, which would copy each whole row to sort it. A
+// goal without its player row gets one, all of them in one commit after the reads.
+GoalDataList loadListed(const std::string& where, GoalOrder order) {
+    struct Read {
+        std::shared_ptr<GoalData> pair;
+        int level;
+        int chainOrder;
+    };
+    std::vector<Read> reads;
     std::vector<std::shared_ptr<GoalData>> missing;
     {
         db::ReadTransaction reference(db::referenceDatabase());
@@ -104,25 +114,36 @@ GoalDataList loadListed(const std::string& whereAndOrder) {
              db::readAll<DBMyGoals>(db::userDatabase(), "SELECT * FROM my_goals ORDER BY my_goalid", {},
                                     db::Failure::MessageLine))
             mine.try_emplace(row->goalid, std::move(row));
-        const std::string sql = "SELECT * FROM goals " + whereAndOrder;
-        for (auto& goal :
-             db::readAll<DBGoals>(db::referenceDatabase(), sql.c_str(), {}, db::Failure::PrepareQuoted)) {
+        // Every column in table order, then the chain order once more at the end.
+        const std::string sql = "SELECT *, goal_order FROM goals " + where;
+        db::Statement s(db::referenceDatabase(), sql.c_str());
+        if (!s.prepared()) db::printFailure(db::Failure::PrepareQuoted, db::referenceDatabase());
+        const int chainOrderColumn = s.prepared() ? s.columnCount() - 1 : 0;
+        while (s.prepared() && s.stepRow()) {
+            auto goal = std::make_unique<DBGoals>();
+            db::readRow(*goal, s);
             std::shared_ptr<GoalData> pair = GoalData::create();
             auto it = goal->goalid != 0 ? mine.find(goal->goalid) : mine.end();
             if (it != mine.end() && it->second) pair->myGoal = std::move(it->second);
+            const int level = goal->goal_level;
             pair->goalInfo = std::move(goal);
-            if (!pair->myGoal) missing.push_back(pair);
-            pairs.push_back(std::move(pair));
+            reads.push_back({std::move(pair), level, s.columnInt(chainOrderColumn)});
         }
     }
+    std::stable_sort(reads.begin(), reads.end(), [order](const Read& a, const Read& b) {
+        if (order == GoalOrder::LevelThenChain && a.level != b.level) return a.level > b.level;
+        return a.chainOrder < b.chainOrder;
+    });
+    for (const Read& read : reads)
+        if (!read.pair->myGoal) missing.push_back(read.pair);
     if (!missing.empty()) {
         db::Transaction transaction(db::userDatabase());
         for (const auto& pair : missing)
             pair->myGoal = GoalData::getActiveGoal(pair->goalInfo.get());
     }
     GoalDataList list;
-    for (auto& pair : pairs)
-        if (isListed(*pair)) list.push_back(std::move(pair));
+    for (auto& read : reads)
+        if (isListed(*read.pair)) list.push_back(std::move(read.pair));
     return list;
 }
 
@@ -152,7 +173,7 @@ int sameSubject(const GoalDataList& list, const GoalData& pair) {
 }  // namespace
 
 GoalDataList GoalData::loadAllGoals() {
-    return loadListed("ORDER BY goal_order ASC");
+    return loadListed("", GoalOrder::Chain);
 }
 
 GoalDataList GoalData::loadGoalListData() {
@@ -162,8 +183,8 @@ GoalDataList GoalData::loadGoalListData() {
 
 GoalDataList GoalData::loadGoalListData(int level) {
     // The level is the one number pasted into the text; it is an integer, never outside text.
-    GoalDataList loaded = loadListed("where goal_level >=1 and goal_level<=" + std::to_string(level) +
-                                     " ORDER BY goal_level DESC,goal_order ASC");
+    GoalDataList loaded = loadListed("where goal_level >=1 and goal_level<=" + std::to_string(level),
+                                     GoalOrder::LevelThenChain);
     GoalDataList kept;
     for (auto& pair : loaded) {
         const int type = pair->goalInfo->goal_type;
