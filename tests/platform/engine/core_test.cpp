@@ -89,6 +89,28 @@ TEST_F(EngineCore, TimersDueInOneFrameFireInSchedulingOrder) {
     EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+TEST_F(EngineCore, ANodePausedByAnEarlierTimerOfTheFrameMissesItsOwn) {
+    std::vector<std::string> order;
+    auto* first = addNode();
+    auto* paused = addNode();
+    auto* third = addNode();
+    first->schedule(
+        [&](float) {
+            order.push_back("first");
+            paused->pause();
+        },
+        0.5f, "x");
+    paused->schedule([&](float) { order.push_back("paused"); }, 0.5f, "x");
+    third->schedule([&](float) { order.push_back("third"); }, 0.5f, "x");
+    d->advance(0.5);
+    EXPECT_EQ(order, (std::vector<std::string>{"first", "third"}));
+    // Held, not lost: it fires once the node runs again.
+    paused->resume();
+    order.clear();
+    d->advance(0.1);
+    EXPECT_EQ(order, (std::vector<std::string>{"paused"}));
+}
+
 TEST_F(EngineCore, WorkHandedToTheStepEndRunsOnceAfterEveryTimerOfTheFrame) {
     std::vector<std::string> order;
     auto* n = addNode();
