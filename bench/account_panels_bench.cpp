@@ -470,7 +470,8 @@ void BM_MergeLoaders(benchmark::State& state) {
         state, "merge loaders",
         [] {
             MargeManager* merge = MargeManager::sharedManager();
-            merge->dragonChain = DBProduct::loadProductsFromDbWithCatId(3, 1, 200, true);
+            merge->dragonChain =
+                MargeManager::sharedChain(DBProduct::loadProductsFromDbWithCatId(3, 1, 200, true));
             MargeProductData::reloadeMargeProductData();
             MargeProductListData::reloadeMargeProductListData();
         },

@@ -44,7 +44,7 @@ bool MargeManager::init() {
 }
 
 void MargeManager::loadData(float) {
-    dragonChain = DBProduct::loadProductsFromDbWithCatId(kDragonCategory, 1, 200, true);
+    dragonChain = sharedChain(DBProduct::loadProductsFromDbWithCatId(kDragonCategory, 1, 200, true));
     pageList.clear();
     shopList.clear();
     scheduleOnce(
@@ -109,8 +109,13 @@ void MargeManager::loadMargeProductData(int page) {
     MargeProductData::reloadeMargeProductData();
 }
 
-std::unique_ptr<DBProduct> MargeManager::getDBProductForIndex(int level) {
-    if (level >= 0 && level < chainLength()) return std::make_unique<DBProduct>(*dragonChain[level]);
+std::vector<std::shared_ptr<const DBProduct>> MargeManager::sharedChain(
+    std::vector<std::unique_ptr<DBProduct>> products) {
+    return {std::make_move_iterator(products.begin()), std::make_move_iterator(products.end())};
+}
+
+std::shared_ptr<const DBProduct> MargeManager::getDBProductForIndex(int level) {
+    if (level >= 0 && level < chainLength()) return dragonChain[static_cast<size_t>(level)];
     if (warnOnce("level " + std::to_string(level)))
         engine::log("MargeManager: level %d lies outside the chain of %d; it shows product %d", level,
                     chainLength(), kFallbackProductId);

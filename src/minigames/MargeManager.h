@@ -44,8 +44,12 @@ class MargeManager : public HudFeatureNode {
     bool isMargeEnable();
 
     void loadMargeProductData(int page);
-    // A copy of the chain's product of the level, or of product 2808 beyond the chain.
-    std::unique_ptr<DBProduct> getDBProductForIndex(int level);
+    // The chain's product of the level, or product 2808 beyond the chain. Shared with the chain:
+    // the board and the shop show the chain's rows, they do not change them.
+    std::shared_ptr<const DBProduct> getDBProductForIndex(int level);
+    // A list of products as the chain holds them.
+    static std::vector<std::shared_ptr<const DBProduct>> sharedChain(
+        std::vector<std::unique_ptr<DBProduct>> products);
     static int pageIndexForProductIndex(int level);
     void setTotalPage();
     static int getMaxUnlockProductIndex();
@@ -64,7 +68,7 @@ class MargeManager : public HudFeatureNode {
 
     std::string getTypeName() const override { return "MargeManager"; }
 
-    std::vector<std::unique_ptr<DBProduct>> dragonChain;
+    std::vector<std::shared_ptr<const DBProduct>> dragonChain;
     std::vector<std::unique_ptr<MargeProductData>> pageList;
     std::vector<std::unique_ptr<MargeProductListData>> shopList;
     engine::MenuItemSprite* hudButton = nullptr;

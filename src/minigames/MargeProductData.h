@@ -32,7 +32,7 @@ class MargeProductData {
     int state() const;
 
     std::unique_ptr<DBMyMargeProducts> row;
-    std::unique_ptr<DBProduct> product;
+    std::shared_ptr<const DBProduct> product;
 };
 
 class MargeProductListData {
@@ -56,5 +56,5 @@ class MargeProductListData {
     static std::string basePrice(const std::string& text, bool* valid = nullptr);
 
     std::unique_ptr<DBMyMargeProductList> row;
-    std::unique_ptr<DBProduct> product;
+    std::shared_ptr<const DBProduct> product;
 };

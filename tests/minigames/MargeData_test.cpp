@@ -117,9 +117,10 @@ TEST_F(MargeTest, APriceGrowsByItsBaseAmountAndAMalformedTextCostsTenCoins) {
     for (const auto& c : cases) {
         MargeProductListData entry;
         entry.row = DBMyMargeProductList::create();
-        entry.product = std::make_unique<DBProduct>();
-        entry.product->productid = ++id;
-        entry.product->text26 = c.text;
+        auto product = std::make_shared<DBProduct>();
+        product->productid = ++id;
+        product->text26 = c.text;
+        entry.product = product;
         const size_t from = mark();
         std::vector<std::string> costs;
         for (int buy = 0; buy < 3; ++buy) {
