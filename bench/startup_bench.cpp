@@ -2,7 +2,8 @@
 // new player and for players who own 1 000 and 5 000 products, and the rebuild of the owned
 // product lists that follows every buy, place, sell and hatch; each beside its floor:
 // - a player who has played: the same tables read with one plain SELECT each;
-// - a new player: the same two file copies and the same rows written in one transaction;
+// - a new player: the same two file copies and the same tables, rows and indexes written in one
+//   transaction;
 // - the rebuild: the tables it reads, one plain SELECT each, on the game's open connections.
 // The load runs on a worker thread: the CPU figures are the whole process's, beside the wall
 // clock. "compiled" counts the statements the game compiled per run. The ratios, in wall and in
@@ -194,8 +195,9 @@ void StartupLoadFloor(benchmark::State& state) {
     }
 }
 
-// What a first start writes into the player's database: the tables it creates and the rows it
-// adds, read from a finished first start against the shipped copy.
+// What a first start writes into the player's database: the tables and indexes it creates, the
+// rows it adds and the version it records, read from a finished first start against the shipped
+// copy.
 struct FirstStartWrites {
     struct Table {
         std::string create;  // empty when the shipped copy has the table already
@@ -203,6 +205,8 @@ struct FirstStartWrites {
         std::vector<std::vector<std::pair<int, std::string>>> rows;  // column type, value as text
     };
     std::vector<Table> tables;
+    std::vector<std::string> indexes;  // made after the rows, as the start makes them
+    int userVersion = 0;
     std::string asset;
 
     explicit FirstStartWrites(const std::string& folder) {
@@ -245,6 +249,16 @@ struct FirstStartWrites {
             table.insert += ")";
             if (!table.create.empty() || !table.rows.empty()) tables.push_back(std::move(table));
         }
+        sqlite3_prepare_v2(db,
+                           "SELECT sql FROM main.sqlite_master WHERE type='index' AND sql IS NOT NULL AND "
+                           "name NOT IN (SELECT name FROM shipped.sqlite_master)",
+                           -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db, "PRAGMA main.user_version", -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) userVersion = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
         sqlite3_close(db);
     }
 
@@ -270,6 +284,9 @@ struct FirstStartWrites {
             }
             sqlite3_finalize(s);
         }
+        for (const std::string& index : indexes)
+            exec(db, index);
+        exec(db, "PRAGMA user_version=" + std::to_string(userVersion));
         exec(db, "COMMIT");
     }
 };
@@ -280,8 +297,8 @@ std::vector<unsigned char> bytesOf(const std::string& path) {
 }
 
 // The floor of a first start: what it leaves, written once and as durably as the game writes: the
-// two copies of the shipped file, the settings file as the start leaves it, and the same rows in
-// one transaction.
+// two copies of the shipped file, the settings file as the start leaves it, and the same tables,
+// rows, indexes and version in one transaction.
 void StartupLoadNewPlayerFloor(benchmark::State& state) {
     PlayerFolder folder(0);
     const FirstStartWrites writes(folder.path());
@@ -306,6 +323,7 @@ void StartupLoadNewPlayerFloor(benchmark::State& state) {
         sqlite3_close(player);
     }
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["indexes"] = static_cast<double>(writes.indexes.size());
 }
 
 // The rebuild of the owned product lists, on the engine thread after the load.

@@ -228,17 +228,17 @@ bool GameApplication::loadPlayerData() {
     db::ReadTransaction shipped(ReferenceDatabase);
     initUserDefaults();
     Config::sharedManager();
+    // What the start writes after the migrations (a new player's island, the version, the schema,
+    // the rows of new orb kinds) commits once, at the end of the load: one sync for all of it, and
+    // a start killed on the way leaves none of it, so the next start makes the new player again.
+    // A player with nothing to write takes the write lock and gives it back without a sync.
+    db::Transaction writes(UserDatabase);
     DBUserInfo* user = DBUserInfo::sharedManager();
     if (user->uid == 0) {
         engine::log("load: stopped, there is no player row and none could be stored");
         return false;
     }
     engine::log("load: player %d at level %d", user->uid, user->levelid);
-    // A new player's island is stored whole by now. What the start writes after it (the version,
-    // the schema, the rows of new orb kinds) commits once, at the end of the load: one sync for
-    // all of it, and a start killed on the way leaves none of it. A player with nothing to write
-    // takes the write lock and gives it back without a sync.
-    db::Transaction writes(UserDatabase);
     // Only now: a start that stopped before would otherwise skip the migrations the next time.
     storeCurrentVersion();
     updateDBSchema();
