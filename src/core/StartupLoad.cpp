@@ -263,10 +263,11 @@ void GameApplication::finishLoad(bool loaded) {
 }
 
 void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
+    shippedCopyBytes_.clear();
     auto* files = engine::FileUtils::getInstance();
     const std::string folder = files->getWritablePath() + kShippedCopyFolder;
     files->createDirectory(folder);
-    const std::vector<unsigned char> bytes = files->getDataFromFile(kDatabaseName);
+    std::vector<unsigned char> bytes = files->getDataFromFile(kDatabaseName);
     if (bytes.empty()) {
         engine::log("load: the asset package has no \"%s\"; the last copy stays", kDatabaseName);
         return;
@@ -277,6 +278,7 @@ void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
     if (files->getDataFromFile(folder + kDatabaseName) == bytes) {
         engine::log("load: the reference database is as shipped (%zu bytes); the last copy stays",
                     bytes.size());
+        shippedCopyBytes_ = std::move(bytes);
         return;
     }
     // The last good copy is replaced only by one that has proved sound.
@@ -297,6 +299,7 @@ void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
         return;
     }
     engine::log("load: reference database copied (%zu bytes)", bytes.size());
+    shippedCopyBytes_ = std::move(bytes);
 }
 
 void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
@@ -321,8 +324,10 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
         std::filesystem::remove(player + "-journal", ignored);
     }
     if (!pathIsTaken(player) || isEmptyFile(player)) {
-        const std::vector<unsigned char> bytes =
-            ReferenceDatabase ? files->getDataFromFile(shippedCopy) : std::vector<unsigned char>();
+        std::vector<unsigned char> bytes;
+        if (ReferenceDatabase)
+            bytes = shippedCopyBytes_.empty() ? files->getDataFromFile(shippedCopy)
+                                              : std::move(shippedCopyBytes_);
         if (!ReferenceDatabase)
             engine::log("load: the player database is not made from a shipped copy that does not open");
         else if (!bytes.empty() && files->writeDataToFile(bytes, player))
@@ -345,6 +350,8 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
         db::applySettingsJournal(UserDatabase);
     }
     reportUnsaveableData(writable, player, UserDatabase);
+    shippedCopyBytes_.clear();
+    shippedCopyBytes_.shrink_to_fit();
 }
 
 void GameApplication::closeLoadedDatabases() {
