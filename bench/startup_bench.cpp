@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameApplication.h"
@@ -297,12 +299,11 @@ std::vector<unsigned char> bytesOf(const std::string& path) {
 }
 
 // The floor of a first start: what it leaves, written once and as durably as the game writes: the
-// two copies of the shipped file, the settings file as the start leaves it, and the same tables,
-// rows, indexes and version in one transaction.
+// two copies of the shipped file (read once), the settings file as the start leaves it, and the
+// same tables, rows, indexes and version in one transaction.
 void StartupLoadNewPlayerFloor(benchmark::State& state) {
     PlayerFolder folder(0);
     const FirstStartWrites writes(folder.path());
-    const std::vector<unsigned char> shipped = bytesOf(writes.asset);
     const std::vector<unsigned char> settings = bytesOf(folder.path() + "UserDefault.xml");
     size_t rows = 0;
     for (const auto& table : writes.tables)
@@ -311,8 +312,10 @@ void StartupLoadNewPlayerFloor(benchmark::State& state) {
         state.PauseTiming();
         folder.forgetPlayer();
         state.ResumeTiming();
-        // Through the file layer the game writes with, so the copies are as durable as its own.
+        // Through the file layer the game reads and writes with, so the copies are as durable as
+        // its own: the shipped file is read once, as the game reads it, and written twice.
         auto* files = engine::FileUtils::getInstance();
+        const std::vector<unsigned char> shipped = files->getDataFromFile(writes.asset);
         files->createDirectory(folder.path() + "BinaryDatabase/");
         files->writeDataToFile(shipped, folder.path() + "BinaryDatabase/database.sqlite");
         files->writeDataToFile(shipped, folder.path() + "database.sqlite");
@@ -414,6 +417,18 @@ BENCHMARK(ReloadObjects)
     ->UseRealTime();
 
 int main(int argc, char** argv) {
+    // Each path and its floor are timed in turns, repetition by repetition, unless asked otherwise:
+    // timed one block after the other, a change in the machine's load between the blocks moved the
+    // ratios by half their value.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+        }))
+        args.push_back(interleave.data());
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
