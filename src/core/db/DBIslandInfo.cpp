@@ -16,7 +16,6 @@ std::unique_ptr<DBIslandInfo> DBIslandInfo::create(int islandId) {
 }
 
 std::vector<std::unique_ptr<DBIslandInfo>> DBIslandInfo::loadAllIslandInfo() {
-    // One scan in key order: the rows a read per key would give.
-    return db::readAll<DBIslandInfo>(db::referenceDatabase(), "SELECT * FROM island_info", {},
-                                     db::Failure::PrepareQuoted);
+    return db::loadRows<DBIslandInfo>(db::loadIds(db::referenceDatabase(), "SELECT islandid FROM island_info",
+                                                  {}, db::Failure::PrepareQuoted));
 }
