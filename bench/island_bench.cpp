@@ -15,6 +15,7 @@
 
 #include <array>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -430,14 +431,14 @@ void BM_RestoreHabitatsAndDragonsHomeLookupOnly(benchmark::State& state) {
             links[static_cast<size_t>(3 * h + d)] = std::to_string(100000 + h);
     }
     for (auto _ : state) {
+        std::map<int, int> byKey;
+        for (size_t h = 0; h < keys.size(); ++h)
+            byKey.emplace(keys[h], static_cast<int>(h));
         std::vector<int> homes;
         homes.reserve(450);
         for (const std::string& link : links) {
-            const int key = std::atoi(link.c_str());
-            size_t h = 0;
-            while (h < keys.size() && keys[h] != key)
-                ++h;
-            homes.push_back(static_cast<int>(h));
+            const auto found = byKey.find(std::atoi(link.c_str()));
+            homes.push_back(found == byKey.end() ? -1 : found->second);
         }
         benchmark::DoNotOptimize(homes.data());
     }

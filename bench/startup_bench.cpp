@@ -2,7 +2,8 @@
 // new player and for players who own 1 000 and 5 000 products, and the rebuild of the owned
 // product lists that follows every buy, place, sell and hatch; each beside its floor:
 // - a player who has played: the same tables read with one plain SELECT each;
-// - a new player: the same two file copies and the same rows written in one transaction;
+// - a new player: the same two file copies and the same tables, rows and indexes written in one
+//   transaction;
 // - the rebuild: the tables it reads, one plain SELECT each, on the game's open connections.
 // The load runs on a worker thread: the CPU figures are the whole process's, beside the wall
 // clock. "compiled" counts the statements the game compiled per run. The ratios, in wall and in
@@ -10,6 +11,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameApplication.h"
@@ -194,8 +197,9 @@ void StartupLoadFloor(benchmark::State& state) {
     }
 }
 
-// What a first start writes into the player's database: the tables it creates and the rows it
-// adds, read from a finished first start against the shipped copy.
+// What a first start writes into the player's database: the tables and indexes it creates, the
+// rows it adds and the version it records, read from a finished first start against the shipped
+// copy.
 struct FirstStartWrites {
     struct Table {
         std::string create;  // empty when the shipped copy has the table already
@@ -203,6 +207,8 @@ struct FirstStartWrites {
         std::vector<std::vector<std::pair<int, std::string>>> rows;  // column type, value as text
     };
     std::vector<Table> tables;
+    std::vector<std::string> indexes;  // made after the rows, as the start makes them
+    int userVersion = 0;
     std::string asset;
 
     explicit FirstStartWrites(const std::string& folder) {
@@ -245,6 +251,16 @@ struct FirstStartWrites {
             table.insert += ")";
             if (!table.create.empty() || !table.rows.empty()) tables.push_back(std::move(table));
         }
+        sqlite3_prepare_v2(db,
+                           "SELECT sql FROM main.sqlite_master WHERE type='index' AND sql IS NOT NULL AND "
+                           "name NOT IN (SELECT name FROM shipped.sqlite_master)",
+                           -1, &s, nullptr);
+        while (sqlite3_step(s) == SQLITE_ROW)
+            indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
+        sqlite3_finalize(s);
+        sqlite3_prepare_v2(db, "PRAGMA main.user_version", -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW) userVersion = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
         sqlite3_close(db);
     }
 
@@ -270,6 +286,9 @@ struct FirstStartWrites {
             }
             sqlite3_finalize(s);
         }
+        for (const std::string& index : indexes)
+            exec(db, index);
+        exec(db, "PRAGMA user_version=" + std::to_string(userVersion));
         exec(db, "COMMIT");
     }
 };
@@ -280,12 +299,11 @@ std::vector<unsigned char> bytesOf(const std::string& path) {
 }
 
 // The floor of a first start: what it leaves, written once and as durably as the game writes: the
-// two copies of the shipped file, the settings file as the start leaves it, and the same rows in
-// one transaction.
+// two copies of the shipped file (read once), the settings file as the start leaves it, and the
+// same tables, rows, indexes and version in one transaction.
 void StartupLoadNewPlayerFloor(benchmark::State& state) {
     PlayerFolder folder(0);
     const FirstStartWrites writes(folder.path());
-    const std::vector<unsigned char> shipped = bytesOf(writes.asset);
     const std::vector<unsigned char> settings = bytesOf(folder.path() + "UserDefault.xml");
     size_t rows = 0;
     for (const auto& table : writes.tables)
@@ -294,8 +312,10 @@ void StartupLoadNewPlayerFloor(benchmark::State& state) {
         state.PauseTiming();
         folder.forgetPlayer();
         state.ResumeTiming();
-        // Through the file layer the game writes with, so the copies are as durable as its own.
+        // Through the file layer the game reads and writes with, so the copies are as durable as
+        // its own: the shipped file is read once, as the game reads it, and written twice.
         auto* files = engine::FileUtils::getInstance();
+        const std::vector<unsigned char> shipped = files->getDataFromFile(writes.asset);
         files->createDirectory(folder.path() + "BinaryDatabase/");
         files->writeDataToFile(shipped, folder.path() + "BinaryDatabase/database.sqlite");
         files->writeDataToFile(shipped, folder.path() + "database.sqlite");
@@ -306,6 +326,7 @@ void StartupLoadNewPlayerFloor(benchmark::State& state) {
         sqlite3_close(player);
     }
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["indexes"] = static_cast<double>(writes.indexes.size());
 }
 
 // The rebuild of the owned product lists, on the engine thread after the load.
@@ -396,6 +417,18 @@ BENCHMARK(ReloadObjects)
     ->UseRealTime();
 
 int main(int argc, char** argv) {
+    // Each path and its floor are timed in turns, repetition by repetition, unless asked otherwise:
+    // timed one block after the other, a change in the machine's load between the blocks moved the
+    // ratios by half their value.
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    if (std::none_of(args.begin(), args.end(), [](const char* a) {
+            return std::string_view(a).starts_with("--benchmark_enable_random_interleaving");
+        }))
+        args.push_back(interleave.data());
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

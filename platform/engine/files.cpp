@@ -53,9 +53,10 @@ std::string errnoText(int err) {
     return std::error_code(err, std::generic_category()).message();
 }
 
+// A plain stat: the assets are looked up thousands of times while an island is built.
 bool isRegularFile(const std::string& path) {
-    std::error_code ec;
-    return fs::is_regular_file(path, ec);
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 template <class Container>
@@ -147,8 +148,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (filename.empty()) return "";
     if (isAbsolutePath(filename)) return filename;
     if (refused(filename, "file")) return "";
-    for (const auto& dir : getSearchPaths()) {
-        auto candidate = dir + filename;
+    std::lock_guard lock(mutex_);
+    std::string candidate;
+    for (const auto& dir : searchPaths_) {
+        candidate.assign(dir).append(filename);
         if (isRegularFile(candidate)) return candidate;
     }
     return "";

@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 #include <sstream>
+
+#include <sys/stat.h>
 
 #include "engine/files.h"
 #include "engine/log.h"
@@ -33,11 +36,88 @@ SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& json
 
 SkeletonAnimation::~SkeletonAnimation() = default;
 
+// What a skeleton file declares, read once per file and shared by every skeleton made from it: a
+// big island builds hundreds of dragons from a few dozen files. A file changed on disk (a new
+// download, a test rewriting it) is read again.
+struct SkeletonFile {
+    bool valid = false;
+    engine::Rect bounds;  // in skeleton space, before the load scale
+    std::shared_ptr<const std::map<std::string, float>> animations;
+    std::vector<std::string> leftOut;  // animations with no usable duration
+};
+
+namespace {
+struct CachedFile {
+    struct timespec modified {};
+    off_t size = -1;
+    std::shared_ptr<const SkeletonFile> file;
+};
+
+std::shared_ptr<const SkeletonFile> parseSkeletonFile(const std::string& path) {
+    auto parsed = std::make_shared<SkeletonFile>();
+    std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
+    rapidjson::Document doc;
+    doc.Parse(text.c_str(), text.size());
+    if (doc.HasParseError() || !doc.IsObject()) return parsed;
+    parsed->valid = true;
+    if (doc.HasMember("bounds") && doc["bounds"].IsObject()) {
+        const auto& b = doc["bounds"];
+        auto num = [&](const char* k) {
+            return b.HasMember(k) && b[k].IsNumber() ? static_cast<float>(b[k].GetDouble()) : 0.0f;
+        };
+        parsed->bounds = engine::Rect(num("x"), num("y"), num("width"), num("height"));
+    }
+    auto animations = std::make_shared<std::map<std::string, float>>();
+    if (doc.HasMember("animations") && doc["animations"].IsObject()) {
+        const auto& list = doc["animations"];
+        // By index: the reader's iterators compare ambiguously under C++20's rewritten operators.
+        for (rapidjson::SizeType k = 0; k < list.MemberCount(); ++k) {
+            auto it = list.MemberBegin() + k;
+            // A length the frames cannot step through (not a number, endless, or shorter than a
+            // millisecond, which a loop would complete thousands of times a frame) is a bad file.
+            float d = it->value.IsNumber() ? static_cast<float>(it->value.GetDouble()) : -1;
+            if (!std::isfinite(d) || d < SkeletonAnimation::kMinDuration) {
+                parsed->leftOut.emplace_back(it->name.GetString());
+                continue;
+            }
+            (*animations)[it->name.GetString()] = d;
+        }
+    }
+    parsed->animations = std::move(animations);
+    return parsed;
+}
+
+// Null when the file cannot be looked at.
+std::shared_ptr<const SkeletonFile> skeletonFile(const std::string& fullPath) {
+    static std::mutex lock;
+    static std::map<std::string, CachedFile> cache;
+    struct stat info {};
+    if (::stat(fullPath.c_str(), &info) != 0) return nullptr;
+    std::lock_guard<std::mutex> hold(lock);
+    CachedFile& entry = cache[fullPath];
+    if (!entry.file || entry.size != info.st_size || entry.modified.tv_sec != info.st_mtim.tv_sec ||
+        entry.modified.tv_nsec != info.st_mtim.tv_nsec) {
+        entry.file = parseSkeletonFile(fullPath);
+        entry.size = info.st_size;
+        entry.modified = info.st_mtim;
+    }
+    return entry.file;
+}
+
+const std::map<std::string, float>& noAnimations() {
+    static const std::map<std::string, float> none;
+    return none;
+}
+}  // namespace
+
+SkeletonAnimation::SkeletonAnimation() : animations_(&noAnimations()) {}
+
 bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atlasFile, float scale) {
     jsonFile_ = jsonFile;
     atlasFile_ = atlasFile;
     auto* fu = engine::FileUtils::getInstance();
-    bool haveJson = fu->isFileExist(jsonFile);
+    const std::string jsonPath = fu->fullPathForFilename(jsonFile);
+    bool haveJson = !jsonPath.empty();
     bool haveAtlas = fu->isFileExist(atlasFile);
     if (!haveJson) engine::MissingAssets::record(jsonFile);
     if (!haveAtlas) engine::MissingAssets::record(atlasFile);
@@ -45,49 +125,31 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
         missing_ = true;
         return true;
     }
-    std::string text = fu->getStringFromFile(jsonFile);
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) {
+    file_ = skeletonFile(jsonPath);
+    if (!file_ || !file_->valid) {
         engine::log("skeleton: %s is not a skeleton file", jsonFile.c_str());
+        file_ = nullptr;
         missing_ = true;
         return true;
     }
-    if (doc.HasMember("bounds") && doc["bounds"].IsObject()) {
-        const auto& b = doc["bounds"];
-        auto num = [&](const char* k) {
-            return b.HasMember(k) && b[k].IsNumber() ? static_cast<float>(b[k].GetDouble()) : 0.0f;
-        };
-        bounds_ =
-            engine::Rect(num("x") * scale, num("y") * scale, num("width") * scale, num("height") * scale);
-    }
-    if (doc.HasMember("animations") && doc["animations"].IsObject()) {
-        const auto& animations = doc["animations"];
-        // By index: the reader's iterators compare ambiguously under C++20's rewritten operators.
-        for (rapidjson::SizeType k = 0; k < animations.MemberCount(); ++k) {
-            auto it = animations.MemberBegin() + k;
-            // A length the frames cannot step through (not a number, endless, or shorter than a
-            // millisecond, which a loop would complete thousands of times a frame) is a bad file.
-            float d = it->value.IsNumber() ? static_cast<float>(it->value.GetDouble()) : -1;
-            if (!std::isfinite(d) || d < kMinDuration) {
-                engine::log("skeleton: %s: animation '%s' has no usable duration; it is left out",
-                            jsonFile.c_str(), it->name.GetString());
-                continue;
-            }
-            animations_[it->name.GetString()] = d;
-        }
-    }
+    const engine::Rect& b = file_->bounds;
+    bounds_ =
+        engine::Rect(b.origin.x * scale, b.origin.y * scale, b.size.width * scale, b.size.height * scale);
+    for (const std::string& name : file_->leftOut)
+        engine::log("skeleton: %s: animation '%s' has no usable duration; it is left out", jsonFile.c_str(),
+                    name.c_str());
+    animations_ = file_->animations.get();
     return true;
 }
 
 float SkeletonAnimation::getAnimationDuration(const std::string& name) const {
-    auto it = animations_.find(name);
-    return it == animations_.end() ? 0 : it->second;
+    auto it = animations_->find(name);
+    return it == animations_->end() ? 0 : it->second;
 }
 
 std::vector<std::string> SkeletonAnimation::getAnimationNames() const {
     std::vector<std::string> names;
-    for (auto& [n, d] : animations_)
+    for (auto& [n, d] : *animations_)
         names.push_back(n);
     return names;
 }

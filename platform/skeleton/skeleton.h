@@ -37,11 +37,14 @@ struct TrackEntry {
     const std::string& getAnimationName() const { return animation; }
 };
 
+struct SkeletonFile;  // what one skeleton file declares, read once
+
 class SkeletonAnimation : public engine::Node {
   public:
     static constexpr float kMinDuration = 0.001f;
     static SkeletonAnimation* createWithJsonFile(const std::string& jsonFile, const std::string& atlasFile,
                                                  float scale = 1);
+    SkeletonAnimation();
     bool init(const std::string& jsonFile, const std::string& atlasFile, float scale);
     ~SkeletonAnimation() override;
 
@@ -69,7 +72,7 @@ class SkeletonAnimation : public engine::Node {
     // For tests: complete what plays on `track` now, as if its time were up.
     void completeNow(int track = 0);
 
-    bool hasAnimation(const std::string& name) const { return animations_.count(name) > 0; }
+    bool hasAnimation(const std::string& name) const { return animations_->count(name) > 0; }
     float getAnimationDuration(const std::string& name) const;
     std::vector<std::string> getAnimationNames() const;
     bool isMissing() const { return missing_; }
@@ -96,7 +99,9 @@ class SkeletonAnimation : public engine::Node {
     TrackEntry* currentIf(int track, uint64_t serial);
 
     std::string jsonFile_, atlasFile_;
-    std::map<std::string, float> animations_;
+    // The file's animations, shared by every skeleton made from it (held alive by file_).
+    std::shared_ptr<const SkeletonFile> file_;
+    const std::map<std::string, float>* animations_;
     engine::Rect bounds_;
     bool missing_ = false;
     float timeScale_ = 1;

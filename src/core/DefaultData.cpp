@@ -38,6 +38,11 @@ constexpr int kOpenIsland = 1;
 constexpr int64_t kFirstIncomeAge = 6000;
 constexpr int kUsablePowersAtStart = 2;
 
+constexpr char kInsertObstacle[] =
+    "INSERT INTO my_product (productid,seedid,my_level,createat,collect_time_stamp,tileposx,tileposy,"
+    "prd_view,is_rotate,time_stamp,my_product_id,level_time_stamp,ext1,ext2,ext3,ext4,ext5,ext6,ext7,ext8,"
+    "ext9) VALUES(?,0,0,0,0,?,?,0,0,0,'0',0,'0','0','0','0','0','0','0','0','0')";
+
 struct DefaultTiles {
     DefaultTile firstHabitat;
     DefaultTile secondHabitat;
@@ -197,14 +202,21 @@ void GameApplication::addDefaultObject() {
 
 void GameApplication::addDefaultOuterDecor() {
     db::Transaction transaction(UserDatabase);
+    // A hundred rows that differ only in their product and tile: one compiled insert, and only
+    // those three bound again for each. The other columns hold what a new row with zero texts
+    // stores; obstacles keep level 0 as it is, not as a level factor.
+    db::Statement insert(UserDatabase, kInsertObstacle);
+    if (!insert.prepared()) {
+        db::printFailure(db::Failure::PreparePlain, UserDatabase);
+        return;
+    }
     for (const DefaultTile& obstacle : defaultObstaclesForVariant(appVariant)) {
-        // Obstacles keep level 0 as it is, not as a level factor.
-        DBMyProduct row;
-        setTextsToZero(row);
-        row.productid = obstacle.productId;
-        row.tileposx = obstacle.tileX;
-        row.tileposy = obstacle.tileY;
-        row.insertIntoDatabase();
+        insert.reset();
+        insert.bind(1, obstacle.productId);
+        insert.bind(2, obstacle.tileX);
+        insert.bind(3, obstacle.tileY);
+        db::Transaction::beforeWrite(UserDatabase);
+        if (!insert.stepDone()) db::printFailure(db::Failure::InsertPlain, UserDatabase);
     }
 }
 

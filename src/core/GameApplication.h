@@ -278,6 +278,9 @@ class GameApplication : public engine::Application {
     // The handles this object opened itself, closed with it.
     sqlite3* openedUserDatabase_ = nullptr;
     sqlite3* openedReferenceDatabase_ = nullptr;
+    // The bytes of the shipped copy when its refresh knows them (it wrote them or found them in
+    // place); a first start makes the player's database from them instead of reading the file again.
+    std::vector<unsigned char> shippedCopyBytes_;
     // What the row layer reads of these lists, installed for the life of the load's data.
     std::unique_ptr<OwnedLists> listsView_;
 };

@@ -228,17 +228,17 @@ bool GameApplication::loadPlayerData() {
     db::ReadTransaction shipped(ReferenceDatabase);
     initUserDefaults();
     Config::sharedManager();
+    // What the start writes after the migrations (a new player's island, the version, the schema,
+    // the rows of new orb kinds) commits once, at the end of the load: one sync for all of it, and
+    // a start killed on the way leaves none of it, so the next start makes the new player again.
+    // A player with nothing to write takes the write lock and gives it back without a sync.
+    db::Transaction writes(UserDatabase);
     DBUserInfo* user = DBUserInfo::sharedManager();
     if (user->uid == 0) {
         engine::log("load: stopped, there is no player row and none could be stored");
         return false;
     }
     engine::log("load: player %d at level %d", user->uid, user->levelid);
-    // A new player's island is stored whole by now. What the start writes after it (the version,
-    // the schema, the rows of new orb kinds) commits once, at the end of the load: one sync for
-    // all of it, and a start killed on the way leaves none of it. A player with nothing to write
-    // takes the write lock and gives it back without a sync.
-    db::Transaction writes(UserDatabase);
     // Only now: a start that stopped before would otherwise skip the migrations the next time.
     storeCurrentVersion();
     updateDBSchema();
@@ -263,10 +263,11 @@ void GameApplication::finishLoad(bool loaded) {
 }
 
 void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
+    shippedCopyBytes_.clear();
     auto* files = engine::FileUtils::getInstance();
     const std::string folder = files->getWritablePath() + kShippedCopyFolder;
     files->createDirectory(folder);
-    const std::vector<unsigned char> bytes = files->getDataFromFile(kDatabaseName);
+    std::vector<unsigned char> bytes = files->getDataFromFile(kDatabaseName);
     if (bytes.empty()) {
         engine::log("load: the asset package has no \"%s\"; the last copy stays", kDatabaseName);
         return;
@@ -277,6 +278,7 @@ void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
     if (files->getDataFromFile(folder + kDatabaseName) == bytes) {
         engine::log("load: the reference database is as shipped (%zu bytes); the last copy stays",
                     bytes.size());
+        shippedCopyBytes_ = std::move(bytes);
         return;
     }
     // The last good copy is replaced only by one that has proved sound.
@@ -297,6 +299,7 @@ void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
         return;
     }
     engine::log("load: reference database copied (%zu bytes)", bytes.size());
+    shippedCopyBytes_ = std::move(bytes);
 }
 
 void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
@@ -321,8 +324,10 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
         std::filesystem::remove(player + "-journal", ignored);
     }
     if (!pathIsTaken(player) || isEmptyFile(player)) {
-        const std::vector<unsigned char> bytes =
-            ReferenceDatabase ? files->getDataFromFile(shippedCopy) : std::vector<unsigned char>();
+        std::vector<unsigned char> bytes;
+        if (ReferenceDatabase)
+            bytes = shippedCopyBytes_.empty() ? files->getDataFromFile(shippedCopy)
+                                              : std::move(shippedCopyBytes_);
         if (!ReferenceDatabase)
             engine::log("load: the player database is not made from a shipped copy that does not open");
         else if (!bytes.empty() && files->writeDataToFile(bytes, player))
@@ -345,6 +350,8 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
         db::applySettingsJournal(UserDatabase);
     }
     reportUnsaveableData(writable, player, UserDatabase);
+    shippedCopyBytes_.clear();
+    shippedCopyBytes_.shrink_to_fit();
 }
 
 void GameApplication::closeLoadedDatabases() {

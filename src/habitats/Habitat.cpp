@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <map>
 #include <string>
 
 #include "battle/DBMyFighter.h"
@@ -15,6 +16,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -54,6 +56,11 @@ void Habitat::createAll(engine::Node* layer) {
     GameApplication* a = app();
     if (!a || !layer) return;
     DragonPlacement::installIslandHooks();
+    // Hundreds of objects read the same few rows: one snapshot of each database, and each
+    // category's main category read once.
+    db::ReadTransaction reference(db::referenceDatabase());
+    db::ReadTransaction player(db::userDatabase());
+    DBCategories::MainCategoryMemo categories;
     for (size_t i = 0; i < a->habitatProducts.size(); ++i) {
         Habitat* habitat = create(static_cast<int>(i));
         if (!habitat) {
@@ -64,6 +71,11 @@ void Habitat::createAll(engine::Node* layer) {
         habitat->setObjectZOrder();
     }
     // Then the dragons, each into the first habitat whose key its row names.
+    std::map<int, Habitat*> homes;
+    for (Objects* object : a->habitatObjects) {
+        auto* habitat = dynamic_cast<Habitat*>(object);
+        if (habitat && habitat->owned()) homes.emplace(habitat->owned()->my_productid, habitat);
+    }
     for (size_t d = 0; d < a->dragonProductInfos.size(); ++d) {
         ProductHabitat* dragon = ProductHabitat::create(static_cast<int>(d));
         if (!dragon) {
@@ -72,14 +84,8 @@ void Habitat::createAll(engine::Node* layer) {
         }
         dragon->setVisible(false);
         const int key = std::atoi(a->dragonProducts[d]->my_product_id.c_str());
-        Habitat* home = nullptr;
-        for (Objects* object : a->habitatObjects) {
-            auto* habitat = dynamic_cast<Habitat*>(object);
-            if (habitat && habitat->owned() && habitat->owned()->my_productid == key) {
-                home = habitat;
-                break;
-            }
-        }
+        const auto found = homes.find(key);
+        Habitat* home = found == homes.end() ? nullptr : found->second;
         if (home) {
             home->addProHabitatObjectAtIndex(static_cast<int>(d));
         } else {

@@ -3,6 +3,7 @@
 // own database is older still sees the categories of the current version.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,19 @@ class DBCategories {
     static std::vector<std::unique_ptr<DBCategories>> allSubCategoryListForCategoryId(int categoryId);
     // The main category above a category (itself for a main category, 0 for an unknown id).
     static int getMainCategory(int categoryId);
+    // While one is alive, getMainCategory on this thread answers each id from its first read:
+    // for building a whole island at once from a catalogue that does not change meanwhile.
+    class MainCategoryMemo {
+      public:
+        MainCategoryMemo();
+        ~MainCategoryMemo();
+        MainCategoryMemo(const MainCategoryMemo&) = delete;
+        MainCategoryMemo& operator=(const MainCategoryMemo&) = delete;
+
+      private:
+        std::map<int, int> known_;
+        bool owner_ = false;
+    };
 
     int categoryid = 0;
     std::string name;

@@ -46,8 +46,9 @@ std::shared_ptr<DBLevel> DBLevel::sharedLevelWithId(int levelId) {
 std::vector<std::unique_ptr<DBLevel>> DBLevel::loadAllLevelInfo() {
     // The level list of the shipped copy, refreshed at every start, so that a player whose own
     // database is older still reaches the levels of the current version.
-    return db::loadRows<DBLevel>(db::loadIds(db::referenceDatabase(), "SELECT levelid FROM levels", {},
-                                             db::Failure::PrepareQuotedNoBreak));
+    // One scan in key order: the rows a read per key would give.
+    return db::readAll<DBLevel>(db::referenceDatabase(), "SELECT * FROM levels", {},
+                                db::Failure::PrepareQuotedNoBreak);
 }
 
 int DBLevel::levelIdForExperience(int experience) {

@@ -78,23 +78,39 @@ const std::vector<std::shared_ptr<DBProduct>>& DBProduct::getAllProductInfo() {
     auto& rows = catalogue();
     if (!rows.empty()) return rows;
     sqlite3* database = db::referenceDatabase();
-    std::vector<int> ids =
-        db::loadIds(database, "SELECT productid FROM products", {}, db::Failure::PrepareQuoted);
-    if (ids.empty()) return rows;
-    // One read per id as always, but through one prepared statement: the catalogue is the largest
-    // table the game reads at start-up.
-    db::Statement read(database, kSelectProduct);
-    if (!read.prepared()) db::printFailure(db::Failure::PrepareQuoted, database);
-    rows.reserve(ids.size());
-    for (int id : ids) {
+    // The whole table in one scan: the table has no index on its id, so a read by id scanned it
+    // once per row. Each row still reads as a read by its id found it, the first row of that id; a
+    // row whose id is no integer is read by the number it holds, as before.
+    db::Statement scan(database, "SELECT *, typeof(productid)='integer' FROM products");
+    if (!scan.prepared()) {
+        db::printFailure(db::Failure::PrepareQuoted, database);
+        return rows;
+    }
+    std::unordered_map<int, size_t> first;
+    std::vector<std::pair<size_t, int>> byNumber;  // row, the number its id reads as
+    while (scan.stepRow()) {
         auto row = std::make_shared<DBProduct>();
-        read.reset();
-        read.bind(1, id);
-        if (read.stepRow())
-            db::readRow(*row, read);
-        else
-            db::setMissingRow(*row);
+        const int id = scan.columnInt(0);
+        if (scan.columnInt(scan.columnCount() - 1) == 0) {
+            byNumber.emplace_back(rows.size(), id);
+        } else if (auto [at, fresh] = first.try_emplace(id, rows.size()); fresh) {
+            db::readRow(*row, scan);
+        } else {
+            *row = *rows[at->second];
+        }
         rows.push_back(std::move(row));
+    }
+    if (!byNumber.empty()) {
+        db::Statement read(database, kSelectProduct);
+        if (!read.prepared()) db::printFailure(db::Failure::PrepareQuoted, database);
+        for (const auto& [index, id] : byNumber) {
+            read.reset();
+            read.bind(1, id);
+            if (read.stepRow())
+                db::readRow(*rows[index], read);
+            else
+                db::setMissingRow(*rows[index]);
+        }
     }
     auto& index = catalogueIndex();
     index.clear();

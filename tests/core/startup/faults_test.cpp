@@ -186,18 +186,14 @@ class KilledFirstStartTest : public StartupTest, public ::testing::WithParamInte
 TEST_P(KilledFirstStartTest, NextStartHasExactlyOneWholeIsland) {
     const int killAt = GetParam();
     runKilledChild(killAt);
-    // The default island is written as one: the kill leaves all of it or nothing. Its 122 product
-    // rows come first; the special buildings are written after it.
-    if (killAt <= 122) {
-        for (const char* table : {"users", "my_product", "my_island", "my_fighter", "my_human"})
-            EXPECT_EQ(number(std::string("SELECT count(*) FROM ") + table), 0) << table;
-    } else {
-        expectWholeIsland(0);
-    }
+    // The whole first start commits as one: its 122 rows of the default island come first, the
+    // special buildings after them, and a kill at any of them leaves none.
+    for (const char* table : {"users", "my_product", "my_island", "my_fighter", "my_human"})
+        EXPECT_EQ(number(std::string("SELECT count(*) FROM ") + table), 0) << table << " at " << killAt;
     ASSERT_EQ(start(1), true);
     expectWholeIsland(3);
     EXPECT_EQ(number("SELECT count(*) FROM my_product"), 125);
 }
 
-INSTANTIATE_TEST_SUITE_P(KillPoints, KilledFirstStartTest, ::testing::Values(1, 60, 122, 123),
+INSTANTIATE_TEST_SUITE_P(KillPoints, KilledFirstStartTest, ::testing::Values(1, 60, 122, 123, 125),
                          [](const auto& info) { return "AtInsert" + std::to_string(info.param); });

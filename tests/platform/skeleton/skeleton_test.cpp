@@ -117,6 +117,35 @@ TEST_F(Skeletons, BoundingBoxIsScaledAndFollowsTheNode) {
     EXPECT_EQ(s->getBoundingBox(), Rect(75, 10, 50, 60));
 }
 
+// A file is read once for all the skeletons made from it, each at its own scale, and read again
+// once it changes on disk; a broken file stays refused for every skeleton.
+TEST_F(Skeletons, SkeletonsOfOneFileShareItUntilItChanges) {
+    auto* half = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 0.5f);
+    auto* whole = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    EXPECT_EQ(half->getSkeletonBounds(), Rect(-25, 0, 50, 60));
+    EXPECT_EQ(whole->getSkeletonBounds(), Rect(-50, 0, 100, 120));
+    EXPECT_EQ(whole->getAnimationNames(), (std::vector<std::string>{"idle", "walk"}));
+
+    std::ofstream(dir + "dragon.json", std::ios::trunc)
+        << R"({"bounds": {"x": 0, "y": 0, "width": 10, "height": 10}, "animations": {"fly": 2.0, "idle": 0}})";
+    auto* changed = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    EXPECT_EQ(changed->getSkeletonBounds(), Rect(0, 0, 10, 10));
+    EXPECT_EQ(changed->getAnimationNames(), (std::vector<std::string>{"fly"}));
+    EXPECT_EQ(whole->getAnimationNames(), (std::vector<std::string>{"idle", "walk"})) << "made before";
+    Log::clear();
+    SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    EXPECT_TRUE(Log::contains("animation 'idle' has no usable duration")) << "told for every skeleton";
+
+    std::ofstream(dir + "dragon.json", std::ios::trunc) << "{not json";
+    for (int i = 0; i < 2; ++i) {
+        Log::clear();
+        auto* broken = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+        EXPECT_TRUE(broken->isMissing());
+        EXPECT_TRUE(broken->getAnimationNames().empty());
+        EXPECT_TRUE(Log::contains("dragon.json is not a skeleton file"));
+    }
+}
+
 TEST_F(Skeletons, PausedActorDoesNotAdvanceAndCleanupStopsIt) {
     auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
     scene->addChild(s);
