@@ -1,5 +1,9 @@
 #include "engine/application.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/call_record.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -12,9 +16,24 @@ GLContextAttrs gAttrs;
 std::string gLanguage = "en";
 std::string gVersion = "1.2.59";
 std::vector<std::string> gURLs;
+
+// Every panel frees what it built when it closes, and the next one builds as much again. The
+// allocator's defaults hand freed memory back to the system at once and take fresh mappings for
+// big blocks, so each opening of a big account's panel paid for faulting its memory in again.
+// Kept instead: up to 64 MB of freed memory, blocks under 32 MB from the heap.
+bool keepFreedMemory() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+#endif
+    return true;
+}
 }  // namespace
 
 Application::Application() {
+    static const bool tuned = keepFreedMemory();
+    (void)tuned;
     gApp = this;
 }
 
