@@ -42,11 +42,28 @@ Action* animation(int i) {
     }
 }
 
-void EngineFrameActionsOnly(benchmark::State& state) {
+// A director started again on an empty scene.
+Scene* freshScene() {
     Director* director = Director::getInstance();
     director->reset();
     Scene* scene = Scene::create();
     director->runWithScene(scene);
+    return scene;
+}
+
+// `count` empty nodes on the scene, each handed to `each`.
+template <class Each>
+void addNodes(Scene* scene, int count, Each&& each) {
+    for (int i = 0; i < count; ++i) {
+        Node* n = Node::create();
+        scene->addChild(n);
+        each(n);
+    }
+}
+
+void EngineFrameActionsOnly(benchmark::State& state) {
+    Director* director = Director::getInstance();
+    Scene* scene = freshScene();
     Node* group = nullptr;
     int animated = 0;
     for (int i = 0; i < kNodes; ++i) {
@@ -72,16 +89,10 @@ BENCHMARK(EngineFrameActionsOnly)->Unit(benchmark::kMicrosecond);
 
 void EngineFrameIdleTimers(benchmark::State& state) {
     Director* director = Director::getInstance();
-    director->reset();
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
+    Scene* scene = freshScene();
     const int timers = static_cast<int>(state.range(0));
     long fired = 0;
-    for (int i = 0; i < timers; ++i) {
-        Node* n = Node::create();
-        scene->addChild(n);
-        n->schedule([&fired](float) { ++fired; }, 1.0f, "tick");
-    }
+    addNodes(scene, timers, [&fired](Node* n) { n->schedule([&fired](float) { ++fired; }, 1.0f, "tick"); });
     director->runFrame();
     for (auto _ : state)
         director->runFrame();
@@ -100,15 +111,9 @@ EventListenerTouchOneByOne* listenOn(Node* n) {
 
 void EnginePanelInAndOut(benchmark::State& state) {
     Director* director = Director::getInstance();
-    director->reset();
-    Scene* scene = Scene::create();
-    director->runWithScene(scene);
+    Scene* scene = freshScene();
     const int listeners = static_cast<int>(state.range(0));
-    for (int i = 0; i < listeners; ++i) {
-        Node* n = Node::create();
-        scene->addChild(n);
-        listenOn(n);
-    }
+    addNodes(scene, listeners, listenOn);
     director->runFrame();
     for (auto _ : state) {
         Node* panel = Node::create();

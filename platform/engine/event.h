@@ -138,6 +138,7 @@ class EventDispatcher {
     // The node's own listeners, or with `recursive` those of its whole subtree, in order of
     // registration.
     std::vector<EventListener*> listenersOf(const Node* node, bool recursive) const;
+    void setPausedForTarget(Node* node, bool recursive, bool paused);
     void compact();
     // Retained, in order of registration; a removed one leaves a hole (nullptr) until the list
     // is compacted, so a removal does not search the list.

@@ -106,26 +106,23 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
         removeEventListener(l);
 }
 
-void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused) {
     if (!node) return;
     if (!recursive) {
         for (auto* l : node->eventListeners_)
-            l->paused_ = true;
+            l->paused_ = paused;
         return;
     }
     for (auto* l : listenersOf(node, true))
-        l->paused_ = true;
+        l->paused_ = paused;
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    setPausedForTarget(node, recursive, true);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-    if (!node) return;
-    if (!recursive) {
-        for (auto* l : node->eventListeners_)
-            l->paused_ = false;
-        return;
-    }
-    for (auto* l : listenersOf(node, true))
-        l->paused_ = false;
+    setPausedForTarget(node, recursive, false);
 }
 
 void EventDispatcher::removeAllEventListeners() {

@@ -95,6 +95,15 @@ class ChallengeSceneTest : public HudTest {
         auto* label = node<engine::Label>(root, name);
         return label ? label->getString() : "<none>";
     }
+    // The tap closes `panel` and lays one egg of `product` in the nursery.
+    template <class Tap>
+    void expectTapLaysAnEgg(Tap&& tap, const char* panel, int product) {
+        const size_t eggs = app()->eggProducts.size();
+        ASSERT_TRUE(tap());
+        EXPECT_EQ(hud()->getChildByName(panel), nullptr);
+        ASSERT_EQ(app()->eggProducts.size(), eggs + 1);
+        EXPECT_EQ(app()->eggProducts.back()->productid, product);
+    }
     static void press(engine::Node* item) {
         auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
         ASSERT_NE(menuItem, nullptr);
@@ -571,11 +580,7 @@ TEST_F(ChallengeSceneTest, AOneTaskSetCountsItsVideosOnItsOwnTaskThenGivesItsDra
     EXPECT_EQ(number("SELECT ext3 FROM challenge_unit WHERE unit_id=90711"), 5) << "the first set untouched";
 
     // The next tap gives the set's dragon as an egg into the nursery.
-    const size_t eggs = app()->eggProducts.size();
-    ASSERT_TRUE(tapSet());
-    EXPECT_EQ(hud()->getChildByName("Challenge4"), nullptr);
-    ASSERT_EQ(app()->eggProducts.size(), eggs + 1);
-    EXPECT_EQ(app()->eggProducts.back()->productid, 3002);
+    expectTapLaysAnEgg(tapSet, "Challenge4", 3002);
 }
 
 TEST_F(ChallengeSceneTest, ATaskPanelsGoTakesThePlayerToTheTasksPlaceAndItsCloseReturnsToTheSets) {
@@ -649,11 +654,7 @@ TEST_F(ChallengeSceneTest, SkippingTheLastOpenTaskShowsTheCollectButtonAtOnce) {
     EXPECT_TRUE(tasks->findDescendant("lblTaskCollect")->isVisible());
     EXPECT_EQ(text(tasks, "lblTaskCollect"), "Free");
 
-    const size_t eggs = app()->eggProducts.size();
-    ASSERT_TRUE(run->tapNode("btnTaskCollect"));
-    EXPECT_EQ(hud()->getChildByName("Challenge4UnitPanel"), nullptr);
-    ASSERT_EQ(app()->eggProducts.size(), eggs + 1);
-    EXPECT_EQ(app()->eggProducts.back()->productid, 3002);
+    expectTapLaysAnEgg([&] { return run->tapNode("btnTaskCollect"); }, "Challenge4UnitPanel", 3002);
 }
 
 TEST_F(ChallengeSceneTest, TheEnergyBarOffersAVideoBelowAFullStockWhoseRewardFillsIt) {
@@ -729,11 +730,7 @@ TEST_F(ChallengeSceneTest, ThePathsRewardViewOffersItsDragonOnceEveryBattleIsWon
     ASSERT_NE(free, nullptr);
     EXPECT_EQ(free->getParent()->getPosition(), engine::Vec2(win.width / 2, win.height / 2 - 100 * s));
     EXPECT_EQ(text(free, "lblChallengeFree"), "Free");
-    const size_t eggs = app()->eggProducts.size();
-    ASSERT_TRUE(run->tapNode("btnChallengeFree"));
-    EXPECT_EQ(hud()->getChildByName("Challenge2"), nullptr);
-    ASSERT_EQ(app()->eggProducts.size(), eggs + 1);
-    EXPECT_EQ(app()->eggProducts.back()->productid, 3002);
+    expectTapLaysAnEgg([&] { return run->tapNode("btnChallengeFree"); }, "Challenge2", 3002);
 }
 
 TEST_F(ChallengeSceneTest, WithEveryNurseryFullThePathsDragonGoesToTheInventoryWhenThePlayerAgrees) {

@@ -335,6 +335,15 @@ class LayoutTest : public HabitatStoryTest,
     std::set<engine::Node*> baseline_;
 };
 
+// A router panel opened, let settle, and one of its buttons tapped.
+Steps routerThenTap(int id, std::string name) {
+    return [id, name](LayoutTest& t) {
+        t.router(id);
+        t.settle(0.3);
+        t.tapNamed(name);
+    };
+}
+
 const Group kHud{
     "Hud",
     Player::NewPlayer,
@@ -426,30 +435,10 @@ const Group kRouter{
         {"small purchase offer", "InAppSmallPanel", [](LayoutTest& t) { t.router(603); }},
         {"timed pack offer", "InAppPack2", [](LayoutTest& t) { t.router(604); }},
         {"dragon book", "DragonBookPanel", [](LayoutTest& t) { t.router(701); }},
-        {"dragon book, compact sets", "DragonBookPanel",
-         [](LayoutTest& t) {
-             t.router(701);
-             t.settle(0.3);
-             t.tapNamed("bookTab-1");
-         }},
-        {"dragon book, owned dragons", "DragonBookPanel",
-         [](LayoutTest& t) {
-             t.router(701);
-             t.settle(0.3);
-             t.tapNamed("bookTab-2");
-         }},
-        {"dragon book, every dragon", "DragonBookPanel",
-         [](LayoutTest& t) {
-             t.router(701);
-             t.settle(0.3);
-             t.tapNamed("bookTab-3");
-         }},
-        {"orb list of the portal's first region", "OrbPanel",
-         [](LayoutTest& t) {
-             t.router(302);
-             t.settle(0.3);
-             t.tapNamed("imgPortalSlot-0");
-         }},
+        {"dragon book, compact sets", "DragonBookPanel", routerThenTap(701, "bookTab-1")},
+        {"dragon book, owned dragons", "DragonBookPanel", routerThenTap(701, "bookTab-2")},
+        {"dragon book, every dragon", "DragonBookPanel", routerThenTap(701, "bookTab-3")},
+        {"orb list of the portal's first region", "OrbPanel", routerThenTap(302, "imgPortalSlot-0")},
         // The strip opens inside the orb panel, which the player still faces.
         {"orb gathering strip", "OrbPanel",
          [](LayoutTest& t) {

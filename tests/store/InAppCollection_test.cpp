@@ -3,12 +3,9 @@
 // when the game dies on the way.
 #include "store/InAppCollection.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "StoreFixture.h"
 #include "core/db/DBResources.h"
+#include "core/db/KilledWrite.h"
 #include "engine/label.h"
 
 namespace {
@@ -144,24 +141,8 @@ TEST_F(Chest, AFreeProductTheIslandCannotTakeYetWaitsInTheChest) {
 
 TEST_F(Chest, AProcessKilledAfterTheFirstCreditLeavesTheChestWholeAndItPaysOnceLater) {
     park("2,100;1,25000;3,2500", true, false);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        sqlite3* own = nullptr;
-        if (sqlite3_open((folder + "/user.sqlite").c_str(), &own) != SQLITE_OK) _exit(2);
-        app->UserDatabase = own;
-        sqlite3_update_hook(
-            own,
-            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
-                if (operation == SQLITE_UPDATE && std::string(table) == "resources") raise(SIGKILL);
-            },
-            nullptr);
-        InAppCollection::create()->collectCallBack(nullptr);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "resources",
+                                       [] { InAppCollection::create()->collectCallBack(nullptr); }));
 
     restart();
     EXPECT_EQ(stored(2), 0);

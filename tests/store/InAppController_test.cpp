@@ -2,13 +2,10 @@
 // that very purchase comes back, however often, from wherever and whenever it comes.
 #include "store/InAppController.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "StoreFixture.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/KilledWrite.h"
 #include "engine/node.h"
 
 namespace {
@@ -123,27 +120,9 @@ TEST_F(Flow, StartingSavesThePendingIdAndAsksTheStore) {
 
 TEST_F(Flow, AProcessKilledInsideACreditingLeavesNoneOfItAndTheReportPaysOnceLater) {
     start(kGems199);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        sqlite3* own = nullptr;
-        if (sqlite3_open((folder + "/user.sqlite").c_str(), &own) != SQLITE_OK) _exit(2);
-        app->UserDatabase = own;
-        // Killed at the second credit of the doubled reward.
-        static int updates = 0;
-        sqlite3_update_hook(
-            own,
-            [](void*, int operation, const char*, const char* table, sqlite3_int64) {
-                if (operation == SQLITE_UPDATE && std::string(table) == "resources" && ++updates == 2)
-                    raise(SIGKILL);
-            },
-            nullptr);
-        success(kGems199, "t1");
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    // Killed at the second credit of the doubled reward.
+    ASSERT_TRUE(db_test::killedAtWrite(
+        SQLITE_UPDATE, "resources", [this] { success(kGems199, "t1"); }, 2));
 
     restart();
     EXPECT_EQ(stored(2), 0);

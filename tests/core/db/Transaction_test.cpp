@@ -8,6 +8,7 @@
 
 #include "DbFixture.h"
 #include "core/db/DBMyProduct.h"
+#include "core/db/KilledWrite.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/StepSettings.h"
 #include "engine/log.h"
@@ -326,30 +327,13 @@ TEST_F(StepSettingsTest, ACommitThatFailsLosesTheActionAndItsKeys) {
 // The child commits, but its settings store cannot be written (its folder is gone) and it is
 // killed as it empties the journal: as a process killed between the commit and the store.
 TEST_F(StepSettingsTest, AJournalLeftByAKillIsAppliedOnceAtTheNextStart) {
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        sqlite3* own = nullptr;
-        if (sqlite3_open((folder + "/user.sqlite").c_str(), &own) != SQLITE_OK) _exit(2);
-        app->UserDatabase = own;
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_DELETE, "settings_journal", [this] {
         store()->setFilePath(folder + "/gone/UserDefault.xml");
-        sqlite3_update_hook(
-            own,
-            [](void*, int kind, const char*, const char* table, sqlite3_int64) {
-                if (kind == SQLITE_DELETE && std::string(table) == "settings_journal") raise(SIGKILL);
-            },
-            nullptr);
-        {
-            db::Transaction transaction(own);
-            db::StepSettings::setIntegerForKey("paid", 5);
-            DBMyProduct row;
-            row.insertIntoDatabase();
-        }
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+        db::Transaction transaction(app->UserDatabase);
+        db::StepSettings::setIntegerForKey("paid", 5);
+        DBMyProduct row;
+        row.insertIntoDatabase();
+    }));
     EXPECT_EQ(owned(), 1);
     EXPECT_EQ(storedCoins(), -1);
     EXPECT_EQ(journalRows(), 1);
