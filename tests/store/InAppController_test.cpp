@@ -122,7 +122,7 @@ TEST_F(Flow, AProcessKilledInsideACreditingLeavesNoneOfItAndTheReportPaysOnceLat
     start(kGems199);
     // Killed at the second credit of the doubled reward.
     ASSERT_TRUE(db_test::killedAtWrite(
-        SQLITE_UPDATE, "resources", [this] { success(kGems199, "t1"); }, 2));
+        SQLITE_UPDATE, "resources", [] { success(kGems199, "t1"); }, 2));
 
     restart();
     EXPECT_EQ(stored(2), 0);
