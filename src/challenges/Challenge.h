@@ -112,6 +112,14 @@ class Challenge : public Objects, public AlertViewDelegate {
     // Completes a component of the challenge at that place of the running list, and the
     // challenge itself with its last one.
     static void updateChallengeStatus(int listIndex, int componentIndex, int ignored);
+    // The writes of updateChallengeStatus alone, for a step that stores them with what it pays:
+    // true when the whole challenge is completed, and the caller rebuilds the running set
+    // (restoreAllChallenge) once the step is stored.
+    static bool storeChallengeStatus(int listIndex, int componentIndex);
+    // After a step that was not stored: every running challenge's rows, and the currencies, read
+    // back in place from the player's database (a row that cannot be read keeps what memory has),
+    // so panels that point at them show what is stored.
+    static void reloadStoredRows();
     // 1 in progress, 2 all units done, 3 completed, 4 locked.
     int getComponentStatus(int componentIndex) const;
     // The component the player works on, or -1.

@@ -9,9 +9,12 @@
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
+#include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
@@ -386,11 +389,26 @@ void Challenge1::itemCallBack(engine::Ref* sender) {
     if (!currency) return;
     const std::string price = "2," + std::to_string(currency->bucks_value);
     if (!DBResources::isResourcesAvailable(price, true)) return;
-    DBResources::addResource(2, -currency->bucks_value);
+    // The gems, the unit of currency and a unit it completes are one step.
+    bool done = false;
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        DBResources::addResource(2, -currency->bucks_value);
+        currency->amount += 1;
+        currency->updateDatabase(currency->challenge_resources_id);
+        done = completeWhenCollected(unit);
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("Challenge1: the unit bought for %d gems was not stored", currency->bucks_value);
+        Challenge::reloadStoredRows();
+        db::reloadAfterLostStep();
+        updateScoreBar();
+        return;
+    }
     updateScoreBar();
-    currency->amount += 1;
-    currency->updateDatabase(currency->challenge_resources_id);
-    const bool done = completeWhenCollected(unit);
     engine::MenuItemSprite* button = unitButtons[k];
     if (auto* amount = dynamic_cast<engine::Label*>(button->getChildByName("lblResource")))
         amount->setString(amountText(unit));

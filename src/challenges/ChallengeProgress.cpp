@@ -202,12 +202,19 @@ void Challenge::setComponentActive() {
 }
 
 void Challenge::updateChallengeStatus(int listIndex, int componentIndex, int) {
+    if (!storeChallengeStatus(listIndex, componentIndex)) return;
+    // The rebuild removes this object; nothing of it is touched afterwards.
+    restoreAllChallenge();
+    if (GameApplication* app = GameApplication::sharedApplication()) app->selectedObjectIds.clear();
+}
+
+bool Challenge::storeChallengeStatus(int listIndex, int componentIndex) {
     GameApplication* app = GameApplication::sharedApplication();
-    if (!app || listIndex < 0 || static_cast<size_t>(listIndex) >= app->challengeObjects.size()) return;
+    if (!app || listIndex < 0 || static_cast<size_t>(listIndex) >= app->challengeObjects.size()) return false;
     Challenge* self = app->challengeObjects[static_cast<size_t>(listIndex)];
     if (!self || !self->challenge || componentIndex < 0 ||
         static_cast<size_t>(componentIndex) >= self->components.size())
-        return;
+        return false;
     bool complete = true;
     if (self->challengeType == 3) {
         for (int index : self->getUnitIndexForComponent(componentIndex))
@@ -223,12 +230,35 @@ void Challenge::updateChallengeStatus(int listIndex, int componentIndex, int) {
         self->setComponentActive();
     }
     for (const auto& component : self->components)
-        if (component->component_status != 1) return;
+        if (component->component_status != 1) return false;
     self->challenge->challenge_status = 1;
     self->challenge->updateDatabase(self->challenge->challengeid);
-    // The rebuild removes this object; nothing of it is touched afterwards.
-    restoreAllChallenge();
-    app->selectedObjectIds.clear();
+    return true;
+}
+
+void Challenge::reloadStoredRows() {
+    GameApplication* app = GameApplication::sharedApplication();
+    if (!app) return;
+    for (Challenge* self : app->challengeObjects) {
+        if (!self) continue;
+        if (self->challenge) {
+            DBChallenge stored(self->challenge->challengeid);
+            if (stored.challengeid == self->challenge->challengeid) *self->challenge = stored;
+        }
+        for (const auto& component : self->components) {
+            DBChallengeComponent stored(component->challenge_component_id);
+            if (stored.challenge_component_id == component->challenge_component_id) *component = stored;
+        }
+        for (const auto& unit : self->units) {
+            DBChallengeUnit stored(unit->unit_id);
+            if (stored.unit_id == unit->unit_id) *unit = stored;
+        }
+    }
+    for (const auto& currency : app->challengeResourceList) {
+        if (!currency) continue;
+        DBChallengeResources stored(currency->challenge_resources_id);
+        if (stored.challenge_resources_id == currency->challenge_resources_id) *currency = stored;
+    }
 }
 
 int Challenge::getComponentStatus(int componentIndex) const {

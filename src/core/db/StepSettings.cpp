@@ -60,6 +60,9 @@ void StepSettings::setStringForKey(const std::string& key, const std::string& va
 void StepSettings::deleteValueForKey(const std::string& key) {
     if (!journal(key, "delete", std::monostate{})) store().deleteValueForKey(key);
 }
+void StepSettings::flushUnlessKept(const std::string& key) {
+    if (!pending(key)) store().flush();
+}
 
 bool StepSettings::getBoolForKey(const std::string& key, bool defaultValue) {
     const auto write = pending(key);

@@ -21,6 +21,9 @@ class StepSettings {
     static void setDoubleForKey(const std::string& key, double value);
     static void setStringForKey(const std::string& key, const std::string& value);
     static void deleteValueForKey(const std::string& key);
+    // Writes the settings store to its file when `key` went to the store at once; a key kept with
+    // an open action is written by its commit.
+    static void flushUnlessKept(const std::string& key);
 
     static bool getBoolForKey(const std::string& key, bool defaultValue = false);
     static int getIntegerForKey(const std::string& key, int defaultValue = 0);
