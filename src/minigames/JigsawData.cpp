@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "core/db/DBProduct.h"
+#include "core/db/StepSettings.h"
 #include "engine/log.h"
-#include "engine/settings.h"
 
 namespace {
 
@@ -177,11 +177,13 @@ std::string JigsawData::getUserDefaultKey() const {
 }
 
 std::string JigsawData::getSingleJigsawData() const {
-    return engine::UserDefault::getInstance()->getStringForKey(getUserDefaultKey(), "-1");
+    return db::StepSettings::getStringForKey(getUserDefaultKey(), "-1");
 }
 
 void JigsawData::setSingleJigsawData(const std::string& text) const {
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setStringForKey(getUserDefaultKey(), text);
-    settings->flush();
+    // Inside a step (a key spent on a piece, a puzzle completed by its dragon) the text is stored
+    // with the step; otherwise at once.
+    const std::string key = getUserDefaultKey();
+    db::StepSettings::setStringForKey(key, text);
+    db::StepSettings::flushUnlessKept(key);
 }

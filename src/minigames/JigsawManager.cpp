@@ -2,9 +2,9 @@
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/StepSettings.h"
 #include "engine/log.h"
 #include "engine/menu.h"
-#include "engine/settings.h"
 #include "minigames/JigsawPanel.h"
 #include "ui/StorePanel.h"
 #include "ui/UiHooks.h"
@@ -45,7 +45,7 @@ void JigsawManager::loadData() {
 
 void JigsawManager::loadKeyData() {
     if (getNumberOfJigsawKey() != 0) return;
-    const int64_t since = engine::UserDefault::getInstance()->getIntegerForKey(kKeysTimeKey, 0);
+    const int64_t since = getKeysTime();
     if (GameApplication::getTime() - since >= kKeySeconds + 1) setNumberOfJigsawKey(1);
 }
 
@@ -113,13 +113,29 @@ void JigsawManager::setCurrentIndex() {
 }
 
 int JigsawManager::getNumberOfJigsawKey() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kKeysKey, kDefaultKeys);
+    return db::StepSettings::getIntegerForKey(kKeysKey, kDefaultKeys);
 }
 
 void JigsawManager::setNumberOfJigsawKey(int keys) {
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kKeysKey, keys);
-    settings->flush();
+    // A spend or a purchase of keys stores them with its step; a key back from the clock at once.
+    db::StepSettings::setIntegerForKey(kKeysKey, keys);
+    db::StepSettings::flushUnlessKept(kKeysKey);
+}
+
+void JigsawManager::setKeysTime(int64_t when) {
+    // The store keeps ints; device-clock seconds fit one until 2038.
+    db::StepSettings::setIntegerForKey(kKeysTimeKey, static_cast<int>(when));
+    db::StepSettings::flushUnlessKept(kKeysTimeKey);
+}
+
+int64_t JigsawManager::getKeysTime() {
+    return db::StepSettings::getIntegerForKey(kKeysTimeKey, 0);
+}
+
+void JigsawManager::reloadPuzzles() {
+    for (const auto& data : puzzles)
+        if (data) data->loadData();
+    setCurrentIndex();
 }
 
 JigsawData* JigsawManager::puzzle(int index) const {

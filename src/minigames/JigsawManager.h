@@ -14,6 +14,7 @@
 //   nothing while a tutorial goal is pending.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -41,9 +42,15 @@ class JigsawManager : public HudFeatureNode {
     void loadStartUpPanel();
     void loadJigsawPanel();
     void setCurrentIndex();
+    // The keys and "TagJigsawKeysTime": inside a step they are kept with it (see
+    // core/db/StepSettings.h), outside one written at once; reads see the open step's own writes.
     static int getNumberOfJigsawKey();
     static void setNumberOfJigsawKey(int keys);
+    static int64_t getKeysTime();
+    static void setKeysTime(int64_t when);
     void completeSingleJigsaw(int index);
+    // After a step that was not stored: every puzzle read back from the settings store.
+    void reloadPuzzles();
     bool isAllCompleted() const;
     void loadKeyData();
 

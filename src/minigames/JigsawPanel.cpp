@@ -5,12 +5,14 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/LostStep.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
 #include "engine/menu.h"
-#include "engine/settings.h"
 #include "engine/sprite.h"
 #include "island/GameHud.h"
 #include "island/StartUpPanel.h"
@@ -20,7 +22,6 @@
 
 namespace {
 
-const char* const kKeysTimeKey = "TagJigsawKeysTime";
 // A video or a gem claim puts the key time two hours back, so the next free key is due at once
 // once those keys are spent.
 constexpr int kClaimTimeBack = 7200;
@@ -32,12 +33,6 @@ constexpr float kShapeFullHeight = 209;
 
 std::string jigsawImage(const std::string& file) {
     return GlobalConstants::MiniGameJigsawPath + file;
-}
-
-void setKeysTime(int64_t when) {
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kKeysTimeKey, static_cast<int>(when));
-    settings->flush();
 }
 
 engine::Size scaledSize(const engine::Node* node) {
@@ -305,7 +300,7 @@ void JigsawPanel::updateKeys() {
                 return;
             }
             watchAdsNode->setVisible(true);
-            const int64_t since = engine::UserDefault::getInstance()->getIntegerForKey(kKeysTimeKey, 0);
+            const int64_t since = JigsawManager::getKeysTime();
             const int64_t left = since + JigsawManager::kKeySeconds - GameApplication::getTime();
             if (left > 0) {
                 secondsLeft = static_cast<int>(left);
@@ -380,16 +375,28 @@ void JigsawPanel::itemsClaimCallBack(engine::Ref* sender) {
 
 void JigsawPanel::loadUnlockPiece() {
     if (!puzzle || selectedPiece < 0 || selectedPiece >= static_cast<int>(covers.size())) return;
+    // The piece, the key it spends and the clock of the next free key are one step.
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        puzzle->updateJigsawPieces(selectedPiece);
+        JigsawManager::setNumberOfJigsawKey(keys - 1);
+        if (keys - 1 == 0) JigsawManager::setKeysTime(GameApplication::getTime());
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("JigsawPanel: piece %d and its key were not stored", selectedPiece);
+        JigsawManager::sharedManager()->reloadPuzzles();
+        keys = JigsawManager::getNumberOfJigsawKey();
+        updateKeys();
+        ready = true;
+        return;
+    }
     covers[static_cast<size_t>(selectedPiece)]->setVisible(false);
     glows[static_cast<size_t>(selectedPiece)]->setVisible(false);
-    // The piece is stored before the key is spent.
-    puzzle->updateJigsawPieces(selectedPiece);
     keys -= 1;
-    JigsawManager::setNumberOfJigsawKey(keys);
-    if (keys == 0) {
-        setKeysTime(GameApplication::getTime());
-        secondsLeft = JigsawManager::kKeySeconds;
-    }
+    if (keys == 0) secondsLeft = JigsawManager::kKeySeconds;
     updateKeys();
     if (puzzle->isRunning()) {
         ready = true;
@@ -424,20 +431,32 @@ void JigsawPanel::watchAdsCallBack(engine::Ref*) {
 }
 
 void JigsawPanel::provideContentForViewAdd(std::string) {
-    keys = 2;
-    JigsawManager::setNumberOfJigsawKey(keys);
-    setKeysTime(GameApplication::getTime() - kClaimTimeBack);
-    unschedule("updateTimeLeft");
-    updateKeys();
+    claimKeys(2, 0);
 }
 
 void JigsawPanel::getBucksCallBack(engine::Ref*) {
     if (!DBResources::isResourcesAvailable(kGemCost, true)) return;
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("gaeJigsaw_BucksClaim", "0", "0", 1);
-    DBResources::addResource(2, -20);
-    keys = 3;
-    JigsawManager::setNumberOfJigsawKey(keys);
-    setKeysTime(GameApplication::getTime() - kClaimTimeBack);
+    claimKeys(3, 20);
+}
+
+void JigsawPanel::claimKeys(int count, int gems) {
+    // The gems, the keys and their clock are one step.
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        if (gems > 0) DBResources::addResource(2, -gems);
+        JigsawManager::setNumberOfJigsawKey(count);
+        JigsawManager::setKeysTime(GameApplication::getTime() - kClaimTimeBack);
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("JigsawPanel: the %d keys were not stored", count);
+        db::reloadAfterLostStep();
+        return;
+    }
+    keys = count;
     unschedule("updateTimeLeft");
     updateKeys();
 }

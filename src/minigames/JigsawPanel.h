@@ -117,4 +117,6 @@ class JigsawPanel : public StorePanel,
   private:
     static bool isVideoAvailable();
     void showVideo();
+    // Sets the keys to `count` for `gems` (none for a video) with the clock two hours back.
+    void claimKeys(int count, int gems);
 };
