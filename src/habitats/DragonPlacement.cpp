@@ -70,8 +70,11 @@ void DragonPlacement::installIslandHooks() {
             if (newEgg) nursery->newEggPending = true;
         }
     };
+    hooks.deleteEggFromNursery = [nurseryAt](int nurseryIndex) {
+        if (Nursery* nursery = nurseryAt(nurseryIndex)) nursery->deleteHatchedEgg();
+    };
     hooks.removeProductFromNursery = [nurseryAt](int nurseryIndex) {
-        if (Nursery* nursery = nurseryAt(nurseryIndex)) nursery->removeProductFromNursery();
+        if (Nursery* nursery = nurseryAt(nurseryIndex)) nursery->showEggRemoved();
     };
     hooks.resetAllPossibleNursery = [] { Nursery::resetAllPossibleNursery(); };
     hooks.addDragonToHabitat = [](int habitatIndex, int dragonIndex) {

@@ -474,14 +474,32 @@ void Nursery::sellCallBack() {
 }
 
 void Nursery::removeProductFromNursery() {
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase());
+        stored = deleteHatchedEgg();
+        transaction.commit();
+        stored = stored && !transaction.lost();
+    }
+    if (stored)
+        showEggRemoved();
+    else
+        Challenge::reloadStoredRows();
+}
+
+bool Nursery::deleteHatchedEgg() {
+    const DBMyProduct* egg = eggAt(placeEggPosition);
+    if (!app() || !egg) return false;
+    DBMyProduct::deleteProduct(egg->my_productid);
+    Challenge::addRewardValueIndex(6, nullptr, engine::Vec2(0, 0), 1);
+    return true;
+}
+
+void Nursery::showEggRemoved() {
     GameApplication* a = app();
     const DBMyProduct* egg = eggAt(placeEggPosition);
     if (!a || !egg) return;
     const int slot = getSlotIndex(egg);
-    {
-        db::Transaction transaction(db::userDatabase());
-        DBMyProduct::deleteProduct(egg->my_productid);
-    }
     a->reloadObjects();
     for (Objects* object : a->nurseryObjects)
         if (auto* nursery = dynamic_cast<Nursery*>(object)) nursery->reloadProductObject();
@@ -491,7 +509,6 @@ void Nursery::removeProductFromNursery() {
         picture = nullptr;
     }
     placeEggPosition = -1;
-    Challenge::addRewardValueIndex(6, nullptr, engine::Vec2(0, 0), 1);
 }
 
 // ---- finishing a hatch at once

@@ -60,7 +60,14 @@ class Nursery : public Objects,
     void activeProductCallBack(int slot);
     void placeCallBack();
     void sellCallBack();
+    // The hatched egg at the placing position given up: deleteHatchedEgg in a step of its own,
+    // then showEggRemoved.
     void removeProductFromNursery();
+    // Deletes the hatched egg's row and counts the hatch for the challenges, inside the caller's
+    // step (the one that places its dragon); false when there is no such egg.
+    bool deleteHatchedEgg();
+    // Once its row is gone: the lists read again and the egg's picture removed.
+    void showEggRemoved();
     void hatchInstantCallback(int position);
     void instantHatchFinish();
     void instantHatchAds();

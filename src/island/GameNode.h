@@ -105,7 +105,8 @@ class GameNode : public engine::Layer,
     // Ends every placing: the ghost goes, the island returns to state 1, and each grant that
     // started it is settled once (its flag is cleared after).
     void resetMove();
-    // Inside the step that stores a granted object: what the grant settles is recorded with it.
+    // Inside the step that stores a granted object: what the grant settles is recorded with it
+    // (today's offer taken, a challenge's component and a puzzle completed by their dragon).
     void recordGrantInStep();
     // A hatched dragon tapped into a habitat, an egg ended on a nursery: the three steps at once.
     void createProductHabitat();
@@ -214,4 +215,7 @@ class GameNode : public engine::Layer,
     int64_t backgroundTime_ = 0;
     // The key of the row the current createObject wrote; 0 before it wrote one.
     int newRowId_ = 0;
+    // The challenge whose dragon was stored is over: its running set is rebuilt once resetMove
+    // settles the grant.
+    bool challengeCompleted_ = false;
 };

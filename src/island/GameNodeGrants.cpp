@@ -74,7 +74,7 @@ void GameNode::createObjectSentToInventory() {
         return;
     }
     {
-        db::Transaction transaction(a->UserDatabase);
+        db::Transaction transaction(a->UserDatabase, db::Transaction::Kind::AllOrNothing);
         createObjectResource();
         createObjectDatabase();
         recordGrantInStep();

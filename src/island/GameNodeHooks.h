@@ -28,7 +28,10 @@ struct GameNodeHooks {
     // The nursery at `nurseryIndex` takes the egg at `eggIndex` of the egg lists; `newEgg` marks it
     // as a new egg.
     std::function<void(int nurseryIndex, int eggIndex, bool newEgg)> addEggToNursery;
-    // The nursery at that index gives up its hatched dragon.
+    // Inside the step that stores a dragon placed from the nursery at that index: the nursery's
+    // hatched egg leaves the player's database with it.
+    std::function<void(int nurseryIndex)> deleteEggFromNursery;
+    // Once that step is stored: the nursery at that index shows its hatched dragon gone.
     std::function<void(int nurseryIndex)> removeProductFromNursery;
     // Every nursery drops its highlight.
     std::function<void()> resetAllPossibleNursery;

@@ -14,6 +14,7 @@
 #include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
+#include "core/db/LostStep.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -314,17 +315,35 @@ void GameNode::createObject() {
                 static_cast<size_t>(inventoryIndex) < app->inventoryProducts.size()
             ? app->inventoryProducts[static_cast<size_t>(inventoryIndex)]
             : nullptr;
+    GameNodeHooks& hooks = GameNodeHooks::shared();
+    // A hatched dragon placed from a nursery: the nursery's index, else -1.
+    const int fromNursery =
+        cat == 3 && state != 10 && state != 14 && !app->movingDragon.empty() ? app->movingDragon.front() : -1;
+    bool lost = false;
     {
-        // Rows, fighter, breeding, charge, experience, the hut's worker and the item leaving the
-        // inventory: all of it or none of it.
-        db::Transaction transaction(app->UserDatabase);
+        // Rows, fighter, breeding, charge, experience, the hut's worker, the item leaving the
+        // inventory and the egg leaving the nursery: all of it or none of it, so that the egg of a
+        // placed dragon can never give it twice.
+        db::Transaction transaction(app->UserDatabase, db::Transaction::Kind::AllOrNothing);
         createObjectDatabase();
         createObjectResource();
         if (product->categoryid == 403 && isOtherObject(cat)) createBuilder();
         if (item) DBMyProduct::deleteProduct(item->my_productid);
+        if (fromNursery >= 0 && newRowId_ != 0 && hooks.deleteEggFromNursery)
+            hooks.deleteEggFromNursery(fromNursery);
         recordGrantInStep();
         transaction.commit();
-        if (transaction.lost()) newRowId_ = 0;
+        lost = transaction.lost();
+    }
+    if (lost) {
+        // Nothing of it is stored: the lists, the amounts and the player are read back, and
+        // nothing is shown or reported.
+        newRowId_ = 0;
+        engine::log("GameNode: product %d was not stored", product->productid);
+        app->reloadObjects();
+        Challenge::reloadStoredRows();
+        db::reloadAfterLostStep();
+        return;
     }
 
     const std::string id = std::to_string(product->productid);
@@ -341,7 +360,6 @@ void GameNode::createObject() {
     }
     Goal::checkGoalCompletion(placingGoalType(cat, state), id, 1);
 
-    GameNodeHooks& hooks = GameNodeHooks::shared();
     if (cat != 3) {
         const int index = lastIndexOf(*app, cat);
         Objects* object = nullptr;
@@ -373,9 +391,8 @@ void GameNode::createObject() {
                     engine::log("GameNode: nursery %d shows its new egg from the next start", selected);
             }
         } else {
-            const int nursery = app->movingDragon.empty() ? -1 : app->movingDragon.front();
             const int lastDragon = static_cast<int>(app->dragonProducts.size()) - 1;
-            if (hooks.removeProductFromNursery) hooks.removeProductFromNursery(nursery);
+            if (hooks.removeProductFromNursery) hooks.removeProductFromNursery(fromNursery);
             if (hooks.addDragonToHabitat)
                 hooks.addDragonToHabitat(selected, lastDragon);
             else
@@ -400,9 +417,14 @@ void GameNode::dropGrant() {
 }
 
 void GameNode::recordGrantInStep() {
-    if (newRowId_ == 0 || !(todaysOfferPending || todaysOfferFreePending)) return;
+    if (newRowId_ == 0) return;
     GameNodeHooks& hooks = GameNodeHooks::shared();
-    if (hooks.recordTodaysOffer) hooks.recordTodaysOffer();
+    if ((todaysOfferPending || todaysOfferFreePending) && hooks.recordTodaysOffer) hooks.recordTodaysOffer();
+    // A component or a puzzle settled apart from its dragon would offer the dragon again, or keep
+    // it from being given.
+    if (challengePending)
+        challengeCompleted_ = Challenge::storeChallengeStatus(challengeIndex, challengeComponentIndex);
+    if (jigsawPending) JigsawManager::sharedManager()->completeSingleJigsaw(jigsawId);
 }
 
 void GameNode::resetMove() {
@@ -439,8 +461,17 @@ void GameNode::resetMove() {
     }
     if (challengePending) {
         challengePending = false;
-        Challenge::updateChallengeStatus(challengeIndex, challengeComponentIndex, challengeExtra);
+        // The component's status went with the dragon's step (recordGrantInStep); a step that was
+        // not stored leaves memory as the tables are.
+        if (!stored) {
+            Challenge::reloadStoredRows();
+        } else if (challengeCompleted_) {
+            // The rebuild removes the challenge's object; nothing of it is touched afterwards.
+            Challenge::restoreAllChallenge();
+            if (app) app->selectedObjectIds.clear();
+        }
     }
+    challengeCompleted_ = false;
     if (adsPackChestPending) {
         adsPackChestPending = false;
         if (const AdsPackChestUnit* unit = AdsPackChestUnit::getAdsPackChestUnit(adsPackChestId)) {
@@ -451,7 +482,8 @@ void GameNode::resetMove() {
     }
     if (jigsawPending) {
         jigsawPending = false;
-        JigsawManager::sharedManager()->completeSingleJigsaw(jigsawId);
+        // Completed in the dragon's step; without it the puzzles show what the store holds.
+        if (!stored) JigsawManager::sharedManager()->reloadPuzzles();
     }
     breedPending = false;
     fromInventory = false;
