@@ -2,9 +2,12 @@
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
+#include "engine/log.h"
 #include "engine/menu.h"
-#include "engine/settings.h"
 #include "island/Objects.h"
 #include "ui/AlertView.h"
 #include "ui/StorePanel.h"
@@ -22,25 +25,25 @@ std::string amountText(int amount) {
 
 }  // namespace
 
+// Inside a step (a video's point, a battle's spend) the keys are kept with it; otherwise they are
+// written at once.
 int CampaignEnergy::getEnergyAmount() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kAmountKey, 0);
+    return db::StepSettings::getIntegerForKey(kAmountKey, 0);
 }
 
 void CampaignEnergy::setEnergyAmount(int amount) {
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kAmountKey, amount);
-    settings->flush();
+    db::StepSettings::setIntegerForKey(kAmountKey, amount);
+    db::StepSettings::flushUnlessKept(kAmountKey);
 }
 
 int64_t CampaignEnergy::getEnergyTime() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kTimeKey, 0);
+    return db::StepSettings::getIntegerForKey(kTimeKey, 0);
 }
 
 void CampaignEnergy::setEnergyTime(int64_t time) {
     // The store keeps ints; device-clock seconds fit one until 2038.
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kTimeKey, static_cast<int>(time));
-    settings->flush();
+    db::StepSettings::setIntegerForKey(kTimeKey, static_cast<int>(time));
+    db::StepSettings::flushUnlessKept(kTimeKey);
 }
 
 std::string CampaignEnergy::clockText(int seconds) const {
@@ -125,8 +128,19 @@ void CampaignEnergy::updateEnergyTime(float) {
 
 void CampaignEnergy::addSingleEnergy() {
     const int amount = getEnergyAmount();
-    setEnergyTime(GameApplication::getTime());
-    setEnergyAmount(amount + 1);
+    // The point and the refill clock it restarts are one step.
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        setEnergyTime(GameApplication::getTime());
+        setEnergyAmount(amount + 1);
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("CampaignEnergy: the energy point was not stored");
+        return;
+    }
     energyElapsed = kRefillSeconds;
     if (energyLabel) energyLabel->setString(amountText(amount + 1));
     if (amount >= kMaxEnergy - 1) {

@@ -10,11 +10,13 @@
 #include "challenges/ChallengePanelParts.h"
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
-#include "engine/settings.h"
 #include "engine/sprite.h"
 #include "habitats/Nursery.h"
 #include "island/GameHud.h"
@@ -49,24 +51,24 @@ Challenge2* Challenge2::create(Challenge* challenge) {
     return engine::createWith<Challenge2>(challenge);
 }
 
+// Inside a step (a video's point, a battle's spend) the keys are kept with it; otherwise they are
+// written at once.
 int Challenge2::getEnergyAmount() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kAmountKey, 0);
+    return db::StepSettings::getIntegerForKey(kAmountKey, 0);
 }
 
 void Challenge2::setEnergyAmount(int amount) {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kAmountKey, amount);
-    settings->flush();
+    db::StepSettings::setIntegerForKey(kAmountKey, amount);
+    db::StepSettings::flushUnlessKept(kAmountKey);
 }
 
 int Challenge2::getEnergyTime() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kTimeKey, 0);
+    return db::StepSettings::getIntegerForKey(kTimeKey, 0);
 }
 
 void Challenge2::setEnergyTime(int time) {
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kTimeKey, time);
-    settings->flush();
+    db::StepSettings::setIntegerForKey(kTimeKey, time);
+    db::StepSettings::flushUnlessKept(kTimeKey);
 }
 
 bool Challenge2::init(Challenge* owner) {
@@ -260,8 +262,19 @@ void Challenge2::updateEnergyTime(float) {
 void Challenge2::addSingleEnergy() {
     const int old = getEnergyAmount();
     const int count = old + 1;
-    setEnergyTime(now());
-    setEnergyAmount(count);
+    // The point and the refill clock it restarts are one step.
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        setEnergyTime(now());
+        setEnergyAmount(count);
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("Challenge2: the energy point was not stored");
+        return;
+    }
     if (energyLabel) energyLabel->setString(std::to_string(count) + "/" + std::to_string(kMaxEnergy));
     refillSeconds = kRefillSeconds;
     if (old >= 3) {
