@@ -347,8 +347,9 @@ void MargeGamePlay::setCollidWithOthers(MargeProduct* item) {
     const int newLevel = getNextProductIndex(level);
     const engine::Vec2 at = item->getPosition();
     engine::log("Marge: merge level %d into %d", level, newLevel);
-    // Both removals, the new row and a first-reached level's open state are stored together.
-    db::Transaction transaction(db::userDatabase());
+    // Both removals, the new row and a first-reached level's open state, the level and its
+    // popup's gems owed are stored together.
+    db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     item->retain();
     other->retain();
     item->removeMargeProduct();

@@ -1,7 +1,14 @@
 #include "minigames/MargeManager.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/settings.h"
@@ -16,6 +23,7 @@ namespace {
 const char* const kMaxUnlockKey = "KeyMaxUnlockProductIndex";
 const char* const kLastTimePlayKey = "MargeLastTimePlay";
 const char* const kShowButtonKey = "isShowMargeButton";
+const char* const kUnlockGemsOwedKey = "MargeUnlockGemsOwed";
 const int kDragonCategory = 3;
 
 engine::UserDefault* settings() {
@@ -38,6 +46,7 @@ MargeManager* MargeManager::create() {
 bool MargeManager::init() {
     if (!Node::init()) return false;
     setName("MargeManager");
+    payUnlockGemsOwed();
     loadHudButton();
     scheduleOnce([this](float dt) { loadData(dt); }, 0.05f, "loadData");
     return true;
@@ -131,19 +140,49 @@ void MargeManager::setTotalPage() {
 }
 
 int MargeManager::getMaxUnlockProductIndex() {
-    return settings()->getIntegerForKey(kMaxUnlockKey, 1);
+    return db::StepSettings::getIntegerForKey(kMaxUnlockKey, 1);
 }
 
 void MargeManager::updateMaxUnlockProductIndex() {
-    settings()->setIntegerForKey(kMaxUnlockKey, getMaxUnlockProductIndex() + 1);
-    settings()->flush();
-    setTotalPage();
+    setMaxUnlockProductIndex(getMaxUnlockProductIndex() + 1);
 }
 
 void MargeManager::setMaxUnlockProductIndex(int level) {
-    settings()->setIntegerForKey(kMaxUnlockKey, level);
-    settings()->flush();
+    // Inside a step (a merge, a box of a new level) the level is kept with its rows.
+    db::StepSettings::setIntegerForKey(kMaxUnlockKey, level);
+    db::StepSettings::flushUnlessKept(kMaxUnlockKey);
     setTotalPage();
+}
+
+int MargeManager::getUnlockGemsOwed() {
+    return std::max(db::StepSettings::getIntegerForKey(kUnlockGemsOwedKey, 0), 0);
+}
+
+void MargeManager::addUnlockGemsOwed(int gems) {
+    const int64_t owed = static_cast<int64_t>(getUnlockGemsOwed()) + gems;
+    const int value = static_cast<int>(std::clamp<int64_t>(owed, 0, std::numeric_limits<int>::max()));
+    if (value == 0)
+        db::StepSettings::deleteValueForKey(kUnlockGemsOwedKey);
+    else
+        db::StepSettings::setIntegerForKey(kUnlockGemsOwedKey, value);
+    db::StepSettings::flushUnlessKept(kUnlockGemsOwedKey);
+}
+
+void MargeManager::payUnlockGemsOwed() {
+    const int owed = getUnlockGemsOwed();
+    if (owed == 0) return;
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        DBResources::addResource(2, owed);
+        addUnlockGemsOwed(-owed);
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (stored)
+        engine::log("MargeManager: %d gems of a new level's popup that closed with the game paid", owed);
+    else
+        engine::log("MargeManager: the %d gems of a new level's popup were not stored; they wait", owed);
 }
 
 bool MargeManager::isFirstTimeProduct(int level) {

@@ -6,6 +6,9 @@
 // Rules it keeps:
 // - "KeyMaxUnlockProductIndex" is the highest level reached (1 at first: levels 0 and 1 count as
 //   reached); the pages are that level / 10 + 1.
+// - A new level owes its popup's gems from the step that stores it ("MargeUnlockGemsOwed"): the
+//   popup's claim pays them and clears the debt in one step; a debt left by a game that ended
+//   under the popup is paid when the manager is made at the next start.
 // - A level outside the chain shows the catalogue's product 2808, named in the log once per level.
 // - The button does nothing while a tutorial goal is pending.
 // - The data load runs 0.05 s after the manager is made and fills the lists 0.01 s later.
@@ -55,6 +58,11 @@ class MargeManager : public HudFeatureNode {
     static int getMaxUnlockProductIndex();
     void updateMaxUnlockProductIndex();
     void setMaxUnlockProductIndex(int level);
+    // The gems the new levels' popups owe (never below 0); a change is kept with an open step.
+    static int getUnlockGemsOwed();
+    static void addUnlockGemsOwed(int gems);
+    // Pays what a game that ended under a popup left owed, with the debt cleared in the same step.
+    void payUnlockGemsOwed();
     static bool isFirstTimeProduct(int level);
     static void startLastTimePlay();
     void lastTimePlay(float dt);

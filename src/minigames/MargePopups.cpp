@@ -5,6 +5,9 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/LostStep.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -377,12 +380,28 @@ void MargeUnlockProduct::provideContentForViewAdd(std::string) {
 void MargeUnlockProduct::claim() {
     // One claim per popup: the close button and a late video reward cannot both pay.
     if (claimedReward) return;
+    const int gems = reward * multiplier;
+    const int before = DBResources::amountOfResource(2);
+    // The gems and the debt the new level left are one step: a popup is paid here or at the next
+    // start, never both.
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        DBResources::addResource(2, gems);
+        MargeManager::addUnlockGemsOwed(-reward);
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("MargeUnlockProduct: the %d gems were not stored", gems);
+        db::reloadAfterLostStep();
+        return;
+    }
     claimedReward = true;
     if (crossButton) crossButton->setVisible(false);
     if (videoButton) videoButton->setVisible(false);
-    targetGems = DBResources::amountOfResource(2) + reward * multiplier;
+    targetGems = before + gems;
     actionCoinFlow();
-    DBResources::addResource(2, reward * multiplier);
 }
 
 void MargeUnlockProduct::actionCoinFlow() {

@@ -80,8 +80,14 @@ bool MargeProduct::init(int itemIndex, engine::Vec2 arrival) {
 
     MargeProductData* entry = data();
     if (entry && MargeManager::isFirstTimeProduct(entry->row->product_index)) {
-        saveState(DBMyMargeProducts::kOpen);
-        MargeManager::sharedManager()->updateMaxUnlockProductIndex();
+        {
+            // The open state, the new level and the gems its popup owes are one step (joined with
+            // the merge that made the item, when it did).
+            db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+            saveState(DBMyMargeProducts::kOpen);
+            MargeManager::sharedManager()->updateMaxUnlockProductIndex();
+            MargeManager::addUnlockGemsOwed(MargeUnlockProduct::kReward);
+        }
         loadUnlockProduct();
     }
     if (arrival != kShownWithPage && arrival != kDropsIn) saveState(DBMyMargeProducts::kOpen);
