@@ -14,6 +14,8 @@
 #include "core/db/GameReports.h"
 #include "core/db/OwnedLists.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -301,6 +303,7 @@ void Goal::finishGoal(GoalData* goal) {
                 DBResources::addResource(pair->goalInfo->goal_reward);
             }
             if (user) user->updateUserDatabase(user->uid);
+            storeTutorialEnd();
             transaction.commit();
             stored = !transaction.lost();
         }
@@ -314,6 +317,7 @@ void Goal::finishGoal(GoalData* goal) {
     }
     if (!stored) {
         // Nothing of the payment was kept: memory goes back to what is stored.
+        tutorialEndStored_ = false;
         for (size_t i = 0; i < members.size(); ++i)
             members[i]->myGoal->goal_status = statusBefore[i];
         if (user) user->init(user->uid);
@@ -339,13 +343,29 @@ void Goal::completeGoal(GoalData* goal) {
     }
 }
 
+void Goal::storeTutorialEnd() {
+    if (!tutorialGoals.empty() || db::StepSettings::getIntegerForKey("tutorial_complete", 0) != 0) return;
+    db::StepSettings::setIntegerForKey("tutorial_complete", 1);
+    tutorialEndStored_ = true;
+}
+
 void Goal::endTutorialOnce() {
     if (!tutorialGoals.empty()) return;
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    if (settings->getIntegerForKey("tutorial_complete", 0) != 0) return;
+    if (!tutorialEndStored_) {
+        // A chain that ended without a paying step (its last goal waits for its group, an
+        // older install) stores its end in a step of its own.
+        if (db::StepSettings::getIntegerForKey("tutorial_complete", 0) != 0) return;
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        storeTutorialEnd();
+        transaction.commit();
+        if (transaction.lost()) {
+            tutorialEndStored_ = false;
+            engine::log("Goal: the end of the tutorial was not stored");
+            return;
+        }
+    }
+    tutorialEndStored_ = false;
     sendEvent("tutorial_complete", playerLevel());
-    settings->setIntegerForKey("tutorial_complete", 1);
-    settings->flush();
     GameHud* h = hud();
     if (!h) return;
     h->loadStorePanel(114);

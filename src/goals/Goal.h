@@ -7,7 +7,8 @@
 // - A goal finishing in an open group waits (status 1); the last goal of a group pays the whole
 //   group at once in one transaction, and only after the commit come the events, the popup and a
 //   level-up's panel.
-// - The end of the tutorial chain runs once per install ("tutorial_complete").
+// - The end of the tutorial chain runs once per install ("tutorial_complete"); the key is stored
+//   in the step that pays the chain's last goal, so no kill can leave the chain paid and not ended.
 // - Log lines "Goal: <id> <step>/<required>" and "Goal: paid <id>" let scripts follow the chain.
 // The running manager is a static pointer: null before the HUD starts goals and after removeGoal.
 #pragma once
@@ -96,4 +97,10 @@ class Goal : public engine::Node {
   private:
     void report(int goalType, const std::string& target, int amount);
     void endTutorialOnce();
+    // Inside a goal's step: with no tutorial step left and the chain not yet ended, keeps
+    // "tutorial_complete" with the step; endTutorialOnce then shows the end.
+    void storeTutorialEnd();
+
+    // The running step stored the tutorial's end; its event and panels are still to come.
+    bool tutorialEndStored_ = false;
 };
