@@ -5,6 +5,10 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/LostStep.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -227,8 +231,21 @@ void AdsAnimation::giveCoinsDoubleFor5MinReward() {
 
 void AdsAnimation::giveCoinsReward() {
     removeNode(coinNode);
-    DBResources::addResource(1, coinsValue);
-    stamp(kCoinsKey);
+    // The coins and the stamp that gates the next bubble are one step.
+    bool stored = false;
+    {
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        DBResources::addResource(1, coinsValue);
+        db::StepSettings::setIntegerForKey(kCoinsKey, static_cast<int>(GameApplication::getTime()));
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("AdsAnimation: the %d coins for the video were not stored", coinsValue);
+        db::reloadAfterLostStep();
+        loadAdsAfter(kCoinsGate);
+        return;
+    }
     loadAdsAfter(kCoinsGate);
     engine::log("AdsAnimation: %d coins for the video", coinsValue);
     showReward(this, "You get " + std::to_string(coinsValue) + " Coins.", 2);
