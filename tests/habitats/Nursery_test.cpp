@@ -1,9 +1,12 @@
 // The nursery: its free slots, its upgrade, the bar of its eggs, the end of a hatch, finishing a
 // hatch for gems or a video, and placing or giving up a hatched dragon.
+#include "core/db/KilledWrite.h"
+#include "core/db/Statement.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "habitats/DragonPlacement.h"
 #include "habitats/HabitatFixture.h"
+#include "island/VELKTiledMap.h"
 #include "panels/EggHatchPanel.h"
 
 namespace {
@@ -231,6 +234,71 @@ TEST_F(NurseryTest, WithNoHabitatForItTheDragonWaitsAndGivingItUpPaysNothing) {
     EXPECT_EQ(home->placeEggPosition, -1);
     EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{11, 0}));
     EXPECT_EQ(home->freeSlotIndex(), 0);
+}
+
+TEST_F(NurseryTest, AKillAtTheTapThatPlacesAHatchedDragonNeverGivesItTwice) {
+    launch();
+    // The nursery and the Fire Habitat of a new player's island, on screen at the start.
+    const engine::Vec2 nurseryTile(119, 129);
+    const engine::Vec2 fireHabitatTile(137, 135);
+    const auto pointOf = [](const engine::Vec2& tile) {
+        VELKTiledMap* map = VELKTiledMap::sharedManager();
+        return map->getParent()->convertToWorldSpace(map->positionForTileLocation(tile) +
+                                                     engine::Vec2(0, map->tileHeight / 2));
+    };
+    const auto fireDragons = [] {
+        db::Statement count(GameApplication::sharedApplication()->UserDatabase,
+                            "SELECT count(*) FROM my_product WHERE productid = 3002 AND my_level > 0");
+        return count.stepRow() ? count.columnInt(0) : -1;
+    };
+    // A start as the player meets it: the daily bonus closed, then the nursery, its hatched slot
+    // and the egg hatch panel's place button tapped; false when the slot holds no hatched egg.
+    const auto readyToPlace = [&] {
+        run->advance(0.5);
+        if (run->find("btnClose")) run->tapNode("btnClose");
+        run->advance(0.5);
+        run->tap(pointOf(nurseryTile));
+        run->advance(0.5);
+        if (!run->tapNode("nursery-slot-0")) return false;
+        run->advance(0.3);
+        if (!run->find("place")) return false;
+        run->tapNode("place");
+        run->advance(0.5);
+        return app()->touchMode == 11;
+    };
+    const int reward = DBProduct::getProductInfo(3002)->experience;
+    EXPECT_EQ(reward, 20);
+    const struct {
+        const char* kill;
+        bool inside;
+    } cases[] = {{"at the egg's removal, inside the step", true}, {"just after the step", false}};
+    for (const auto& c : cases) {
+        const int dragons = fireDragons();
+        const int experience = DBUserInfo::sharedManager()->experience;
+        const int eggKey = insertEgg(3002, 0, 400);
+        restart();
+        ASSERT_TRUE(readyToPlace()) << c.kill;
+        const auto place = [&] {
+            run->tap(pointOf(fireHabitatTile));
+            run->frame();
+        };
+        ASSERT_TRUE(c.inside ? db_test::killedAtWrite(SQLITE_DELETE, "my_product", place)
+                             : db_test::killedAfterStep(place))
+            << c.kill;
+        restart();
+        EXPECT_EQ(fireDragons(), c.inside ? dragons : dragons + 1) << c.kill;
+        EXPECT_EQ(DBMyProduct(eggKey).isProductExist(), c.inside) << c.kill;
+        // The player tries again: an egg still there gives its dragon once, a gone one nothing.
+        EXPECT_EQ(readyToPlace(), c.inside) << c.kill;
+        if (c.inside) place();
+        EXPECT_EQ(fireDragons(), dragons + 1) << c.kill;
+        EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience + reward) << c.kill;
+        EXPECT_FALSE(DBMyProduct(eggKey).isProductExist()) << c.kill;
+        EXPECT_TRUE(nursery()->eggList.empty()) << c.kill;
+        restart();
+        EXPECT_EQ(fireDragons(), dragons + 1) << c.kill;
+        EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience + reward) << c.kill;
+    }
 }
 
 }  // namespace
