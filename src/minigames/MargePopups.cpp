@@ -380,6 +380,12 @@ void MargeUnlockProduct::provideContentForViewAdd(std::string) {
 void MargeUnlockProduct::claim() {
     // One claim per popup: the close button and a late video reward cannot both pay.
     if (claimedReward) return;
+    if (MargeManager::getUnlockGemsOwed() < reward) {
+        // The step that reached the level was not stored: there is nothing to celebrate or pay.
+        engine::log("MargeUnlockProduct: the new level was not stored; its popup pays nothing");
+        removeFromParentAndCleanup(true);
+        return;
+    }
     const int gems = reward * multiplier;
     const int before = DBResources::amountOfResource(2);
     // The gems and the debt the new level left are one step: a popup is paid here or at the next

@@ -84,7 +84,9 @@ class MargeSpecialBox : public StorePanel, public VideoAdsDelegate {
 
 // The popup of a level reached for the first time: it shows the new dragon and pays 3 gems when
 // closed, or 6 after a video, counting the gem counter up in quarter steps while ten gems fly to
-// it, and goes 2.5 s after the claim. It can only be left through a claim.
+// it, and goes 2.5 s after the claim. It can only be left through a claim. The gems are those the
+// level's step left owed (see MargeManager): the claim settles the debt with the payment, and a
+// popup whose level was not stored goes at the claim without paying.
 
 class MargeProductData;
 
