@@ -1,6 +1,7 @@
 // The nursery: its free slots, its upgrade, the bar of its eggs, the end of a hatch, finishing a
 // hatch for gems or a video, and placing or giving up a hatched dragon.
 #include "core/db/KilledWrite.h"
+#include "core/db/RefusedWrite.h"
 #include "core/db/Statement.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
@@ -236,28 +237,34 @@ TEST_F(NurseryTest, WithNoHabitatForItTheDragonWaitsAndGivingItUpPaysNothing) {
     EXPECT_EQ(home->freeSlotIndex(), 0);
 }
 
-TEST_F(NurseryTest, AKillAtTheTapThatPlacesAHatchedDragonNeverGivesItTwice) {
-    launch();
+// Placing a hatched Fire Dragon by taps, as the player does.
+class HatchedDragonTest : public NurseryTest {
+  protected:
+    static constexpr int kFireDragon = 3002;
+
     // The nursery and the Fire Habitat of a new player's island, on screen at the start.
-    const engine::Vec2 nurseryTile(119, 129);
-    const engine::Vec2 fireHabitatTile(137, 135);
-    const auto pointOf = [](const engine::Vec2& tile) {
+    static engine::Vec2 pointOf(const engine::Vec2& tile) {
         VELKTiledMap* map = VELKTiledMap::sharedManager();
         return map->getParent()->convertToWorldSpace(map->positionForTileLocation(tile) +
                                                      engine::Vec2(0, map->tileHeight / 2));
-    };
-    const auto fireDragons = [] {
+    }
+    static int storedDragons() {
         db::Statement count(GameApplication::sharedApplication()->UserDatabase,
                             "SELECT count(*) FROM my_product WHERE productid = 3002 AND my_level > 0");
         return count.stepRow() ? count.columnInt(0) : -1;
-    };
+    }
+    static int storedExperience() {
+        db::Statement read(GameApplication::sharedApplication()->UserDatabase,
+                           "SELECT experience FROM users");
+        return read.stepRow() ? read.columnInt(0) : -1;
+    }
     // A start as the player meets it: the daily bonus closed, then the nursery, its hatched slot
     // and the egg hatch panel's place button tapped; false when the slot holds no hatched egg.
-    const auto readyToPlace = [&] {
+    bool readyToPlace() {
         run->advance(0.5);
         if (run->find("btnClose")) run->tapNode("btnClose");
         run->advance(0.5);
-        run->tap(pointOf(nurseryTile));
+        run->tap(pointOf({119, 129}));
         run->advance(0.5);
         if (!run->tapNode("nursery-slot-0")) return false;
         run->advance(0.3);
@@ -265,40 +272,76 @@ TEST_F(NurseryTest, AKillAtTheTapThatPlacesAHatchedDragonNeverGivesItTwice) {
         run->tapNode("place");
         run->advance(0.5);
         return app()->touchMode == 11;
-    };
-    const int reward = DBProduct::getProductInfo(3002)->experience;
+    }
+    // The tap on the Fire Habitat that places the dragon.
+    void place() {
+        run->tap(pointOf({137, 135}));
+        run->frame();
+    }
+};
+
+TEST_F(HatchedDragonTest, AKillAtTheTapThatPlacesItNeverGivesItTwice) {
+    launch();
+    const int reward = DBProduct::getProductInfo(kFireDragon)->experience;
     EXPECT_EQ(reward, 20);
     const struct {
         const char* kill;
         bool inside;
     } cases[] = {{"at the egg's removal, inside the step", true}, {"just after the step", false}};
     for (const auto& c : cases) {
-        const int dragons = fireDragons();
-        const int experience = DBUserInfo::sharedManager()->experience;
-        const int eggKey = insertEgg(3002, 0, 400);
+        const int dragons = storedDragons();
+        const int experience = storedExperience();
+        const int eggKey = insertEgg(kFireDragon, 0, 400);
         restart();
         ASSERT_TRUE(readyToPlace()) << c.kill;
-        const auto place = [&] {
-            run->tap(pointOf(fireHabitatTile));
-            run->frame();
-        };
-        ASSERT_TRUE(c.inside ? db_test::killedAtWrite(SQLITE_DELETE, "my_product", place)
-                             : db_test::killedAfterStep(place))
+        const auto tap = [&] { place(); };
+        ASSERT_TRUE(c.inside ? db_test::killedAtWrite(SQLITE_DELETE, "my_product", tap)
+                             : db_test::killedAfterStep(tap))
             << c.kill;
         restart();
-        EXPECT_EQ(fireDragons(), c.inside ? dragons : dragons + 1) << c.kill;
+        EXPECT_EQ(storedDragons(), c.inside ? dragons : dragons + 1) << c.kill;
         EXPECT_EQ(DBMyProduct(eggKey).isProductExist(), c.inside) << c.kill;
         // The player tries again: an egg still there gives its dragon once, a gone one nothing.
         EXPECT_EQ(readyToPlace(), c.inside) << c.kill;
         if (c.inside) place();
-        EXPECT_EQ(fireDragons(), dragons + 1) << c.kill;
+        EXPECT_EQ(storedDragons(), dragons + 1) << c.kill;
         EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience + reward) << c.kill;
         EXPECT_FALSE(DBMyProduct(eggKey).isProductExist()) << c.kill;
         EXPECT_TRUE(nursery()->eggList.empty()) << c.kill;
         restart();
-        EXPECT_EQ(fireDragons(), dragons + 1) << c.kill;
-        EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience + reward) << c.kill;
+        EXPECT_EQ(storedDragons(), dragons + 1) << c.kill;
+        EXPECT_EQ(storedExperience(), experience + reward) << c.kill;
     }
+}
+
+TEST_F(HatchedDragonTest, APlacingWhoseStepFailsLeavesTheEggInItsSlotAndPaysOnceAtTheNextTap) {
+    launch();
+    const int eggKey = insertEgg(kFireDragon, 0, 400);
+    restart();
+    const int experience = storedExperience();
+    const size_t shown = app()->dragonObjects.size();
+    ASSERT_TRUE(readyToPlace());
+    {
+        db_test::RefusedWrite refused(app()->UserDatabase, "DELETE", "my_product");
+        place();
+    }
+    EXPECT_EQ(storedDragons(), 0);
+    EXPECT_TRUE(DBMyProduct(eggKey).isProductExist());
+    // The island shows what is stored: no new dragon, the egg in its slot, the experience as it was.
+    EXPECT_EQ(app()->dragonObjects.size(), shown);
+    EXPECT_EQ(nursery()->eggList.size(), 1u);
+    EXPECT_NE(nursery()->eggSprites[0], nullptr);
+    EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience);
+    EXPECT_EQ(app()->touchMode, 1);
+
+    ASSERT_TRUE(readyToPlace());
+    place();
+    EXPECT_EQ(storedDragons(), 1);
+    EXPECT_FALSE(DBMyProduct(eggKey).isProductExist());
+    EXPECT_EQ(app()->dragonObjects.size(), shown + 1);
+    EXPECT_TRUE(nursery()->eggList.empty());
+    EXPECT_EQ(storedExperience(), experience + 20);
+    EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience + 20);
 }
 
 }  // namespace
