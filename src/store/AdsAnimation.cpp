@@ -5,6 +5,9 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -219,7 +222,12 @@ void AdsAnimation::provideContentForViewAdd(std::string) {
 }
 
 void AdsAnimation::giveCoinsDoubleFor5MinReward() {
-    stamp(kDoubleKey);
+    {
+        // The five minutes of double coins are a reward: a step of their own.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey(kDoubleKey, static_cast<int>(GameApplication::getTime()));
+    }
+    engine::UserDefault::getInstance()->flush();
     loadAdsAfter(kDoubleGate);
     removeNode(doubleNode);
     showReward(this, "You enable x2 coins reward for 5 min.", 1);
