@@ -1,7 +1,13 @@
 #include "campaign/CampaignEnergy.h"
 
+#include <optional>
+#include <utility>
+
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/settings.h"
@@ -22,25 +28,24 @@ std::string amountText(int amount) {
 
 }  // namespace
 
+// The points and their clock move together, inside the step that spends or earns them.
 int CampaignEnergy::getEnergyAmount() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kAmountKey, 0);
+    return db::StepSettings::getIntegerForKey(kAmountKey, 0);
 }
 
 void CampaignEnergy::setEnergyAmount(int amount) {
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kAmountKey, amount);
-    settings->flush();
+    db::StepSettings::setIntegerForKey(kAmountKey, amount);
+    engine::UserDefault::getInstance()->flush();
 }
 
 int64_t CampaignEnergy::getEnergyTime() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kTimeKey, 0);
+    return db::StepSettings::getIntegerForKey(kTimeKey, 0);
 }
 
 void CampaignEnergy::setEnergyTime(int64_t time) {
     // The store keeps ints; device-clock seconds fit one until 2038.
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(kTimeKey, static_cast<int>(time));
-    settings->flush();
+    db::StepSettings::setIntegerForKey(kTimeKey, static_cast<int>(time));
+    engine::UserDefault::getInstance()->flush();
 }
 
 std::string CampaignEnergy::clockText(int seconds) const {
@@ -49,7 +54,9 @@ std::string CampaignEnergy::clockText(int seconds) const {
 }
 
 void CampaignEnergy::loadEnergy() {
-    // The catch-up.
+    // The catch-up: the points earned while the game was closed, with their clock.
+    std::optional<db::Transaction> step(std::in_place, db::userDatabase(),
+                                        db::Transaction::Kind::AllOrNothing);
     const int64_t now = GameApplication::getTime();
     int64_t reference = getEnergyTime();
     int amount = getEnergyAmount();
@@ -74,6 +81,7 @@ void CampaignEnergy::loadEnergy() {
         energyElapsed = static_cast<int>(elapsed);
     }
     setEnergyAmount(amount);
+    step.reset();
 
     // The meter.
     engine::Node* host = energyHost();
