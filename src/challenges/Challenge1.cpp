@@ -10,6 +10,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/menu.h"
@@ -251,6 +252,8 @@ bool Challenge1::completeWhenCollected(DBChallengeUnit& unit) {
     if (unit.unit_status == 1) return true;
     const DBChallengeResources* currency = DBChallengeResources::resourceForType(unit.unit_resource);
     if (!currency || currency->amount < unit.unit_value) return false;
+    // The unit done and the currency it used up, together.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     unit.unit_status = 1;
     unit.updateDatabase(unit.unit_id);
     DBChallengeResources::resetResources(unit.unit_resource);
