@@ -2,6 +2,9 @@
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/settings.h"
@@ -153,7 +156,11 @@ bool MargeManager::isFirstTimeProduct(int level) {
 void MargeManager::startLastTimePlay() {
     // An int, as the settings keep every integer; older stores may hold it as a 64-bit value,
     // which the reader still accepts.
-    settings()->setIntegerForKey(kLastTimePlayKey, static_cast<int>(GameApplication::getTime()));
+    {
+        // The clock the offline coins are counted from.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey(kLastTimePlayKey, static_cast<int>(GameApplication::getTime()));
+    }
     settings()->flush();
 }
 

@@ -5,6 +5,8 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -132,6 +134,7 @@ void MargeOfflineEarning::loadTotalCoin() {
 void MargeOfflineEarning::pay() {
     if (paid || total <= 0) return;
     paid = true;
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     DBResources::addResource(1, total);
 }
 
@@ -156,6 +159,7 @@ void MargeOfflineEarning::acceptCallBack(engine::Ref* sender) {
 void MargeOfflineEarning::provideContentForViewAdd(std::string) {
     if (!rewardPaid && total >= 1) {
         rewardPaid = true;
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         DBResources::addResource(1, total);
     }
     removeFromParentAndCleanup(true);
