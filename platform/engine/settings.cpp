@@ -1,6 +1,7 @@
 #include "engine/settings.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <limits>
 #include <optional>
@@ -207,7 +208,21 @@ bool UserDefault::persist(bool toDisk) {
     return ok;
 }
 
+namespace {
+std::atomic<UserDefault::WriteObserver> gWriteObserver{nullptr};
+
+void tellObserver(const std::string& key) {
+    if (const UserDefault::WriteObserver observer = gWriteObserver.load(std::memory_order_acquire))
+        observer(key);
+}
+}  // namespace
+
+void UserDefault::setWriteObserver(WriteObserver observer) {
+    gWriteObserver.store(observer, std::memory_order_release);
+}
+
 void UserDefault::set(const std::string& key, Kind kind, Value value) {
+    tellObserver(key);
     // The stored file cannot hold a NUL byte: it would come back as a different key or text.
     if (key.find('\0') != std::string::npos ||
         (kind == Kind::String && value.asString().find('\0') != std::string::npos)) {
@@ -284,6 +299,7 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
+    tellObserver(key);
     std::lock_guard lock(mutex_);
     ensureLoaded();
     if (entries_.erase(key) > 0) persist();

@@ -42,6 +42,12 @@ class UserDefault {
     void deleteValueForKey(const std::string& key);
     void flush();
 
+    // Told of every set and delete, changed value or not, before it is stored, on the thread that
+    // makes it; null (the default) tells no one. The game's census of writes listens here to
+    // learn which code writes a key outside a step. It is kept across restarts.
+    using WriteObserver = void (*)(const std::string& key);
+    static void setWriteObserver(WriteObserver observer);
+
     // For tests and the host.
     std::vector<std::string> keys();
     int flushCount() const;

@@ -14,6 +14,8 @@
 #include "challenges/Challenge2.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -914,9 +916,13 @@ void FightDragon::startFightCallBack() {
     if (startRequested) return;
     startRequested = true;
     if (fightType == 1002) {
+        // The point spent and the refill clock restarted, together.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         Challenge2::setEnergyTime(static_cast<int>(GameApplication::getTime()));
         Challenge2::setEnergyAmount(Challenge2::getEnergyAmount() - 1);
     } else if (fightType == 1 && !fightGoalFirst()) {
+        // The point spent and the refill clock restarted, together.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         CampaignEnergy::setEnergyTime(GameApplication::getTime());
         CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
     }

@@ -858,7 +858,11 @@ void FightWinLoosePanel::addDoubleRewardCallBack(engine::Ref*) {
 void FightWinLoosePanel::provideContentForViewAdd(std::string) {
     if (closed_) return;
     rewardDoubled = true;
-    if (FightScene* fight = scene()) DBResources::addResource(fight->battleInfo->reward_value);
+    if (FightScene* fight = scene()) {
+        // The video's second reward, every item of it or none.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        DBResources::addResource(fight->battleInfo->reward_value);
+    }
     returnHomeCallBack(nullptr);
 }
 
@@ -899,7 +903,10 @@ void FightWinLoosePanel::continueCallBack(engine::Ref*) {
     if (closed_) return;
     const std::string cost = "2,3";
     if (!DBResources::isResourcesAvailable(cost, false)) return;
-    DBResources::updateResourceFromBuy(cost);
+    {
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        DBResources::updateResourceFromBuy(cost);
+    }
     if (FightScene* fight = scene()) fight->fightReset();
     closed_ = true;
     removeFromParentAndCleanup(true);

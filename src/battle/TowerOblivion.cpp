@@ -49,6 +49,8 @@ int TowerOblivion::getTowerOblivionLevel() {
 }
 
 void TowerOblivion::updateTowerOblivionLevel() {
+    // Inside the win's step, or one of its own.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     db::StepSettings::setIntegerForKey(kLevelKey, getTowerOblivionLevel() + 1);
 }
 

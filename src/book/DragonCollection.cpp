@@ -78,6 +78,8 @@ void DragonCollection::loadData() {
         const DBCollectionInfo& set = *collectionInfos[i];
         std::unique_ptr<DBMyCollection> mine = DBMyCollection::createWithCollectionId(set.collectionid);
         if (mine->my_collectionid == 0) {
+            // The set's claim row, made unclaimed on first sight.
+            db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
             mine = DBMyCollection::create();
             setTextsToZero(*mine);
             mine->collectionid = set.collectionid;

@@ -1,5 +1,8 @@
 #include "campaign/CampaignEnergy.h"
 
+#include <optional>
+#include <utility>
+
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
@@ -52,7 +55,9 @@ std::string CampaignEnergy::clockText(int seconds) const {
 }
 
 void CampaignEnergy::loadEnergy() {
-    // The catch-up.
+    // The catch-up: the points earned while the game was closed, with their clock.
+    std::optional<db::Transaction> step(std::in_place, db::userDatabase(),
+                                        db::Transaction::Kind::AllOrNothing);
     const int64_t now = GameApplication::getTime();
     int64_t reference = getEnergyTime();
     int amount = getEnergyAmount();
@@ -77,6 +82,7 @@ void CampaignEnergy::loadEnergy() {
         energyElapsed = static_cast<int>(elapsed);
     }
     setEnergyAmount(amount);
+    step.reset();
 
     // The meter.
     engine::Node* host = energyHost();

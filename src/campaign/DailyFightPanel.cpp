@@ -5,6 +5,8 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBProduct.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/layer_color.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -71,6 +73,8 @@ void DailyFightPanel::loadBattleButton() {
     DBMyMap& myMap = *daily->myMap;
     const int count = static_cast<int>(daily->battles.size());
     if (myMap.completed_count == count) {
+        // A finished day's count starts again: it is the day's progress.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         myMap.completed_count = 0;
         myMap.updateDatabase(myMap.my_mapid);
     }

@@ -254,6 +254,8 @@ bool Challenge1::completeWhenCollected(DBChallengeUnit& unit) {
     if (unit.unit_status == 1) return true;
     const DBChallengeResources* currency = DBChallengeResources::resourceForType(unit.unit_resource);
     if (!currency || currency->amount < unit.unit_value) return false;
+    // The unit done and the currency it used up, together.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     unit.unit_status = 1;
     unit.updateDatabase(unit.unit_id);
     DBChallengeResources::resetResources(unit.unit_resource);
@@ -364,7 +366,11 @@ void Challenge1::updateChallengeComponent() {
         DBChallengeComponent& component = *challenge->components[i];
         if (component.component_status != 0 || component.is_active != 0) continue;
         component.is_active = 1;
-        component.updateDatabase(component.challenge_component_id);
+        {
+            // The next component opens in a step of its own.
+            db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+            component.updateDatabase(component.challenge_component_id);
+        }
         loadUnitView(static_cast<int>(i));
         return;
     }

@@ -8,6 +8,8 @@
 #include "challenges/Challenge.h"
 #include "challenges/ChallengePanelParts.h"
 #include "core/GameApplication.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
@@ -60,6 +62,8 @@ void Challenge1MapList::loadBattleButton() {
     const engine::Size win = UiMetrics::winSize();
     const int count = static_cast<int>(battles.size());
     if (myMap->completed_count == count) {
+        // A finished strip starts again: its count is the path's progress.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         myMap->completed_count = 0;
         myMap->updateDatabase(myMap->my_mapid);
     }

@@ -1,6 +1,7 @@
 #include "challenges/Challenge2.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "battle/DBBattleInfo.h"
@@ -186,6 +187,9 @@ void Challenge2::loadUnitView(int component) {
 }
 
 void Challenge2::loadEnergy() {
+    // The catch-up: the points earned while the panel was closed, with their clock.
+    std::optional<db::Transaction> step(std::in_place, db::userDatabase(),
+                                        db::Transaction::Kind::AllOrNothing);
     const int t = now();
     int mark = getEnergyTime();
     int count = getEnergyAmount();
@@ -215,6 +219,7 @@ void Challenge2::loadEnergy() {
         setEnergyTime(t);
         setEnergyAmount(kMaxEnergy);
     }
+    step.reset();
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     const engine::Rect safe = UiMetrics::safeArea();
@@ -320,8 +325,12 @@ void Challenge2::unitCallBack(engine::Ref* sender) {
     }
     const DBChallengeUnit& unit = *unitList[static_cast<size_t>(j)];
     if (unit.ext2 != "1" || unit.unit_status != 0 || battles.empty()) return;
-    setEnergyTime(now());
-    setEnergyAmount(getEnergyAmount() - 1);
+    {
+        // The point spent and the refill clock restarted, together.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        setEnergyTime(now());
+        setEnergyAmount(getEnergyAmount() - 1);
+    }
     retain();
     Challenge* owner = challenge;
     close();

@@ -8,6 +8,8 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/settings.h"
@@ -198,8 +200,7 @@ void Challenge3::buttonClicked(engine::Ref* sender) {
         std::shared_ptr<DBProduct> product = DBProduct::getProductInfo(unit.unit_resource);
         const std::string price = product ? product->price : "";
         if (!DBResources::isResourcesAvailable(price, true)) return;
-        DBResources::updateResourceFromBuy(price);
-        grant(unit);
+        grant(unit, price);
         return;
     }
     if (watchedVideos(unit) < unit.unit_value) {
@@ -211,27 +212,34 @@ void Challenge3::buttonClicked(engine::Ref* sender) {
     grant(unit);
 }
 
-void Challenge3::grant(DBChallengeUnit& unit) {
+void Challenge3::grant(DBChallengeUnit& unit, const std::string& price) {
     GameApplication* a = app();
     Challenge* owner = challenge;
     retain();
     removeFromParentAndCleanup(true);
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    settings->setStringForKey("InAppCollection", "-1," + std::to_string(unit.unit_resource));
-    settings->flush();
+    {
+        // The price, the dragon parked for the reward chest, the unit done and its challenge's
+        // status: one step, stored before the chest reads it.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        if (!price.empty()) DBResources::updateResourceFromBuy(price);
+        db::StepSettings::setStringForKey("InAppCollection", "-1," + std::to_string(unit.unit_resource));
+        unit.unit_status = 1;
+        unit.updateDatabase(unit.unit_id);
+        Challenge::updateChallengeStatus(owner->objectIndex, 0, 0);
+    }
+    engine::UserDefault::getInstance()->flush();
     if (a && a->currentHud) a->currentHud->loadStorePanel(602);
-    unit.unit_status = 1;
-    unit.updateDatabase(unit.unit_id);
-    Challenge::updateChallengeStatus(owner->objectIndex, 0, 0);
     release();
 }
 
 void Challenge3::provideContentForViewAdd(std::string) {
     if (tappedOffer < 0 || static_cast<size_t>(tappedOffer) >= unitList.size()) return;
     const DBChallengeUnit& unit = *unitList[static_cast<size_t>(tappedOffer)];
-    engine::UserDefault* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(counterKey(unit), watchedVideos(unit) + 1);
-    settings->flush();
+    {
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey(counterKey(unit), watchedVideos(unit) + 1);
+    }
+    engine::UserDefault::getInstance()->flush();
     if (tableView) tableView->updateCellAtIndex(tappedOffer);
 }
 

@@ -58,6 +58,7 @@ class Challenge3 : public StorePanel,
     engine::Label* countdownLabel = nullptr;
 
   private:
-    void grant(DBChallengeUnit& unit);
+    // Charges `price` (when one is given) and grants the unit in one step.
+    void grant(DBChallengeUnit& unit, const std::string& price = "");
     void loadTimeInfo();
 };

@@ -9,6 +9,7 @@
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -184,9 +185,13 @@ void Challenge4::provideContentForViewAdd(std::string) {
     if (tasks.size() != 1) return;
     DBChallengeUnit& task = *challenge->units[static_cast<size_t>(tasks.front())];
     const int progress = db::leadingInt(task.ext3) + 1;
-    task.ext3 = std::to_string(progress);
-    if (progress == task.unit_value) task.unit_status = 1;
-    task.updateDatabase(task.unit_id);
+    {
+        // A video counted towards the task.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        task.ext3 = std::to_string(progress);
+        if (progress == task.unit_value) task.unit_status = 1;
+        task.updateDatabase(task.unit_id);
+    }
     if (tableView) tableView->updateCellAtIndex(videoComponent);
 }
 

@@ -162,6 +162,8 @@ bool Challenge::componentHasOpenUnit(int componentIndex) const {
 }
 
 void Challenge::setComponentActive() {
+    // The component opened and its first unit, together.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     if (challengeType == 1 || challengeType == 2) {
         for (const auto& component : components)
             if (component->is_active == 1 && component->component_status == 0) return;

@@ -15,6 +15,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
@@ -228,6 +229,10 @@ std::unique_ptr<DBMyProduct> GameApplication::insertDefaultProduct(int productId
     row->my_level = Objects::getLevelFactor(level);
     row->tileposx = tileX;
     row->tileposy = tileY;
-    row->insertIntoDatabase();
+    {
+        // Inside the new player's step, or a step of its own for a building added later.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        row->insertIntoDatabase();
+    }
     return row;
 }

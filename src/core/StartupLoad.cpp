@@ -30,6 +30,7 @@
 #include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
+#include "core/db/WriteCensus.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -345,6 +346,7 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
     openedUserDatabase_ = UserDatabase;
     if (UserDatabase) {
         engine::log("load: player database opened");
+        db::WriteCensus::watch(UserDatabase);
         // A step killed between its commit and its settings: its keys are set before anything
         // reads the settings store.
         db::applySettingsJournal(UserDatabase);

@@ -280,6 +280,8 @@ void BreedLab::progressBarFinished() {
 }
 
 void BreedLab::finishBreeding() {
+    // The end's goal, piggy-bank gems, challenge count and its "reported" mark go together.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     setBreedingProducts();
     if (breedShown) {
         for (SpineObject** skeleton : {&parentSkeleton1, &parentSkeleton2, &breedingSkeleton}) {
@@ -402,6 +404,8 @@ void BreedLab::provideContentForViewAdd(std::string) {
     DBMyBreed* breed = activeBreed();
     if (!breed) return;
     TimerSlot& slot = slots[static_cast<size_t>(instantSlot)];
+    // The video's minutes taken off the breeding, a step of its own.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     if (slot.secondsLeft > 600) {
         breed->time_stamp = breed->time_stamp > 600 ? breed->time_stamp - 600 : 0;
         breed->updateDatabase(breed->my_breedid);

@@ -12,6 +12,8 @@
 #include "challenges/Challenge2.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/event.h"
@@ -158,6 +160,8 @@ bool FightDragon_2::init() {
     loadBattleRows();
     const DBGoals* goal = tutorialGoal();
     if (fightType == 1 && (!goal || !Goal::isGoalFightType(goal))) {
+        // The point spent and the refill clock restarted, together.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         CampaignEnergy::setEnergyTime(GameApplication::getTime());
         CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
     }

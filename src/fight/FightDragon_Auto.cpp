@@ -12,6 +12,8 @@
 #include "challenges/Challenge2.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -344,6 +346,8 @@ void FightDragon_Auto::startFightCallBack() {
     if (started) return;
     started = true;
     if (fightType == 1 && !fightGoalFirst()) {
+        // The point spent and the refill clock restarted, together.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         CampaignEnergy::setEnergyTime(GameApplication::getTime());
         CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
     }
@@ -500,8 +504,8 @@ void FightDragon_Auto::opponentFight() {
         opponentReset();
         return;
     }
-    startStrike(attacker, ownedFighterNodes[static_cast<size_t>(ownedIndex)].get(), opponentPowers,
-                120 * s(), [this] { opponentAnimation(); });
+    startStrike(attacker, ownedFighterNodes[static_cast<size_t>(ownedIndex)].get(), opponentPowers, 120 * s(),
+                [this] { opponentAnimation(); });
 }
 
 void FightDragon_Auto::startStrike(FighterObjects* attacker, FighterObjects* target,
@@ -650,7 +654,8 @@ void FightDragon_Auto::ownedRemove() {
 }
 
 void FightDragon_Auto::removeWithDeath(int side, int index, const std::function<void()>& after) {
-    FighterObjects* node = (side == 1 ? ownedFighterNodes : opponentFighterNodes)[static_cast<size_t>(index)].get();
+    FighterObjects* node =
+        (side == 1 ? ownedFighterNodes : opponentFighterNodes)[static_cast<size_t>(index)].get();
     node->spine->pause();
     node->container->setVisible(false);
     removeFighterForFight(side, index);

@@ -158,6 +158,8 @@ void DailyTaskManager::scheduleCountdown() {
 
 void DailyTaskManager::loadDailyTaskData() {
     if (getDailyTaskEventStartTime() == 0) {
+        // The event's rows and its start are one step.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         const int start = static_cast<int>(now());
         resetEventRows(start);
         setDailyTaskEventStartTime(start);
@@ -366,6 +368,8 @@ void DailyTaskManager::countTask(int taskType, bool skip) {
     DBMyDailySingleTask& progress = *task.myDailySingleTask;
     const int required = task.dailySingleTask->required_count;
     if (progress.task_complete_count >= required) return;
+    // The task's count and the next day it opens are one step.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     progress.task_complete_count = skip ? required : std::min(progress.task_complete_count + 1, required);
     if (progress.task_complete_count == required) progress.status = TaskDone;
     progress.updateDatabase();

@@ -260,6 +260,7 @@ void Goal::updateGoal_Status(int index) {
             if (at != tutorialGoals.end()) tutorialGoals.erase(at);
         }
         if (groupOpen) {
+            db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
             mine.goal_status = 1;
             mine.updateDatabase(mine.my_goalid);
         } else {
@@ -271,7 +272,9 @@ void Goal::updateGoal_Status(int index) {
         }
         if (tutorial) loadGoalTutorial();
     } else {
-        // Every step is stored, so that a rebuild of the lists or a restart keeps it.
+        // Every step is stored, so that a rebuild of the lists or a restart keeps it; inside the
+        // step that counted it when there is one.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         mine.updateDatabase(mine.my_goalid);
     }
     endTutorialOnce();

@@ -950,8 +950,12 @@ void Habitat::addMoveProHabitat() {
         if (auto* from = dynamic_cast<Habitat*>(a->habitatObjects[static_cast<size_t>(source)]))
             from->removeMoveProHabitat(d);
     DBMyProduct* dragon = a->dragonProducts[static_cast<size_t>(d)].get();
-    dragon->my_product_id = std::to_string(row->my_productid);
-    dragon->updateDatabase(dragon->my_productid);
+    {
+        // The dragon's new home, inside the move's step when there is one.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        dragon->my_product_id = std::to_string(row->my_productid);
+        dragon->updateDatabase(dragon->my_productid);
+    }
     dragonList.push_back(d);
     if (static_cast<size_t>(d) < a->dragonObjects.size())
         if (Objects* node = a->dragonObjects[static_cast<size_t>(d)]) {

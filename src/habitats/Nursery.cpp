@@ -537,8 +537,11 @@ void Nursery::instantHatchFinish() {
     DBMyProduct* egg = eggAt(instantEggPosition);
     if (!egg || instantSlot < 0 || instantSlot >= kSlots) return;
     TimerSlot& timer = slots[static_cast<size_t>(instantSlot)];
-    egg->time_stamp = GameApplication::getTime() - timer.totalSeconds - 10;
-    egg->updateDatabase(egg->my_productid);
+    {
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        egg->time_stamp = GameApplication::getTime() - timer.totalSeconds - 10;
+        egg->updateDatabase(egg->my_productid);
+    }
     timer.secondsLeft = -1;
     timer.running = false;
     instantProgressBarAnimation(instantSlot);
@@ -559,8 +562,12 @@ void Nursery::provideContentForViewAdd(std::string) {
         instantHatchFinish();
         return;
     }
-    egg->time_stamp = egg->time_stamp <= 600 ? 0 : egg->time_stamp - 600;
-    egg->updateDatabase(egg->my_productid);
+    {
+        // The video's minutes taken off the hatching.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        egg->time_stamp = egg->time_stamp <= 600 ? 0 : egg->time_stamp - 600;
+        egg->updateDatabase(egg->my_productid);
+    }
     timer.secondsLeft = timer.secondsLeft <= 600 ? 0 : timer.secondsLeft - 600;
     timer.endsAt -= 600;
     updateProgressBar();

@@ -25,6 +25,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -383,7 +384,8 @@ std::vector<std::shared_ptr<DBMyFighter>> GameHud::setFighter(int fightType, DBM
     auto teamCount = [&] { return static_cast<int>(DBMyFighter::teamMemberOwned(fightType).size()); };
     if (teamCount() >= a->teamSize) return DBMyFighter::teamMemberOwned(fightType);
     // Only the first team-size dragons are looked at; both counts are read again at every step,
-    // and a full team takes no more.
+    // and a full team takes no more. The team is stored as one step.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     for (size_t i = 0;; ++i) {
         const size_t limit =
             std::min(a->dragonProducts.size(), static_cast<size_t>(std::max(a->teamSize, 0)));

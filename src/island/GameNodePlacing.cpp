@@ -15,6 +15,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/LostStep.h"
+#include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -425,6 +426,10 @@ void GameNode::recordGrantInStep() {
     if (challengePending)
         challengeCompleted_ = Challenge::storeChallengeStatus(challengeIndex, challengeComponentIndex);
     if (jigsawPending) JigsawManager::sharedManager()->completeSingleJigsaw(jigsawId);
+    // The chest's videos start again with the dragon they paid for.
+    if (adsPackChestPending)
+        if (const AdsPackChestUnit* unit = AdsPackChestUnit::getAdsPackChestUnit(adsPackChestId))
+            db::StepSettings::setIntegerForKey(unit->unitId, 0);
 }
 
 void GameNode::resetMove() {
@@ -472,14 +477,8 @@ void GameNode::resetMove() {
         }
     }
     challengeCompleted_ = false;
-    if (adsPackChestPending) {
-        adsPackChestPending = false;
-        if (const AdsPackChestUnit* unit = AdsPackChestUnit::getAdsPackChestUnit(adsPackChestId)) {
-            engine::UserDefault* settings = engine::UserDefault::getInstance();
-            settings->setIntegerForKey(unit->unitId.c_str(), 0);
-            settings->flush();
-        }
-    }
+    // The chest's count went with the dragon's step (recordGrantInStep).
+    adsPackChestPending = false;
     if (jigsawPending) {
         jigsawPending = false;
         // Completed in the dragon's step; without it the puzzles show what the store holds.

@@ -20,6 +20,8 @@
 #include "core/db/DBProductsLevel.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "habitats/Nursery.h"
 #include "island/GameNode.h"
@@ -72,6 +74,8 @@ const std::vector<std::string>& GameNode::nicknames() {
 }
 
 void GameNode::createObjectDatabase() {
+    // Inside the placing's step, or one of its own.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     GameApplication* app = GameApplication::sharedApplication();
     if (!app || !pendingProduct) {
         engine::log("GameNode: no pending object to store");
@@ -226,6 +230,8 @@ std::string GameNode::priceForPendingObject(bool& free) const {
 }
 
 void GameNode::createObjectResource() {
+    // The price and the experience are one step, inside the placing's when there is one.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     GameApplication* app = GameApplication::sharedApplication();
     if (!app || !pendingProduct) return;
     const DBProduct& product = *pendingProduct;

@@ -8,6 +8,7 @@
 #include "core/db/DBMyIsland.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/audio.h"
 #include "engine/event.h"
@@ -248,10 +249,14 @@ void IsLandUnlock::removeObjectMySelf() {
     if (!a || !row) return;
     retain();
     const int islandId = row->islandid;
-    row->time_stamp = 0;
-    row->level = 1;
-    row->isunlock = 1;
-    row->updateDatabase(row->my_islandid);
+    {
+        // The island unlocked when its clock ran out.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        row->time_stamp = 0;
+        row->level = 1;
+        row->isunlock = 1;
+        row->updateDatabase(row->my_islandid);
+    }
     const size_t index = static_cast<size_t>(objectIndex);
     if (index < a->lockedIslands.size()) a->lockedIslands.erase(a->lockedIslands.begin() + objectIndex);
     if (index < a->lockedIslandInfos.size())

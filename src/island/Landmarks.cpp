@@ -331,8 +331,11 @@ void SpecialObjects::removeObjectMySelf() {
     readRows();
     retain();
     makeGreen();
-    if (activeSpecialObjects != missingOwned_.get())
+    if (activeSpecialObjects != missingOwned_.get()) {
+        // Inside the sale's step when there is one.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         DBMyProduct::deleteProduct(activeSpecialObjects->my_productid);
+    }
     const size_t index = static_cast<size_t>(objectIndex);
     // Every later building moves down one index with its rows.
     removeFromObjectList();
@@ -414,6 +417,8 @@ engine::Vec2 SpecialObjects::farPosition() const {
 
 void SpecialObjects::loadShipYard() {
     isShipMoving = false;
+    // A new order and its docking time are stored as one step.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     currentOrder = DBOrders::getCurrentOrder();
     addShipSprite();
     addShipInfo();
@@ -456,6 +461,7 @@ void SpecialObjects::shipCastOffStart() {
     // A cast-off from the ship panel stored the sailing with its chest; the bar's end only
     // shows it. The dock's own time running out casts off here.
     if (!castOffStored) {
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         currentOrder->order_status = DBOrders::kSailing;
         currentOrder->order_start_time = GameApplication::getTime();
         currentOrder->updateDatabase(currentOrder->orderid);
@@ -477,8 +483,11 @@ void SpecialObjects::shipReturnStart() {
     shipSprite->setVisible(true);
     hightLightSprite(shipSprite);
     isShipMoving = true;
-    currentOrder->order_status = DBOrders::kReturned;
-    currentOrder->updateDatabase(currentOrder->orderid);
+    {
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        currentOrder->order_status = DBOrders::kReturned;
+        currentOrder->updateDatabase(currentOrder->orderid);
+    }
     shipSprite->setPosition(farPosition());
     shipSprite->runAction(
         engine::Sequence::create({engine::MoveTo::create(kShipMoveSeconds, dockPosition()),
@@ -488,6 +497,8 @@ void SpecialObjects::shipReturnStart() {
 void SpecialObjects::shipReturnFinish() {
     isShipMoving = false;
     if (shipSprite) shipSprite->setFlippedX(false);
+    // The next order and its docking time, one step.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     currentOrder = DBOrders::getCurrentOrder();
     addShipInfo();
 }

@@ -753,12 +753,19 @@ void Objects::videoCutInstantSlot(int64_t& start, int duration, const std::funct
         start = start > 600 ? start - 600 : 0;
         slot.secondsLeft -= 600;
         slot.endsAt -= 600;
-        if (save) save();
+        if (save) {
+            // The video's minutes taken off the clock.
+            db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+            save();
+        }
         updateProgressBar();
         return;
     }
     start = GameApplication::getTime() - duration - 5;
-    if (save) save();
+    if (save) {
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        save();
+    }
     instantProgressBarAnimation(instantSlot);
 }
 
@@ -993,9 +1000,13 @@ bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& n
 
 bool Objects::storeDropTile(DBMyProduct* record) {
     if (!record || dropTile.x < 0 || dropTile.y < 0) return false;
-    record->tileposx = static_cast<int>(dropTile.x);
-    record->tileposy = static_cast<int>(dropTile.y);
-    record->updateDatabase(record->my_productid);
+    {
+        // The object's new place, inside the move's step when there is one.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        record->tileposx = static_cast<int>(dropTile.x);
+        record->tileposy = static_cast<int>(dropTile.y);
+        record->updateDatabase(record->my_productid);
+    }
     tileRect.origin =
         engine::Vec2(static_cast<float>(record->tileposx), static_cast<float>(record->tileposy));
     resetMove();

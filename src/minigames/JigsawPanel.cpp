@@ -309,7 +309,11 @@ void JigsawPanel::updateKeys() {
                 return;
             }
             keys += 1;
-            JigsawManager::setNumberOfJigsawKey(keys);
+            {
+                // A key back from the clock.
+                db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+                JigsawManager::setNumberOfJigsawKey(keys);
+            }
             unschedule("updateTimeLeft");
             continue;
         }

@@ -6,6 +6,8 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -120,10 +122,14 @@ void MargeGamePlay::loadOldDragon() {
         loadMargeProduct(static_cast<int>(i), kShownWithPage);
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     if (settings->getBoolForKey(kFirstTimeKey, false)) return;
-    settings->setBoolForKey(kFirstTimeKey, true);
+    {
+        // The first opening's two boxes and the mark that they were given, together.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setBoolForKey(kFirstTimeKey, true);
+        newItem(0, kDropsIn);
+        newItem(0, kDropsIn);
+    }
     settings->flush();
-    newItem(0, kDropsIn);
-    newItem(0, kDropsIn);
 }
 
 void MargeGamePlay::newItem(int level, engine::Vec2 arrival) {

@@ -192,7 +192,11 @@ bool MargeManager::isFirstTimeProduct(int level) {
 void MargeManager::startLastTimePlay() {
     // An int, as the settings keep every integer; older stores may hold it as a 64-bit value,
     // which the reader still accepts.
-    settings()->setIntegerForKey(kLastTimePlayKey, static_cast<int>(GameApplication::getTime()));
+    {
+        // The clock the offline coins are counted from.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey(kLastTimePlayKey, static_cast<int>(GameApplication::getTime()));
+    }
     settings()->flush();
 }
 

@@ -135,6 +135,7 @@ void MargeOfflineEarning::loadTotalCoin() {
 void MargeOfflineEarning::pay() {
     if (paid || total <= 0) return;
     paid = true;
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     DBResources::addResource(1, total);
 }
 
@@ -159,6 +160,7 @@ void MargeOfflineEarning::acceptCallBack(engine::Ref* sender) {
 void MargeOfflineEarning::provideContentForViewAdd(std::string) {
     if (!rewardPaid && total >= 1) {
         rewardPaid = true;
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         DBResources::addResource(1, total);
     }
     removeFromParentAndCleanup(true);

@@ -7,6 +7,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -112,6 +113,7 @@ bool MargeProduct::isOpen() const {
 void MargeProduct::saveState(int state) {
     MargeProductData* entry = data();
     if (!entry || entry->row->is_box == state) return;
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     entry->row->is_box = state;
     entry->row->updateDatabase();
 }
@@ -306,7 +308,11 @@ void MargeProduct::removeMargeProduct() {
     if (!entry) return;
     // The board may hold the last reference; the node goes only when this call ends.
     retain();
-    DBMyMargeProducts::deleteDatabase(entry->row->my_marge_products_id);
+    {
+        // Inside the merge's step when it has one.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        DBMyMargeProducts::deleteDatabase(entry->row->my_marge_products_id);
+    }
     auto& list = MargeManager::sharedManager()->pageList;
     list.erase(list.begin() + index);
     if (MargeGamePlay* board = MargeGamePlay::sharedManager()) {

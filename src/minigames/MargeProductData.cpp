@@ -4,6 +4,7 @@
 
 #include "core/GameApplication.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "minigames/MargeManager.h"
 
@@ -68,7 +69,11 @@ bool MargeProductData::createMargeProductDataInDatabase(int level) {
     data->row = DBMyMargeProducts::create();
     data->row->product_index = level;
     data->row->is_box = DBMyMargeProducts::kFallingBox;
-    data->row->insertIntoDatabase();
+    {
+        // Inside the step that makes the item when it has one.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        data->row->insertIntoDatabase();
+    }
     if (data->row->my_marge_products_id == 0) {
         engine::log("MargeProductData: the new item of level %d could not be stored", level);
         return false;

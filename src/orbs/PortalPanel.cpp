@@ -8,6 +8,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -210,7 +211,11 @@ void PortalPanel::finishOrbBuyForSlot(int i) {
             a->dragonProducts[d]->my_productid == row.my_productid)
             a->dragonObjects[d]->setVisible(true);
     engine::log("PortalPanel: %d orb(s) of orb %d gathered", row.collcet_orb_number, row.orbid);
-    row.finishGathering();
+    {
+        // The orbs counted and the gathering ended, inside the instant finish's step when it has one.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        row.finishGathering();
+    }
     info.gatheringOrbIndex = getOrbsIndexForSlot(i);
     loadSingleSlot(i);
 }

@@ -12,6 +12,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -144,7 +145,11 @@ bool ShipPanel::init() {
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("ShipPanel_Enter", "0", "0", 1);
     loadCrossButton();
     selectedIndex = -1;
-    currentOrder = DBOrders::getCurrentOrder();
+    {
+        // A new order is made as one step.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        currentOrder = DBOrders::getCurrentOrder();
+    }
     loadTimeRemaining();
     loadOrderList();
     loadCastOff();

@@ -1,8 +1,10 @@
 #include "panels/CrossBreedPanel.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "battle/DBFighterAttributes.h"
 #include "bridges/VELKFirebaseManager.h"
@@ -12,6 +14,8 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -565,6 +569,9 @@ void CrossBreedPanel::startBreed() {
         ownedDragons[static_cast<size_t>(leftRows[static_cast<size_t>(leftSelection)])].get();
     const DBMyProduct* right =
         ownedDragons[static_cast<size_t>(rightRows[static_cast<size_t>(rightSelection)])].get();
+    // The breeding and the goal it counts for start together.
+    std::optional<db::Transaction> step(std::in_place, db::userDatabase(),
+                                        db::Transaction::Kind::AllOrNothing);
     auto breed = DBMyBreed::create();
     breed->my_productid_1 = left->my_productid;
     breed->my_productid_2 = right->my_productid;
@@ -577,6 +584,7 @@ void CrossBreedPanel::startBreed() {
     breed->insertIntoDatabase();
     Goal::checkGoalCompletion(51, std::to_string(left->productid) + "," + std::to_string(right->productid),
                               1);
+    step.reset();
     a->reloadActiveBreed();
     breedIndex = static_cast<int>(a->activeBreeds.size()) - 1;
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("CrossBreedPanel_BreedStart", "0", "0", 1);

@@ -314,7 +314,8 @@ void ProductFeedPanel::loadNextPrivious() {
         x += w + 3 * s;
         pageRow->addChild(dot);
     }
-    pageRow->addChild(makePagingMenu(kFolder + "btn-privious.png", kFolder + "btn-next.png", dotWidth + 80 * s), 1);
+    pageRow->addChild(
+        makePagingMenu(kFolder + "btn-privious.png", kFolder + "btn-next.png", dotWidth + 80 * s), 1);
 }
 
 void ProductFeedPanel::loadOtherButton() {
@@ -406,8 +407,12 @@ void ProductFeedPanel::updateFighterSkill() {
     DBMyFighter* f = fighter();
     const DBFighterAttributes* attrs = attributes();
     if (!f || !attrs) return;
-    f->powers = powersForLevel(attrs->powers, level());
-    f->updateDatabase();
+    {
+        // The fighter's powers of its new level.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        f->powers = powersForLevel(attrs->powers, level());
+        f->updateDatabase();
+    }
     if (GameApplication* a = app()) a->reloadObjects();
 }
 

@@ -228,7 +228,11 @@ void FreeRewardsPanel::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void FreeRewardsPanel::storeKeys(bool flush) {
-    db::StepSettings::setIntegerForKey(kKeysKey, numberOfKeys);
+    {
+        // The keys are a step of their own, or join the one that spends or earns them.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey(kKeysKey, numberOfKeys);
+    }
     if (flush) settings()->flush();
 }
 
@@ -444,8 +448,12 @@ void FreeRewardsPanel::watchAdsCallBack(engine::Ref*) {
 
 void FreeRewardsPanel::provideContentForViewAdd(std::string) {
     numberOfKeys = kMaxKeys;
-    storeKeys(true);
-    settings()->setIntegerForKey(kKeysTimeKey, static_cast<int>(now() - 2 * kKeySeconds));
+    {
+        // The video's full set of keys and the stopped key clock, together.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        storeKeys(false);
+        db::StepSettings::setIntegerForKey(kKeysTimeKey, static_cast<int>(now() - 2 * kKeySeconds));
+    }
     settings()->flush();
     stopCountdown();
     updateKeys();

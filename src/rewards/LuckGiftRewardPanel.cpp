@@ -4,6 +4,8 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -25,6 +27,8 @@ LuckGiftRewardPanel* LuckGiftRewardPanel::create(int kind, int value) {
 }
 
 void LuckGiftRewardPanel::pay() const {
+    // Inside the spin's step when it has one.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     DBResources::addResource(std::to_string(LuckyGiftManager::getResourceType(kind)) + "," +
                              std::to_string(value));
 }

@@ -10,7 +10,9 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -125,6 +127,8 @@ int LuckyGiftManager::getLuckyGiftSpin() {
 }
 
 void LuckyGiftManager::addLuckyGiftSpin(int n) {
+    // The spins and the clock that brings the next one move together.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     const int count = getLuckyGiftSpin() + n;
     writeInt(kSpinsKey, count);
     if (count != 0) return;
@@ -140,6 +144,8 @@ void LuckyGiftManager::addLuckyGiftSpin(int n) {
 }
 
 void LuckyGiftManager::loadLuckyGiftData() {
+    // A spin the clock earned while the game was closed is paid with the clock's reset.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     const int64_t now = GameApplication::getTime();
     const int64_t start = engine::UserDefault::getInstance()->getIntegerForKey(kTimeKey, 0);
     if (start != 0) {
@@ -169,8 +175,11 @@ void LuckyGiftManager::updateGiftTime(float) {
         return;
     }
     unschedule(kTick);
-    addLuckyGiftSpin(1);
-    writeInt(kTimeKey, 0);
+    {
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        addLuckyGiftSpin(1);
+        writeInt(kTimeKey, 0);
+    }
     if (countdownLabel) countdownLabel->setString("");
 }
 
@@ -278,9 +287,11 @@ int LuckyGiftManager::getProbabilityForType(int kind) {
 }
 
 void LuckyGiftManager::setGiftTime() {
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     writeInt(kTimeKey, GameApplication::getTime());
 }
 
 void LuckyGiftManager::resetGiftTime() {
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     writeInt(kTimeKey, 0);
 }

@@ -140,6 +140,8 @@ SpinPanel* SpinPanel::create() {
 }
 
 void SpinPanel::addSpin(int n) {
+    // Inside the step that pays the spin, or one of its own.
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     db::StepSettings::setIntegerForKey(kSpinKey, spinValue() + n);
 }
 

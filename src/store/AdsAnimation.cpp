@@ -31,12 +31,6 @@ bool gateOpen(const char* key, int seconds) {
     return GameApplication::getTime() - stored >= seconds;
 }
 
-void stamp(const char* key) {
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(key, static_cast<int>(GameApplication::getTime()));
-    settings->flush();
-}
-
 bool videoReady() {
     return VideoAdsManager::sharedManager()->isVideoAdsAvailable();
 }
@@ -223,7 +217,12 @@ void AdsAnimation::provideContentForViewAdd(std::string) {
 }
 
 void AdsAnimation::giveCoinsDoubleFor5MinReward() {
-    stamp(kDoubleKey);
+    {
+        // The five minutes of double coins are a reward: a step of their own.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey(kDoubleKey, static_cast<int>(GameApplication::getTime()));
+    }
+    engine::UserDefault::getInstance()->flush();
     loadAdsAfter(kDoubleGate);
     removeNode(doubleNode);
     showReward(this, "You enable x2 coins reward for 5 min.", 1);

@@ -10,7 +10,9 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
+#include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -101,9 +103,12 @@ void TodaysOffer::loadDragonData() {
     const bool newDay = settings()->getStringForKey(kDateKey, "") != today;
     if (newDay) {
         const int id = getProductId();
-        settings()->setStringForKey(kDateKey, today);
-        settings()->setIntegerForKey(kProductKey, id);
-        settings()->setIntegerForKey(kAdsSeenKey, 0);
+        // The day's dragon and its video count start together: a kill between must not keep
+        // yesterday's videos for today's dragon.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setStringForKey(kDateKey, today);
+        db::StepSettings::setIntegerForKey(kProductKey, id);
+        db::StepSettings::setIntegerForKey(kAdsSeenKey, 0);
         settings()->flush();
     }
     offerProduct = DBProduct::getProductInfo(settings()->getIntegerForKey(kProductKey, 0));
@@ -155,7 +160,8 @@ void TodaysOffer::updateAdsCount() {
     ++adsSeen;
     // The last video's count is kept by the step that gives the free dragon.
     if (adsSeen >= adsTotal) return;
-    settings()->setIntegerForKey(kAdsSeenKey, adsSeen);
+    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    db::StepSettings::setIntegerForKey(kAdsSeenKey, adsSeen);
     settings()->flush();
 }
 
@@ -166,7 +172,13 @@ void TodaysOffer::recordCompletion() {
 
 void TodaysOffer::setCompleteTodaysOffer() {
     isCompleted = true;
-    settings()->setStringForKey(kLastBuyKey, GameApplication::getCurrentDate());
+    // The step that handed the dragon over stored the date already; only when it is missing
+    // (a hand-over stored before that step recorded it) is it stored here, as a step of its own.
+    const std::string today = GameApplication::getCurrentDate();
+    if (settings()->getStringForKey(kLastBuyKey, "") != today) {
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setStringForKey(kLastBuyKey, today);
+    }
     settings()->flush();
     hideButton();
 }

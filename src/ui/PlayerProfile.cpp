@@ -272,6 +272,7 @@ bool PlayerProfile::checkHiddenName(const std::string& name, const std::vector<s
     if (capitalised.size() != 5) return false;
     for (const auto& hidden : names) {
         if (capitalised != hidden) continue;
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         DBResources::addResource(std::string(kHiddenNameReward));
         return true;
     }

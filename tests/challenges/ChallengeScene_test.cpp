@@ -19,6 +19,8 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/event.h"
 #include "engine/sprite.h"
 #include "engine/texture.h"
@@ -361,8 +363,12 @@ TEST_F(ChallengeSceneTest, EnergyCatchesUpAtOpeningAndAnEmptyStockAsksForAVideo)
         {now - 10, 6, 4, now, false},
     };
     for (const auto& c : cases) {
-        Challenge2::setEnergyTime(c.mark);
-        Challenge2::setEnergyAmount(c.count);
+        {
+            // Set as the game's own steps store them.
+            db::Transaction step(db::userDatabase());
+            Challenge2::setEnergyTime(c.mark);
+            Challenge2::setEnergyAmount(c.count);
+        }
         Challenge2* panel = Challenge2::create(challenge(906));
         hud()->addChild(panel, 1);
         EXPECT_EQ(Challenge2::getEnergyAmount(), c.after) << c.mark;
@@ -383,8 +389,11 @@ TEST_F(ChallengeSceneTest, EnergyCatchesUpAtOpeningAndAnEmptyStockAsksForAVideo)
         panel->removeFromParentAndCleanup(true);
     }
     // The started first battle has the arrow; with no energy any battle asks for a video.
-    Challenge2::setEnergyAmount(0);
-    Challenge2::setEnergyTime(now);
+    {
+        db::Transaction step(db::userDatabase());
+        Challenge2::setEnergyAmount(0);
+        Challenge2::setEnergyTime(now);
+    }
     Challenge2* panel = Challenge2::create(challenge(906));
     hud()->addChild(panel, 1);
     EXPECT_NE(panel->findDescendant("btnPathBattle-0")->findDescendant("imgCurrentBattle"), nullptr);
@@ -669,8 +678,12 @@ TEST_F(ChallengeSceneTest, TheEnergyBarOffersAVideoBelowAFullStockWhoseRewardFil
     videoLoaded(true);
 
     // Full: the bar takes the tap and shows nothing.
-    Challenge2::setEnergyTime(now);
-    Challenge2::setEnergyAmount(4);
+    {
+        // Set as the game's own steps store them.
+        db::Transaction step(db::userDatabase());
+        Challenge2::setEnergyTime(now);
+        Challenge2::setEnergyAmount(4);
+    }
     Challenge2* panel = Challenge2::create(challenge(906));
     hud()->addChild(panel, 1);
     VideoAdsManager::sharedManager()->placementTag = "";
@@ -679,8 +692,12 @@ TEST_F(ChallengeSceneTest, TheEnergyBarOffersAVideoBelowAFullStockWhoseRewardFil
     panel->removeFromParentAndCleanup(true);
 
     // Three, 100 s into the period: a video makes four, ends the refill clock and its text.
-    Challenge2::setEnergyTime(now - 100);
-    Challenge2::setEnergyAmount(3);
+    {
+        // Set as the game's own steps store them.
+        db::Transaction step(db::userDatabase());
+        Challenge2::setEnergyTime(now - 100);
+        Challenge2::setEnergyAmount(3);
+    }
     panel = Challenge2::create(challenge(906));
     hud()->addChild(panel, 1);
     ASSERT_NE(panel->findDescendant("lblEnergyRefill"), nullptr);

@@ -42,15 +42,15 @@ TEST_F(JigsawTest, PiecesAreStoredInTheOrderTheyWereRevealedAndTheLastOneFinishe
     launch();
     JigsawData* data = manager()->puzzle(0);
     for (int piece : {4, 0, 7})
-        data->updateJigsawPieces(piece);
+        inStep([&] { data->updateJigsawPieces(piece); });
     EXPECT_EQ(state(0), "4-0-7;0");
     // A piece already open is not stored twice.
-    data->updateJigsawPieces(4);
+    inStep([&] { data->updateJigsawPieces(4); });
     EXPECT_EQ(state(0), "4-0-7;0");
 
     std::string all = "4-0-7";
     for (int piece : {1, 2, 3, 5, 6, 8, 9, 10, 11}) {
-        data->updateJigsawPieces(piece);
+        inStep([&] { data->updateJigsawPieces(piece); });
         all += "-" + std::to_string(piece);
     }
     EXPECT_EQ(state(0), all + ";1");
@@ -103,15 +103,15 @@ TEST_F(JigsawTest, AStoredTextThatIsNotTheGamesOwnKeepsItsValidPiecesAndSaysSo) 
 TEST_F(JigsawTest, PlacingTheFifthDragonWhileTheOthersAreDoneStartsAllFiveOver) {
     launch();
     for (int i = 0; i < 4; ++i)
-        manager()->puzzle(i)->completeSingleJigsaw();
+        inStep([&] { manager()->puzzle(i)->completeSingleJigsaw(); });
     const int pieces = manager()->puzzle(4)->pieceCount;
     for (int p = 0; p < pieces; ++p)
-        manager()->puzzle(4)->updateJigsawPieces(p);
+        inStep([&] { manager()->puzzle(4)->updateJigsawPieces(p); });
     EXPECT_EQ(manager()->puzzle(4)->status, JigsawData::kRevealed);
     manager()->setCurrentIndex();
     EXPECT_EQ(manager()->currentIndex, -1);
 
-    manager()->completeSingleJigsaw(4);
+    inStep([&] { manager()->completeSingleJigsaw(4); });
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(state(i), "-1;0") << i;
     EXPECT_EQ(manager()->currentIndex, 0);

@@ -6,6 +6,8 @@
 
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/RowAccess.h"
+#include "core/db/Transaction.h"
 #include "engine/menu.h"
 #include "island/HudFixture.h"
 #include "minigames/JigsawData.h"
@@ -32,6 +34,12 @@ class JigsawTest : public HudTest {
         auto* settings = engine::UserDefault::getInstance();
         settings->setIntegerForKey("JigsawKey", n);
         settings->setIntegerForKey("TagJigsawKeysTime", static_cast<int>(keysTime));
+    }
+    // A change of the puzzles made as the game's own steps make it.
+    template <class Change>
+    static void inStep(Change change) {
+        db::Transaction step(db::userDatabase());
+        change();
     }
     // Puzzles as stored texts, read again as at a new start.
     static void reloadPuzzles() { manager()->loadData(); }

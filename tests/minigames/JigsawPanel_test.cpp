@@ -145,7 +145,7 @@ TEST_F(JigsawTest, AtTheNextStartAKeyComesBackOnlyAfterMoreThanAnHour) {
     } cases[] = {{0, 3600, 0}, {0, 3601, 1}, {0, 7200, 1}, {2, 7200, 2}};
     for (const auto& c : cases) {
         setKeys(c.keysBefore, GameApplication::getTime() - c.age);
-        manager()->loadKeyData();
+        inStep([&] { manager()->loadKeyData(); });
         EXPECT_EQ(keys(), c.keys) << c.age;
     }
     // The same at a real new start, long after the last key went.

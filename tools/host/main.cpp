@@ -12,6 +12,7 @@
 #include <sstream>
 #include <thread>
 
+#include "core/db/WriteCensus.h"
 #include "engine/clock.h"
 #include "host/commands.h"
 #include "host/host.h"
@@ -251,6 +252,12 @@ int main(int argc, char** argv) {
         }
     }
     int status = 0;
+    // Printed as found, even with --quiet: a killed run has no end at which to say it.
+    // VELK_CENSUS_STACK=1 adds the game's frames above the caller.
+    db::WriteCensus::setReporter([](const db::WriteCensus::Write& write) {
+        std::cout << db::WriteCensus::describe(write) << std::endl;
+        if (std::getenv("VELK_CENSUS_STACK")) std::cout << write.stack << std::flush;
+    });
     {
         host::registerApplication();
         host::Host h(options, quiet, std::cout);
@@ -267,6 +274,11 @@ int main(int argc, char** argv) {
             std::ofstream(fs::path(h.harness().dataDir()) / kClockFile) << engine::DeviceClock::now() << "\n";
             status = ok ? 0 : 1;
         }
+    }
+    // A write of a player's value outside a step fails the run, whatever the script saw.
+    if (const int unnamed = db::WriteCensus::unnamedWrites(); unnamed > 0) {
+        std::cout << "census: " << unnamed << " unnamed write(s) outside a step; the run fails" << std::endl;
+        if (status == 0) status = 1;
     }
     std::lock_guard<std::mutex> lock(gTemporaryMutex);
     if (!gTemporaryFolder.empty()) harness::removeTree(gTemporaryFolder);

@@ -4,6 +4,7 @@
 
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
+#include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
@@ -227,9 +228,13 @@ void AdsPackChest::buttonClicked(engine::Ref* sender) {
 void AdsPackChest::provideContentForViewAdd(std::string) {
     const AdsPackChestUnit* unit = unitAt(selectedIndex);
     if (!unit) return;
-    auto* settings = engine::UserDefault::getInstance();
-    settings->setIntegerForKey(unit->unitId, settings->getIntegerForKey(unit->unitId, 0) + 1);
-    settings->flush();
+    {
+        // A video counted towards the chest.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey(unit->unitId,
+                                           db::StepSettings::getIntegerForKey(unit->unitId, 0) + 1);
+    }
+    engine::UserDefault::getInstance()->flush();
     scheduleOnce([this](float dt) { updateTableData(dt); }, 1.0f, "updateTableData");
 }
 

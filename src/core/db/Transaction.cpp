@@ -5,6 +5,7 @@
 
 #include "core/db/ReadTransaction.h"
 #include "core/db/Statement.h"
+#include "core/db/WriteCensus.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 
@@ -15,6 +16,8 @@ namespace {
 // The outermost transaction of each connection that has one open.
 std::mutex gOpenMutex;
 std::map<sqlite3*, Transaction*> gOpen;
+// Transactions the database would not begin, per connection, while they last.
+std::map<sqlite3*, int> gUnbegun;
 
 Transaction* openOn(sqlite3* database) {
     std::lock_guard lock(gOpenMutex);
@@ -105,6 +108,7 @@ int applySettingsJournal(sqlite3* database) {
         }
     }
     if (writes.empty()) return 0;
+    const WriteCensus::JournalApply apply;
     engine::UserDefault& store = *engine::UserDefault::getInstance();
     for (const SettingWrite& write : writes)
         setInStore(store, write);
@@ -132,6 +136,9 @@ Transaction::Transaction(sqlite3* database, Kind kind)
     if (sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
         engine::log("transaction: could not begin (%s); the writes run one by one",
                     sqlite3_errmsg(database_));
+        unbegun_ = true;
+        std::lock_guard lock(gOpenMutex);
+        ++gUnbegun[database_];
         return;
     }
     owns_ = true;
@@ -144,6 +151,11 @@ Transaction::Transaction(sqlite3* database, Kind kind)
 
 Transaction::~Transaction() {
     commit();
+}
+
+bool Transaction::stepOpenOn(sqlite3* database) {
+    std::lock_guard lock(gOpenMutex);
+    return gOpen.count(database) > 0 || gUnbegun.count(database) > 0;
 }
 
 bool Transaction::lost() const {
@@ -205,6 +217,7 @@ std::optional<SettingWrite> Transaction::pendingSetting(sqlite3* database, const
 
 void Transaction::applySettings() {
     if (settings_.empty()) return;
+    const WriteCensus::JournalApply apply;
     engine::UserDefault& store = *engine::UserDefault::getInstance();
     for (const SettingWrite& write : settings_)
         setInStore(store, write);
@@ -217,6 +230,11 @@ void Transaction::applySettings() {
 }
 
 void Transaction::commit() {
+    if (unbegun_) {
+        unbegun_ = false;
+        std::lock_guard lock(gOpenMutex);
+        if (--gUnbegun[database_] <= 0) gUnbegun.erase(database_);
+    }
     if (!owns_) return;
     owns_ = false;
     sqlite3_commit_hook(database_, nullptr, nullptr);

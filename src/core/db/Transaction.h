@@ -62,6 +62,11 @@ class Transaction {
     // its end, or its commit failed.
     bool lost() const;
 
+    // Whether a step is under way on `database`: a transaction is open there, or one was asked
+    // for and the database would not begin it (its writes then run one by one, still meant as
+    // one step). The census of writes asks this of each write.
+    static bool stepOpenOn(sqlite3* database);
+
     // Called before each write of the row layer: when an action's transaction on the database was
     // ended by SQLite, opens the new one that keeps the rest of the action from being stored.
     static void beforeWrite(sqlite3* database);
@@ -83,6 +88,7 @@ class Transaction {
     sqlite3* database_;
     Transaction* outer_ = nullptr;  // the action this one joined
     bool owns_ = false;
+    bool unbegun_ = false;  // asked for, not begun: counted as a step until it ends
     bool lost_ = false;
     bool allOrNothing_ = false;
     int failedWrites_ = 0;

@@ -1,0 +1,120 @@
+// The census of writes: a player's value written outside a step is found with the function that
+// wrote it; the same write inside a step, and the journal's apply after it, are not.
+#include "core/db/WriteCensus.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "DbFixture.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
+#include "engine/settings.h"
+
+namespace {
+
+std::vector<db::WriteCensus::Write> gFound;
+
+void record(const db::WriteCensus::Write& write) {
+    gFound.push_back(write);
+}
+
+}  // namespace
+
+class WriteCensusTest : public DbFixture {
+  protected:
+    void SetUp() override {
+        DbFixture::SetUp();
+        db::ensureSettingsJournal(user());
+        addResource(1, "coins", 10, 100);
+        db::WriteCensus::watch(user());
+        previous_ = db::WriteCensus::setReporter(record);
+        // The writes below stand for the game's own, though a test makes them.
+        db::WriteCensus::countHarnessWrites(true);
+        db::WriteCensus::forgetReported();
+        gFound.clear();
+    }
+    void TearDown() override {
+        db::WriteCensus::countHarnessWrites(false);
+        db::WriteCensus::setReporter(previous_);
+        DbFixture::TearDown();
+    }
+    static void spendCoins() {
+        ASSERT_EQ(
+            sqlite3_exec(db::userDatabase(), "UPDATE resources SET amount = amount - 1 WHERE resourceid = 1",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+
+    db::WriteCensus::Reporter previous_ = nullptr;
+};
+
+TEST_F(WriteCensusTest, StrayWritesAreFoundWithTheirCaller) {
+    spendCoins();
+    engine::UserDefault::getInstance()->setIntegerForKey("census_probe_keys", 3);
+    db::StepSettings::setIntegerForKey("census_probe_spins", 2);
+
+    ASSERT_EQ(gFound.size(), 3u);
+    EXPECT_EQ(gFound[0].what, "resources");
+    EXPECT_FALSE(gFound[0].setting);
+    EXPECT_NE(gFound[0].caller.find("spendCoins"), std::string::npos) << gFound[0].caller;
+    EXPECT_NE(gFound[0].caller.find("tests/core/db/WriteCensus_test.cpp"), std::string::npos);
+    EXPECT_EQ(gFound[1].what, "census_probe_keys");
+    EXPECT_TRUE(gFound[1].setting);
+    EXPECT_NE(gFound[1].caller.find("StrayWritesAreFoundWithTheirCaller"), std::string::npos)
+        << gFound[1].caller;
+    // The step helper outside a step writes the store at once: still a stray write, named by its caller.
+    EXPECT_EQ(gFound[2].what, "census_probe_spins");
+    EXPECT_NE(gFound[2].caller.find("StrayWritesAreFoundWithTheirCaller"), std::string::npos)
+        << gFound[2].caller;
+    EXPECT_EQ(db::WriteCensus::describe(gFound[0]).rfind(
+                  "census: unnamed write of resources outside a step by ", 0),
+              0u);
+
+    // Each caller and table once: the log is not flooded by a loop.
+    spendCoins();
+    EXPECT_EQ(gFound.size(), 3u);
+}
+
+TEST_F(WriteCensusTest, TheSameWritesInsideAStepAndTheJournalsApplyAreNotFound) {
+    {
+        db::Transaction step(user(), db::Transaction::Kind::AllOrNothing);
+        spendCoins();
+        db::StepSettings::setIntegerForKey("census_probe_keys", 4);
+    }
+    EXPECT_TRUE(gFound.empty()) << db::WriteCensus::describe(gFound.front());
+    // The key was set by the journal's apply after the commit.
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("census_probe_keys"), 4);
+    EXPECT_EQ(number(user(), "SELECT amount FROM resources WHERE resourceid = 1"), 9);
+
+    // What a killed step left in the journal, applied at the next start.
+    exec(user(), "BEGIN");
+    exec(user(), "INSERT INTO settings_journal (key, kind, value) VALUES ('census_probe_spins', 'int', 7)");
+    exec(user(), "COMMIT");
+    gFound.clear();
+    db::WriteCensus::forgetReported();
+    EXPECT_EQ(db::applySettingsJournal(user()), 1);
+    EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("census_probe_spins"), 7);
+    EXPECT_TRUE(gFound.empty()) << db::WriteCensus::describe(gFound.front());
+}
+
+TEST_F(WriteCensusTest, AKeySetStraightInTheStoreDuringAStepIsFound) {
+    {
+        db::Transaction step(user());
+        spendCoins();
+        engine::UserDefault::getInstance()->setIntegerForKey("census_probe_keys", 8);
+    }
+    ASSERT_EQ(gFound.size(), 1u);
+    EXPECT_EQ(gFound[0].what, "census_probe_keys");
+}
+
+TEST_F(WriteCensusTest, TheHarnessesOwnWritesAndTheRegisteredOnesAreNotCounted) {
+    db::WriteCensus::countHarnessWrites(false);
+    spendCoins();
+    engine::UserDefault::getInstance()->setIntegerForKey("census_probe_keys", 9);
+    db::WriteCensus::countHarnessWrites(true);
+    engine::UserDefault::getInstance()->setFloatForKey("BgVolume", 0.5f);
+    EXPECT_TRUE(gFound.empty()) << db::WriteCensus::describe(gFound.front());
+}
