@@ -279,17 +279,15 @@ TEST_F(SampleDatabase, DragonsSpanElementsAndCanFight) {
     EXPECT_TRUE(elements.count("2"));
 }
 
-TEST_F(SampleDatabase, TheWatchAdsChestsDragonsAreVideoDragons) {
-    const auto category = rows("SELECT category_name, parent FROM categories WHERE categoryid=301");
-    ASSERT_EQ(category.size(), 1u);
-    EXPECT_EQ(category[0], (Row{"Video Dragons", "3"}));
-    const auto dragons =
-        rows("SELECT productid, store_scale, unlock_levels FROM products WHERE categoryid=301");
-    EXPECT_EQ(dragons, (std::vector<Row>{{"3501", "0.5", "99"},
-                                         {"3502", "0.5", "99"},
-                                         {"3504", "0.5", "99"},
-                                         {"3506", "0.5", "99"},
-                                         {"3507", "0.5", "99"}}));
+TEST_F(SampleDatabase, TheWatchAdsChestsDragonsAreStoreDragonsOfTheLateLevels) {
+    const auto dragons = rows(
+        "SELECT productid, categoryid, store_scale, unlock_levels FROM products "
+        "WHERE productid IN (3501, 3502, 3504, 3506, 3507) ORDER BY productid");
+    EXPECT_EQ(dragons, (std::vector<Row>{{"3501", "3", "0.5", "32"},
+                                         {"3502", "3", "0.5", "34"},
+                                         {"3504", "3", "0.5", "36"},
+                                         {"3506", "3", "0.5", "38"},
+                                         {"3507", "3", "0.5", "40"}}));
 }
 
 TEST_F(SampleDatabase, EveryDragonAndHudFigureHasItsSkeleton) {
