@@ -1,7 +1,7 @@
 -- The goal chain. The tutorial steps come first; the others unlock by player level. Targets are
--- written exactly as the game reports them. A dragon's or habitat's catalogue name is its kind
--- alone ("Fire"), so a text names it "%@ Dragon" or "%@ Habitat"; the game turns "Dragon" into the
--- build's theme word. goal_order (the last column) gives the order.
+-- written exactly as the game reports them. A dragon's or habitat's catalogue name is its own name
+-- ("Cinder", "Emberpit"), so a text names it "%@ Dragon" or "%@ Habitat"; the game turns "Dragon"
+-- into the build's theme word. goal_order (the last column) gives the order.
 
 CREATE TABLE goals (
     goalid           INTEGER PRIMARY KEY,  --  0 key

@@ -42,7 +42,7 @@ TEST_F(Grants, AFreeEggGoesIntoTheFirstFreeNurserySlotAndIsAnnounced) {
     const auto shown = alerts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->getTitle(), "Placed");
-    EXPECT_EQ(shown[0]->getMessage(), "Your Fire Dragon placed in nursery.");
+    EXPECT_EQ(shown[0]->getMessage(), "Your Cinder Dragon placed in nursery.");
     EXPECT_EQ(shown[0]->getButtonTitles(), std::vector<std::string>{"OK"});
     EXPECT_EQ(shown[0]->alertTag, 2);
 }
@@ -58,7 +58,7 @@ TEST_F(Grants, WithFullNurseriesAFreeProductGoesToTheInventoryAnnouncedOnceARun)
     auto shown = alerts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->getTitle(), "Inventory");
-    EXPECT_EQ(shown[0]->getMessage(), "Fire Dragon is sent to inventory.");
+    EXPECT_EQ(shown[0]->getMessage(), "Cinder Dragon is sent to inventory.");
     EXPECT_EQ(shown[0]->getButtonTitles(), std::vector<std::string>{"Go To Inventory"});
     EXPECT_EQ(shown[0]->alertTag, 1);
     EXPECT_FALSE(app()->inventoryNoticePending);
@@ -255,7 +255,7 @@ TEST_F(Grants, ABreedingsEggEndsItsBreedingAndIsReportedAsBred) {
     EXPECT_EQ(countSince(from, "Goal: report 54 \"3002\" 1"), 1u);
     EXPECT_EQ(countSince(from, "Goal: report 21 \"3002\" 1"), 1u);
     ASSERT_FALSE(analytics("gaeDragonPlace").empty());
-    EXPECT_NE(analytics("gaeDragonPlace").back().find(R"("Breed", "Fire,3002")"), std::string::npos)
+    EXPECT_NE(analytics("gaeDragonPlace").back().find(R"("Breed", "Cinder,3002")"), std::string::npos)
         << analytics("gaeDragonPlace").back();
     // Placed, the breeding is over: the lab is not asked to show it again.
     EXPECT_EQ(shown, 0);
