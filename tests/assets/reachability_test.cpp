@@ -3,7 +3,6 @@
 // the sample data that strands a feature fails here, by the rule it breaks, rather than as a feature
 // that a player never meets.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <map>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleDatabase.h"
 #include "bridges/ads/AdsPackChestUnit.h"
 #include "core/DefaultData.h"
 #include "minigames/JigsawData.h"
@@ -20,8 +20,6 @@
 #include "store/InAppUnit.h"
 
 namespace {
-
-using Row = std::vector<std::string>;
 
 // The store's tabs list these main categories with their sub-categories: dragons, habitats,
 // decorations, and the business tab's buildings and breeding lab.
@@ -58,59 +56,8 @@ const std::set<int> kTutorialTypes = {1,   2,   3,  11, 21,  101, 104, 105, 106,
 // the fight never reports 102 and 103, so a step of theirs would never end.
 const std::set<int> kFightTutorialTypes = {101, 104, 106, 107, 108};
 
-class SampleReachability : public ::testing::Test {
+class SampleReachability : public SampleDatabase {
   protected:
-    static void SetUpTestSuite() {
-        const std::string path = std::string(VELK_DEFAULT_ASSETS) + "/database.sqlite";
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(db_, nullptr) << "the sample database.sqlite was not built"; }
-
-    static std::vector<Row> rows(const std::string& sql) {
-        std::vector<Row> result;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
-            return result;
-        }
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            Row row;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const unsigned char* text = sqlite3_column_text(statement, i);
-                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-            }
-            result.push_back(std::move(row));
-        }
-        sqlite3_finalize(statement);
-        return result;
-    }
-    static int number(const std::string& sql) {
-        const auto result = rows(sql);
-        return result.empty() || result[0].empty() || result[0][0].empty() ? -1 : std::stoi(result[0][0]);
-    }
-    static std::vector<std::string> split(const std::string& text, char separator) {
-        std::vector<std::string> parts;
-        std::stringstream stream(text);
-        for (std::string part; std::getline(stream, part, separator);)
-            parts.push_back(part);
-        return parts;
-    }
-    static int mainCategory(int categoryId) {
-        for (int depth = 0; depth < 10; ++depth) {
-            const int parent =
-                number("SELECT parent FROM categories WHERE categoryid=" + std::to_string(categoryId));
-            if (parent <= 0) return parent == 0 ? categoryId : 0;
-            categoryId = parent;
-        }
-        return 0;
-    }
     static int lastLevel() { return number("SELECT max(levelid) FROM levels"); }
 
     struct Product {
@@ -183,11 +130,7 @@ class SampleReachability : public ::testing::Test {
         add(MargeManager::kFallbackProductId, "merge board");
         return road;
     }
-
-    static sqlite3* db_;
 };
-
-sqlite3* SampleReachability::db_ = nullptr;
 
 TEST_F(SampleReachability, EveryProductHasARoad) {
     const std::map<int, std::string> road = roads();
