@@ -67,6 +67,10 @@ Objects* createPlacedObject(int mainCategory, int index) {
             return Product::create(index);
         case 8:
             return Decor::create(index);
+        case 13:
+            // A special building granted later (the tower) is the same door as those of a new
+            // island: tapped, it opens its feature at once, not only from the next start.
+            return SpecialObjects::create(index);
         case 1:
         case 11:
         case 12:

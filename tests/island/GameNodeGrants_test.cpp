@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "habitats/Habitat.h"
 #include "habitats/Nursery.h"
+#include "island/Landmarks.h"
 #include "island/PlacingFixture.h"
 #include "ui/VELKMenu.h"
 
@@ -122,6 +123,23 @@ TEST_F(Grants, AHabitatSentToTheInventoryComesBackFreeAtItsStoredLevel) {
     ASSERT_EQ(app()->habitatObjects.size(), habitats + 1);
     EXPECT_EQ(app()->habitatObjects.back()->currentLevel, 3);
     EXPECT_EQ(app()->touchMode, 1);
+}
+
+TEST_F(Grants, ATowerFromTheInventoryStandsAsItsDoorOnceSet) {
+    launch();
+    island()->createFreeProduct(134);
+    for (AlertView* a : alerts())
+        a->removeFromParentAndCleanup(true);
+    const size_t buildings = app()->specialObjects.size();
+    island()->createObjectFromInventory(static_cast<int>(inventory() - 1));
+    ASSERT_TRUE(run->tapNode("set"));
+    EXPECT_EQ(newestRow()->productid, 134);
+    // The new island's three buildings and now the tower, live on the island without a restart.
+    ASSERT_EQ(app()->specialObjects.size(), buildings + 1);
+    auto* tower = dynamic_cast<SpecialObjects*>(app()->specialObjects.back());
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->productId, 134);
+    EXPECT_EQ(tower->getParent(), island());
 }
 
 TEST_F(Grants, AnObjectPaysItsExperienceOnceWhenGrantedNotWhenPlacedFromTheInventory) {
