@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include "SampleDatabase.h"
 #include "bridges/ads/AdsPackChestUnit.h"
 #include "core/DefaultData.h"
+#include "core/GlobalConstants.h"
 #include "minigames/JigsawData.h"
 #include "minigames/JigsawManager.h"
 #include "minigames/MargeManager.h"
@@ -28,12 +30,6 @@ const std::set<int> kStoreTabCategories = {3, 5, 8, 4, 12};
 // What a new player's first start places: the island of every build (habitats, first dragon,
 // plot, nursery, lab), the builder's hut of three builds and the special buildings of the start-up.
 const std::set<int> kNewPlayersRows = {5001, 5002, 3001, 1002, 111, 121, 4301, 131, 132, 133};
-
-// Buildings the game offers no road to: no store tab lists farm, production or special buildings,
-// the new player's island holds none of these, and a goal's reward credits currencies and experience
-// only. A building leaves this list as soon as the sample data gives it a road; nothing else may join.
-const std::map<int, const char*> kWithoutARoad = {
-    {134, "the tower"}, {1001, "the farm house"}, {2001, "the fruit press"}, {2002, "the gold mine"}};
 
 // Main categories the island builds an object of its own for.
 const std::set<int> kIslandCategories = {1, 2, 3, 4, 5, 8, 9, 11, 12, 13};
@@ -97,6 +93,34 @@ class SampleReachability : public SampleDatabase {
         return elements;
     }
 
+    // The products the sample challenges offer: the challenge text run on empty player tables, as
+    // the game imports it, and the units of each type-3 challenge's first component.
+    static std::vector<int> challengeOffers() {
+        std::ifstream file(std::string(VELK_DEFAULT_ASSETS) + "/Images/Challenge/challenge-database.txt");
+        EXPECT_TRUE(file.good()) << "the sample challenge text was not built";
+        sqlite3* challenges = nullptr;
+        sqlite3_open(":memory:", &challenges);
+        for (const std::string& table : GlobalConstants::TableDefinitions)
+            sqlite3_exec(challenges, table.c_str(), nullptr, nullptr, nullptr);
+        for (std::string line; std::getline(file, line);)
+            sqlite3_exec(challenges, line.c_str(), nullptr, nullptr, nullptr);
+        std::vector<int> offers;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(challenges,
+                           "SELECT u.unit_resource FROM challenge c JOIN challenge_component k ON "
+                           "k.challengeid=c.challengeid JOIN challenge_unit u ON "
+                           "u.challenge_component_id=k.challenge_component_id WHERE c.challenge_type=3 AND "
+                           "k.component_order=(SELECT min(component_order) FROM challenge_component WHERE "
+                           "challengeid=c.challengeid) ORDER BY u.unit_id",
+                           -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            offers.push_back(sqlite3_column_int(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(challenges);
+        EXPECT_FALSE(offers.empty()) << "the sample challenges offer nothing";
+        return offers;
+    }
+
     // Every way a product comes into a player's hands, by product id, each with its name.
     static std::map<int, std::string> roads() {
         std::map<int, std::string> road;
@@ -125,6 +149,10 @@ class SampleReachability : public SampleDatabase {
         for (const InAppUnit& pack : InAppUnit::dragonPackUnits())
             if (!pack.freeProductId.empty() && pack.freeProductId != "0")
                 add(std::stoi(pack.freeProductId), "pack");
+        // The offers of a type-3 challenge: its first component's units, each handed over through
+        // the reward chest (the farm, production and special buildings come only this way).
+        for (int id : challengeOffers())
+            add(id, "challenge offer");
         for (int puzzle = 0; puzzle < JigsawManager::kPuzzleCount; ++puzzle)
             add(JigsawData::productIdForIndex(puzzle), "jigsaw");
         add(MargeManager::kFallbackProductId, "merge board");
@@ -134,16 +162,10 @@ class SampleReachability : public SampleDatabase {
 
 TEST_F(SampleReachability, EveryProductHasARoad) {
     const std::map<int, std::string> road = roads();
-    for (const Product& p : products()) {
-        if (kWithoutARoad.count(p.id)) {
-            EXPECT_FALSE(road.count(p.id)) << p.id << " " << p.name << " is reached by the " << road.at(p.id)
-                                           << " now: take it off the list of buildings without a road";
-            continue;
-        }
+    for (const Product& p : products())
         EXPECT_TRUE(road.count(p.id)) << p.id << " " << p.name
                                       << " is in no store tab or crop list, on no new island, in no chest, "
-                                         "pack or jigsaw and bred from no pair";
-    }
+                                         "pack, challenge offer or jigsaw and bred from no pair";
     // And every road leads to a product of the catalogue.
     std::set<int> catalogue;
     for (const Product& p : products())
@@ -173,13 +195,8 @@ TEST_F(SampleReachability, EveryKindOfIslandObjectCanBeHad) {
         const int id = std::stoi(category[0]);
         if (!kIslandCategories.count(id)) continue;
         bool reached = false;
-        bool onlyWithoutARoad = true;
-        for (const Product& p : products()) {
-            if (p.main != id) continue;
-            reached = reached || road.count(p.id) > 0;
-            onlyWithoutARoad = onlyWithoutARoad && kWithoutARoad.count(p.id) > 0;
-        }
-        if (onlyWithoutARoad) continue;
+        for (const Product& p : products())
+            reached = reached || (p.main == id && road.count(p.id) > 0);
         EXPECT_TRUE(reached) << "no product of main category " << id << " (" << category[1] << ") can be had";
     }
 }
