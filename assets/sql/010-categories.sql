@@ -28,6 +28,5 @@ INSERT INTO categories VALUES (13, 'Special Buildings', 0, 10, 0, '0', '0', '0',
 
 -- Sub-categories (404 is never shown as a store tab)
 INSERT INTO categories VALUES (101, 'Crops', 1, 1, 0, '0', '0', '0', '0', '0');
-INSERT INTO categories VALUES (301, 'Video Dragons', 3, 1, 0, '0', '0', '0', '0', '0');
 INSERT INTO categories VALUES (403, 'Builder Huts', 4, 2, 0, '0', '0', '0', '0', '0');
 INSERT INTO categories VALUES (404, 'Event Buildings', 4, 3, 0, '0', '0', '0', '0', '0');

@@ -51,39 +51,42 @@ INSERT INTO products VALUES (1104, 'Fire Peppers', '0', 1, 1, 101, 0, '0', '7', 
 INSERT INTO products VALUES (2001, 'Fruit Press', 'Presses fruit into dragon food', 3, 3, 2, 0, '0', '2;2,9', '5m', '0', 20, '1,800', '1,200', 40, '20m', 1, 3, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (2002, 'Gold Mine', 'Digs up coins', 3, 3, 2, 0, '0', '3;3,12', '10m', '0', 30, '1,1500', '1,375', 100, '30m', 1, 1, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 
--- Dragons (category 3): element, further elements, rarity and skeleton scales (young;middle;adult)
-INSERT INTO products VALUES (3001, 'Earth', 'A sturdy friend made of soil and stone', 1, 1, 3, 2, '0', '1', '30s', '30s', 10, '1,100', '1,25', 2, '1m', 0, 0, 10, '0', 0, 10, '0.30;0.40;0.50', '0.5', '2', '1', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3002, 'Fire', 'Hot-headed and quick', 1, 1, 3, 1, '0', '1', '5m', '10m', 20, '1,500', '1,125', 3, '1m', 0, 0, 10, '0', 0, 10, '0.30;0.40;0.50', '0.5', '3', '1', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3003, 'Water', 'Calm as a lake, strong as a wave', 1, 1, 3, 3, '0', '4', '30m', '1h', 40, '2,30', '1,375', 3, '1m', 0, 0, 10, '0', 0, 10, '0.30;0.40;0.50', '0.5', '2', '1', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3004, 'Storm', 'Rides the thunder', 1, 1, 3, 4, '0', '6', '1h', '2h', 60, '1,3000', '1,750', 4, '1m', 0, 0, 10, '0', 0, 8, '0.30;0.42;0.52', '0.5', '4', '1', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3005, 'Forest', 'Sleeps among the roots', 1, 1, 3, 5, '0', '8', '2h', '3h', 80, '1,5000', '1,1250', 4, '1m', 0, 0, 10, '0', 0, 8, '0.30;0.42;0.52', '0.5', '1', '1', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3006, 'Lava', 'Born where earth meets fire', 1, 1, 3, 2, '1', '10', '4h', '6h', 120, '1,8000', '1,2000', 5, '1m', 0, 0, 10, '0', 0, 6, '0.32;0.44;0.55', '0.5', '2', '2', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3007, 'Tide', 'Brings the rain with the waves', 1, 1, 3, 3, '4', '12', '6h', '8h', 150, '1,12000', '1,3000', 5, '1m', 0, 0, 10, '0', 0, 6, '0.32;0.44;0.55', '0.5', '3', '2', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3008, 'Steam', 'Hisses when it laughs', 1, 1, 3, 1, '3', '14', '8h', '10h', 180, '1,16000', '1,4000', 6, '1m', 0, 0, 10, '0', 0, 6, '0.32;0.44;0.55', '0.5', '1,2', '2', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3009, 'Iron', 'Scales like polished armour', 1, 1, 3, 6, '0', '15', '10h', '12h', 220, '1,25000', '1,6250', 7, '1m', 0, 0, 10, '0', 0, 4, '0.35;0.47;0.58', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3010, 'Prism', 'Shines in every colour', 1, 1, 3, 2, '1,3', '18', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 2, '0.35;0.48;0.60', '0.5', '3', '4', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3011, 'Ancient', 'Older than the islands', 1, 1, 3, 12, '0', '25', '1d', '2d', 500, '2,500', '1,20000', 10, '1m', 0, 0, 10, '0', 0, 1, '0.38;0.50;0.65', '0.5', '1,3', '5', '0', '0', '0', '0', '0', '0', '0', '0');
+-- Dragons (category 3): element, further elements, rarity and skeleton scales (young;middle;adult). A
+-- dragon's name is its own ("Cinder"): the store, the alerts and the goals add the theme word
+INSERT INTO products VALUES (3001, 'Pebble', 'A sturdy friend made of soil and stone', 1, 1, 3, 2, '0', '1', '30s', '30s', 10, '1,100', '1,25', 2, '1m', 0, 0, 10, '0', 0, 10, '0.30;0.40;0.50', '0.5', '2', '1', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3002, 'Cinder', 'Hot-headed and quick', 1, 1, 3, 1, '0', '1', '5m', '10m', 20, '1,500', '1,125', 3, '1m', 0, 0, 10, '0', 0, 10, '0.30;0.40;0.50', '0.5', '3', '1', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3003, 'Ripple', 'Calm as a lake, strong as a wave', 1, 1, 3, 3, '0', '4', '30m', '1h', 40, '2,30', '1,375', 3, '1m', 0, 0, 10, '0', 0, 10, '0.30;0.40;0.50', '0.5', '2', '1', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3004, 'Gale', 'Rides the thunder', 1, 1, 3, 4, '0', '6', '1h', '2h', 60, '1,3000', '1,750', 4, '1m', 0, 0, 10, '0', 0, 8, '0.30;0.42;0.52', '0.5', '4', '1', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3005, 'Bramble', 'Sleeps among the roots', 1, 1, 3, 5, '0', '8', '2h', '3h', 80, '1,5000', '1,1250', 4, '1m', 0, 0, 10, '0', 0, 8, '0.30;0.42;0.52', '0.5', '1', '1', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3006, 'Magma', 'Born where earth meets fire', 1, 1, 3, 2, '1', '10', '4h', '6h', 120, '1,8000', '1,2000', 5, '1m', 0, 0, 10, '0', 0, 6, '0.32;0.44;0.55', '0.5', '2', '2', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3007, 'Surge', 'Brings the rain with the waves', 1, 1, 3, 3, '4', '12', '6h', '8h', 150, '1,12000', '1,3000', 5, '1m', 0, 0, 10, '0', 0, 6, '0.32;0.44;0.55', '0.5', '3', '2', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3008, 'Vapor', 'Hisses when it laughs', 1, 1, 3, 1, '3', '14', '8h', '10h', 180, '1,16000', '1,4000', 6, '1m', 0, 0, 10, '0', 0, 6, '0.32;0.44;0.55', '0.5', '1,2', '2', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3009, 'Anvil', 'Scales like polished armour', 1, 1, 3, 6, '0', '15', '10h', '12h', 220, '1,25000', '1,6250', 7, '1m', 0, 0, 10, '0', 0, 4, '0.35;0.47;0.58', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3010, 'Glimmer', 'Shines in every colour', 1, 1, 3, 2, '1,3', '18', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 2, '0.35;0.48;0.60', '0.5', '3', '4', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3011, 'Elder', 'Older than the islands', 1, 1, 3, 12, '0', '25', '1d', '2d', 500, '2,500', '1,20000', 10, '1m', 0, 0, 10, '0', 0, 1, '0.38;0.50;0.65', '0.5', '1,3', '5', '0', '0', '0', '0', '0', '0', '0', '0');
 
--- Video dragons (category 301): given with the watch-ads chests, never unlocked by level (99)
-INSERT INTO products VALUES (3501, 'Ruby', 'Earned with a chest of watched videos', 1, 1, 301, 1, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3502, 'Sapphire', 'Earned with a chest of watched videos', 1, 1, 301, 3, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3504, 'Emerald', 'Earned with a chest of watched videos', 1, 1, 301, 5, '2', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.35;0.48;0.60', '0.5', '2', '4', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3506, 'Amber', 'Earned with a chest of watched videos', 1, 1, 301, 10, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.35;0.47;0.58', '0.5', '2', '4', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3507, 'Diamond', 'Earned with a chest of watched videos', 1, 1, 301, 11, '3', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.38;0.50;0.65', '0.5', '2', '5', '0', '0', '0', '0', '0', '0', '0', '0');
+-- Chest dragons (category 3): the watch-ads chests' prizes, sold for gems from the late levels; Amber
+-- is sun and fire, so it lives in a fire habitat
+INSERT INTO products VALUES (3501, 'Ruby', 'Earned with a chest of watched videos', 1, 1, 3, 1, '0', '32', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3502, 'Sapphire', 'Earned with a chest of watched videos', 1, 1, 3, 3, '0', '34', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3504, 'Emerald', 'Earned with a chest of watched videos', 1, 1, 3, 5, '2', '36', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.35;0.48;0.60', '0.5', '2', '4', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3506, 'Amber', 'Earned with a chest of watched videos', 1, 1, 3, 10, '1', '38', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.35;0.47;0.58', '0.5', '2', '4', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3507, 'Diamond', 'Earned with a chest of watched videos', 1, 1, 3, 11, '3', '40', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.38;0.50;0.65', '0.5', '2', '5', '0', '0', '0', '0', '0', '0', '0', '0');
 
--- Pack dragons (category 3): given with the timed pack offer's packs, never unlocked by level (99)
-INSERT INTO products VALUES (3626, 'Dawn', 'Comes with the first pack of the offer', 1, 1, 3, 1, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3627, 'Dusk', 'Comes with the second pack of the offer', 1, 1, 3, 3, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '4', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (3628, 'Comet', 'Comes with the third pack of the offer', 1, 1, 3, 5, '0', '99', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.35;0.48;0.60', '0.5', '2', '5', '0', '0', '0', '0', '0', '0', '0', '0');
+-- Pack dragons (category 3): the timed pack offer's prizes, sold for gems from the late levels
+INSERT INTO products VALUES (3626, 'Dawn', 'Comes with the first pack of the offer', 1, 1, 3, 1, '0', '26', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '3', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3627, 'Dusk', 'Comes with the second pack of the offer', 1, 1, 3, 3, '0', '28', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.34;0.46;0.57', '0.5', '2', '4', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (3628, 'Comet', 'Comes with the third pack of the offer', 1, 1, 3, 5, '0', '30', '12h', '1d', 300, '2,150', '1,10000', 8, '1m', 0, 0, 10, '0', 0, 0, '0.35;0.48;0.60', '0.5', '2', '5', '0', '0', '0', '0', '0', '0', '0', '0');
 
--- Habitats (category 5): the element they house; price, capacity and dragon slots per level are level rows
-INSERT INTO products VALUES (5001, 'Earth', 'Home for dragons of its element', 4, 4, 5, 2, '0', '1;1,3,7,12', '1m', '0', 20, '1,250', '1,60', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (5002, 'Fire', 'Home for dragons of its element', 4, 4, 5, 1, '0', '1;1,5,9,14', '1m', '0', 20, '1,250', '1,60', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (5003, 'Water', 'Home for dragons of its element', 4, 4, 5, 3, '0', '4;4,8,13', '1m', '0', 40, '1,500', '1,250', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (5004, 'Storm', 'Home for dragons of its element', 4, 4, 5, 4, '0', '6;6,11,16', '1m', '0', 60, '1,750', '1,500', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (5005, 'Forest', 'Home for dragons of its element', 4, 4, 5, 5, '0', '8;8,13,18', '1m', '0', 80, '1,1000', '1,750', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (5006, 'Iron', 'Home for dragons of its element', 4, 4, 5, 6, '0', '15;15,20', '1m', '0', 150, '1,2000', '1,2500', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (5007, 'Ancient', 'Home for dragons of its element', 4, 4, 5, 12, '0', '25;25', '1m', '0', 300, '1,3000', '2,50', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+-- Habitats (category 5): the element they house; price, capacity and dragon slots per level are level rows.
+-- A habitat's name is a place ("Emberpit"): the store and the goals add "Habitat"
+INSERT INTO products VALUES (5001, 'Rockhollow', 'Home for dragons of its element', 4, 4, 5, 2, '0', '1;1,3,7,12', '1m', '0', 20, '1,250', '1,60', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (5002, 'Emberpit', 'Home for dragons of its element', 4, 4, 5, 1, '0', '1;1,5,9,14', '1m', '0', 20, '1,250', '1,60', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (5003, 'Tidepool', 'Home for dragons of its element', 4, 4, 5, 3, '0', '4;4,8,13', '1m', '0', 40, '1,500', '1,250', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (5004, 'Skypeak', 'Home for dragons of its element', 4, 4, 5, 4, '0', '6;6,11,16', '1m', '0', 60, '1,750', '1,500', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (5005, 'Mossglade', 'Home for dragons of its element', 4, 4, 5, 5, '0', '8;8,13,18', '1m', '0', 80, '1,1000', '1,750', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (5006, 'Ironforge', 'Home for dragons of its element', 4, 4, 5, 6, '0', '15;15,20', '1m', '0', 150, '1,2000', '1,2500', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
+INSERT INTO products VALUES (5007, 'Elderstone', 'Home for dragons of its element', 4, 4, 5, 12, '0', '25;25', '1m', '0', 300, '1,3000', '2,50', 0, '0', 1, 0, 5, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 
 -- Decorations (category 8)
 INSERT INTO products VALUES (8001, 'Flower Bed', '0', 1, 1, 8, 0, '0', '1', '0', '0', 2, '1,100', '1,25', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
@@ -126,19 +129,16 @@ INSERT INTO products VALUES (9021, 'Fern Patch', '0', 1, 1, 9, 0, '0', '1', '2m'
 INSERT INTO products VALUES (9022, 'Mushroom Ring', '0', 1, 1, 9, 0, '0', '1', '2m', '0', 11, '1,0', '1,110', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9023, 'Toadstools', '0', 2, 2, 9, 0, '0', '1', '2m', '0', 12, '1,0', '1,120', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9024, 'Moss Mound', '0', 2, 2, 9, 0, '0', '1', '2m', '0', 13, '1,0', '1,130', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (9025, 'Reed Clump', '0', 2, 2, 9, 0, '0', '1', '2m', '0', 14, '1,0', '1,140', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 
 -- Obstacles (category 9), beach: removal time, removal price (sell price column), experience
 INSERT INTO products VALUES (9026, 'Sand Dune', '0', 2, 2, 9, 0, '0', '1', '3m', '0', 12, '1,0', '1,120', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9027, 'Driftwood', '0', 2, 2, 9, 0, '0', '1', '3m', '0', 13, '1,0', '1,130', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9028, 'Shell Heap', '0', 2, 2, 9, 0, '0', '1', '3m', '0', 14, '1,0', '1,140', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (9029, 'Sea Rock', '0', 2, 2, 9, 0, '0', '1', '3m', '0', 15, '1,0', '1,150', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9030, 'Coral Stone', '0', 2, 2, 9, 0, '0', '1', '3m', '0', 16, '1,0', '1,160', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 
 -- Obstacles (category 9), snow and ice: removal time, removal price (sell price column), experience
 INSERT INTO products VALUES (9031, 'Snow Pile', '0', 2, 2, 9, 0, '0', '1', '5m', '0', 14, '1,0', '1,140', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9032, 'Ice Block', '0', 2, 2, 9, 0, '0', '1', '5m', '0', 15, '1,0', '1,150', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (9033, 'Frozen Bush', '0', 2, 2, 9, 0, '0', '1', '5m', '0', 16, '1,0', '1,160', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9034, 'Frost Rock', '0', 2, 2, 9, 0, '0', '1', '5m', '0', 17, '1,0', '1,170', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9035, 'Icicle Stone', '0', 2, 2, 9, 0, '0', '1', '5m', '0', 18, '1,0', '1,180', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 
@@ -147,13 +147,11 @@ INSERT INTO products VALUES (9036, 'Dry Bush', '0', 2, 2, 9, 0, '0', '1', '8m', 
 INSERT INTO products VALUES (9037, 'Cactus', '0', 2, 2, 9, 0, '0', '1', '8m', '0', 17, '1,0', '1,170', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9038, 'Desert Rock', '0', 2, 2, 9, 0, '0', '1', '8m', '0', 18, '1,0', '1,180', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9039, 'Bone Pile', '0', 2, 2, 9, 0, '0', '1', '8m', '0', 19, '1,0', '1,190', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (9040, 'Sandstone', '0', 2, 2, 9, 0, '0', '1', '8m', '0', 20, '1,0', '1,200', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 
 -- Obstacles (category 9), jungle: removal time, removal price (sell price column), experience
 INSERT INTO products VALUES (9041, 'Vine Tangle', '0', 2, 2, 9, 0, '0', '1', '10m', '0', 18, '1,0', '1,180', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9042, 'Jungle Fern', '0', 2, 2, 9, 0, '0', '1', '10m', '0', 19, '1,0', '1,190', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9043, 'Palm Stump', '0', 2, 2, 9, 0, '0', '1', '10m', '0', 20, '1,0', '1,200', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (9044, 'Giant Leaf', '0', 2, 2, 9, 0, '0', '1', '10m', '0', 21, '1,0', '1,210', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9045, 'Liana Knot', '0', 2, 2, 9, 0, '0', '1', '10m', '0', 22, '1,0', '1,220', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 
 -- Obstacles (category 9), volcanic: removal time, removal price (sell price column), experience
@@ -168,7 +166,6 @@ INSERT INTO products VALUES (9051, 'Crystal Shard', '0', 2, 2, 9, 0, '0', '1', '
 INSERT INTO products VALUES (9052, 'Crystal Cluster', '0', 2, 2, 9, 0, '0', '1', '20m', '0', 23, '1,0', '1,230', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9053, 'Glow Stone', '0', 2, 2, 9, 0, '0', '1', '20m', '0', 24, '1,0', '1,240', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9054, 'Amethyst', '0', 2, 2, 9, 0, '0', '1', '20m', '0', 25, '1,0', '1,250', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (9055, 'Quartz Rock', '0', 2, 2, 9, 0, '0', '1', '20m', '0', 26, '1,0', '1,260', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 
 -- Obstacles (category 9), ruins: removal time, removal price (sell price column), experience
 INSERT INTO products VALUES (9056, 'Old Ruin', '0', 2, 2, 9, 0, '0', '1', '30m', '0', 24, '1,0', '1,240', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
@@ -179,7 +176,6 @@ INSERT INTO products VALUES (9060, 'Fallen Statue', '0', 2, 2, 9, 0, '0', '1', '
 
 -- Obstacles (category 9), shadow: removal time, removal price (sell price column), experience
 INSERT INTO products VALUES (9061, 'Shadow Bush', '0', 2, 2, 9, 0, '0', '1', '45m', '0', 26, '1,0', '1,260', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
-INSERT INTO products VALUES (9062, 'Dark Thorn', '0', 2, 2, 9, 0, '0', '1', '45m', '0', 27, '1,0', '1,270', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9063, 'Black Rock', '0', 2, 2, 9, 0, '0', '1', '45m', '0', 28, '1,0', '1,280', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9064, 'Gloom Tree', '0', 2, 2, 9, 0, '0', '1', '45m', '0', 29, '1,0', '1,290', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products VALUES (9065, 'Night Stone', '0', 2, 2, 9, 0, '0', '1', '45m', '0', 30, '1,0', '1,300', 0, '0', 0, 0, 1, '0', 0, 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0');

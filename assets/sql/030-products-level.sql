@@ -28,49 +28,49 @@ CREATE TABLE products_level (
     ext8          TEXT                  -- 23
 );
 
--- Earth Habitat (5001): price of each level, coin capacity, dragon slots, expand size
+-- Rockhollow Habitat (5001): price of each level, coin capacity, dragon slots, expand size
 INSERT INTO products_level VALUES (1, 5001, 1, 1, '1,250', '1m', 0, 0, 300, '0', 0, '0', 0.0, 0.0, 2, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (2, 5001, 2, 4, '1,1000', '30m', 0, 0, 800, '0', 0, '0', 0.0, 0.0, 3, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (3, 5001, 3, 8, '1,4000', '2h', 0, 0, 2000, '0', 0, '0', 0.0, 0.0, 3, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (4, 5001, 4, 12, '1,12000', '6h', 0, 0, 5000, '0', 0, '0', 0.0, 0.0, 4, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (5, 5001, 5, 17, '1,30000', '12h', 0, 0, 10000, '0', 0, '0', 0.0, 0.0, 4, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 
--- Fire Habitat (5002): price of each level, coin capacity, dragon slots, expand size
+-- Emberpit Habitat (5002): price of each level, coin capacity, dragon slots, expand size
 INSERT INTO products_level VALUES (6, 5002, 1, 1, '1,250', '1m', 0, 0, 300, '0', 0, '0', 0.0, 0.0, 2, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (7, 5002, 2, 4, '1,1000', '30m', 0, 0, 800, '0', 0, '0', 0.0, 0.0, 3, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (8, 5002, 3, 8, '1,4000', '2h', 0, 0, 2000, '0', 0, '0', 0.0, 0.0, 3, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (9, 5002, 4, 12, '1,12000', '6h', 0, 0, 5000, '0', 0, '0', 0.0, 0.0, 4, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (10, 5002, 5, 17, '1,30000', '12h', 0, 0, 10000, '0', 0, '0', 0.0, 0.0, 4, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 
--- Water Habitat (5003): price of each level, coin capacity, dragon slots, expand size
+-- Tidepool Habitat (5003): price of each level, coin capacity, dragon slots, expand size
 INSERT INTO products_level VALUES (11, 5003, 1, 4, '1,500', '1m', 0, 0, 600, '0', 0, '0', 0.0, 0.0, 2, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (12, 5003, 2, 7, '1,2000', '30m', 0, 0, 1600, '0', 0, '0', 0.0, 0.0, 3, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (13, 5003, 3, 11, '1,8000', '2h', 0, 0, 4000, '0', 0, '0', 0.0, 0.0, 3, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (14, 5003, 4, 15, '1,24000', '6h', 0, 0, 10000, '0', 0, '0', 0.0, 0.0, 4, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (15, 5003, 5, 20, '1,60000', '12h', 0, 0, 20000, '0', 0, '0', 0.0, 0.0, 4, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 
--- Storm Habitat (5004): price of each level, coin capacity, dragon slots, expand size
+-- Skypeak Habitat (5004): price of each level, coin capacity, dragon slots, expand size
 INSERT INTO products_level VALUES (16, 5004, 1, 6, '1,750', '1m', 0, 0, 900, '0', 0, '0', 0.0, 0.0, 2, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (17, 5004, 2, 9, '1,3000', '30m', 0, 0, 2400, '0', 0, '0', 0.0, 0.0, 3, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (18, 5004, 3, 13, '1,12000', '2h', 0, 0, 6000, '0', 0, '0', 0.0, 0.0, 3, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (19, 5004, 4, 17, '1,36000', '6h', 0, 0, 15000, '0', 0, '0', 0.0, 0.0, 4, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (20, 5004, 5, 22, '1,90000', '12h', 0, 0, 30000, '0', 0, '0', 0.0, 0.0, 4, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 
--- Forest Habitat (5005): price of each level, coin capacity, dragon slots, expand size
+-- Mossglade Habitat (5005): price of each level, coin capacity, dragon slots, expand size
 INSERT INTO products_level VALUES (21, 5005, 1, 8, '1,1000', '1m', 0, 0, 1200, '0', 0, '0', 0.0, 0.0, 2, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (22, 5005, 2, 11, '1,4000', '30m', 0, 0, 3200, '0', 0, '0', 0.0, 0.0, 3, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (23, 5005, 3, 15, '1,16000', '2h', 0, 0, 8000, '0', 0, '0', 0.0, 0.0, 3, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (24, 5005, 4, 19, '1,48000', '6h', 0, 0, 20000, '0', 0, '0', 0.0, 0.0, 4, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (25, 5005, 5, 24, '1,120000', '12h', 0, 0, 40000, '0', 0, '0', 0.0, 0.0, 4, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 
--- Iron Habitat (5006): price of each level, coin capacity, dragon slots, expand size
+-- Ironforge Habitat (5006): price of each level, coin capacity, dragon slots, expand size
 INSERT INTO products_level VALUES (26, 5006, 1, 15, '1,2000', '1m', 0, 0, 2400, '0', 0, '0', 0.0, 0.0, 2, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (27, 5006, 2, 18, '1,8000', '30m', 0, 0, 6400, '0', 0, '0', 0.0, 0.0, 3, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (28, 5006, 3, 22, '1,32000', '2h', 0, 0, 16000, '0', 0, '0', 0.0, 0.0, 3, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (29, 5006, 4, 26, '1,96000', '6h', 0, 0, 40000, '0', 0, '0', 0.0, 0.0, 4, 1, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (30, 5006, 5, 31, '1,240000', '12h', 0, 0, 80000, '0', 0, '0', 0.0, 0.0, 4, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 
--- Ancient Habitat (5007): price of each level, coin capacity, dragon slots, expand size
+-- Elderstone Habitat (5007): price of each level, coin capacity, dragon slots, expand size
 INSERT INTO products_level VALUES (31, 5007, 1, 25, '1,3000', '1m', 0, 0, 3600, '0', 0, '0', 0.0, 0.0, 2, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (32, 5007, 2, 28, '1,12000', '30m', 0, 0, 9600, '0', 0, '0', 0.0, 0.0, 3, 0, '0', '0', '0', '0', '0', '0', '0', '0');
 INSERT INTO products_level VALUES (33, 5007, 3, 32, '1,48000', '2h', 0, 0, 24000, '0', 0, '0', 0.0, 0.0, 3, 1, '0', '0', '0', '0', '0', '0', '0', '0');

@@ -1,7 +1,7 @@
 -- The goal chain. The tutorial steps come first; the others unlock by player level. Targets are
--- written exactly as the game reports them. A dragon's or habitat's catalogue name is its kind
--- alone ("Fire"), so a text names it "%@ Dragon" or "%@ Habitat"; the game turns "Dragon" into the
--- build's theme word. goal_order (the last column) gives the order.
+-- written exactly as the game reports them. A dragon's or habitat's catalogue name is its own name
+-- ("Cinder", "Emberpit"), so a text names it "%@ Dragon" or "%@ Habitat"; the game turns "Dragon"
+-- into the build's theme word. goal_order (the last column) gives the order.
 
 CREATE TABLE goals (
     goalid           INTEGER PRIMARY KEY,  --  0 key
@@ -75,16 +75,25 @@ INSERT INTO goals VALUES (22, 202, 'Open the goal list', 'Your goals wait behind
 INSERT INTO goals VALUES (23, 204, 'Claim a goal', 'A finished goal pays when you claim it in the list.', 1, 0, 10, 1, '0', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 23);
 
 -- Two goals on one crop: the list offers the smaller amount
-INSERT INTO goals VALUES (24, 34, 'Harvest %d food from %@', '', 2, 0, 110, 0, '1101', 40, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 24);
-INSERT INTO goals VALUES (25, 34, 'Harvest %d food from %@', '', 3, 0, 111, 0, '1101', 20, '1,80', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 25);
+INSERT INTO goals VALUES (24, 34, 'Harvest %d food from %@', '', 2, 0, 110, 0, '1101', 40, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 35);
+INSERT INTO goals VALUES (25, 34, 'Harvest %d food from %@', '', 3, 0, 111, 0, '1101', 20, '1,80', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 36);
 
 -- Two goals on one dragon: the list offers the lower level
-INSERT INTO goals VALUES (26, 41, 'Raise the %@ Dragon to level %d', '', 4, 0, 112, 0, '3002,10', 1, '2,10', 40, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 26);
-INSERT INTO goals VALUES (27, 41, 'Raise the %@ Dragon to level %d', '', 5, 0, 113, 0, '3002,5', 1, '2,5', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 27);
+INSERT INTO goals VALUES (26, 41, 'Raise the %@ Dragon to level %d', '', 4, 0, 112, 0, '3002,10', 1, '2,10', 40, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 37);
+INSERT INTO goals VALUES (27, 41, 'Raise the %@ Dragon to level %d', '', 5, 0, 113, 0, '3002,5', 1, '2,5', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 38);
 
 -- Two battle wins: the list offers one
-INSERT INTO goals VALUES (28, 104, 'Win a battle', '', 5, 0, 114, 0, '11', 1, '1,300', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 28);
-INSERT INTO goals VALUES (29, 104, 'Win another battle', '', 6, 0, 115, 0, '12', 1, '1,400', 25, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 29);
+INSERT INTO goals VALUES (28, 104, 'Win a battle', '', 5, 0, 114, 0, '11', 1, '1,300', 20, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 39);
+INSERT INTO goals VALUES (29, 104, 'Win another battle', '', 6, 0, 115, 0, '12', 1, '1,400', 25, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 40);
 
 -- Hidden: never loaded, though it would count the first coins
-INSERT INTO goals VALUES (30, 14, 'Collect 10 coins', '', 1, 0, 116, 0, '0', 10, '1,1000', 50, '0', 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', 30);
+INSERT INTO goals VALUES (30, 14, 'Collect 10 coins', '', 1, 0, 116, 0, '0', 10, '1,1000', 50, '0', 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', 41);
+
+-- The fight tutorial, after the goal list (its steps come before the later goals of the chain, so the
+-- first battle's win counts for the tutorial's step): the battle button's arrow opens the first battle of the
+-- first valley, where the fight's own overlay teaches a defence point, then an attack point; the win
+-- and the claim of its reward on the results panel end the tutorial.
+INSERT INTO goals VALUES (31, 107, 'Defend yourself', 'A defence point takes the edge off the next strike. Tap the defence button.', 1, 0, 31, 1, '11', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 24);
+INSERT INTO goals VALUES (32, 106, 'Attack', 'An attack point strikes your opponent. Tap the attack button.', 1, 0, 32, 1, '11', 1, '1,50', 5, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 25);
+INSERT INTO goals VALUES (33, 104, 'Win your first battle', 'Use your points as you like until your opponent falls.', 1, 0, 33, 1, '11', 1, '1,100', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 26);
+INSERT INTO goals VALUES (34, 105, 'Claim the battle''s reward', 'You won! Claim your reward to go back to your islands.', 1, 0, 34, 1, '11', 1, '2,5', 10, '0', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0', 27);

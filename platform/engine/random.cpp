@@ -16,6 +16,10 @@ std::minstd_rand& crand() {
     static std::minstd_rand g(1u);
     return g;
 }
+uint64_t& lastSeed() {
+    static uint64_t seed = 0;
+    return seed;
+}
 }  // namespace
 
 uint32_t arc4random() {
@@ -48,6 +52,18 @@ void seedRandom(uint64_t seed) {
     strong().seed(static_cast<uint32_t>(seed ^ 0x9e3779b9u));
     crand().seed(static_cast<uint32_t>(seed % 2147483646u) + 1u);
     randomEngine().seed(static_cast<uint32_t>(seed * 2654435761u + 7u));
+    lastSeed() = seed;
+}
+
+std::mt19937 randomStream(uint64_t salt) {
+    uint64_t seed = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex());
+        seed = lastSeed();
+    }
+    std::seed_seq sequence{static_cast<uint32_t>(seed), static_cast<uint32_t>(seed >> 32),
+                           static_cast<uint32_t>(salt), static_cast<uint32_t>(salt >> 32)};
+    return std::mt19937(sequence);
 }
 
 }  // namespace engine

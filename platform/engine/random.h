@@ -19,4 +19,8 @@ std::mt19937& randomEngine();
 // Seeds all three sources from one number (the host's --seed).
 void seedRandom(uint64_t seed);
 
+// A source of its own for a feature whose draws must leave the shared sources as they were,
+// seeded from the last seedRandom number and `salt`: the same seed and salt give the same draws.
+std::mt19937 randomStream(uint64_t salt);
+
 }  // namespace engine

@@ -9,11 +9,13 @@
 #include "battle/DBMyMap.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
+#include "core/db/DBCategories.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/sprite.h"
 #include "engine/table_view.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
@@ -215,7 +217,14 @@ void addOfferDragon(engine::Node* button, const DBProduct* product, const std::s
     const float s = UiMetrics::scale();
     // The button's picture is centred on its origin.
     const engine::Size size = button->getContentSize();
-    if (product && product->productid != 0) {
+    if (product && product->productid != 0 && !isDragon(product)) {
+        // A building has no skeleton: its store picture stands where a dragon would.
+        auto* picture = engine::Sprite::create(Objects::getIconName(product));
+        picture->setName(dragonName);
+        picture->setScale(1.75f * s);
+        picture->setPosition(0, -80 * s);
+        button->addChild(picture, 1);
+    } else if (product && product->productid != 0) {
         const float scale = static_cast<float>(std::atof(product->storeScale.c_str())) * 1.75f;
         SpineObject* dragon = SpineObject::create(SpineObject::getFileName(product, 1), scale);
         dragon->setName(dragonName);
@@ -232,8 +241,14 @@ void addOfferDragon(engine::Node* button, const DBProduct* product, const std::s
 }
 
 std::string dragonName(const DBProduct* product) {
+    // Only a dragon's name takes the creature word; "Tower Dragon" would name no building.
+    if (product && product->productid != 0 && !isDragon(product)) return product->name;
     GameApplication* app = GameApplication::sharedApplication();
     return (product ? product->name : "") + " " + (app ? app->themeWord : "");
+}
+
+bool isDragon(const DBProduct* product) {
+    return product && DBCategories::getMainCategory(product->categoryid) == 3;
 }
 
 }  // namespace ChallengePanelParts

@@ -71,10 +71,13 @@ engine::Size offerCellSize();
 // "Offer ends in: " and the seconds left, over the table.
 engine::Label* addOfferCountdown(StorePanel* panel, int secondsLeft);
 std::string offerEndsText(int secondsLeft);
-// A cell button's dragon (1.75 times its shop scale, 80 below the middle) and its name above.
+// A cell button's dragon (1.75 times its shop scale, 80 below the middle) and its name above; a
+// building offered in a dragon's place shows its store picture (1.75 times) instead.
 void addOfferDragon(engine::Node* button, const DBProduct* product, const std::string& dragonName,
                     const std::string& labelName);
-// The product's name, a blank and the creature word.
+// The product's name, a blank and the creature word; a building's name alone.
 std::string dragonName(const DBProduct* product);
+// Whether the product is an egg or a dragon (main category 3).
+bool isDragon(const DBProduct* product);
 
 }  // namespace ChallengePanelParts

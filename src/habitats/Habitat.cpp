@@ -26,6 +26,7 @@
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
+#include "engine/random.h"
 #include "engine/sprite.h"
 #include "goals/Goal.h"
 #include "goals/GoalAssistAnimation.h"
@@ -271,7 +272,7 @@ void Habitat::loadCollectCoin() {
             coin->setPosition(icon.width / 2, icon.height / 2 + 5 * s);
             actionSprite->addChild(coin);
             actionSprite->setAnchorPoint(engine::Vec2(0.5f, 0));
-            const float rest = 4.5f + static_cast<float>(std::rand() & 7);
+            const float rest = 4.5f + static_cast<float>(engine::rand() & 7);
             actionSprite->runAction(engine::RepeatForever::create(engine::Sequence::create(
                 {engine::RotateTo::create(0.25f, 15), engine::RotateTo::create(0.25f, -15),
                  engine::RotateTo::create(0.25f, 0), engine::DelayTime::create(rest)})));

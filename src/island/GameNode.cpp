@@ -16,19 +16,19 @@
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
-#include "goals/Goal.h"
 #include "farm/BreedLab.h"
 #include "farm/Farm.h"
+#include "goals/Goal.h"
 #include "habitats/Habitat.h"
 #include "habitats/Nursery.h"
 #include "island/Decor.h"
 #include "island/GameHud.h"
 #include "island/GameNodeHooks.h"
+#include "island/Landmarks.h"
 #include "island/Objects.h"
 #include "island/Others.h"
 #include "island/OuterDecor.h"
 #include "island/Product.h"
-#include "island/Landmarks.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
 #include "store/InAppPanels.h"
@@ -67,6 +67,10 @@ Objects* createPlacedObject(int mainCategory, int index) {
             return Product::create(index);
         case 8:
             return Decor::create(index);
+        case 13:
+            // A special building granted later (the tower) is the same door as those of a new
+            // island: tapped, it opens its feature at once, not only from the next start.
+            return SpecialObjects::create(index);
         case 1:
         case 11:
         case 12:

@@ -107,6 +107,9 @@ int lastIndexOf(const GameApplication& app, int mainCategory) {
         case 12:
             list = &app.breedLabProductInfos;
             break;
+        case 13:
+            list = &app.specialProductInfos;
+            break;
         default:
             list = &app.otherProductInfos;
             break;

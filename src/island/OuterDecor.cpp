@@ -1,7 +1,6 @@
 #include "island/OuterDecor.h"
 
 #include <cstdlib>
-#include <random>
 
 #include "bridges/LocalNotificationManager.h"
 #include "bridges/VELKFirebaseManager.h"
@@ -18,6 +17,7 @@
 #include "engine/event.h"
 #include "engine/label.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/sprite.h"
 #include "goals/DBGoals.h"
 #include "goals/Goal.h"
@@ -39,9 +39,10 @@ int playerLevel() {
     return user ? user->levelid : 0;
 }
 
+// The engine's strong source, which the run's seed reaches: a scripted run clears a rock for the
+// same gems every time.
 uint32_t randomWord() {
-    static std::mt19937 engine(std::random_device{}());
-    return static_cast<uint32_t>(engine());
+    return engine::arc4random();
 }
 
 void notifyRemovalEnd(int seconds) {

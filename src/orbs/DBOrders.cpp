@@ -10,6 +10,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
 #include "engine/log.h"
+#include "engine/random.h"
 #include "engine/registry.h"
 #include "island/Objects.h"
 #include "orbs/DBOrbs.h"
@@ -22,7 +23,7 @@ struct OrdersModel {
     bool emptyPoolLogged = false;
     std::vector<std::unique_ptr<DBOrders>> rows;
     // The orders draw from a source of their own, so that a new order leaves the draws of every
-    // other feature as they were; it starts from the clock of the run's first order.
+    // other feature as they were; it starts from the run's seed and the clock of its first order.
     bool seeded = false;
     std::mt19937 draws;
 };
@@ -214,7 +215,7 @@ std::vector<std::string> DBOrders::getOrderInfo() {
     OrdersModel& m = model();
     if (!m.seeded) {
         m.seeded = true;
-        m.draws.seed(static_cast<uint32_t>(static_cast<uint64_t>(GameApplication::getTime()) ^ 0x0bd35u));
+        m.draws = engine::randomStream(static_cast<uint64_t>(GameApplication::getTime()) ^ 0x0bd35u);
     }
     return getOrderInfo(level, pool, [&m] { return static_cast<uint32_t>(m.draws()); });
 }

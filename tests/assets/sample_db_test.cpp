@@ -2,7 +2,6 @@
 // the new player's island and the lists all assume these facts about the shipped rows, so a slip in
 // the SQL sources shows up here rather than as an odd island later.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,74 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "SampleDatabase.h"
+
 namespace {
-
-using Row = std::vector<std::string>;
-
-class SampleDatabase : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() {
-        const std::string path = std::string(VELK_DEFAULT_ASSETS) + "/database.sqlite";
-        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            sqlite3_close(db_);
-            db_ = nullptr;
-        }
-    }
-    static void TearDownTestSuite() {
-        sqlite3_close(db_);
-        db_ = nullptr;
-    }
-    void SetUp() override { ASSERT_NE(db_, nullptr) << "the sample database.sqlite was not built"; }
-
-    // Every result row with its columns as text (NULL as "").
-    static std::vector<Row> rows(const std::string& sql) {
-        std::vector<Row> result;
-        sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
-            return result;
-        }
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            Row row;
-            for (int i = 0; i < sqlite3_column_count(statement); ++i) {
-                const unsigned char* text = sqlite3_column_text(statement, i);
-                row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-            }
-            result.push_back(std::move(row));
-        }
-        sqlite3_finalize(statement);
-        return result;
-    }
-    static int number(const std::string& sql) {
-        const auto result = rows(sql);
-        return result.empty() || result[0].empty() ? -1 : std::stoi(result[0][0]);
-    }
-    static std::vector<std::string> columnNames(const std::string& table) {
-        std::vector<std::string> names;
-        for (const Row& row : rows("PRAGMA table_info(" + table + ")"))
-            names.push_back(row[1]);
-        return names;
-    }
-    static std::vector<std::string> split(const std::string& text, char separator) {
-        std::vector<std::string> parts;
-        std::stringstream stream(text);
-        for (std::string part; std::getline(stream, part, separator);)
-            parts.push_back(part);
-        return parts;
-    }
-    static int mainCategory(int categoryId) {
-        for (int depth = 0; depth < 10; ++depth) {
-            const int parent =
-                number("SELECT parent FROM categories WHERE categoryid=" + std::to_string(categoryId));
-            if (parent <= 0) return parent == 0 ? categoryId : 0;
-            categoryId = parent;
-        }
-        return 0;
-    }
-
-    static sqlite3* db_;
-};
-sqlite3* SampleDatabase::db_ = nullptr;
 
 TEST_F(SampleDatabase, TablesHaveTheColumnCountsTheRowsAreReadBy) {
     const std::map<std::string, size_t> shipped = {
@@ -279,17 +213,15 @@ TEST_F(SampleDatabase, DragonsSpanElementsAndCanFight) {
     EXPECT_TRUE(elements.count("2"));
 }
 
-TEST_F(SampleDatabase, TheWatchAdsChestsDragonsAreVideoDragons) {
-    const auto category = rows("SELECT category_name, parent FROM categories WHERE categoryid=301");
-    ASSERT_EQ(category.size(), 1u);
-    EXPECT_EQ(category[0], (Row{"Video Dragons", "3"}));
-    const auto dragons =
-        rows("SELECT productid, store_scale, unlock_levels FROM products WHERE categoryid=301");
-    EXPECT_EQ(dragons, (std::vector<Row>{{"3501", "0.5", "99"},
-                                         {"3502", "0.5", "99"},
-                                         {"3504", "0.5", "99"},
-                                         {"3506", "0.5", "99"},
-                                         {"3507", "0.5", "99"}}));
+TEST_F(SampleDatabase, TheWatchAdsChestsDragonsAreStoreDragonsOfTheLateLevels) {
+    const auto dragons = rows(
+        "SELECT productid, categoryid, store_scale, unlock_levels FROM products "
+        "WHERE productid IN (3501, 3502, 3504, 3506, 3507) ORDER BY productid");
+    EXPECT_EQ(dragons, (std::vector<Row>{{"3501", "3", "0.5", "32"},
+                                         {"3502", "3", "0.5", "34"},
+                                         {"3504", "3", "0.5", "36"},
+                                         {"3506", "3", "0.5", "38"},
+                                         {"3507", "3", "0.5", "40"}}));
 }
 
 TEST_F(SampleDatabase, EveryDragonAndHudFigureHasItsSkeleton) {

@@ -438,7 +438,7 @@ TEST_F(ResultsTest, ChallengeAndTowerWins) {
 
 TEST_F(ResultsTest, AChallengeDragonWithNoFreeNurseryGoesToTheInventory) {
     // The sample battle path, running at the test's date, its first step started; that step's
-    // reward is the Earth Dragon.
+    // reward is the Pebble Dragon.
     Challenge::loadDatabaseFromText();
     ASSERT_EQ(
         sqlite3_exec(db::userDatabase(), "UPDATE challenge SET time_start='1-1-2026' WHERE challengeid=302",

@@ -45,7 +45,7 @@ TEST_F(CollectionTest, TheShippedSetsNameCatalogueDragonsAndPayOneItem) {
             EXPECT_EQ(DBProduct::getProductInfo(std::stoi(id))->categoryid, 3) << id;
         EXPECT_EQ(GameApplication::componentSeparatedByString(set->collection_reward, ",").size(), 2u);
     }
-    // A new player owns the Earth Dragon: the first set is half done.
+    // A new player owns the Pebble Dragon: the first set is half done.
     DragonCollection* tab = makeCollections(false);
     EXPECT_EQ(texts(tab->tableView->cellAtIndex(0), "lblCollectionProgress"), std::vector<std::string>{"1/2"});
 }

@@ -129,7 +129,7 @@ TEST_F(ChooseTeamTest, LowDragonsFullTeamsAndEmptyTeamsAreRefused) {
     tapDragon(chooser, 2);
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Can't Add in team???");
-    EXPECT_EQ(alert()->getMessage(), "Update Earth to level 4 to add in team.");
+    EXPECT_EQ(alert()->getMessage(), "Update Pebble to level 4 to add in team.");
     EXPECT_EQ(alert()->alertTag, 2);
     EXPECT_EQ(chooser->getOwedFighterCount(), 0);
     alert()->removeFromParentAndCleanup(true);

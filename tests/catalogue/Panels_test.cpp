@@ -73,7 +73,7 @@ TEST_F(PanelsTest, TheCardShowsTheUnlockLevelOrOwnershipAndGoNowLandsOnTheHabita
     EXPECT_TRUE(app()->selectedObjectIds.empty());
 
     card = openCard(3001);
-    EXPECT_EQ(text(card, "lblTitle"), "Earth Dragon");
+    EXPECT_EQ(text(card, "lblTitle"), "Pebble Dragon");
     EXPECT_EQ(text(card, "lblPrice"), "100");
     EXPECT_EQ(text(card, "lblOwnership"), "You already have this Dragon");
     ASSERT_NE(card->findDescendant("btnGoNow"), nullptr);

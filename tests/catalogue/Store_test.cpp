@@ -130,7 +130,7 @@ TEST_F(StoreTest, TheDragonPageListsUnlockedFirstThenLockedByLevelAndShowsLocked
     EXPECT_NE(cellButton(dragons, 3)->getChildByName("lblComingSoon"), nullptr);
     EXPECT_EQ(cellButton(dragons, 3)->getChildByName("lblName"), nullptr);
 
-    // The habitats: the owned Earth Habitat's next copy needs level 3.
+    // The habitats: the owned Rockhollow Habitat's next copy needs level 3.
     hud()->loadStorePanel(9);
     ProductList* habitats = page();
     ASSERT_NE(habitats, nullptr);
@@ -237,11 +237,11 @@ TEST_F(StoreTest, APressChecksInOrderAndABuyHandsTheProductToTheIsland) {
         const char* message;
     } cases[] = {
         {"locked and sold out", 5, -1, 0, "1,100", 1, "Level 5 Requried"},
-        {"sold out", 1, -1, 0, "1,100", 3, "You allready buy max number of Earth"},
+        {"sold out", 1, -1, 0, "1,100", 3, "You allready buy max number of Pebble"},
         {"builder busy and unaffordable", 1, 1, 1, "1,99999999", 2,
-         "Free builder or buy anorher builder hut to buy Earth"},
+         "Free builder or buy anorher builder hut to buy Pebble"},
         {"a negative builder column", 1, 1, -1, "1,100", 2,
-         "Free builder or buy anorher builder hut to buy Earth"},
+         "Free builder or buy anorher builder hut to buy Pebble"},
     };
     auto* product = const_cast<DBProduct*>(first->product);
     // Every builder at work.

@@ -281,7 +281,7 @@ TEST_F(ChallengeSceneTest, TheCollectPanelCompletesCollectedUnitsSellsSingleUnit
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Can't Buy?");
     EXPECT_EQ(alert()->getMessage(),
-              "Your nursery is Full. Do you want to sent Earth " + app()->themeWord + "?");
+              "Your nursery is Full. Do you want to sent Pebble " + app()->themeWord + "?");
     panel->alertViewCallBack(1, 1);
     EXPECT_EQ(hud()->getChildByName("Challenge1"), nullptr);
     EXPECT_EQ(number("SELECT count(*) FROM my_product WHERE productid=3001 AND ext1='1'"), 1);
@@ -290,7 +290,7 @@ TEST_F(ChallengeSceneTest, TheCollectPanelCompletesCollectedUnitsSellsSingleUnit
     // The first inventory grant of the run is announced.
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Inventory");
-    EXPECT_EQ(alert()->getMessage(), "Earth " + app()->themeWord + " is sent to inventory.");
+    EXPECT_EQ(alert()->getMessage(), "Pebble " + app()->themeWord + " is sent to inventory.");
     EXPECT_EQ(app()->touchMode, 1);
 }
 

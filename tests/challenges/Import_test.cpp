@@ -163,7 +163,7 @@ TEST_F(ChallengeImportTest, ProgressSurvivesAReimportThatAddsANewChallenge) {
 TEST_F(ChallengeImportTest, TheSampleChallengesHaveTheirComponentsAndUnitsInOrder) {
     engine::FileUtils::getInstance()->setSearchPaths({harness::Harness::defaultAssets()});
     Challenge::loadDatabaseFromText();
-    const std::vector<std::pair<int, size_t>> unitsPerChallenge = {{301, 5}, {302, 6}, {303, 3}, {304, 5}};
+    const std::vector<std::pair<int, size_t>> unitsPerChallenge = {{301, 5}, {302, 6}, {303, 7}, {304, 5}};
     for (const auto& [id, count] : unitsPerChallenge) {
         const auto components = DBChallengeComponent::loadAllChallengeComponent(id);
         EXPECT_EQ(DBChallengeUnit::loadAllChallengeUnit(components).size(), count) << id;

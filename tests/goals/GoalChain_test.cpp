@@ -246,9 +246,9 @@ TEST_F(GoalChainTest, TextsTakeProductNamesNumbersAndTheThemeWord) {
         std::string text;
         std::string expected;
     } cases[] = {
-        {13, "5001,3", "Upgrade %@ Habitat to level %d", "Upgrade Earth Habitat to level 3"},
+        {13, "5001,3", "Upgrade %@ Habitat to level %d", "Upgrade Rockhollow Habitat to level 3"},
         {34, "1101", "Harvest %d from %@", "Harvest 40 from Sunberries"},
-        {51, "3001,3002", "Breed %@ Dragon and %@ Dragon", "Breed Earth Monster and Fire Monster"},
+        {51, "3001,3002", "Breed %@ Dragon and %@ Dragon", "Breed Pebble Monster and Cinder Monster"},
         {51, "3001,3002", "Breed %@", "Breed %@"},
         {209, "0", "A dragon for a Dragon", "A Monster for a Monster"},
     };

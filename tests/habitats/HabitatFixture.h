@@ -1,4 +1,4 @@
-// A new player's island (two habitats, the first holding an Earth Dragon of level 4, and a
+// A new player's island (two habitats, the first holding a Pebble Dragon of level 4, and a
 // nursery of level 1), with the few steps the habitat and nursery stories share: rows written
 // before a restart, presses on the object bar, and what left the game.
 #pragma once

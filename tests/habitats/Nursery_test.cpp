@@ -170,7 +170,7 @@ TEST_F(NurseryTest, AHatchedDragonGoesIntoAHabitatOfItsElement) {
     run->frame();
     EXPECT_EQ(app()->touchMode, 11);
     ASSERT_EQ(app()->habitatOptions.size(), 1u);
-    EXPECT_EQ(app()->habitatOptions.front(), habitat(1));  // the Fire Habitat
+    EXPECT_EQ(app()->habitatOptions.front(), habitat(1));  // the Emberpit Habitat
     EXPECT_EQ(app()->movingDragon, std::vector<int>{0});
 
     app()->selectedObjectIds = {3, 1};
@@ -187,7 +187,7 @@ TEST_F(NurseryTest, AHatchedDragonGoesIntoAHabitatOfItsElement) {
     EXPECT_EQ(app()->dragonProducts[1]->my_product_id, std::to_string(habitatKey(1)));
     ASSERT_NE(app()->dragonFighters[1], nullptr);
     EXPECT_EQ(app()->dragonFighters[1]->my_productid, app()->dragonProducts[1]->my_productid);
-    // The egg's row still exists while the dragon is written; the first Fire Dragon all the same
+    // The egg's row still exists while the dragon is written; the first Cinder Dragon all the same
     // keeps its designed name.
     EXPECT_EQ(app()->dragonFighters[1]->fighter_name, "Cinder");
     EXPECT_FALSE(habitat(1)->possibleTarget);

@@ -22,7 +22,7 @@ TEST_F(DragonTest, TheFoodOfAFeedFollowsItsFourSegmentsAndTheElementWeight) {
     for (const auto& row : table)
         EXPECT_EQ(ProductHabitat::productFeedValue(row.level, &plain), row.food) << row.level;
 
-    // The Iron Dragon weighs 1.1: 4 x trunc(1.1 x 1280).
+    // The Anvil Dragon weighs 1.1: 4 x trunc(1.1 x 1280).
     const auto iron = DBProduct::getProductInfo(3009);
     EXPECT_EQ(ProductHabitat::productFeedValue(9, iron.get()), 5632);
 }

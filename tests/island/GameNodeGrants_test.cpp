@@ -6,6 +6,7 @@
 #include "engine/settings.h"
 #include "habitats/Habitat.h"
 #include "habitats/Nursery.h"
+#include "island/Landmarks.h"
 #include "island/PlacingFixture.h"
 #include "ui/VELKMenu.h"
 
@@ -42,7 +43,7 @@ TEST_F(Grants, AFreeEggGoesIntoTheFirstFreeNurserySlotAndIsAnnounced) {
     const auto shown = alerts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->getTitle(), "Placed");
-    EXPECT_EQ(shown[0]->getMessage(), "Your Fire Dragon placed in nursery.");
+    EXPECT_EQ(shown[0]->getMessage(), "Your Cinder Dragon placed in nursery.");
     EXPECT_EQ(shown[0]->getButtonTitles(), std::vector<std::string>{"OK"});
     EXPECT_EQ(shown[0]->alertTag, 2);
 }
@@ -58,7 +59,7 @@ TEST_F(Grants, WithFullNurseriesAFreeProductGoesToTheInventoryAnnouncedOnceARun)
     auto shown = alerts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->getTitle(), "Inventory");
-    EXPECT_EQ(shown[0]->getMessage(), "Fire Dragon is sent to inventory.");
+    EXPECT_EQ(shown[0]->getMessage(), "Cinder Dragon is sent to inventory.");
     EXPECT_EQ(shown[0]->getButtonTitles(), std::vector<std::string>{"Go To Inventory"});
     EXPECT_EQ(shown[0]->alertTag, 1);
     EXPECT_FALSE(app()->inventoryNoticePending);
@@ -122,6 +123,23 @@ TEST_F(Grants, AHabitatSentToTheInventoryComesBackFreeAtItsStoredLevel) {
     ASSERT_EQ(app()->habitatObjects.size(), habitats + 1);
     EXPECT_EQ(app()->habitatObjects.back()->currentLevel, 3);
     EXPECT_EQ(app()->touchMode, 1);
+}
+
+TEST_F(Grants, ATowerFromTheInventoryStandsAsItsDoorOnceSet) {
+    launch();
+    island()->createFreeProduct(134);
+    for (AlertView* a : alerts())
+        a->removeFromParentAndCleanup(true);
+    const size_t buildings = app()->specialObjects.size();
+    island()->createObjectFromInventory(static_cast<int>(inventory() - 1));
+    ASSERT_TRUE(run->tapNode("set"));
+    EXPECT_EQ(newestRow()->productid, 134);
+    // The new island's three buildings and now the tower, live on the island without a restart.
+    ASSERT_EQ(app()->specialObjects.size(), buildings + 1);
+    auto* tower = dynamic_cast<SpecialObjects*>(app()->specialObjects.back());
+    ASSERT_NE(tower, nullptr);
+    EXPECT_EQ(tower->productId, 134);
+    EXPECT_EQ(tower->getParent(), island());
 }
 
 TEST_F(Grants, AnObjectPaysItsExperienceOnceWhenGrantedNotWhenPlacedFromTheInventory) {
@@ -255,7 +273,7 @@ TEST_F(Grants, ABreedingsEggEndsItsBreedingAndIsReportedAsBred) {
     EXPECT_EQ(countSince(from, "Goal: report 54 \"3002\" 1"), 1u);
     EXPECT_EQ(countSince(from, "Goal: report 21 \"3002\" 1"), 1u);
     ASSERT_FALSE(analytics("gaeDragonPlace").empty());
-    EXPECT_NE(analytics("gaeDragonPlace").back().find(R"("Breed", "Fire,3002")"), std::string::npos)
+    EXPECT_NE(analytics("gaeDragonPlace").back().find(R"("Breed", "Cinder,3002")"), std::string::npos)
         << analytics("gaeDragonPlace").back();
     // Placed, the breeding is over: the lab is not asked to show it again.
     EXPECT_EQ(shown, 0);

@@ -24,7 +24,7 @@ namespace {
 
 class InstantPanelTest : public HudTest {
   protected:
-    // A Fire Dragon's egg (five minutes to hatch) in slot 0 of the nursery, started at `start`;
+    // A Cinder Dragon's egg (five minutes to hatch) in slot 0 of the nursery, started at `start`;
     // the island shows it after a restart.
     // The egg of `addEgg` after a restart, 10 gems more, and the nursery's finish-now panel open.
     InstantPanel* openHatchPanel(int64_t start) {
@@ -89,7 +89,7 @@ TEST_F(InstantPanelTest, EachKindHasItsTitleInCapitalsAndItsGainBlock) {
     OuterDecor* rock = clearing(1000);
     ASSERT_NE(rock, nullptr);
 
-    // The lab breeds a Fire Dragon, shown as its black shape.
+    // The lab breeds a Cinder Dragon, shown as its black shape.
     auto* lab = dynamic_cast<BreedLab*>(app()->breedLabObjects.at(0));
     ASSERT_NE(lab, nullptr);
     lab->offspring = DBProduct::getProductInfo(3002);
@@ -106,8 +106,8 @@ TEST_F(InstantPanelTest, EachKindHasItsTitleInCapitalsAndItsGainBlock) {
         {9, rock->objectIndex,
          GameApplication::capitalizeWord("Complete removing " + rock->catalogueRow()->name),
          "lblExperienceValue=+" + std::to_string(rock->catalogueRow()->experience)},
-        {11, 0, "COMPLETE HATCHING", "lblEggName=Fire"},
-        {12, 0, "COMPLETE BREEDING", "lblOffspringName=Fire"},
+        {11, 0, "COMPLETE HATCHING", "lblEggName=Cinder"},
+        {12, 0, "COMPLETE BREEDING", "lblOffspringName=Cinder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);

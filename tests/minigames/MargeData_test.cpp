@@ -20,8 +20,8 @@ std::vector<int> levelsOf(const std::vector<std::unique_ptr<MargeProductData>>& 
 
 TEST_F(MargeTest, TheChainIsTheDragonsByUnlockLevelAndANewPlayerGetsOneShopRowPerLevel) {
     start();
-    // Eleven dragons of the island, then the three pack dragons and the five video dragons (both
-    // unlocked at 99).
+    // Eleven dragons of the island, then the three pack dragons and the five chest dragons (both
+    // unlocked from level 26 on).
     std::vector<int> ids;
     for (const auto& product : manager()->dragonChain)
         ids.push_back(product->productid);

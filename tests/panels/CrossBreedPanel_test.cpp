@@ -73,7 +73,7 @@ TEST(CrossRule, TheDrawGivesTheFirstCandidateOneValueMoreAndZeroWeightsKeepTheCh
 
 class CrossBreedTest : public HabitatStoryTest {
   protected:
-    // The new player's Earth Dragon, a Fire Dragon at level 4 and an Earth Dragon at level 3.
+    // The new player's Pebble Dragon, a Cinder Dragon at level 4 and a Pebble Dragon at level 3.
     void launchWithDragons() {
         launch();
         insertDragon(3002, 4, habitatKey(1), "Cinder");
@@ -191,7 +191,7 @@ TEST_F(CrossBreedTest, ALevelThreeDragonAsksToLevelUpAndYesOpensItsPanel) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getTitle(), "Can't Breed???");
     EXPECT_EQ(alert->getMessage(),
-              "You need at least level 4 Dragon. Do you want to level up Earth Dragon?");
+              "You need at least level 4 Dragon. Do you want to level up Pebble Dragon?");
     EXPECT_EQ(alert->alertTag, CrossBreedPanel::kLevelAlertTag);
     p->alertViewCallBack(1, 0);
     EXPECT_EQ(CrossBreedPanel::sharedManager(), p);

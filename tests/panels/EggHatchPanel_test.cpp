@@ -11,7 +11,7 @@ namespace {
 
 class EggHatchTest : public HabitatStoryTest {
   protected:
-    // A Fire Dragon's egg, hatched, in slot 0 of the nursery; its slot opens the panel.
+    // A Cinder Dragon's egg, hatched, in slot 0 of the nursery; its slot opens the panel.
     EggHatchPanel* openHatched() {
         setNurseryLevel(2);
         insertEgg(3002, 0, 400);

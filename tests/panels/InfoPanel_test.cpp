@@ -22,7 +22,7 @@ TEST_F(InfoPanelTest, KindOneTitlesTheRenamedFighterInBlackAndKindZeroShowsTheWi
     EXPECT_EQ(panel->titleLabel->getTextColor(), engine::Color4B::BLACK);
     auto* name = dynamic_cast<engine::Label*>(panel->findDescendant("lblProductName"));
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->getString(), "Earth");
+    EXPECT_EQ(name->getString(), "Pebble");
     EXPECT_NE(panel->findDescendant("imgIcon"), nullptr);
     panel->crossButton->activate();
     EXPECT_EQ(panel->getParent(), nullptr);

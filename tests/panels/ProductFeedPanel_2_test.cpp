@@ -1,4 +1,4 @@
-// The dragon panel as a player uses it: feeding the new player's Earth Dragon, the growth at
+// The dragon panel as a player uses it: feeding the new player's Pebble Dragon, the growth at
 // level 4 and the tutorial's limits, paging through a habitat's dragons and naming them, and the
 // move and sell questions.
 #include "panels/ProductFeedPanel_2.h"
@@ -60,7 +60,7 @@ TEST_F(DragonPanelTest, AFeedCostsItsFoodGivesExperienceRaisesOneLevelAndReports
     EXPECT_EQ(text(p, "lblLevel"), "Level : 4");
     EXPECT_EQ(text(p, "lblFeedPrice"), "160");
     EXPECT_EQ(text(p, "lblAttack").rfind("= ", 0), 0u);
-    EXPECT_EQ(text(p, "lblFighterTitle"), "Earth Dragon");
+    EXPECT_EQ(text(p, "lblFighterTitle"), "Pebble Dragon");
     EXPECT_EQ(text(p, "lblCoins"), std::to_string(dragon(0)->getCollectCoinAmount()) + "/1m");
     // Mirrored and standing left of the centre.
     EXPECT_EQ(p->actor->getScaleX(), -1);
@@ -77,7 +77,7 @@ TEST_F(DragonPanelTest, AFeedCostsItsFoodGivesExperienceRaisesOneLevelAndReports
     EXPECT_EQ(countSince(from, "Goal: report 41 \"3001,5\" 1"), 1u);
     EXPECT_EQ(countSince(from, "Goal: report 42 \"1,5\" 1"), 1u);
     EXPECT_EQ(DailyTaskManager::reportCount(3), tasks + 1);
-    EXPECT_TRUE(called("gaeFoodSpent", "Earth,3001,160"));
+    EXPECT_TRUE(called("gaeFoodSpent", "Pebble,3001,160"));
     EXPECT_EQ(text(p, "lblLevel"), "Level : 5");
     EXPECT_EQ(text(p, "lblFeedPrice"), "320");
     EXPECT_EQ(text(p, "lblAmountResource"), std::to_string(food - 160));
@@ -163,7 +163,7 @@ TEST_F(DragonPanelTest, PagingStopsAtBothEndsAndTheFieldNamesTheDragonShown) {
     EXPECT_EQ(p->dragonIndex, 1);
     EXPECT_EQ(p->slotIndex, 1);
     EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{5, 1, 0}));
-    EXPECT_EQ(text(p, "lblFighterTitle"), "Fire Dragon");
+    EXPECT_EQ(text(p, "lblFighterTitle"), "Cinder Dragon");
     EXPECT_EQ(p->nameField->getPlaceHolder(), "Cinder");
     tap(p, "next");
     EXPECT_EQ(p->dragonIndex, 1);
@@ -184,7 +184,7 @@ TEST_F(DragonPanelTest, PagingStopsAtBothEndsAndTheFieldNamesTheDragonShown) {
 
 TEST_F(DragonPanelTest, MoveAndSellAskTheirQuestionsAndAnswerThem) {
     launch();
-    // No habitat of the Prism Dragon's elements: the move asks to buy one.
+    // No habitat of the Glimmer Dragon's elements: the move asks to buy one.
     *dragon(0)->info() = *DBProduct::getProductInfo(3010);
     habitat(1)->info()->element = 4;
     ProductFeedPanel_2* p = open(0);
@@ -207,11 +207,11 @@ TEST_F(DragonPanelTest, MoveAndSellAskTheirQuestionsAndAnswerThem) {
 
     // Sale texts: coins for type 1, bucks otherwise, nothing for a price that does not read.
     DBProduct fire = *DBProduct::getProductInfo(3002);
-    EXPECT_EQ(DragonMoveSell::sellText(&fire), "Do you want to sell Fire for 125 coins");
+    EXPECT_EQ(DragonMoveSell::sellText(&fire), "Do you want to sell Cinder for 125 coins");
     fire.sellPrice = "2,5";
-    EXPECT_EQ(DragonMoveSell::sellText(&fire), "Do you want to sell Fire for 5 bucks");
+    EXPECT_EQ(DragonMoveSell::sellText(&fire), "Do you want to sell Cinder for 5 bucks");
     fire.sellPrice = "3,7";
-    EXPECT_EQ(DragonMoveSell::sellText(&fire), "Do you want to sell Fire for 7 bucks");
+    EXPECT_EQ(DragonMoveSell::sellText(&fire), "Do you want to sell Cinder for 7 bucks");
     fire.sellPrice = "125";
     EXPECT_EQ(DragonMoveSell::sellText(&fire), "");
 

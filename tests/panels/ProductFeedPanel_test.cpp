@@ -51,7 +51,7 @@ TEST_F(OlderDragonPanelTest, ALevelForGemsAsksThenRaisesTheDragonAndItsPowers) {
     AlertView* alert = lastAlert();
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getTitle(), "Update Level?");
-    EXPECT_EQ(alert->getMessage(), "Do want to update Earth to level 5 for 20 bucks?");
+    EXPECT_EQ(alert->getMessage(), "Do want to update Pebble to level 5 for 20 bucks?");
     EXPECT_EQ(alert->alertTag, ProductFeedPanel::kLevelAlertTag);
     p->alertViewCallBack(103, 0);
     EXPECT_EQ(amount(2), gems);

@@ -185,7 +185,7 @@ TEST_F(CampaignOfferTest, ThePanelShowsTheDragonItsLevelOneValuesIncomeAndPrice)
     const auto attributes = DBFighterAttributes::getFighterAttributes(3005);
     const auto product = DBProduct::getProductInfo(3005);
     const auto values = FighterCalAttributes::create(attributes.get(), product.get(), 1);
-    EXPECT_EQ(text("campaignOfferTitle"), "Forest Dragon");
+    EXPECT_EQ(text("campaignOfferTitle"), "Bramble Dragon");
     EXPECT_EQ(fightValue("campaignOfferAttack"), "= " + std::to_string(values->attack));
     EXPECT_EQ(fightValue("campaignOfferDefence"), "= " + std::to_string(values->defence));
     EXPECT_EQ(fightValue("campaignOfferHealth"), "= " + std::to_string(values->hp));

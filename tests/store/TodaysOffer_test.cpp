@@ -29,8 +29,8 @@ class TodaysOfferTest : public PlacingTest {
     }
     static TodaysOffer* offer() { return TodaysOffer::sharedManager(); }
     static engine::UserDefault* settings() { return engine::UserDefault::getInstance(); }
-    // The day's pick at level 14 falls on the second of its two candidates, the Prism Dragon (after
-    // the Water Dragon, the fallback, which is within every player's reach).
+    // The day's pick at level 14 falls on the second of its two candidates, the Glimmer Dragon (after
+    // the Ripple Dragon, the fallback, which is within every player's reach).
     static void pickThePrismDragon() {
         TodaysOffer::random = [] { return 1u; };
     }
@@ -187,7 +187,7 @@ TEST_F(TodaysOfferTest, BuyingWithEnoughGemsHandsTheEggToTheNurseryAndCompletesT
     EXPECT_EQ(text(panel, "lblTodaysOfferHalfPrice"), "75");
     EXPECT_EQ(text(panel, "lblTodaysOfferPrice"), "150");
     EXPECT_EQ(text(panel, "lblVideoCounter"), "0/10");
-    EXPECT_EQ(text(panel, "lblTodaysOfferTitle"), "Prism " + app()->themeWord);
+    EXPECT_EQ(text(panel, "lblTodaysOfferTitle"), "Glimmer " + app()->themeWord);
     EXPECT_EQ(text(panel, "lblTodaysOfferTime"), Objects::convertTimeToString(offer()->timeLeft));
 
     // Short by one: the store opens for gems and the panel stays.
@@ -244,7 +244,7 @@ TEST_F(TodaysOfferTest, TheTenthVideoGivesTheDragonFreeOnceAndTheInventoryTakesI
 
 TEST_F(TodaysOfferTest, TheFallbackDragonIsSoldForGemsUnderTheIconOfItsPricesResource) {
     launch();
-    // A new player's day: the Water Dragon, the one gem dragon within reach, at 15 gems.
+    // A new player's day: the Ripple Dragon, the one gem dragon within reach, at 15 gems.
     ASSERT_EQ(offer()->offerProduct->productid, 3003);
     ASSERT_EQ(offer()->getReducePrice(), "2,15");
     const int coins = amount(1);

@@ -21,14 +21,14 @@ TEST(CampaignOfferScript, TheDatedOfferSellsTheForestDragonOnceAndStopsAtTheNext
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string offer = r.between("== the offer on 15 March", "== bought");
     // Offered until 15 March 23:59:59: the rest of the day after the load's few seconds.
-    const std::string head = "campaign offer: Forest (3005), ";
+    const std::string head = "campaign offer: Bramble (3005), ";
     const size_t at = offer.find(head);
     ASSERT_NE(at, std::string::npos) << r.out;
     const int left = std::atoi(offer.c_str() + at + head.size());
     EXPECT_GT(left, 50340) << r.out;
     EXPECT_LE(left, 50399) << r.out;
     EXPECT_NE(offer.find("open CampaignOfferPanel"), std::string::npos) << r.out;
-    EXPECT_NE(offer.find("text=\"Forest Dragon\""), std::string::npos) << r.out;
+    EXPECT_NE(offer.find("text=\"Bramble Dragon\""), std::string::npos) << r.out;
     EXPECT_NE(offer.find("file=Images/Animal/Animation/p3005b.json track0=idle(loop)"), std::string::npos)
         << r.out;
     for (const char* value : {"campaignOfferAttack", "campaignOfferDefence", "campaignOfferHealth"})

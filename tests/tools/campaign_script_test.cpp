@@ -22,7 +22,7 @@ TEST(CampaignScript, TheBattleButtonLeadsThroughTheValleyToTheFight) {
     EXPECT_NE(valley.find("text=\"Green Valley\""), std::string::npos) << out;
     EXPECT_NE(valley.find("name=lblEnergy"), std::string::npos) << out;
     EXPECT_NE(valley.find("text=\"4/4\""), std::string::npos) << out;
-    // The team's Earth Dragon faces battle 11's.
+    // The team's Pebble Dragon faces battle 11's.
     const size_t owned = valley.find("name=spineOwnedFighter");
     const size_t opponent = valley.find("name=spineOpponentFighter");
     ASSERT_NE(owned, std::string::npos) << out;

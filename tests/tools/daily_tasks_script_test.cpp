@@ -29,18 +29,18 @@ TEST(DailyTasksScript, AWeekOfTheEventFromTheHudButtonToTheNextEvent) {
     const std::string watched = between(out, "== a video from the Watch button", "== the crop task skipped");
     EXPECT_TRUE(follows(watched, "show a video for DailyTask_WatchAds", "DailyTask: day 1 task 103 1/1"))
         << out;
-    EXPECT_TRUE(follows(watched, "gems 60", "gems 70")) << out;
+    EXPECT_TRUE(follows(watched, "gems 65", "gems 75")) << out;
 
     const std::string skipped = between(out, "== the crop task skipped", "== a day later");
-    EXPECT_TRUE(follows(skipped, "DailyTask: day 1 task 102 3/3", "gems 20")) << out;
+    EXPECT_TRUE(follows(skipped, "DailyTask: day 1 task 102 3/3", "gems 25")) << out;
 
     const std::string later = between(out, "== a day later", "== a week later");
     EXPECT_NE(later.find("text=\"Complete previous Tasks to \\n unlock new ones\""), std::string::npos)
         << out;
 
     const std::string ended = between(out, "== a week later", "missing:");
-    EXPECT_TRUE(follows(ended, "coins 1800", "open AlertView")) << out;
-    EXPECT_TRUE(follows(ended, "open AlertView", "coins 1900")) << out;
+    EXPECT_TRUE(follows(ended, "coins 2000", "open AlertView")) << out;
+    EXPECT_TRUE(follows(ended, "open AlertView", "coins 2100")) << out;
     EXPECT_NE(ended.find("text=\"Event Finished\""), std::string::npos) << out;
     EXPECT_NE(ended.find("text=\"You got 100 coins.\""), std::string::npos) << out;
     EXPECT_NE(ended.find("text=\"Play Again\""), std::string::npos) << out;

@@ -1,5 +1,5 @@
 // tools/host/dragon_book.velk as a person runs it: the book from the profile with the first set
-// half done, a Fire Dragon hatched and placed, the set then complete and paid once (not again at
+// half done, a Cinder Dragon hatched and placed, the set then complete and paid once (not again at
 // a second opening or after a restart), the dragonarium's counter, and a never-owned dragon's
 // info panel.
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ TEST(DragonBookScript, TheProfileOpensTheBookAndACompleteSetIsPaidOnce) {
     const std::string out = runScript("dragon_book.velk", status);
     ASSERT_EQ(status, 0) << out;
 
-    const std::string first = between(out, "== the book from the profile", "== a Fire Dragon");
+    const std::string first = between(out, "== the book from the profile", "== a Cinder Dragon");
     EXPECT_TRUE(follows(first, "close PlayerProfile", "open DragonBookPanel")) << first;
     EXPECT_NE(first.find("Goal: report 205 \"0\" 1"), std::string::npos) << first;
     EXPECT_NE(first.find("FirebaseManager.logAnalyticEvent(\"DragonBookPanel_Open\", \"0\", \"0\", 1)"),
@@ -24,7 +24,7 @@ TEST(DragonBookScript, TheProfileOpensTheBookAndACompleteSetIsPaidOnce) {
     EXPECT_TRUE(follows(first, "text=\"Fire Friends\"", "text=\"1/2\"")) << first;
     EXPECT_NE(first.find("text=\"REWARD: 10\""), std::string::npos) << first;
 
-    const std::string hatched = between(out, "== a Fire Dragon", "== the book again");
+    const std::string hatched = between(out, "== a Cinder Dragon", "== the book again");
     EXPECT_NE(hatched.find("3002|4"), std::string::npos) << hatched;
     EXPECT_NE(hatched.find("gems 50,"), std::string::npos) << hatched;
 
@@ -43,8 +43,8 @@ TEST(DragonBookScript, TheProfileOpensTheBookAndACompleteSetIsPaidOnce) {
     EXPECT_NE(grid.find("name=lblDragonCount"), std::string::npos) << grid;
     EXPECT_NE(grid.find("text=\"2/"), std::string::npos) << grid;
     EXPECT_TRUE(follows(grid, "GameHud: panel 106 (ProductInfoPanel)", "open ProductInfoPanel")) << grid;
-    // The middle of the first row of every dragon: the Forest Dragon, which the player never owned.
-    EXPECT_TRUE(follows(grid, "open ProductInfoPanel", "text=\"Forest Dragon")) << grid;
+    // The middle of the first row of every dragon: the Bramble Dragon, which the player never owned.
+    EXPECT_TRUE(follows(grid, "open ProductInfoPanel", "text=\"Bramble Dragon")) << grid;
 
     const std::string restart = between(out, "== after a restart", "end frames=");
     EXPECT_NE(restart.find("gems 60,"), std::string::npos) << restart;

@@ -1,6 +1,6 @@
-// tools/host/dragon.velk as a person runs it: the dragon panel of a new player's Earth Dragon, a
+// tools/host/dragon.velk as a person runs it: the dragon panel of a new player's Pebble Dragon, a
 // feed with its food, experience and level, and a move that finds no other Earth habitat; then a
-// hatched Fire Dragon in the nursery, its egg hatch panel, and place.
+// hatched Cinder Dragon in the nursery, its egg hatch panel, and place.
 #include <gtest/gtest.h>
 
 #include <string>

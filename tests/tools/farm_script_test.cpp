@@ -1,4 +1,4 @@
-// tools/host/farm.velk as a person runs it, on a player whose Fire Habitat houses a second dragon
+// tools/host/farm.velk as a person runs it, on a player whose Emberpit Habitat houses a second dragon
 // (3002): planting and harvesting Sunberries, a second plot bought, an upgrade the level does not
 // allow yet, a crop that ripened while the game was closed, and a breeding whose egg goes to the
 // nursery.

@@ -1,6 +1,7 @@
 // tools/host/goal_tutorial.velk as a new player plays it: every step of the tutorial by taps, the
-// speaker first, then the arrow on what performs the step, each step paid by the action it points
-// at, the end of the tutorial once, and the chain stored for the next start.
+// island's and then the fight's, the speaker first, then the arrow on what performs the step, each
+// step paid by the action it points at, the end of the tutorial once, and the chain stored for the
+// next start.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
@@ -64,24 +65,39 @@ TEST(GoalTutorialScript, ANewPlayerPlaysEveryStepByTapsToTheEndAndTheChainIsStor
          "== goal 23",
          {"close ProductFeedPanel_2", "GoalTutorial: arrow 202 at 165,927", "GameHud: panel 109 (GoalList_2)",
           "Goal: paid 22\n", "open GoalList_2"}},
+        // The island's steps end with the claim; the fight's steps follow from the battle button.
         {"== goal 23",
-         "== after the tutorial",
-         {"Goal: report 204 \"0\" 1", "Goal: paid 21\n", "Goal: paid 23\n", "GoalTutorial: flies away",
-          "GameHud: panel 114 (RateUsPanel)", "GameHud: panel 604 (InAppPack2)",
+         "== the island's steps done",
+         {"Goal: report 204 \"0\" 1", "Goal: paid 21\n", "Goal: paid 23\n",
+          "Goal: tutorial step of goal type 107 (goal 31)", "GoalTutorial: arrow 501 at 98,225",
           "coins 1290, gems 59, food 460"}},
-        {"== after the tutorial",
-         "== the next start",
-         {"close GoalList_2", "close SpeakerPanel", "close InAppPack2", "close RateUsPanel"}},
+        {"== the island's steps done",
+         "== goal 31",
+         {"close GoalList_2", "close SpeakerPanel", "Sprite name=goalArrow pos=(97.5,",
+          "GameHud: panel 103 (MapList_2)", "open MapList_2", "close MapList_2", "open FightDragon_2"}},
+        {"== goal 31", "== goal 32", {"Goal: report 107 \"11\" 1", "Goal: paid 31\n"}},
+        {"== goal 32", "== goal 33", {"Goal: report 106 \"11\" 1", "Goal: paid 32\n"}},
+        {"== goal 33", "== goal 34", {"Goal: report 104 \"11\" 1", "Goal: paid 33\n", "open SpeakerPanel"}},
+        {"== goal 34",
+         "== after the tutorial",
+         {"close SpeakerPanel", "Goal: report 105 \"11\" 1", "Goal: paid 34\n", "GoalTutorial: flies away",
+          "GameHud: panel 114 (RateUsPanel)", "GameHud: panel 604 (InAppPack2)",
+          "coins 1590, gems 64, food 460"}},
+        {"== after the tutorial", "== the next start", {"close InAppPack2", "close RateUsPanel"}},
         {"== the next start",
          "missing:",
-         {"GameHud: panel 112 (DailyBonusPanel)", "scene GameNode", "coins 1290, gems 59, food 460",
-          "1|3\n2|3\n3|3\n4|3\n5|3\n6|3\n7|3\n21|3\n22|3\n23|3\n", "settings tutorial_complete = 1"}},
+         {"GameHud: panel 112 (DailyBonusPanel)", "scene GameNode", "coins 1590, gems 64, food 460",
+          "1|3\n2|3\n3|3\n4|3\n5|3\n6|3\n7|3\n21|3\n22|3\n23|3\n31|3\n32|3\n33|3\n34|3\n",
+          "settings tutorial_complete = 1"}},
     };
     for (const Step& step : steps)
         EXPECT_TRUE(inOrder(between(out, step.from, step.to), step.lines)) << step.from << "\n" << out;
 
     EXPECT_EQ(between(out, "== goal 1", "== goal 23").find("Goal: paid 21"), std::string::npos)
         << "the gift pays with the claim step\n"
+        << out;
+    EXPECT_EQ(between(out, "== goal 1", "== goal 34").find("RateUsPanel"), std::string::npos)
+        << "the tutorial goes on into the fight\n"
         << out;
     EXPECT_EQ(out.find("GoalNotification"), std::string::npos) << "a tutorial goal has no popup\n" << out;
     const std::string later = between(out, "== the next start", "missing:");

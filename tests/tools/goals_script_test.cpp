@@ -21,7 +21,7 @@ TEST(GoalsScript, TheTutorialIsPaidAndEndsOnceAndTheChainGoesOnAfterARestart) {
     for (const char* line :
          {"Goal: 2 1/1\n", "Goal: paid 1\n", "Goal: paid 7\n", "Goal: paid 21\n", "Goal: paid 23\n",
           "GameHud: panel 114 (RateUsPanel)", "GameHud: panel 604 (InAppPack2)",
-          "finished 10 tutorial goal(s)", "coins 1500, gems 60", "settings tutorial_complete = 1",
+          "finished 14 tutorial goal(s)", "coins 1700, gems 65", "settings tutorial_complete = 1",
           "logAnalyticEvent(\"tutorial_complete\""})
         EXPECT_NE(finish.find(line), std::string::npos) << line << "\n" << out;
     EXPECT_TRUE(follows(finish, "Goal: paid 1\n", "Goal: paid 2\n")) << out;
@@ -46,7 +46,7 @@ TEST(GoalsScript, FinishTutorialUnpaidKeepsANewPlayersAmountsAndOpensNothing) {
     const HostOutput r = runHostScript(
         "-e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; player; settings tutorial_complete; "
         "finish-tutorial --paid'");
-    EXPECT_NE(r.out.find("finished 10 tutorial goal(s), unpaid"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("finished 14 tutorial goal(s), unpaid"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("coins 1000, gems 50"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("settings tutorial_complete = 1"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Goal: paid"), std::string::npos) << r.out;

@@ -1,7 +1,7 @@
 // tools/host/habitats.velk and tools/host/nursery.velk as a person runs them: a new player's
 // habitats with their dragon, the coins collected by a tap, the habitat's bar, a feed from the
 // dragon's panel and the nursery's bar; then an egg in the nursery that hatches and goes into the
-// Fire Habitat.
+// Emberpit Habitat.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -50,11 +50,11 @@ TEST(HabitatsScript, AnEggHatchesAndItsDragonGoesIntoTheFireHabitat) {
     const std::string later = run.between("== five minutes later", "== the hatched egg");
     EXPECT_NE(later.find("Goal: report 22 \"3002\" 1"), std::string::npos) << out;
     EXPECT_NE(later.find("text=\"HATCH\""), std::string::npos) << out;
-    const std::string place = run.between("== the hatched egg", "== a tap on the Fire Habitat");
+    const std::string place = run.between("== the hatched egg", "== a tap on the Emberpit Habitat");
     EXPECT_NE(place.find("open EggHatchPanel"), std::string::npos) << out;
     EXPECT_NE(place.find("close EggHatchPanel"), std::string::npos) << out;
     EXPECT_NE(place.find("found MenuItemSprite name=reset"), std::string::npos) << out;
-    const std::string tap = run.between("== a tap on the Fire Habitat", "missing:");
+    const std::string tap = run.between("== a tap on the Emberpit Habitat", "missing:");
     size_t dragons = 0;
     for (size_t at = tap.find("found ProductHabitat"); at != std::string::npos;
          at = tap.find("found ProductHabitat", at + 1))

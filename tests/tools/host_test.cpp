@@ -571,7 +571,7 @@ TEST(Host, QuietLeavesOutTheGamesOwnPrints) {
     HostRun quiet = runHost(
         "--quiet -e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; taptile 126 144; wait 0.5'");
     EXPECT_EQ(quiet.status, 0) << quiet.out;
-    EXPECT_EQ(quiet.out, "finished 10 tutorial goal(s), unpaid\n");
+    EXPECT_EQ(quiet.out, "finished 14 tutorial goal(s), unpaid\n");
 }
 
 // What a run opened on the HUD closes when it leaves, a restart included: the quit question of a

@@ -72,7 +72,7 @@ TEST(PanelsScript, RenamesRedeemsChoosesAnAvatarSilencesTheEffectsAndRatesAfterA
     EXPECT_TRUE(follows(out, six, "open LevelUpdatePanel")) << out;
     EXPECT_TRUE(follows(out, six, "name=lblNewLevel")) << out;
     for (const char* text :
-         {"text=\"6\"", "text=\"Storm\"", "text=\"Available\""})
+         {"text=\"6\"", "text=\"Gale\"", "text=\"Skypeak\"", "text=\"Available\""})
         EXPECT_TRUE(follows(out, six, text)) << text << "\n" << out;
     EXPECT_TRUE(follows(out, six, "close LevelUpdatePanel")) << out;
     const std::string seven = "== level 7, then the rate prompt";

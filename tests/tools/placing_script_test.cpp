@@ -16,15 +16,15 @@ TEST(PlacingScript, GrantsTwoWaysThenPlacesTheHabitatFromTheInventory) {
     const std::string egg = between(out, "== a free egg", "== the nursery is full");
     EXPECT_NE(egg.find("GameNode: product 3002 placed in nursery 0"), std::string::npos) << out;
     EXPECT_NE(egg.find("text=\"Placed\""), std::string::npos) << out;
-    EXPECT_NE(egg.find("text=\"Your Fire Dragon placed in nursery.\""), std::string::npos) << out;
+    EXPECT_NE(egg.find("text=\"Your Cinder Dragon placed in nursery.\""), std::string::npos) << out;
 
     const std::string full = between(out, "== the nursery is full", "== the habitat comes out");
-    EXPECT_NE(full.find("text=\"Water Dragon is sent to inventory.\""), std::string::npos) << out;
+    EXPECT_NE(full.find("text=\"Ripple Dragon is sent to inventory.\""), std::string::npos) << out;
     EXPECT_NE(full.find("text=\"Go To Inventory\""), std::string::npos) << out;
     EXPECT_NE(full.find("panel 402"), std::string::npos) << out;
     // The habitat that follows is not announced.
-    EXPECT_EQ(full.find("Earth Dragon is sent"), std::string::npos) << out;
-    EXPECT_NE(full.find("inventory 1: product 5001 Earth, level 0"), std::string::npos) << out;
+    EXPECT_EQ(full.find("Pebble Dragon is sent"), std::string::npos) << out;
+    EXPECT_NE(full.find("inventory 1: product 5001 Rockhollow, level 0"), std::string::npos) << out;
 
     const std::string ghost = between(out, "== the habitat comes out", "== dragged onto");
     EXPECT_NE(ghost.find("GameNode: ghost of product 5001 at (125, 137)"), std::string::npos) << out;
@@ -39,7 +39,7 @@ TEST(PlacingScript, GrantsTwoWaysThenPlacesTheHabitatFromTheInventory) {
     EXPECT_NE(set.find("name=ghostNode pos=(5928,3048) size=(0,0) z=258"), std::string::npos) << out;
     EXPECT_NE(set.find("Goal: report 11 \"5001\" 1"), std::string::npos) << out;
     EXPECT_NE(set.find("5001|4|125|137|0"), std::string::npos) << out;
-    EXPECT_EQ(set.find("product 5001 Earth,"), std::string::npos) << out;
+    EXPECT_EQ(set.find("product 5001 Rockhollow,"), std::string::npos) << out;
     // Free: the coins of a new player are untouched.
     EXPECT_NE(set.find("coins 1000"), std::string::npos) << out;
 }

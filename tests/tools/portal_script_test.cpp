@@ -1,5 +1,5 @@
 // tools/host/portal.velk as a person runs it: the portal's regions, the Earth orb gathered by a new
-// player's Earth Dragon and counted by the portal's tick, a gathering that ran out while the game
+// player's Pebble Dragon and counted by the portal's tick, a gathering that ran out while the game
 // was closed completed a second after the portal opens, and one finished at once for gems.
 #include <gtest/gtest.h>
 
@@ -19,14 +19,14 @@ TEST(PortalScript, ADragonGathersAnOrbThatThePortalCounts) {
     for (const char* lock : {"Unlock At Level 5", "Unlock At Level 6", "Unlock At Level 7"})
         EXPECT_NE(regions.find(lock), std::string::npos) << lock << "\n" << out;
 
-    const std::string orbs = between(out, "== the first region's orbs", "== the Earth Dragon sent");
+    const std::string orbs = between(out, "== the first region's orbs", "== the Pebble Dragon sent");
     EXPECT_TRUE(follows(orbs, "close PortalPanel", "open OrbPanel")) << out;
     EXPECT_NE(orbs.find("text=\"Earth Orb\""), std::string::npos) << out;
     EXPECT_NE(orbs.find("text=\"Fire Orb\""), std::string::npos) << out;
     EXPECT_NE(orbs.find("text=\"Gathering Earth Orb\""), std::string::npos) << out;
-    EXPECT_NE(orbs.find("text=\"Earth Dragon\""), std::string::npos) << out;
+    EXPECT_NE(orbs.find("text=\"Pebble Dragon\""), std::string::npos) << out;
 
-    const std::string sent = between(out, "== the Earth Dragon sent", "== ten minutes later");
+    const std::string sent = between(out, "== the Pebble Dragon sent", "== ten minutes later");
     EXPECT_NE(sent.find("text=\"Gather x1\""), std::string::npos) << out;
     EXPECT_TRUE(follows(sent, "close OrbPanel", "open PortalPanel")) << out;
     EXPECT_NE(sent.find("1|0|1"), std::string::npos) << out;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -79,24 +80,97 @@ TEST(ReadmeScripts, TheTableListsEveryScriptOnce) {
 
 class ReadmeScript : public testing::TestWithParam<ScriptRow> {};
 
-TEST_P(ReadmeScript, RunsAsTheReadmeShowsIt) {
-    const ScriptRow& row = GetParam();
-    // From the top of the tree, as the README's lines are written.
-    const std::string cmd = "cd '" + kRoot.string() + "' && " + VELK_HOST_BIN + " " + row.options +
-                            (row.options.empty() ? "" : " ") + "--script tools/host/" + row.script + " 2>&1";
+struct RowRun {
+    std::string cmd;
     std::string out;
     int status = -1;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 4096> buf;
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
-            out.append(buf.data(), n);
-        status = pclose(p);
+};
+
+// Starts the row's line from the top of the tree, as the README's lines are written.
+FILE* startRow(const ScriptRow& row, std::string& cmd) {
+    cmd = "cd '" + kRoot.string() + "' && " + VELK_HOST_BIN + " " + row.options +
+          (row.options.empty() ? "" : " ") + "--script tools/host/" + row.script + " 2>&1";
+    return popen(cmd.c_str(), "r");
+}
+
+void finishRow(FILE* p, RowRun& run) {
+    if (!p) return;
+    std::array<char, 4096> buf;
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0)
+        run.out.append(buf.data(), n);
+    run.status = pclose(p);
+}
+
+// What may differ between two runs of one line, put aside before they are compared:
+// - the name of the host's temporary folder;
+// - the order of the lines of each start, from the first image or data-load line to the island's
+//   scene: the data load logs from its worker thread while the loading scene's image chain logs from
+//   the engine thread, so the two interleave as the threads run (the lines themselves must match);
+// - the loading scene's readiness lines ("this->dataLoaded ..."), which say how far the worker had
+//   come when an image arrived.
+// Everything else, times included (they run on the virtual clock), must come out the same.
+std::vector<std::string> comparableLines(const std::string& out) {
+    static const std::regex folder(R"((/[^ \n'"]*)?/velk-data-[A-Za-z0-9]{6}/?)");
+    std::istringstream in(std::regex_replace(out, folder, "{data}/"));
+    std::vector<std::string> lines;
+    std::vector<std::string> start;
+    bool inStart = false;
+    for (std::string line; std::getline(in, line);) {
+        const bool opensStart = line == "load: start" || line.rfind("this->imageIndex 1 cacheImage", 0) == 0;
+        if (!inStart && opensStart) inStart = true;
+        if (!inStart) {
+            lines.push_back(line);
+            continue;
+        }
+        if (line.rfind("scene ", 0) == 0) {
+            std::sort(start.begin(), start.end());
+            lines.insert(lines.end(), start.begin(), start.end());
+            start.clear();
+            inStart = false;
+            lines.push_back(line);
+            continue;
+        }
+        const bool readiness = line.rfind("this->dataLoaded", 0) == 0 ||
+                               line.rfind("this->imageLoaded", 0) == 0 ||
+                               line.rfind("this->isAnimationComplete", 0) == 0;
+        if (!readiness) start.push_back(line);
     }
-    EXPECT_EQ(status, 0) << cmd << "\n" << out;
-    std::istringstream lines(out);
+    std::sort(start.begin(), start.end());
+    lines.insert(lines.end(), start.begin(), start.end());
+    return lines;
+}
+
+TEST_P(ReadmeScript, RunsAsTheReadmeShowsIt) {
+    RowRun run;
+    finishRow(startRow(GetParam(), run.cmd), run);
+    EXPECT_EQ(run.status, 0) << run.cmd << "\n" << run.out;
+    std::istringstream lines(run.out);
     for (std::string line; std::getline(lines, line);)
-        EXPECT_NE(line.rfind("error:", 0), 0u) << line << "\n" << out;
+        EXPECT_NE(line.rfind("error:", 0), 0u) << line << "\n" << run.out;
+}
+
+// One seed, one run: the same line played twice prints the same, byte for byte.
+TEST_P(ReadmeScript, PrintsTheSameTwiceWithTheSameOptions) {
+    RowRun first;
+    RowRun second;
+    FILE* a = startRow(GetParam(), first.cmd);
+    FILE* b = startRow(GetParam(), second.cmd);
+    finishRow(a, first);
+    finishRow(b, second);
+    ASSERT_EQ(first.status, 0) << first.cmd << "\n" << first.out;
+    ASSERT_EQ(second.status, 0) << second.cmd << "\n" << second.out;
+    const std::vector<std::string> one = comparableLines(first.out);
+    const std::vector<std::string> two = comparableLines(second.out);
+    if (one == two) return;
+    // The first line that differs, with its number among the compared lines, says where the runs parted.
+    const size_t common = std::min(one.size(), two.size());
+    size_t n = 0;
+    while (n < common && one[n] == two[n])
+        ++n;
+    ADD_FAILURE() << first.cmd << "\ncompared line " << n + 1
+                  << " differs:\n  first:  " << (n < one.size() ? one[n] : "(end)")
+                  << "\n  second: " << (n < two.size() ? two[n] : "(end)");
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, ReadmeScript, testing::ValuesIn(readmeRows()), nameOf);

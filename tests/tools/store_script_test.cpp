@@ -15,7 +15,7 @@ TEST(StoreScript, BuysTheFirstDragonAndPlantsSunberries) {
     const std::string page = between(out, "== the dragon page", "== buying the first dragon");
     EXPECT_TRUE(follows(page, "open ProductList", "open MainStorePanel")) << page;
     EXPECT_NE(page.find("text=\"Dragons\""), std::string::npos) << page;
-    EXPECT_TRUE(follows(page, "text=\"Earth Dragon", "name=lblPrice")) << page;
+    EXPECT_TRUE(follows(page, "text=\"Pebble Dragon", "name=lblPrice")) << page;
     EXPECT_TRUE(follows(page, "name=lblPrice", "text=\"100\"")) << page;
 
     const std::string buying = between(out, "== buying the first dragon", "== the crop list");

@@ -1,5 +1,5 @@
 // tools/host/todays_offer.velk as a person runs it: a level-14 player on 15 March meets today's
-// offer in the start-up queue, watches ten videos for the Prism Dragon, finds its egg in the
+// offer in the start-up queue, watches ten videos for the Glimmer Dragon, finds its egg in the
 // nursery, no offer at the next start of the day and a new dragon the day after.
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ TEST(TodaysOfferScript, TenVideosGiveTheDayDragonAndTheNextDayPicksAnother) {
     EXPECT_TRUE(follows(day, "close AdsPackChest", "open TodaysOfferPanel")) << day;
 
     const std::string panel = r.between("== today's offer", "== videos for the dragon");
-    for (const char* text : {"text=\"Prism Dragon\"", "name=lblTodaysOfferHalfPrice", "text=\"75\"",
+    for (const char* text : {"text=\"Glimmer Dragon\"", "name=lblTodaysOfferHalfPrice", "text=\"75\"",
                              "text=\"150\"", "text=\"-50%\"", "text=\"0/10\"", "text=\" 13h 59m 43s\"",
                              "p3010b.json track0=idle(loop)", "name=btnTodaysOffer", "world=(1808,495)"})
         EXPECT_NE(panel.find(text), std::string::npos) << text << "\n" << panel;
@@ -57,7 +57,7 @@ TEST(TodaysOfferScript, TenVideosGiveTheDayDragonAndTheNextDayPicksAnother) {
     EXPECT_NE(again.find("TodaysOffer name=TodaysOffer"), std::string::npos) << again;
     EXPECT_EQ(again.find("menuTodaysOffer"), std::string::npos) << again;
 
-    // The Prism Dragon is owned now: the next day offers the one gem dragon left, the Water Dragon.
+    // The Glimmer Dragon is owned now: the next day offers the one gem dragon left, the Ripple Dragon.
     const std::string later = r.between("== a day later a new dragon", "end frames=");
     EXPECT_NE(later.find("TodaysOffer: 3003 2,15 2"), std::string::npos) << later;
     EXPECT_NE(later.find("settings TodaysOfferKeyForDate = 2026-03-16 (string)"), std::string::npos) << later;

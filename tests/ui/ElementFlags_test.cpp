@@ -217,7 +217,7 @@ class CollectionCellTest : public ElementFlagsTest {
         ASSERT_EQ(sqlite3_open((folder + "user.sqlite").c_str(), &user), SQLITE_OK);
         app->ReferenceDatabase = reference;
         app->UserDatabase = user;
-        // Level 5, owning one Earth Dragon.
+        // Level 5, owning one Pebble Dragon.
         exec("INSERT INTO users (uid, experience, levelid) VALUES (1, 0, 5)");
         exec("INSERT INTO my_product (productid) VALUES (3001)");
     }
@@ -243,7 +243,7 @@ class CollectionCellTest : public ElementFlagsTest {
 };
 
 TEST_F(CollectionCellTest, OwnedUnlockedDragonShowsInColour) {
-    auto product = DBProduct::getProductInfo(3001);  // Earth Dragon, unlocked at 1
+    auto product = DBProduct::getProductInfo(3001);  // Pebble Dragon, unlocked at 1
     engine::Node* node = StorePanel::loadProductForCollection(product.get());
     forgetIcon("Images/Animal/Icon/i3001b.png");
     auto* cell = dynamic_cast<ScrollableButton*>(node->getChildByName("btnProductCell"));
@@ -259,7 +259,7 @@ TEST_F(CollectionCellTest, OwnedUnlockedDragonShowsInColour) {
         if (child->getLocalZOrder() == 1) flags = child;
     }
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->getString(), "Earth");
+    EXPECT_EQ(name->getString(), "Pebble");
     EXPECT_EQ(name->getColor(), engine::Color3B(70, 34, 0));
     EXPECT_EQ(name->getPosition(), engine::Vec2(0, -105));
     ASSERT_NE(flags, nullptr);
@@ -271,7 +271,7 @@ TEST_F(CollectionCellTest, OwnedUnlockedDragonShowsInColour) {
 }
 
 TEST_F(CollectionCellTest, UnownedLockedDragonIsGreyUnderALock) {
-    auto product = DBProduct::getProductInfo(3010);  // Prism Dragon, unlocked at 18
+    auto product = DBProduct::getProductInfo(3010);  // Glimmer Dragon, unlocked at 18
     engine::Node* node = StorePanel::loadProductForCollection(product.get());
     forgetIcon("Images/Animal/Icon/i3010b.png");
     auto* cell = dynamic_cast<ScrollableButton*>(node->getChildByName("btnProductCell"));

@@ -55,7 +55,7 @@ TEST_F(LevelUpTest, LevelSixShowsTheStormDragonAndItsHabitatAsAvailable) {
     }
     auto* name =
         dynamic_cast<engine::Label*>(dragonCell->getChildByName("btnProduct")->getChildByName("lblName"));
-    EXPECT_EQ(name->getString(), "Storm");
+    EXPECT_EQ(name->getString(), "Gale");
 
     auto* dragon =
         dynamic_cast<SpineObject*>(dragonCell->getChildByName("btnProduct")->getChildByName("spineProduct"));
