@@ -609,3 +609,75 @@ TEST(Host, LayoutReportsThePanelOnTopAndWhatIsOutOfReach) {
 }
 
 }  // namespace
+
+// A level-6 player's next start: the start-up queue opens the dragon offers (Challenge3) over the
+// HUD, then the daily bonus, then the pack offer.
+constexpr const char* kLevel6Start =
+    "until \"scene GameNode\" 15; finish-tutorial --unpaid; reward 0,1390; restart; until \"scene GameNode\" "
+    "15; wait 1; ";
+
+TEST(Host, ATapOnANodeThatAPanelCoversIsRefusedWithWhatCoversIt) {
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"tapnode btnSpin",
+         "error: line 1: tapnode: 'btnSpin' is covered: a touch at (1548, 65) goes to Challenge3"},
+        {"taptile 133 131",
+         "taptile: tile 133 131 is covered: a touch at (960, 552) goes to btnOffer-1 of "
+         "Challenge3"},
+        // The first close leaves the daily bonus over the HUD.
+        {"close; wait 1; tapnode btnMahjong",
+         "tapnode: 'btnMahjong' is covered: a touch at (50, 696) goes to "
+         "DailyBonusPanel"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = runHost(std::string("--quiet -e '") + kLevel6Start + c.script + "; print not here'");
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << c.script << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
+        EXPECT_EQ(r.out.find("not here"), std::string::npos) << c.script << "\n" << r.out;
+    }
+    // Closed as a player closes them, each panel by its own close button, the HUD is in reach;
+    // a plain tap at a point goes wherever the touch dispatch sends it (outside the dragon offers,
+    // which closes them).
+    HostRun closed = runHost(std::string("-e '") + kLevel6Start +
+                             "close; wait 1; close; wait 1; close; wait 1; tapnode btnSpin; wait 1; close'");
+    EXPECT_EQ(closed.status, 0) << closed.out;
+    for (const char* step : {"close: tapped btnChallengeClose of Challenge3",
+                             "close: tapped btnClose of "
+                             "DailyBonusPanel",
+                             "close: tapped btnCross of InAppPack2", "open SpinPanel",
+                             "close: tapped the item of menuCross of SpinPanel", "close SpinPanel"})
+        EXPECT_NE(closed.out.find(step), std::string::npos) << step << "\n" << closed.out;
+    HostRun plain = runHost(std::string("-e '") + kLevel6Start + "tap 1548 65'");
+    EXPECT_EQ(plain.status, 0) << plain.out;
+    EXPECT_NE(plain.out.find("close Challenge3"), std::string::npos) << plain.out;
+    HostRun none = runHost("--quiet -e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; close'");
+    EXPECT_NE(none.out.find("error: line 1: close: no panel is open"), std::string::npos) << none.out;
+}
+
+TEST(Host, LookingAtANodeThatIsNotThereSaysSoAndGoesOn) {
+    // The quit question is an unnamed AlertView: tree finds it by its class, as find does.
+    HostRun r = runHost(
+        "--quiet -e 'until \"scene GameNode\" 15; find nothing; tree nothing; wait 1; key back; wait 0.5; "
+        "tree "
+        "AlertView; print went on'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("find: no node named 'nothing', nor of that class\n"
+                          "tree: no node named 'nothing', nor of that class\n"
+                          "AlertView pos=",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("\nwent on\n"), std::string::npos) << r.out;
+}
+
+TEST(Host, FindSaysWhetherANodeIsShownBesidesItsOwnFlag) {
+    // The calendar's collected marks are visible in themselves, under hidden squares.
+    HostRun r = runHost(std::string("--quiet -e '") + kLevel6Start + "close; wait 1; find imgCollected'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("visible=1 file=Images/Store/DailyBonusPanel/bg-day-collected.png world=(315,630) "
+                         "shown=0\n"),
+              std::string::npos)
+        << r.out;
+}

@@ -48,6 +48,18 @@ class Host {
     int line_ = 0;  // of the command that runs, for error lines
 };
 
+// Taps `target` at `p` as a player would (press, a frame, lift, a frame) and returns empty; when
+// the touch dispatch gives the finger to a node outside the target's line (a panel over it), the
+// touch is cancelled and the reason returned, naming `what` and the node that takes it. A node
+// inside `besides` (a part of the target that is not it, such as the island's HUD) takes it too.
+std::string tapOn(harness::Harness& h, engine::Vec2 p, const engine::Node* target, const std::string& what,
+                  const engine::Node* besides = nullptr);
+
+// Taps the close button of the panel the player faces (the innermost one opened over another
+// first), as tapOn taps; `closed` names it ("btnCross of DragonPanel"). Empty when tapped, else
+// why not: no panel, no close button on screen, or the button is covered.
+std::string closeTopPanel(harness::Harness& h, std::string& closed);
+
 // Registers the application velk-host launches (the game's own).
 void registerApplication();
 // Credits a reward string to the player on the engine thread, at the next frame. False, with
