@@ -86,7 +86,7 @@ TEST(Host, TheIslandCommandsReportThePlayerAimAtTilesAndPauseTheGame) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"player", "error: line 1: player: the player's island is not there yet"},
+        {"player", "error: command 1: player: the player's island is not there yet"},
         {"until \"scene GameNode\" 15; taptile 1 1", "is off screen"},
         {"until \"scene GameNode\" 15; look 400 2", "look: tile 400 2 is not on the island's map"},
         {"until \"scene GameNode\" 15; dragtile 133 131 135", "dragtile: needs 4 argument(s), got 3"},
@@ -301,11 +301,12 @@ TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"reward 1,500", "error: line 1: reward: the player's island is not there yet"},
-        {"until \"scene GameNode\" 15; reward coins", "error: line 1: reward: 'coins' holds no reward item"},
-        {"until \"scene GameNode\" 15; reward", "error: line 1: reward: needs 1 argument(s)"},
+        {"reward 1,500", "error: command 1: reward: the player's island is not there yet"},
+        {"until \"scene GameNode\" 15; reward coins",
+         "error: command 2: reward: 'coins' holds no reward item"},
+        {"until \"scene GameNode\" 15; reward", "error: command 2: reward: needs 1 argument(s)"},
         {"until \"scene GameNode\" 15; reward 1,5 2,5",
-         "error: line 1: reward: takes at most 1 argument(s), got 2 (one reward text"},
+         "error: command 2: reward: takes at most 1 argument(s), got 2 (one reward text"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -334,9 +335,9 @@ TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFails) {
         const char* error;
         int status;
     } cases[] = {
-        {"snapshot", "error: line 1: snapshot: needs 1 argument(s)", 2},
+        {"snapshot", "error: command 1: snapshot: needs 1 argument(s)", 2},
         {"snapshot /nonexistent-velk-folder/shot.png",
-         "error: line 1: snapshot: cannot write /nonexistent-velk-folder/shot.png", 1},
+         "error: command 1: snapshot: cannot write /nonexistent-velk-folder/shot.png", 1},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -369,12 +370,12 @@ TEST(Host, SqlRunsOneSelectAndNothingElse) {
         const char* command;
         const char* error;
     } cases[] = {
-        {"sql DELETE FROM my_fighter", "error: line 1: sql: only a SELECT is run"},
-        {"sql \"SELECT 1; DELETE FROM my_fighter\"", "error: line 1: sql: only one statement is run"},
-        {"sql \"SELECT 1; SELECT 2\"", "error: line 1: sql: only one statement is run"},
-        {"sql SELECTED FROM my_fighter", "error: line 1: sql: only a SELECT is run"},
-        {"sql SELECT * FROM no_such_table", "error: line 1: sql: no such table: no_such_table"},
-        {"sql", "error: line 1: sql: needs 1 argument(s)"},
+        {"sql DELETE FROM my_fighter", "error: command 2: sql: only a SELECT is run"},
+        {"sql \"SELECT 1; DELETE FROM my_fighter\"", "error: command 2: sql: only one statement is run"},
+        {"sql \"SELECT 1; SELECT 2\"", "error: command 2: sql: only one statement is run"},
+        {"sql SELECTED FROM my_fighter", "error: command 2: sql: only a SELECT is run"},
+        {"sql SELECT * FROM no_such_table", "error: command 2: sql: no such table: no_such_table"},
+        {"sql", "error: command 2: sql: needs 1 argument(s)"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e 'until \"scene GameNode\" 10; ") + c.command + "'", data);
@@ -484,32 +485,68 @@ TEST(Host, AScriptIsCheckedWholeBeforeAnythingOfItRuns) {
     // -e is checked with the files: a mistake in the second stops the first.
     HostRun both = runBare("--quiet -e 'print first' -e 'print \"open'");
     EXPECT_EQ(WEXITSTATUS(both.status), 2) << both.out;
-    EXPECT_EQ(
-        both.out,
-        "error: -e: nothing ran, it has 1 mistake(s):\nerror: line 1: a quote is not closed (a text runs to "
-        "its closing \")\n");
+    EXPECT_EQ(both.out,
+              "error: -e 2: nothing ran, it has 1 mistake(s):\nerror: command 1: a quote is not closed (a "
+              "text runs to "
+              "its closing \")\n");
     harness::removeTree(dir);
 }
 
 TEST(Host, TouchesOutsideTheWindowAreRefused) {
+    // A point written in numbers is checked against the window before the launch (status 2); a
+    // node's centre when the command runs (status 1).
     const struct {
-        const char* script;
+        const char* args;
         const char* error;
+        int status;
     } cases[] = {
-        {"tap 2000 500", "error: line 1: tap: the point (2000, 500) is outside the 1920x1080 window"},
-        {"tap -1 5", "tap: the point (-1, 5) is outside"},
-        {"drag 10 10 10 1080", "drag: the point (10, 1080) is outside"},
+        {"-e 'wait 1; tap 2000 500'",
+         "error: command 2: tap: the point (2000, 500) is outside the 1920x1080 window", 2},
+        {"-e 'tap -1 5'", "tap: the point (-1, 5) is outside", 2},
+        {"-e 'drag 10 10 10 1080'", "drag: the point (10, 1080) is outside", 2},
+        {"--window 1024x768 -e 'pinch 1500 100 50 100'",
+         "pinch: the point (1500, 100) is outside the 1024x768", 2},
         // A new player's spin button waits past the right edge until the wheel unlocks.
-        {"until \"scene GameNode\" 15; finish-tutorial --unpaid; tapnode btnSpin",
-         "tapnode: the centre of 'btnSpin' (2070, 57) is outside the 1920x1080 window"},
+        {"-e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; tapnode btnSpin'",
+         "tapnode: the centre of 'btnSpin' (2070, 57) is outside the 1920x1080 window", 1},
     };
     for (const auto& c : cases) {
-        HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
-        EXPECT_EQ(WEXITSTATUS(r.status), 1) << c.script << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
+        HostRun r = runHost(std::string("--quiet ") + c.args);
+        EXPECT_EQ(WEXITSTATUS(r.status), c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.args << "\n" << r.out;
     }
     // The last point inside is fine.
     EXPECT_EQ(runHost("--quiet -e 'tap 1919 1079; drag 0 0 1919 1079'").status, 0);
+}
+
+TEST(Host, AFailingCommandIsNamedByItsPlaceAndItsScript) {
+    const std::string dir = harness::makeTempDir("velk-place");
+    std::ofstream(dir + "first.velk") << "print first\n";
+    std::ofstream(dir + "second.velk")
+        << "print second\n\n# a note\nwait 0.1\ntapnode nothing\nprint not here\n";
+    const struct {
+        std::string args;
+        std::string error;
+    } cases[] = {
+        // One -e text is one line: its commands go by their position.
+        {"-e 'tapnode nothing; wait 1'", "\nerror: command 1: tapnode: no visible node named 'nothing'\n"},
+        {"-e 'wait 1; wait 1; tapnode nothing'",
+         "\nerror: command 3: tapnode: no visible node named 'nothing'\n"},
+        {"-e 'print a; # a note; wait x'", "\nerror: command 2: wait: bad number of seconds 'x'\n"},
+        // A file goes by its lines; with more than one script, the error names its script.
+        {"--script " + dir + "second.velk", "\nerror: line 5: tapnode: no visible node named 'nothing'\n"},
+        {"--script " + dir + "first.velk --script " + dir + "second.velk",
+         "\nerror: " + std::string(dir) + "second.velk: line 5: tapnode: no visible node named 'nothing'\n"},
+        {"-e 'print a' -e 'wait 1; tapnode nothing'",
+         "\nerror: -e 2: command 2: tapnode: no visible node named 'nothing'\n"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = runHost("--quiet " + c.args);
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << c.args << "\n" << r.out;
+        EXPECT_NE(("\n" + r.out).find(c.error), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("not here"), std::string::npos) << c.args << "\n" << r.out;
+    }
+    harness::removeTree(dir);
 }
 
 TEST(Host, RelativeFoldersWorkAndContinueTakesUpTheLastRunsClock) {
@@ -622,7 +659,7 @@ TEST(Host, ATapOnANodeThatAPanelCoversIsRefusedWithWhatCoversIt) {
         const char* error;
     } cases[] = {
         {"tapnode btnSpin",
-         "error: line 1: tapnode: 'btnSpin' is covered: a touch at (1548, 65) goes to Challenge3"},
+         "error: command 7: tapnode: 'btnSpin' is covered: a touch at (1548, 65) goes to Challenge3"},
         {"taptile 133 131",
          "taptile: tile 133 131 is covered: a touch at (960, 552) goes to btnOffer-1 of "
          "Challenge3"},
@@ -653,7 +690,7 @@ TEST(Host, ATapOnANodeThatAPanelCoversIsRefusedWithWhatCoversIt) {
     EXPECT_EQ(plain.status, 0) << plain.out;
     EXPECT_NE(plain.out.find("close Challenge3"), std::string::npos) << plain.out;
     HostRun none = runHost("--quiet -e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; close'");
-    EXPECT_NE(none.out.find("error: line 1: close: no panel is open"), std::string::npos) << none.out;
+    EXPECT_NE(none.out.find("error: command 3: close: no panel is open"), std::string::npos) << none.out;
 }
 
 TEST(Host, LookingAtANodeThatIsNotThereSaysSoAndGoesOn) {

@@ -1,6 +1,8 @@
 #include "host/commands.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace host {
@@ -172,17 +174,35 @@ std::string commandMarkdown() {
     return o.str();
 }
 
-CheckedScript checkScript(const std::string& text, bool commentsAnywhere) {
-    CheckedScript s;
-    s.commands = parseScript(text, commentsAnywhere, &s.errors);
-    for (const Command& c : s.commands) {
-        const std::string why = checkCommand(c.words);
-        if (!why.empty()) s.errors.push_back("line " + std::to_string(c.line) + ": " + why);
+std::string checkPoints(const std::vector<std::string>& words, const engine::Size& window) {
+    if (words.empty()) return "";
+    const std::string& name = words[0];
+    const size_t points = name == "drag" ? 2 : name == "tap" || name == "pinch" ? 1 : 0;
+    for (size_t i = 0; i < points && 2 + 2 * i < words.size(); ++i) {
+        const std::string &x = words[1 + 2 * i], &y = words[2 + 2 * i];
+        char *endX = nullptr, *endY = nullptr;
+        const double px = std::strtod(x.c_str(), &endX), py = std::strtod(y.c_str(), &endY);
+        if (x.empty() || y.empty() || *endX || *endY || !std::isfinite(px) || !std::isfinite(py))
+            return name + ": bad coordinates '" + x + " " + y + "'";
+        if (px >= 0 && py >= 0 && px < window.width && py < window.height) continue;
+        std::ostringstream o;
+        o << name << ": the point (" << std::lround(px) << ", " << std::lround(py) << ") is outside the "
+          << std::lround(window.width) << "x" << std::lround(window.height) << " window";
+        return o.str();
     }
-    // The parse's own errors (quotes) and the commands' come in the order of their lines.
-    std::stable_sort(s.errors.begin(), s.errors.end(), [](const std::string& a, const std::string& b) {
-        return std::stoi(a.substr(5)) < std::stoi(b.substr(5));
-    });
+    return "";
+}
+
+CheckedScript checkScript(const std::string& text, bool commentsAnywhere, const engine::Size* window) {
+    CheckedScript s;
+    s.commands = parseScript(text, commentsAnywhere);
+    for (const Command& c : s.commands) {
+        if (c.quoteLeftOpen)
+            s.errors.push_back(c.place + ": a quote is not closed (a text runs to its closing \")");
+        std::string why = checkCommand(c.words);
+        if (why.empty() && window) why = checkPoints(c.words, *window);
+        if (!why.empty()) s.errors.push_back(c.place + ": " + why);
+    }
     return s;
 }
 

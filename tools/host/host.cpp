@@ -72,21 +72,20 @@ std::string fmtSeconds(double s) {
 
 }  // namespace
 
-std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere,
-                                 std::vector<std::string>* errors) {
+std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere) {
     std::vector<Command> cmds;
     std::string command;
     int line = 1, commandLine = 1;
+    bool quoted = false, leftOpen = false;
     auto flush = [&] {
         auto words = splitWords(command);
-        if (!words.empty()) cmds.push_back({commandLine, words});
+        if (!words.empty()) {
+            const int at = commentsAnywhere ? commandLine : static_cast<int>(cmds.size()) + 1;
+            cmds.push_back({commandLine, words,
+                            (commentsAnywhere ? "line " : "command ") + std::to_string(at), leftOpen});
+        }
+        leftOpen = false;
         command.clear();
-    };
-    bool quoted = false;
-    auto quoteLeftOpen = [&] {
-        if (quoted && errors)
-            errors->push_back("line " + std::to_string(line) +
-                              ": a quote is not closed (a text runs to its closing \")");
     };
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -100,7 +99,7 @@ std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere,
             continue;
         }
         if (c == '\n') {
-            quoteLeftOpen();
+            leftOpen = quoted;
             quoted = false;  // a quote never runs over the end of its line
             flush();
             ++line;
@@ -112,7 +111,7 @@ std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere,
         }
         command += c;
     }
-    quoteLeftOpen();
+    leftOpen = quoted;
     flush();
     return cmds;
 }
@@ -131,7 +130,8 @@ void Host::say(const std::string& line) {
 
 bool Host::fail(const std::string& why) {
     out_ << "error: ";
-    if (line_ > 0) out_ << "line " << line_ << ": ";
+    if (!source_.empty() && !place_.empty()) out_ << source_ << ": ";
+    if (!place_.empty()) out_ << place_ << ": ";
     out_ << why << "\n" << std::flush;
     return false;
 }
@@ -161,9 +161,9 @@ bool Host::runScript(const std::string& text, bool commentsAnywhere) {
 
 bool Host::runCommands(const std::vector<Command>& commands) {
     for (const auto& cmd : commands) {
-        line_ = cmd.line;
+        place_ = cmd.place;
         bool ok = run(cmd.words);
-        line_ = 0;
+        place_.clear();
         if (!ok) return false;
         // The game ended itself (the player said YES to quitting): the rest of the script has no
         // game to play.

@@ -199,13 +199,19 @@ int main(int argc, char** argv) {
         }
     }
     if (scripts.empty()) scripts.push_back({"the default script", "wait 10\n", true});
+    // With several -e texts, each is named by its turn among them.
+    int texts = 0;
+    for (const auto& part : scripts)
+        texts += part.source == "-e";
+    for (int i = 0, seen = 0; texts > 1 && i < static_cast<int>(scripts.size()); ++i)
+        if (scripts[i].source == "-e") scripts[i].source = "-e " + std::to_string(++seen);
 
     // Every script is checked whole before the launch: a mistake on its last line stops the run
     // before its first line has changed anything.
     std::vector<std::vector<host::Command>> checked;
     bool scriptsOk = true;
     for (const auto& part : scripts) {
-        host::CheckedScript script = host::checkScript(part.text, part.commentsAnywhere);
+        host::CheckedScript script = host::checkScript(part.text, part.commentsAnywhere, &options.window);
         if (!script.errors.empty())
             std::cout << "error: " << part.source << ": nothing ran, it has " << script.errors.size()
                       << " mistake(s):\n";
@@ -258,8 +264,11 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             bool ok = true;
-            for (const auto& commands : checked)
-                if (ok) ok = h.runCommands(commands);
+            for (size_t i = 0; i < checked.size() && ok; ++i) {
+                // With several scripts, an error line names the one it comes from.
+                if (checked.size() > 1) h.setSource(scripts[i].source);
+                ok = h.runCommands(checked[i]);
+            }
             h.finish();
             // What is still open at the end goes with the process, not with anything the player did.
             h.harness().setEventSink(nullptr);
