@@ -1,7 +1,9 @@
 // velk-host as people and scripts use it: the launch line, scripted commands and failures.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 
 #include <cstdio>
@@ -598,6 +600,107 @@ TEST(Host, AnInterruptRemovesTheTemporaryDataFolder) {
             << r.out;
     }
     harness::removeTree(dir);
+}
+
+// The clock a folder keeps for the next --clock continue; -1 when it has none.
+long long keptClock(const std::string& folder) {
+    std::ifstream in(folder + ".velk-host-clock");
+    long long at = -1;
+    in >> at;
+    return at;
+}
+
+TEST(Host, AnInterruptKeepsTheClockOfTheMomentForAFolderThatStays) {
+    const std::string dir = harness::makeTempDir("velk-interrupt");
+    const long long start = 1800000000;
+    for (const std::string signal : {"INT", "TERM"}) {
+        for (const bool given : {false, true}) {
+            const std::string data = dir + "island-" + signal + "/";
+            const std::string folder = given ? "--data " + data : "--keep-data";
+            // An hour moved at once, then a long wait that the signal cuts short.
+            std::ofstream(dir + "run.sh")
+                << "set -m\n"
+                << VELK_HOST_BIN << " " << folder << " --clock " << start
+                << " -e 'clock +3600; print ready; wait 100000' > " << dir << "out 2>&1 &\n"
+                << "pid=$!\n"
+                << "for i in $(seq 100); do grep -q '^ready' " << dir << "out && break; sleep 0.1; done\n"
+                << "sleep 0.5; kill -" << signal << " $pid; wait $pid; echo status=$?\n"
+                << "cat " << dir << "out\n";
+            HostRun r = runShell("bash " + dir + "run.sh");
+            const std::string what = signal + (given ? " --data" : " --keep-data");
+            const size_t at = r.out.find("\ndata ");
+            ASSERT_NE(at, std::string::npos) << what << "\n" << r.out;
+            const std::string kept = r.out.substr(at + 6, r.out.find('\n', at + 1) - at - 6);
+            if (given) {
+                EXPECT_EQ(kept, data);
+            }
+            const long long clock = keptClock(kept);
+            // Past the hour, and short of the end of the wait: the moment of the signal.
+            EXPECT_GT(clock, start + 3600) << what << "\n" << r.out;
+            EXPECT_LT(clock, start + 3600 + 100000) << what << "\n" << r.out;
+            EXPECT_NE(r.out.find("interrupted: the clock " + std::to_string(clock) +
+                                 " is kept for --clock continue in " + kept + "\n"),
+                      std::string::npos)
+                << what << "\n"
+                << r.out;
+            EXPECT_NE(r.out.find("status=" + std::string(signal == "INT" ? "130" : "143")), std::string::npos)
+                << what << "\n"
+                << r.out;
+            harness::removeTree(kept);
+        }
+    }
+    harness::removeTree(dir);
+}
+
+TEST(Host, AClockBeforeTheFoldersLastRunIsSaid) {
+    const std::string data = harness::makeTempDir("velk-clock");
+    ASSERT_EQ(runHost("--quiet --clock 1800000000 -e 'wait 1'", data).status, 0);
+    const long long last = keptClock(data);
+    ASSERT_EQ(last, 1800000001LL);
+    const std::string notice = "clock: starting at ";
+    const struct {
+        const char* clock;
+        const char* said;  // null: nothing about the clock
+    } cases[] = {
+        {"", "clock: starting at 1767225600, 32774401 s before the last run in "},
+        {"--clock 1799990000", "clock: starting at 1799990000, 10001 s before the last run in "},
+        {"--clock 1800000001", nullptr},
+        {"--clock continue", nullptr},
+    };
+    for (const auto& c : cases) {
+        // The folder's clock is put back each time, so that each case meets the same last run.
+        std::ofstream(data + ".velk-host-clock") << last << "\n";
+        HostRun r = runHost(std::string(c.clock) + " -e 'wait 1'", data);
+        EXPECT_EQ(r.status, 0) << c.clock << "\n" << r.out;
+        const std::string said =
+            c.said ? std::string(c.said) + data + " ended (1800000001); --clock continue takes up its time\n"
+                   : notice;
+        EXPECT_EQ(r.out.find(said) != std::string::npos, c.said != nullptr) << c.clock << "\n" << r.out;
+    }
+    harness::removeTree(data);
+}
+
+TEST(Host, APlayerFileThatCannotBeWrittenEndsTheRunWithAnError) {
+    const std::string data = harness::makeTempDir("velk-readonly");
+    ASSERT_EQ(runHost("--quiet -e 'wait 1'", data).status, 0);
+    // The superuser writes everywhere: the run is made as an ordinary user, in a folder it may
+    // write, on a player file it may only read.
+    std::string as;
+    if (geteuid() == 0) {
+        if (runShell("command -v setpriv").status != 0) GTEST_SKIP() << "no setpriv to run as another user";
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        ASSERT_EQ(runShell("chmod -R a+rwX " + data).status, 0);
+    }
+    const std::string player = data + "database.sqlite";
+    ASSERT_EQ(chmod(player.c_str(), 0444), 0);
+    HostRun r = runShell(as + VELK_HOST_BIN + " --quiet --data " + data +
+                         " -e 'until \"scene GameNode\" 15; reward 1,500; print played'");
+    chmod(player.c_str(), 0644);
+    EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.out;
+    EXPECT_NE(r.out.find("played\nerror: nothing of this run was saved: " + player + ": Permission denied\n"),
+              std::string::npos)
+        << r.out;
+    harness::removeTree(data);
 }
 
 TEST(Host, QuietLeavesOutTheGamesOwnPrints) {
