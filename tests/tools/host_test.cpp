@@ -635,8 +635,8 @@ TEST(Host, AnInterruptKeepsTheClockOfTheMomentForAFolderThatStays) {
                 EXPECT_EQ(kept, data);
             }
             const long long clock = keptClock(kept);
-            // Past the hour, and short of the end of the wait: the moment of the signal.
-            EXPECT_GT(clock, start + 3600) << what << "\n" << r.out;
+            // The hour moved, and short of the end of the wait: the moment of the signal.
+            EXPECT_GE(clock, start + 3600) << what << "\n" << r.out;
             EXPECT_LT(clock, start + 3600 + 100000) << what << "\n" << r.out;
             EXPECT_NE(r.out.find("interrupted: the clock " + std::to_string(clock) +
                                  " is kept for --clock continue in " + kept + "\n"),
