@@ -161,7 +161,11 @@ struct Clip {
 
 class Canvas {
   public:
-    Canvas(int width, int height) : width_(width), height_(height), rgb_(size_t(width) * height * 3, 0) {}
+    // Black and opaque, in the picture's own layout, so that the picture is the canvas itself.
+    Canvas(int width, int height) : width_(width), height_(height), rgba_(size_t(width) * height * 4, 0) {
+        for (size_t i = 3; i < rgba_.size(); i += 4)
+            rgba_[i] = 255;
+    }
 
     void pushClip(const Affine& localToScreen, const Rect& rect, bool inverted) {
         clips_.push_back({localToScreen.inverse(), rect, inverted});
@@ -248,15 +252,12 @@ class Canvas {
         return true;
     }
 
-    Picture picture() const {
+    // The finished picture; the canvas is empty after it.
+    Picture take() {
         Picture p;
         p.width = width_;
         p.height = height_;
-        p.rgba.resize(size_t(width_) * height_ * 4);
-        for (size_t i = 0, n = size_t(width_) * height_; i < n; ++i) {
-            std::copy_n(&rgb_[i * 3], 3, &p.rgba[i * 4]);
-            p.rgba[i * 4 + 3] = 255;
-        }
+        p.rgba = std::move(rgba_);
         return p;
     }
 
@@ -272,7 +273,7 @@ class Canvas {
         return p.x >= r.getMinX() && p.x < r.getMaxX() && p.y >= r.getMinY() && p.y < r.getMaxY();
     }
     void blend(int x, int y, const unsigned char src[4]) {
-        unsigned char* d = &rgb_[(size_t(height_ - 1 - y) * width_ + x) * 3];
+        unsigned char* d = &rgba_[(size_t(height_ - 1 - y) * width_ + x) * 4];
         if (src[3] == 255) {
             std::copy_n(src, 3, d);
             return;
@@ -287,7 +288,7 @@ class Canvas {
     }
 
     int width_, height_;
-    std::vector<unsigned char> rgb_;
+    std::vector<unsigned char> rgba_;
     std::vector<Clip> clips_;
 };
 
@@ -319,7 +320,7 @@ class Painter {
         if (clipped) canvas_.popClip();
     }
 
-    Picture picture() const { return canvas_.picture(); }
+    Picture picture() { return canvas_.take(); }
 
   private:
     void drawSelf(Node* node, const Affine& toScreen) {
