@@ -1,10 +1,18 @@
 #include "render/snapshot.h"
 
+#include <png.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <set>
 #include <type_traits>
+#include <vector>
 
 #include "engine/clipping_node.h"
 #include "engine/director.h"
@@ -64,7 +72,13 @@ Look lookOf(const Node* n) {
 }
 
 // A straight texel, tinted and faded, as a premultiplied colour.
-void shadeTexel(const unsigned char* texel, const Look& look, unsigned char out[4]) {
+inline void shadeTexel(const unsigned char* texel, const Look& look, unsigned char out[4]) {
+    // Most pictures are opaque, untinted and unfaded: the texel as it is.
+    if (texel[3] == 255 && look.opacity == 255 && look.tint.r == 255 && look.tint.g == 255 &&
+        look.tint.b == 255) {
+        std::copy_n(texel, 4, out);
+        return;
+    }
     int a = div255(texel[3] * look.opacity);
     out[0] = static_cast<unsigned char>(div255(div255(texel[0] * look.tint.r) * a));
     out[1] = static_cast<unsigned char>(div255(div255(texel[1] * look.tint.g) * a));
@@ -83,6 +97,62 @@ void placeholderTexel(float u, float v, const Size& size, unsigned char out[4]) 
     out[3] = 255;
 }
 
+// A picture file decoded, kept for the snapshots after this one: a run that takes many of them
+// decodes each file once. A file that changed since (its size or its time) is decoded again.
+const engine::Image* decodedFile(const std::string& path) {
+    struct Decoded {
+        std::unique_ptr<engine::Image> image;
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time;
+    };
+    static std::map<std::string, Decoded> files;
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    const auto time = ec ? std::filesystem::file_time_type() : std::filesystem::last_write_time(path, ec);
+    Decoded& slot = files[path];
+    if (!slot.image || slot.size != size || slot.time != time) {
+        slot.image = std::make_unique<engine::Image>();
+        slot.image->initWithImageFile(path);
+        slot.size = size;
+        slot.time = time;
+    }
+    return slot.image.get();
+}
+
+// An RGBA PNG of the picture (its rows in `rows`), compressed for speed: a snapshot is written in
+// a few milliseconds, and the same picture always gives the same bytes. libpng leaves through
+// longjmp on an error, so this frame holds nothing with a destructor.
+bool encodeFast(const Picture& picture, std::vector<png_bytep>& rows, std::vector<unsigned char>& bytes) {
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!info) {
+        png_destroy_write_struct(&png, nullptr);
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return false;
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        [](png_structp) {});
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Screens are mostly flat areas: the row above predicts them well, and the fastest level
+    // packs them nearly as tight as the slow ones.
+    png_set_filter(png, 0, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
 struct Clip {
     Affine screenToLocal;
     Rect rect;
@@ -91,7 +161,11 @@ struct Clip {
 
 class Canvas {
   public:
-    Canvas(int width, int height) : width_(width), height_(height), rgb_(size_t(width) * height * 3, 0) {}
+    // Black and opaque, in the picture's own layout, so that the picture is the canvas itself.
+    Canvas(int width, int height) : width_(width), height_(height), rgba_(size_t(width) * height * 4, 0) {
+        for (size_t i = 3; i < rgba_.size(); i += 4)
+            rgba_[i] = 255;
+    }
 
     void pushClip(const Affine& localToScreen, const Rect& rect, bool inverted) {
         clips_.push_back({localToScreen.inverse(), rect, inverted});
@@ -116,21 +190,74 @@ class Canvas {
                 const Vec2 p = toLocal.apply(screen);
                 if (!inside(local, p) || !visible(screen)) continue;
                 if (!shade(p, src) || src[3] == 0) continue;
-                unsigned char* d = &rgb_[(size_t(height_ - 1 - y) * width_ + x) * 3];
-                for (int c = 0; c < 3; ++c)
-                    d[c] = static_cast<unsigned char>(std::min(255, src[c] + div255(d[c] * (255 - src[3]))));
+                blend(x, y, src);
             }
     }
 
-    Picture picture() const {
+    // As paint, for a node drawn without rotation or shear under clips of the same kind, where
+    // the local x of a pixel follows from its column alone and the local y from its row: both
+    // are worked out once a column and once a row (with the same arithmetic as paint, so the
+    // same pixels are covered), and `shade(column, row, rgba)` gets their indexes into `xs` and
+    // `ys`. False, with nothing drawn, where that does not hold; paint then draws it.
+    template <class Prepare, class Shade>
+    bool paintGrid(const Affine& toScreen, const Rect& local, std::vector<float>& xs, std::vector<float>& ys,
+                   Prepare&& prepare, Shade&& shade) {
+        if (local.size.width <= 0 || local.size.height <= 0 || determinant(toScreen) == 0) return true;
+        const Affine toLocal = toScreen.inverse();
+        if (toLocal.b != 0 || toLocal.c != 0) return false;
+        for (const Clip& c : clips_)
+            if (c.inverted || c.screenToLocal.b != 0 || c.screenToLocal.c != 0) return false;
+        const Rect box = toScreen.applyRect(local);
+        const int x0 = toPixel(std::floor(box.getMinX()), width_);
+        const int x1 = toPixel(std::ceil(box.getMaxX()), width_);
+        const int y0 = toPixel(std::floor(box.getMinY()), height_);
+        const int y1 = toPixel(std::ceil(box.getMaxY()), height_);
+        if (x0 >= x1 || y0 >= y1) return true;
+        auto covered = [&](const Vec2& screen, bool alongX) {
+            const Vec2 p = toLocal.apply(screen);
+            if (alongX ? !(p.x >= local.getMinX() && p.x < local.getMaxX())
+                       : !(p.y >= local.getMinY() && p.y < local.getMaxY()))
+                return false;
+            for (const Clip& c : clips_) {
+                const Vec2 q = c.screenToLocal.apply(screen);
+                if (alongX ? !(q.x >= c.rect.getMinX() && q.x < c.rect.getMaxX())
+                           : !(q.y >= c.rect.getMinY() && q.y < c.rect.getMaxY()))
+                    return false;
+            }
+            return true;
+        };
+        const float rowMid = static_cast<float>(y0) + 0.5f, columnMid = static_cast<float>(x0) + 0.5f;
+        std::vector<int> columns, rows;
+        xs.clear();
+        ys.clear();
+        for (int x = x0; x < x1; ++x) {
+            const Vec2 screen(static_cast<float>(x) + 0.5f, rowMid);
+            if (!covered(screen, true)) continue;
+            columns.push_back(x);
+            xs.push_back(toLocal.apply(screen).x);
+        }
+        for (int y = y0; y < y1; ++y) {
+            const Vec2 screen(columnMid, static_cast<float>(y) + 0.5f);
+            if (!covered(screen, false)) continue;
+            rows.push_back(y);
+            ys.push_back(toLocal.apply(screen).y);
+        }
+        prepare();
+        unsigned char src[4];
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t k = 0; k < columns.size(); ++k) {
+                if (!shade(k, r, src) || src[3] == 0) continue;
+                blend(columns[k], rows[r], src);
+            }
+        return true;
+    }
+
+    // The finished picture; the canvas is empty after it.
+    Picture take() {
         Picture p;
         p.width = width_;
         p.height = height_;
-        p.rgba.resize(size_t(width_) * height_ * 4);
-        for (size_t i = 0, n = size_t(width_) * height_; i < n; ++i) {
-            std::copy_n(&rgb_[i * 3], 3, &p.rgba[i * 4]);
-            p.rgba[i * 4 + 3] = 255;
-        }
+        p.rgba = std::move(rgba_);
         return p;
     }
 
@@ -145,6 +272,15 @@ class Canvas {
     static bool inside(const Rect& r, const Vec2& p) {
         return p.x >= r.getMinX() && p.x < r.getMaxX() && p.y >= r.getMinY() && p.y < r.getMaxY();
     }
+    void blend(int x, int y, const unsigned char src[4]) {
+        unsigned char* d = &rgba_[(size_t(height_ - 1 - y) * width_ + x) * 4];
+        if (src[3] == 255) {
+            std::copy_n(src, 3, d);
+            return;
+        }
+        for (int c = 0; c < 3; ++c)
+            d[c] = static_cast<unsigned char>(std::min(255, src[c] + div255(d[c] * (255 - src[3]))));
+    }
     bool visible(const Vec2& screen) const {
         for (const Clip& c : clips_)
             if (inside(c.rect, c.screenToLocal.apply(screen)) == c.inverted) return false;
@@ -152,7 +288,7 @@ class Canvas {
     }
 
     int width_, height_;
-    std::vector<unsigned char> rgb_;
+    std::vector<unsigned char> rgba_;
     std::vector<Clip> clips_;
 };
 
@@ -184,7 +320,7 @@ class Painter {
         if (clipped) canvas_.popClip();
     }
 
-    Picture picture() const { return canvas_.picture(); }
+    Picture picture() { return canvas_.take(); }
 
   private:
     void drawSelf(Node* node, const Affine& toScreen) {
@@ -209,6 +345,21 @@ class Painter {
         const Pixels pixels = pixelsOf(texture);
         const Rect src = sprite->getTextureRect();
         const bool flipX = sprite->isFlippedX(), flipY = sprite->isFlippedY();
+        if constexpr (std::is_same_v<std::decay_t<Keep>, std::nullptr_t>) {
+            // The texel column of a pixel follows from its column, its row from its row: each is
+            // worked out once, as the general path below would.
+            if (pixels.data &&
+                canvas_.paintGrid(
+                    toScreen, Rect(0, 0, cs.width, cs.height), xs_, ys_,
+                    [&] { texelColumns(cs, src, flipX, flipY, pixels); },
+                    [&](size_t column, size_t row, unsigned char out[4]) {
+                        shadeTexel(pixels.data +
+                                       (size_t(texelRows_[row]) * pixels.width + texelColumns_[column]) * 4,
+                                   look, out);
+                        return true;
+                    }))
+                return;
+        }
         canvas_.paint(toScreen, Rect(0, 0, cs.width, cs.height), [&](const Vec2& p, unsigned char out[4]) {
             float u = p.x / cs.width, v = p.y / cs.height;
             if constexpr (!std::is_same_v<std::decay_t<Keep>, std::nullptr_t>)
@@ -229,19 +380,34 @@ class Painter {
         });
     }
 
+    // The texel columns and rows of the local coordinates paintGrid worked out (xs_, ys_), with
+    // the same arithmetic as drawSprite's general path.
+    void texelColumns(const Size& cs, const Rect& src, bool flipX, bool flipY, const Pixels& pixels) {
+        texelColumns_.resize(xs_.size());
+        texelRows_.resize(ys_.size());
+        for (size_t i = 0; i < xs_.size(); ++i) {
+            float u = xs_[i] / cs.width;
+            if (flipX) u = 1 - u;
+            const float tu = src.origin.x + u * src.size.width;
+            texelColumns_[i] = std::clamp(static_cast<int>(std::floor(tu)), 0, pixels.width - 1);
+        }
+        for (size_t i = 0; i < ys_.size(); ++i) {
+            float v = ys_[i] / cs.height;
+            if (!flipY) v = 1 - v;
+            const float tv = src.origin.y + v * src.size.height;
+            texelRows_[i] = std::clamp(static_cast<int>(std::floor(tv)), 0, pixels.height - 1);
+        }
+    }
+
     // A texture's pixels; none for a placeholder or a file that does not decode, which then
     // shows the missing-picture square.
     Pixels pixelsOf(const engine::Texture2D* texture) {
         const engine::Image* image = texture->getImage();
         if (!image && !texture->isPlaceholder() && !texture->getFullPath().empty()) {
-            auto& slot = decoded_[texture->getFullPath()];
-            if (!slot) {
-                slot = std::make_unique<engine::Image>();
-                if (!slot->initWithImageFile(texture->getFullPath()))
-                    engine::log("snapshot: %s does not decode; drawn as a missing picture",
-                                texture->getFullPath().c_str());
-            }
-            image = slot.get();
+            const std::string& path = texture->getFullPath();
+            image = decodedFile(path);
+            if (!image->getData() && said_.insert(path).second)
+                engine::log("snapshot: %s does not decode; drawn as a missing picture", path.c_str());
         }
         if (!image || !image->getData()) return {};
         return {image->getData(), image->getWidth(), image->getHeight()};
@@ -290,10 +456,16 @@ class Painter {
         unsigned char colour[4];
         shadeTexel(texel, Look{Color3B::WHITE, look.opacity}, colour);
         const Size cs = layer->getContentSize();
-        canvas_.paint(toScreen, Rect(0, 0, cs.width, cs.height), [&](const Vec2&, unsigned char out[4]) {
+        auto fill = [&](unsigned char out[4]) {
             std::copy_n(colour, 4, out);
             return true;
-        });
+        };
+        if (canvas_.paintGrid(
+                toScreen, Rect(0, 0, cs.width, cs.height), xs_, ys_, [] {},
+                [&](size_t, size_t, unsigned char out[4]) { return fill(out); }))
+            return;
+        canvas_.paint(toScreen, Rect(0, 0, cs.width, cs.height),
+                      [&](const Vec2&, unsigned char out[4]) { return fill(out); });
     }
 
     // A premultiplied bitmap over its local rectangle, tinted and faded.
@@ -396,7 +568,10 @@ class Painter {
 
     Canvas canvas_;
     TextRaster text_;
-    std::map<std::string, std::unique_ptr<engine::Image>> decoded_;
+    std::set<std::string> said_;  // the files that did not decode, said once a snapshot
+    // A sprite's local coordinates by column and row, and its texel columns and rows.
+    std::vector<float> xs_, ys_;
+    std::vector<int> texelColumns_, texelRows_;
 };
 
 int windowSide(float side) {
@@ -437,12 +612,38 @@ Picture drawTree(Node* root, int width, int height) {
 }
 
 bool savePng(const Picture& picture, const std::string& path) {
-    engine::Image image;
-    if (!image.initWithRawData(picture.rgba.data(), picture.width, picture.height)) {
+    if (picture.width <= 0 || picture.height <= 0 ||
+        picture.rgba.size() != size_t(picture.width) * size_t(picture.height) * 4) {
         engine::log("snapshot: no picture to write to %s", path.c_str());
         return false;
     }
-    return image.saveToFile(path, true);
+    std::vector<png_bytep> rows(size_t(picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        rows[size_t(y)] = const_cast<png_bytep>(picture.rgba.data() + size_t(y) * size_t(picture.width) * 4);
+    std::vector<unsigned char> bytes;
+    if (!encodeFast(picture, rows, bytes)) {
+        engine::log("snapshot: cannot encode %s", path.c_str());
+        return false;
+    }
+    // Beside the target, then renamed over it. A picture to look at is not worth a sync: a
+    // crash loses the picture, never a player's data.
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            engine::log("snapshot: cannot write %s", path.c_str());
+            return false;
+        }
+    }
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) {
+        std::remove(temporary.c_str());
+        engine::log("snapshot: cannot write %s", path.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace render

@@ -275,8 +275,8 @@ void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
     }
     // A last copy of the same bytes passed its check when it was made: writing, syncing, checking
     // and renaming the same bytes again would leave exactly the same file, at the cost of two
-    // syncs at every start.
-    if (files->getDataFromFile(folder + kDatabaseName) == bytes) {
+    // syncs at every start. A first start has no last copy, which is no fault to report.
+    if (pathIsTaken(folder + kDatabaseName) && files->getDataFromFile(folder + kDatabaseName) == bytes) {
         engine::log("load: the reference database is as shipped (%zu bytes); the last copy stays",
                     bytes.size());
         shippedCopyBytes_ = std::move(bytes);

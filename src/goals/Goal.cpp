@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
@@ -414,8 +415,14 @@ void Goal::loadGoalTutorial() {
 }
 
 void Goal::goalFullStep() {
-    if (const DBGoals* goal = currentTutorialGoal(); goal && arrowTarget == 0)
-        engine::log("Goal: tutorial step of goal type %d (goal %d)", goal->goal_type, goal->goalid);
+    if (const DBGoals* goal = currentTutorialGoal(); goal && arrowTarget == 0) {
+        // The step is drawn again as its speaker opens and closes; the log says it once.
+        char line[96];
+        std::snprintf(line, sizeof line, "Goal: tutorial step of goal type %d (goal %d)", goal->goal_type,
+                      goal->goalid);
+        const size_t logged = engine::Log::size();
+        if (logged == 0 || !engine::Log::containsSince(logged - 1, line)) engine::logLine(line);
+    }
     if (goalTutorial) goalTutorial->goalFullStep();
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,17 @@ class HudTest : public ::testing::Test {
         }
         run.reset();
         harness::removeTree(folder);
+        if (!assets.empty()) harness::removeTree(assets);
+    }
+
+    // Launches on a copy of the sample package in which `file` is replaced by a fixture of
+    // tests/fixtures (a package with a flaw the sample package does not ship); call before launch.
+    void useAssetsWith(const std::string& file, const std::string& fixture) {
+        namespace fs = std::filesystem;
+        assets = harness::makeTempDir("velk-hud-assets");
+        fs::copy(harness::Harness::defaultAssets(), assets, fs::copy_options::recursive);
+        fs::copy_file(std::string(VELK_FIXTURES) + "/" + fixture, assets + file,
+                      fs::copy_options::overwrite_existing);
     }
 
     // Launches and waits for the island; the window and the build variant may be changed.
@@ -51,6 +63,7 @@ class HudTest : public ::testing::Test {
         options.keepData = true;
         options.clock = kHudClock;
         options.window = window;
+        if (!assets.empty()) options.assets = assets;
         run = std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
         ASSERT_TRUE(run->launch());
         ASSERT_TRUE(run->waitForText("scene GameNode", 30));
@@ -126,6 +139,7 @@ class HudTest : public ::testing::Test {
     }
 
     std::string folder;
+    std::string assets;  // a copy of the package made by useAssetsWith; empty for the sample one
     std::unique_ptr<harness::Harness> run;
     // False for a story of a new player inside the tutorial.
     bool pastTutorial = true;

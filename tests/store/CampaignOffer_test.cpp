@@ -142,6 +142,8 @@ class CampaignOfferTest : public HudTest {
 };
 
 TEST_F(CampaignOfferTest, TheRunOffersTheForestDragonUntilTheWindowsLastSecondAndCountsDown) {
+    // The package's list with a malformed entry "c" besides the sample's two.
+    useAssetsWith("Plist/config.plist", "store/config-with-a-bad-campaign-entry.plist");
     launch();
     const int64_t chosenAt = GameApplication::getTime();
     ASSERT_NE(offer(), nullptr);
@@ -151,7 +153,7 @@ TEST_F(CampaignOfferTest, TheRunOffersTheForestDragonUntilTheWindowsLastSecondAn
     // From now (a few seconds after 7 March 12:00:00, the load took them) to 15 March 23:59:59.
     const int full = static_cast<int>(kHudClock + 8 * 86400 + 11 * 3600 + 59 * 60 + 59 - chosenAt);
     EXPECT_EQ(offer()->timeLeft, full);
-    // The malformed entry of the package is named once.
+    // The malformed entry is named once.
     EXPECT_EQ(engine::Log::count("CampaignOffer: entry \"c\""), 1u);
     // The button is made with the dragon and the clock, but nothing shows it.
     ASSERT_NE(offer()->offerButton, nullptr);

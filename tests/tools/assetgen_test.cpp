@@ -204,6 +204,14 @@ TEST_F(AssetgenTest, ABrokenSourceFailsAndKeepsThePreviousPackage) {
         {"not a picture", source_ / "images.txt", "a.txt 10 10\n", ".png"},
         {"listed twice", source_ / "images.txt", "a.png 1 1\na.png 2 2\n",
          "images.txt:2: 'a.png' is already listed on line 1"},
+        {"caption too long", source_ / "images.txt", "a.png 40 20 \"PLACE THE DRAGON\"\n",
+         "images.txt:1: the caption 'PLACE THE DRAGON' does not fit a 40 x 20 picture"},
+        {"caption outside the font", source_ / "images.txt", "a.png 200 20 \"SELL+\"\n",
+         "images.txt:1: the caption 'SELL+' has '+', which the font lacks"},
+        {"caption left open", source_ / "images.txt", "a.png 200 20 \"SELL\n",
+         "images.txt:1: the caption's quote"},
+        {"skeleton with a caption", source_ / "skeletons.txt", "dragon 10 10 \"X\"\n",
+         "skeletons.txt:1: expected"},
         {"skeleton with an extension", source_ / "skeletons.txt", "dragon.json 10 10\n",
          "skeletons.txt:1: 'dragon.json' must be a file base"},
         {"skeleton without a height", source_ / "skeletons.txt", "# x\ndragon 10\n", "skeletons.txt:2:"},
@@ -234,6 +242,39 @@ TEST_F(AssetgenTest, ABrokenSourceFailsAndKeepsThePreviousPackage) {
         else
             fs::remove(c.file);
     }
+}
+
+// A button whose picture is its only label carries its caption: ink in the middle, in the grey
+// that stands out from the fill, and the frame and fill around it as on any picture.
+TEST_F(AssetgenTest, ACaptionedPictureShowsItsCaptionInTheMiddle) {
+    writeText(source_ / "images.txt",
+              "Images/Button/sell.png 160 60 \"SELL\"  # the egg's sale\nImages/Button/plain.png 160 60\n"
+              "Images/Button/two-words.png 200 70 \"MAYBE LATER\"\n");
+    ASSERT_EQ(build().exitCode, 0);
+    auto inkOf = [](const engine::Image& image) {
+        int dark = 0;
+        unsigned char p[4];
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                if (image.getPixel(x, y, p) && p[0] == p[1] && p[1] == p[2] && (p[0] < 40 || p[0] > 235))
+                    ++dark;
+        return dark;
+    };
+    engine::Image sell, plain, words;
+    ASSERT_TRUE(sell.initWithImageFile((output_ / "Images/Button/sell.png").string()));
+    ASSERT_TRUE(plain.initWithImageFile((output_ / "Images/Button/plain.png").string()));
+    ASSERT_TRUE(words.initWithImageFile((output_ / "Images/Button/two-words.png").string()));
+    EXPECT_EQ(sell.getWidth(), 160);
+    EXPECT_EQ(sell.getHeight(), 60);
+    EXPECT_EQ(inkOf(plain), 0);
+    // S, E, L, L at 6 picture pixels a font pixel: 15 + 18 + 11 + 11 font pixels.
+    EXPECT_EQ(inkOf(sell), (15 + 18 + 11 + 11) * 36);
+    EXPECT_GT(inkOf(words), 0);
+    // The corners keep the frame and the fill; the caption stays off them.
+    unsigned char corner[4], fill[4];
+    ASSERT_TRUE(sell.getPixel(0, 0, corner));
+    ASSERT_TRUE(sell.getPixel(2, 2, fill));
+    EXPECT_LT(corner[0] + corner[1] + corner[2], fill[0] + fill[1] + fill[2]);
 }
 
 TEST_F(AssetgenTest, RefusesFoldersItMustNotTouch) {

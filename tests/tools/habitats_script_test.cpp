@@ -1,12 +1,15 @@
 // tools/host/habitats.velk and tools/host/nursery.velk as a person runs them: a new player's
 // habitats with their dragon, the coins collected by a tap, the habitat's bar, a feed from the
 // dragon's panel and the nursery's bar; then an egg in the nursery that hatches and goes into the
-// Emberpit Habitat.
+// Emberpit Habitat, and a snapshot of the egg hatch panel that tells its two buttons apart.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "HostRun.h"
+#include "engine/image.h"
 
 namespace {
 
@@ -66,3 +69,81 @@ TEST(HabitatsScript, AnEggHatchesAndItsDragonGoesIntoTheFireHabitat) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world centre "world=(X,Y)" of the first "found" line of the node named `name`.
+bool worldCentre(const std::string& out, const std::string& name, int& x, int& y) {
+    const size_t line = out.find(" name=" + name + " ");
+    const size_t at = line == std::string::npos ? line : out.find("world=(", line);
+    return at != std::string::npos && std::sscanf(out.c_str() + at, "world=(%d,%d)", &x, &y) == 2;
+}
+
+// Whether a pixel is a caption's ink: the generated captions are drawn in grey, dark or light.
+bool ink(const unsigned char* p) {
+    return p[0] == p[1] && p[1] == p[2] && (p[0] < 40 || p[0] > 235);
+}
+
+// How far the snapshot at a button (centred at x, y, drawn at `scale`) shows the caption of
+// `picture`: the share of the picture's pixels, away from a caption's edges, whose ink or fill the
+// snapshot shows the same.
+double captionAgreement(const engine::Image& shot, const engine::Image& picture, int x, int y, float scale) {
+    int same = 0, all = 0;
+    for (int sy = 1; sy + 1 < picture.getHeight(); ++sy)
+        for (int sx = 1; sx + 1 < picture.getWidth(); ++sx) {
+            unsigned char p[4], q[4];
+            picture.getPixel(sx, sy, p);
+            // Inside a stroke or inside the fill, not on the edge between them.
+            bool uniform = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    picture.getPixel(sx + dx, sy + dy, q);
+                    uniform = uniform && ink(q) == ink(p);
+                }
+            if (!uniform) continue;
+            const float wx = x + (sx + 0.5f - picture.getWidth() / 2.0f) * scale;
+            const float wy = y + (picture.getHeight() / 2.0f - sy - 0.5f) * scale;
+            if (!shot.getPixel(static_cast<int>(wx), shot.getHeight() - 1 - static_cast<int>(wy), q))
+                continue;
+            ++all;
+            same += ink(q) == ink(p);
+        }
+    return all ? static_cast<double>(same) / all : 0;
+}
+
+}  // namespace
+
+// The egg hatch panel's two buttons have no label but their pictures: the snapshot shows SELL on
+// one and PLACE on the other.
+TEST(NurseryScript, ASnapshotOfTheEggHatchPanelShowsWhichButtonSellsAndWhichPlaces) {
+    // The nursery's script up to the tap that opens the panel.
+    std::ifstream in(hostScriptPath("nursery.velk"));
+    std::string script, line;
+    while (std::getline(in, line)) {
+        script += line + "\n";
+        if (line.rfind("tapnode nursery-slot-0", 0) == 0) break;
+    }
+    const std::string data = harness::makeTempDir("velk-egg");
+    std::ofstream(data + "egg.velk") << script
+                                     << "wait 0.3\nfind sell\nfind place\nsnapshot {data}/egg.png\n";
+    HostOutput r = runHostScript("--quiet --clock 1800001000 --script " + data + "egg.velk", data);
+    ASSERT_EQ(r.status, 0) << r.out;
+    int sellX, sellY, placeX, placeY;
+    ASSERT_TRUE(worldCentre(r.out, "sell", sellX, sellY)) << r.out;
+    ASSERT_TRUE(worldCentre(r.out, "place", placeX, placeY)) << r.out;
+    // Both drawn at the scale of the 1920 x 1080 window.
+    EXPECT_NE(r.out.find("name=sell tag=0 pos=(-142.5,0) size=(160,60) z=0 scale=(1.5,1.5)"),
+              std::string::npos)
+        << r.out;
+    engine::Image shot, sell, place;
+    ASSERT_TRUE(shot.initWithImageFile(data + "egg.png"));
+    const std::string pictures = harness::Harness::defaultAssets() + "/Images/Store/EggHatchPanel/";
+    ASSERT_TRUE(sell.initWithImageFile(pictures + "btn-egg-sell.png"));
+    ASSERT_TRUE(place.initWithImageFile(pictures + "btn-egg-place.png"));
+    // Each button shows its own caption, and not the other's.
+    EXPECT_GT(captionAgreement(shot, sell, sellX, sellY, 1.5f), 0.98);
+    EXPECT_GT(captionAgreement(shot, place, placeX, placeY, 1.5f), 0.98);
+    EXPECT_LT(captionAgreement(shot, place, sellX, sellY, 1.5f), 0.9);
+    EXPECT_LT(captionAgreement(shot, sell, placeX, placeY, 1.5f), 0.9);
+    harness::removeTree(data);
+}

@@ -1,7 +1,9 @@
 // velk-host as people and scripts use it: the launch line, scripted commands and failures.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 
 #include <cstdio>
@@ -86,7 +88,7 @@ TEST(Host, TheIslandCommandsReportThePlayerAimAtTilesAndPauseTheGame) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"player", "error: line 1: player: the player's island is not there yet"},
+        {"player", "error: command 1: player: the player's island is not there yet"},
         {"until \"scene GameNode\" 15; taptile 1 1", "is off screen"},
         {"until \"scene GameNode\" 15; look 400 2", "look: tile 400 2 is not on the island's map"},
         {"until \"scene GameNode\" 15; dragtile 133 131 135", "dragtile: needs 4 argument(s), got 3"},
@@ -301,11 +303,12 @@ TEST(Host, RewardCreditsTheStringAndTheCreditLasts) {
         const char* script;
         const char* error;
     } cases[] = {
-        {"reward 1,500", "error: line 1: reward: the player's island is not there yet"},
-        {"until \"scene GameNode\" 15; reward coins", "error: line 1: reward: 'coins' holds no reward item"},
-        {"until \"scene GameNode\" 15; reward", "error: line 1: reward: needs 1 argument(s)"},
+        {"reward 1,500", "error: command 1: reward: the player's island is not there yet"},
+        {"until \"scene GameNode\" 15; reward coins",
+         "error: command 2: reward: 'coins' holds no reward item"},
+        {"until \"scene GameNode\" 15; reward", "error: command 2: reward: needs 1 argument(s)"},
         {"until \"scene GameNode\" 15; reward 1,5 2,5",
-         "error: line 1: reward: takes at most 1 argument(s), got 2 (one reward text"},
+         "error: command 2: reward: takes at most 1 argument(s), got 2 (one reward text"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -334,9 +337,9 @@ TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFails) {
         const char* error;
         int status;
     } cases[] = {
-        {"snapshot", "error: line 1: snapshot: needs 1 argument(s)", 2},
+        {"snapshot", "error: command 1: snapshot: needs 1 argument(s)", 2},
         {"snapshot /nonexistent-velk-folder/shot.png",
-         "error: line 1: snapshot: cannot write /nonexistent-velk-folder/shot.png", 1},
+         "error: command 1: snapshot: cannot write /nonexistent-velk-folder/shot.png", 1},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
@@ -369,12 +372,12 @@ TEST(Host, SqlRunsOneSelectAndNothingElse) {
         const char* command;
         const char* error;
     } cases[] = {
-        {"sql DELETE FROM my_fighter", "error: line 1: sql: only a SELECT is run"},
-        {"sql \"SELECT 1; DELETE FROM my_fighter\"", "error: line 1: sql: only one statement is run"},
-        {"sql \"SELECT 1; SELECT 2\"", "error: line 1: sql: only one statement is run"},
-        {"sql SELECTED FROM my_fighter", "error: line 1: sql: only a SELECT is run"},
-        {"sql SELECT * FROM no_such_table", "error: line 1: sql: no such table: no_such_table"},
-        {"sql", "error: line 1: sql: needs 1 argument(s)"},
+        {"sql DELETE FROM my_fighter", "error: command 2: sql: only a SELECT is run"},
+        {"sql \"SELECT 1; DELETE FROM my_fighter\"", "error: command 2: sql: only one statement is run"},
+        {"sql \"SELECT 1; SELECT 2\"", "error: command 2: sql: only one statement is run"},
+        {"sql SELECTED FROM my_fighter", "error: command 2: sql: only a SELECT is run"},
+        {"sql SELECT * FROM no_such_table", "error: command 2: sql: no such table: no_such_table"},
+        {"sql", "error: command 2: sql: needs 1 argument(s)"},
     };
     for (const auto& c : cases) {
         HostRun r = runHost(std::string("--quiet -e 'until \"scene GameNode\" 10; ") + c.command + "'", data);
@@ -484,32 +487,68 @@ TEST(Host, AScriptIsCheckedWholeBeforeAnythingOfItRuns) {
     // -e is checked with the files: a mistake in the second stops the first.
     HostRun both = runBare("--quiet -e 'print first' -e 'print \"open'");
     EXPECT_EQ(WEXITSTATUS(both.status), 2) << both.out;
-    EXPECT_EQ(
-        both.out,
-        "error: -e: nothing ran, it has 1 mistake(s):\nerror: line 1: a quote is not closed (a text runs to "
-        "its closing \")\n");
+    EXPECT_EQ(both.out,
+              "error: -e 2: nothing ran, it has 1 mistake(s):\nerror: command 1: a quote is not closed (a "
+              "text runs to "
+              "its closing \")\n");
     harness::removeTree(dir);
 }
 
 TEST(Host, TouchesOutsideTheWindowAreRefused) {
+    // A point written in numbers is checked against the window before the launch (status 2); a
+    // node's centre when the command runs (status 1).
     const struct {
-        const char* script;
+        const char* args;
         const char* error;
+        int status;
     } cases[] = {
-        {"tap 2000 500", "error: line 1: tap: the point (2000, 500) is outside the 1920x1080 window"},
-        {"tap -1 5", "tap: the point (-1, 5) is outside"},
-        {"drag 10 10 10 1080", "drag: the point (10, 1080) is outside"},
+        {"-e 'wait 1; tap 2000 500'",
+         "error: command 2: tap: the point (2000, 500) is outside the 1920x1080 window", 2},
+        {"-e 'tap -1 5'", "tap: the point (-1, 5) is outside", 2},
+        {"-e 'drag 10 10 10 1080'", "drag: the point (10, 1080) is outside", 2},
+        {"--window 1024x768 -e 'pinch 1500 100 50 100'",
+         "pinch: the point (1500, 100) is outside the 1024x768", 2},
         // A new player's spin button waits past the right edge until the wheel unlocks.
-        {"until \"scene GameNode\" 15; finish-tutorial --unpaid; tapnode btnSpin",
-         "tapnode: the centre of 'btnSpin' (2070, 57) is outside the 1920x1080 window"},
+        {"-e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; tapnode btnSpin'",
+         "tapnode: the centre of 'btnSpin' (2070, 57) is outside the 1920x1080 window", 1},
     };
     for (const auto& c : cases) {
-        HostRun r = runHost(std::string("--quiet -e '") + c.script + "'");
-        EXPECT_EQ(WEXITSTATUS(r.status), 1) << c.script << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
+        HostRun r = runHost(std::string("--quiet ") + c.args);
+        EXPECT_EQ(WEXITSTATUS(r.status), c.status) << c.args << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.args << "\n" << r.out;
     }
     // The last point inside is fine.
     EXPECT_EQ(runHost("--quiet -e 'tap 1919 1079; drag 0 0 1919 1079'").status, 0);
+}
+
+TEST(Host, AFailingCommandIsNamedByItsPlaceAndItsScript) {
+    const std::string dir = harness::makeTempDir("velk-place");
+    std::ofstream(dir + "first.velk") << "print first\n";
+    std::ofstream(dir + "second.velk")
+        << "print second\n\n# a note\nwait 0.1\ntapnode nothing\nprint not here\n";
+    const struct {
+        std::string args;
+        std::string error;
+    } cases[] = {
+        // One -e text is one line: its commands go by their position.
+        {"-e 'tapnode nothing; wait 1'", "\nerror: command 1: tapnode: no visible node named 'nothing'\n"},
+        {"-e 'wait 1; wait 1; tapnode nothing'",
+         "\nerror: command 3: tapnode: no visible node named 'nothing'\n"},
+        {"-e 'print a; # a note; wait x'", "\nerror: command 2: wait: bad number of seconds 'x'\n"},
+        // A file goes by its lines; with more than one script, the error names its script.
+        {"--script " + dir + "second.velk", "\nerror: line 5: tapnode: no visible node named 'nothing'\n"},
+        {"--script " + dir + "first.velk --script " + dir + "second.velk",
+         "\nerror: " + std::string(dir) + "second.velk: line 5: tapnode: no visible node named 'nothing'\n"},
+        {"-e 'print a' -e 'wait 1; tapnode nothing'",
+         "\nerror: -e 2: command 2: tapnode: no visible node named 'nothing'\n"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = runHost("--quiet " + c.args);
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << c.args << "\n" << r.out;
+        EXPECT_NE(("\n" + r.out).find(c.error), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.find("not here"), std::string::npos) << c.args << "\n" << r.out;
+    }
+    harness::removeTree(dir);
 }
 
 TEST(Host, RelativeFoldersWorkAndContinueTakesUpTheLastRunsClock) {
@@ -563,6 +602,107 @@ TEST(Host, AnInterruptRemovesTheTemporaryDataFolder) {
     harness::removeTree(dir);
 }
 
+// The clock a folder keeps for the next --clock continue; -1 when it has none.
+long long keptClock(const std::string& folder) {
+    std::ifstream in(folder + ".velk-host-clock");
+    long long at = -1;
+    in >> at;
+    return at;
+}
+
+TEST(Host, AnInterruptKeepsTheClockOfTheMomentForAFolderThatStays) {
+    const std::string dir = harness::makeTempDir("velk-interrupt");
+    const long long start = 1800000000;
+    for (const std::string signal : {"INT", "TERM"}) {
+        for (const bool given : {false, true}) {
+            const std::string data = dir + "island-" + signal + "/";
+            const std::string folder = given ? "--data " + data : "--keep-data";
+            // An hour moved at once, then a long wait that the signal cuts short.
+            std::ofstream(dir + "run.sh")
+                << "set -m\n"
+                << VELK_HOST_BIN << " " << folder << " --clock " << start
+                << " -e 'clock +3600; print ready; wait 100000' > " << dir << "out 2>&1 &\n"
+                << "pid=$!\n"
+                << "for i in $(seq 100); do grep -q '^ready' " << dir << "out && break; sleep 0.1; done\n"
+                << "sleep 0.5; kill -" << signal << " $pid; wait $pid; echo status=$?\n"
+                << "cat " << dir << "out\n";
+            HostRun r = runShell("bash " + dir + "run.sh");
+            const std::string what = signal + (given ? " --data" : " --keep-data");
+            const size_t at = r.out.find("\ndata ");
+            ASSERT_NE(at, std::string::npos) << what << "\n" << r.out;
+            const std::string kept = r.out.substr(at + 6, r.out.find('\n', at + 1) - at - 6);
+            if (given) {
+                EXPECT_EQ(kept, data);
+            }
+            const long long clock = keptClock(kept);
+            // The hour moved, and short of the end of the wait: the moment of the signal.
+            EXPECT_GE(clock, start + 3600) << what << "\n" << r.out;
+            EXPECT_LT(clock, start + 3600 + 100000) << what << "\n" << r.out;
+            EXPECT_NE(r.out.find("interrupted: the clock " + std::to_string(clock) +
+                                 " is kept for --clock continue in " + kept + "\n"),
+                      std::string::npos)
+                << what << "\n"
+                << r.out;
+            EXPECT_NE(r.out.find("status=" + std::string(signal == "INT" ? "130" : "143")), std::string::npos)
+                << what << "\n"
+                << r.out;
+            harness::removeTree(kept);
+        }
+    }
+    harness::removeTree(dir);
+}
+
+TEST(Host, AClockBeforeTheFoldersLastRunIsSaid) {
+    const std::string data = harness::makeTempDir("velk-clock");
+    ASSERT_EQ(runHost("--quiet --clock 1800000000 -e 'wait 1'", data).status, 0);
+    const long long last = keptClock(data);
+    ASSERT_EQ(last, 1800000001LL);
+    const std::string notice = "clock: starting at ";
+    const struct {
+        const char* clock;
+        const char* said;  // null: nothing about the clock
+    } cases[] = {
+        {"", "clock: starting at 1767225600, 32774401 s before the last run in "},
+        {"--clock 1799990000", "clock: starting at 1799990000, 10001 s before the last run in "},
+        {"--clock 1800000001", nullptr},
+        {"--clock continue", nullptr},
+    };
+    for (const auto& c : cases) {
+        // The folder's clock is put back each time, so that each case meets the same last run.
+        std::ofstream(data + ".velk-host-clock") << last << "\n";
+        HostRun r = runHost(std::string(c.clock) + " -e 'wait 1'", data);
+        EXPECT_EQ(r.status, 0) << c.clock << "\n" << r.out;
+        const std::string said =
+            c.said ? std::string(c.said) + data + " ended (1800000001); --clock continue takes up its time\n"
+                   : notice;
+        EXPECT_EQ(r.out.find(said) != std::string::npos, c.said != nullptr) << c.clock << "\n" << r.out;
+    }
+    harness::removeTree(data);
+}
+
+TEST(Host, APlayerFileThatCannotBeWrittenEndsTheRunWithAnError) {
+    const std::string data = harness::makeTempDir("velk-readonly");
+    ASSERT_EQ(runHost("--quiet -e 'wait 1'", data).status, 0);
+    // The superuser writes everywhere: the run is made as an ordinary user, in a folder it may
+    // write, on a player file it may only read.
+    std::string as;
+    if (geteuid() == 0) {
+        if (runShell("command -v setpriv").status != 0) GTEST_SKIP() << "no setpriv to run as another user";
+        as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+        ASSERT_EQ(runShell("chmod -R a+rwX " + data).status, 0);
+    }
+    const std::string player = data + "database.sqlite";
+    ASSERT_EQ(chmod(player.c_str(), 0444), 0);
+    HostRun r = runShell(as + VELK_HOST_BIN + " --quiet --data " + data +
+                         " -e 'until \"scene GameNode\" 15; reward 1,500; print played'");
+    chmod(player.c_str(), 0644);
+    EXPECT_EQ(WEXITSTATUS(r.status), 1) << r.out;
+    EXPECT_NE(r.out.find("played\nerror: nothing of this run was saved: " + player + ": Permission denied\n"),
+              std::string::npos)
+        << r.out;
+    harness::removeTree(data);
+}
+
 TEST(Host, QuietLeavesOutTheGamesOwnPrints) {
     // Collecting from the habitat stores the coins, which the resource table says in its own line.
     HostRun loud =
@@ -609,3 +749,75 @@ TEST(Host, LayoutReportsThePanelOnTopAndWhatIsOutOfReach) {
 }
 
 }  // namespace
+
+// A level-6 player's next start: the start-up queue opens the dragon offers (Challenge3) over the
+// HUD, then the daily bonus, then the pack offer.
+constexpr const char* kLevel6Start =
+    "until \"scene GameNode\" 15; finish-tutorial --unpaid; reward 0,1390; restart; until \"scene GameNode\" "
+    "15; wait 1; ";
+
+TEST(Host, ATapOnANodeThatAPanelCoversIsRefusedWithWhatCoversIt) {
+    const struct {
+        const char* script;
+        const char* error;
+    } cases[] = {
+        {"tapnode btnSpin",
+         "error: command 7: tapnode: 'btnSpin' is covered: a touch at (1548, 65) goes to Challenge3"},
+        {"taptile 133 131",
+         "taptile: tile 133 131 is covered: a touch at (960, 552) goes to btnOffer-1 of "
+         "Challenge3"},
+        // The first close leaves the daily bonus over the HUD.
+        {"close; wait 1; tapnode btnMahjong",
+         "tapnode: 'btnMahjong' is covered: a touch at (50, 696) goes to "
+         "DailyBonusPanel"},
+    };
+    for (const auto& c : cases) {
+        HostRun r = runHost(std::string("--quiet -e '") + kLevel6Start + c.script + "; print not here'");
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << c.script << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.error), std::string::npos) << c.script << "\n" << r.out;
+        EXPECT_EQ(r.out.find("not here"), std::string::npos) << c.script << "\n" << r.out;
+    }
+    // Closed as a player closes them, each panel by its own close button, the HUD is in reach;
+    // a plain tap at a point goes wherever the touch dispatch sends it (outside the dragon offers,
+    // which closes them).
+    HostRun closed = runHost(std::string("-e '") + kLevel6Start +
+                             "close; wait 1; close; wait 1; close; wait 1; tapnode btnSpin; wait 1; close'");
+    EXPECT_EQ(closed.status, 0) << closed.out;
+    for (const char* step : {"close: tapped btnChallengeClose of Challenge3",
+                             "close: tapped btnClose of "
+                             "DailyBonusPanel",
+                             "close: tapped btnCross of InAppPack2", "open SpinPanel",
+                             "close: tapped the item of menuCross of SpinPanel", "close SpinPanel"})
+        EXPECT_NE(closed.out.find(step), std::string::npos) << step << "\n" << closed.out;
+    HostRun plain = runHost(std::string("-e '") + kLevel6Start + "tap 1548 65'");
+    EXPECT_EQ(plain.status, 0) << plain.out;
+    EXPECT_NE(plain.out.find("close Challenge3"), std::string::npos) << plain.out;
+    HostRun none = runHost("--quiet -e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; close'");
+    EXPECT_NE(none.out.find("error: command 3: close: no panel is open"), std::string::npos) << none.out;
+}
+
+TEST(Host, LookingAtANodeThatIsNotThereSaysSoAndGoesOn) {
+    // The quit question is an unnamed AlertView: tree finds it by its class, as find does.
+    HostRun r = runHost(
+        "--quiet -e 'until \"scene GameNode\" 15; find nothing; tree nothing; wait 1; key back; wait 0.5; "
+        "tree "
+        "AlertView; print went on'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.rfind("find: no node named 'nothing', nor of that class\n"
+                          "tree: no node named 'nothing', nor of that class\n"
+                          "AlertView pos=",
+                          0),
+              0u)
+        << r.out;
+    EXPECT_NE(r.out.find("\nwent on\n"), std::string::npos) << r.out;
+}
+
+TEST(Host, FindSaysWhetherANodeIsShownBesidesItsOwnFlag) {
+    // The calendar's collected marks are visible in themselves, under hidden squares.
+    HostRun r = runHost(std::string("--quiet -e '") + kLevel6Start + "close; wait 1; find imgCollected'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("visible=1 file=Images/Store/DailyBonusPanel/bg-day-collected.png world=(315,630) "
+                         "shown=0\n"),
+              std::string::npos)
+        << r.out;
+}

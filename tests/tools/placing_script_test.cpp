@@ -47,7 +47,7 @@ TEST(PlacingScript, GrantsTwoWaysThenPlacesTheHabitatFromTheInventory) {
 TEST(PlacingScript, TheInventoryCommandListsItemsAndRefusesOneThatIsNotThere) {
     HostOutput r = runHostScript("-e 'until \"scene GameNode\" 15; inventory; inventory 0'");
     EXPECT_NE(r.out.find("inventory empty"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("error: line 1: inventory: no item '0' (0 in the inventory)"), std::string::npos)
+    EXPECT_NE(r.out.find("error: command 3: inventory: no item '0' (0 in the inventory)"), std::string::npos)
         << r.out;
     EXPECT_NE(r.status, 0);
 }

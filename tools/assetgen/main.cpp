@@ -82,6 +82,7 @@ struct SizedLine {
     std::string path;
     long width;
     long height;
+    std::string caption;  // drawn on a picture whose button has no other label; may be empty
 };
 
 long parseSide(const std::string& text, const std::string& what, const std::string& at) {
@@ -108,10 +109,74 @@ void checkPackagePath(const std::string& path, const std::string& at) {
     }
 }
 
+// --- captions -------------------------------------------------------------------------------
+
+// A 5 x 7 pixel font of capitals, digits and a few signs: enough to name a button in a snapshot.
+// Each glyph is seven rows of five bits, the left pixel the highest bit.
+struct Glyph {
+    char c;
+    unsigned char rows[7];
+};
+constexpr Glyph kGlyphs[] = {
+    {'A', {14, 17, 17, 31, 17, 17, 17}}, {'B', {30, 17, 17, 30, 17, 17, 30}},
+    {'C', {14, 17, 16, 16, 16, 17, 14}}, {'D', {30, 17, 17, 17, 17, 17, 30}},
+    {'E', {31, 16, 16, 30, 16, 16, 31}}, {'F', {31, 16, 16, 30, 16, 16, 16}},
+    {'G', {14, 17, 16, 23, 17, 17, 15}}, {'H', {17, 17, 17, 31, 17, 17, 17}},
+    {'I', {14, 4, 4, 4, 4, 4, 14}},      {'J', {7, 2, 2, 2, 2, 18, 12}},
+    {'K', {17, 18, 20, 24, 20, 18, 17}}, {'L', {16, 16, 16, 16, 16, 16, 31}},
+    {'M', {17, 27, 21, 21, 17, 17, 17}}, {'N', {17, 17, 25, 21, 19, 17, 17}},
+    {'O', {14, 17, 17, 17, 17, 17, 14}}, {'P', {30, 17, 17, 30, 16, 16, 16}},
+    {'Q', {14, 17, 17, 17, 21, 18, 13}}, {'R', {30, 17, 17, 30, 20, 18, 17}},
+    {'S', {15, 16, 16, 14, 1, 1, 30}},   {'T', {31, 4, 4, 4, 4, 4, 4}},
+    {'U', {17, 17, 17, 17, 17, 17, 14}}, {'V', {17, 17, 17, 17, 17, 10, 4}},
+    {'W', {17, 17, 17, 21, 21, 21, 10}}, {'X', {17, 17, 10, 4, 10, 17, 17}},
+    {'Y', {17, 17, 10, 4, 4, 4, 4}},     {'Z', {31, 1, 2, 4, 8, 16, 31}},
+    {'0', {14, 17, 19, 21, 25, 17, 14}}, {'1', {4, 12, 4, 4, 4, 4, 14}},
+    {'2', {14, 17, 1, 2, 4, 8, 31}},     {'3', {31, 2, 4, 2, 1, 17, 14}},
+    {'4', {2, 6, 10, 18, 31, 2, 2}},     {'5', {31, 16, 30, 1, 1, 17, 14}},
+    {'6', {6, 8, 16, 30, 17, 17, 14}},   {'7', {31, 1, 2, 4, 8, 8, 8}},
+    {'8', {14, 17, 17, 14, 17, 17, 14}}, {'9', {14, 17, 17, 15, 1, 2, 12}},
+    {' ', {0, 0, 0, 0, 0, 0, 0}},        {'-', {0, 0, 0, 31, 0, 0, 0}},
+    {'!', {4, 4, 4, 4, 4, 0, 4}},        {'?', {14, 17, 1, 2, 4, 0, 4}},
+    {'.', {0, 0, 0, 0, 0, 12, 12}},      {'\'', {4, 4, 8, 0, 0, 0, 0}},
+};
+constexpr long kGlyphWidth = 5, kGlyphHeight = 7, kGlyphAdvance = 6;
+// Free pixels kept around a caption, inside the frame.
+constexpr long kCaptionMargin = 2;
+
+const Glyph* glyphOf(char c) {
+    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const Glyph& g : kGlyphs)
+        if (g.c == upper) return &g;
+    return nullptr;
+}
+
+// The whole number of picture pixels each font pixel takes: the largest that fits the caption in
+// the picture; 0 when it cannot fit even at one.
+long captionScale(const SizedLine& image) {
+    const long textWidth = long(image.caption.size()) * kGlyphAdvance - 1;
+    const long room = std::min((image.width - 2 * kCaptionMargin) / textWidth,
+                               (image.height - 2 * kCaptionMargin) / kGlyphHeight);
+    return std::max(0L, room);
+}
+
+void checkCaption(const SizedLine& image, const std::string& at) {
+    if (image.caption.empty()) return;
+    for (char c : image.caption)
+        if (!glyphOf(c))
+            throw BuildError(at + "the caption '" + image.caption + "' has '" + std::string(1, c) +
+                             "', which the font lacks (letters, digits, blanks and - ! ? . ')");
+    if (captionScale(image) < 1)
+        throw BuildError(at + "the caption '" + image.caption + "' does not fit a " +
+                         std::to_string(image.width) + " x " + std::to_string(image.height) + " picture");
+}
+
 // Lines of "PATH WIDTH HEIGHT" ('#' starts a comment, blank lines are skipped); every PATH is a
-// package path, listed once. `check` refuses a path of the wrong kind.
+// package path, listed once. `check` refuses a path of the wrong kind. With `captions`, a line may
+// end in a "QUOTED CAPTION".
 std::vector<SizedLine> readSizedLines(
-    const fs::path& file, const std::function<void(const std::string&, const std::string&)>& check) {
+    const fs::path& file, const std::function<void(const std::string&, const std::string&)>& check,
+    bool captions = false) {
     std::vector<SizedLine> lines;
     if (!fs::exists(file)) return lines;
     std::istringstream in(readText(file));
@@ -121,31 +186,47 @@ std::vector<SizedLine> readSizedLines(
         if (!text.empty() && text.back() == '\r') text.pop_back();
         std::istringstream fields(text);
         std::vector<std::string> tokens;
+        std::string caption;
+        bool quoted = false;
         for (std::string token; fields >> token;) {
-            if (token[0] == '#') break;  // the rest of the line is a comment
+            if (!quoted && token[0] == '#') break;  // the rest of the line is a comment
+            if (captions && tokens.size() == 3 && (quoted || token[0] == '"')) {
+                caption += (caption.empty() ? "" : " ") + token;
+                quoted = caption.size() < 2 || caption.back() != '"';
+                continue;
+            }
             tokens.push_back(token);
         }
         if (tokens.empty()) continue;
         const std::string at = where(file, number);
-        if (tokens.size() != 3) throw BuildError(at + "expected 'PATH WIDTH HEIGHT', got '" + text + "'");
+        if (quoted) throw BuildError(at + "the caption's quote is not closed");
+        if (!caption.empty()) caption = caption.substr(1, caption.size() - 2);
+        if (tokens.size() != 3)
+            throw BuildError(at + "expected 'PATH WIDTH HEIGHT" + (captions ? " [\"CAPTION\"]" : "") +
+                             "', got '" + text + "'");
         const std::string& path = tokens[0];
         checkPackagePath(path, at);
         check(path, at);
         if (auto it = seen.find(path); it != seen.end())
             throw BuildError(at + "'" + path + "' is already listed on line " + std::to_string(it->second));
         seen.emplace(path, number);
-        lines.push_back({path, parseSide(tokens[1], "width", at), parseSide(tokens[2], "height", at)});
+        lines.push_back(
+            {path, parseSide(tokens[1], "width", at), parseSide(tokens[2], "height", at), caption});
+        checkCaption(lines.back(), at);
     }
     return lines;
 }
 
 std::vector<SizedLine> readManifest(const fs::path& manifest) {
-    return readSizedLines(manifest, [](const std::string& path, const std::string& at) {
-        const std::string extension = lowercase(fs::path(path).extension().string());
-        if (extension != ".png" && extension != ".jpg" && extension != ".jpeg")
-            throw BuildError(at + "'" + path + "' must end in .png, .jpg or .jpeg");
-        if (path == kDatabaseName) throw BuildError(at + "'" + path + "' is the name of the database");
-    });
+    return readSizedLines(
+        manifest,
+        [](const std::string& path, const std::string& at) {
+            const std::string extension = lowercase(fs::path(path).extension().string());
+            if (extension != ".png" && extension != ".jpg" && extension != ".jpeg")
+                throw BuildError(at + "'" + path + "' must end in .png, .jpg or .jpeg");
+            if (path == kDatabaseName) throw BuildError(at + "'" + path + "' is the name of the database");
+        },
+        true);
 }
 
 // Lines of one package PATH ending in .wav or .mp3 ('#' starts a comment, blank lines are skipped).
@@ -248,6 +329,31 @@ void writeImage(const SizedLine& image, const fs::path& file) {
     }
     std::vector<unsigned char*> rows(size_t(image.height), middle.data());
     rows.front() = rows.back() = edge.data();
+    // A caption, centred, dark on a light fill and light on a dark one; the rows it crosses are
+    // rows of their own.
+    std::vector<std::vector<unsigned char>> captionRows;
+    if (const long scale = image.caption.empty() ? 0 : captionScale(image); scale > 0) {
+        const bool lightFill = fill[0] * 3 + fill[1] * 6 + fill[2] > 10 * 140;
+        const unsigned char ink = lightFill ? 24 : 250;
+        const long textWidth = (long(image.caption.size()) * kGlyphAdvance - 1) * scale;
+        const long left = (image.width - textWidth) / 2, top = (image.height - kGlyphHeight * scale) / 2;
+        captionRows.assign(size_t(kGlyphHeight * scale), middle);
+        for (size_t i = 0; i < image.caption.size(); ++i) {
+            const Glyph* g = glyphOf(image.caption[i]);
+            for (long gy = 0; gy < kGlyphHeight; ++gy)
+                for (long gx = 0; gx < kGlyphWidth; ++gx) {
+                    if (!(g->rows[gy] & (1 << (kGlyphWidth - 1 - gx)))) continue;
+                    for (long dy = 0; dy < scale; ++dy)
+                        for (long dx = 0; dx < scale; ++dx) {
+                            const long x = left + (long(i) * kGlyphAdvance + gx) * scale + dx;
+                            unsigned char* px = &captionRows[size_t(gy * scale + dy)][size_t(x) * 4];
+                            px[0] = px[1] = px[2] = ink;
+                        }
+                }
+        }
+        for (size_t r = 0; r < captionRows.size(); ++r)
+            rows[size_t(top) + r] = captionRows[r].data();
+    }
 
     fs::create_directories(file.parent_path());
     FILE* out = std::fopen(file.c_str(), "wb");

@@ -1,6 +1,8 @@
 #include "host/commands.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace host {
@@ -22,11 +24,14 @@ const std::vector<CommandInfo> kCommands = {
     {"pinch", "X Y FROM TO [SECONDS]", 4, 5,
      "two fingers around X Y move every frame from FROM to TO apart (over 0.25 s), then lift"},
     {"tapnode", "NAME", 1, 1,
-     "tap the centre of the topmost visible node of that name (an error when the centre is off screen)"},
+     "tap the centre of the topmost visible node of that name as a player would; an error when the centre "
+     "is off screen or another node (a panel over it) would take the touch, which it names"},
+    {"close", "", 0, 0,
+     "tap the close button of the panel the player faces, whatever it is named (btnCross, btnClose, "
+     "btnChallengeClose, the cross of menuCross or an unnamed one); an error when there is none"},
     {"tapcell", "NAME INDEX", 2, 2,
      "tap the centre of child INDEX (from 0, in draw order) of the visible node NAME; of a table view, of "
-     "its "
-     "cell INDEX, which must be on screen"},
+     "its cell INDEX, which must be on screen; refused, as tapnode, when another node would take the touch"},
     {"dragnode", "NAME1 NAME2 [SECONDS]", 2, 3,
      "press at the centre of one node, move to the other's and lift"},
     {"key", "back", 1, 1, "press the back key"},
@@ -39,10 +44,13 @@ const std::vector<CommandInfo> kCommands = {
      "seed the random sources again, so what follows does not hang on what was drawn before"},
     {"restart", "", 0, 0, "end the run cleanly and launch again on the same data folder"},
     {"kill", "", 0, 0, "end the run as a killed process would, then launch again"},
-    {"tree", "[NAME]", 0, 1, "print the scene tree, or the subtree of NAME"},
+    {"tree", "[NAME]", 0, 1,
+     "print the scene tree, or the subtree of NAME (or of the first node of that class); with none, say so "
+     "and go on"},
     {"find", "NAME", 1, 1,
-     "print every node of that name with its world centre; with none of that name, every node of that class "
-     "(find Habitat lists the habitats, named like habitat-5001@126,144)"},
+     "print every node of that name with its world centre and shown=1 when it and all its ancestors are "
+     "visible (visible= is its own flag); with none of that name, every node of that class (find Habitat "
+     "lists the habitats, named like habitat-5001@126,144); with none of either, say so and go on"},
     {"settings", "KEY", 1, 1, "print a stored setting"},
     {"settings", "KEY NUMBER", 2, 2,
      "write a whole number into a setting (such as the energy), then print it"},
@@ -71,7 +79,8 @@ const std::vector<CommandInfo> kCommands = {
      "print the player's level, experience, coins, gems, food and number of owned objects"},
     {"look", "X Y", 2, 2, "centre the island's camera on tile X Y"},
     {"taptile", "X Y", 2, 2,
-     "tap the centre of tile X Y of the running island (an error when it is off screen)"},
+     "tap the centre of tile X Y of the running island (an error when it is off screen, or when the HUD or a "
+     "panel over it would take the touch)"},
     {"dragtile", "X1 Y1 X2 Y2 [SECONDS]", 4, 5, "press on one tile's centre, move to another's and release"},
     {"pause", "SECONDS", 1, 1, "send the game to the background, move the clock by SECONDS, bring it back"},
     {"finish-tutorial", "[--unpaid]", 0, 1,
@@ -165,17 +174,35 @@ std::string commandMarkdown() {
     return o.str();
 }
 
-CheckedScript checkScript(const std::string& text, bool commentsAnywhere) {
-    CheckedScript s;
-    s.commands = parseScript(text, commentsAnywhere, &s.errors);
-    for (const Command& c : s.commands) {
-        const std::string why = checkCommand(c.words);
-        if (!why.empty()) s.errors.push_back("line " + std::to_string(c.line) + ": " + why);
+std::string checkPoints(const std::vector<std::string>& words, const engine::Size& window) {
+    if (words.empty()) return "";
+    const std::string& name = words[0];
+    const size_t points = name == "drag" ? 2 : name == "tap" || name == "pinch" ? 1 : 0;
+    for (size_t i = 0; i < points && 2 + 2 * i < words.size(); ++i) {
+        const std::string &x = words[1 + 2 * i], &y = words[2 + 2 * i];
+        char *endX = nullptr, *endY = nullptr;
+        const double px = std::strtod(x.c_str(), &endX), py = std::strtod(y.c_str(), &endY);
+        if (x.empty() || y.empty() || *endX || *endY || !std::isfinite(px) || !std::isfinite(py))
+            return name + ": bad coordinates '" + x + " " + y + "'";
+        if (px >= 0 && py >= 0 && px < window.width && py < window.height) continue;
+        std::ostringstream o;
+        o << name << ": the point (" << std::lround(px) << ", " << std::lround(py) << ") is outside the "
+          << std::lround(window.width) << "x" << std::lround(window.height) << " window";
+        return o.str();
     }
-    // The parse's own errors (quotes) and the commands' come in the order of their lines.
-    std::stable_sort(s.errors.begin(), s.errors.end(), [](const std::string& a, const std::string& b) {
-        return std::stoi(a.substr(5)) < std::stoi(b.substr(5));
-    });
+    return "";
+}
+
+CheckedScript checkScript(const std::string& text, bool commentsAnywhere, const engine::Size* window) {
+    CheckedScript s;
+    s.commands = parseScript(text, commentsAnywhere);
+    for (const Command& c : s.commands) {
+        if (c.quoteLeftOpen)
+            s.errors.push_back(c.place + ": a quote is not closed (a text runs to its closing \")");
+        std::string why = checkCommand(c.words);
+        if (why.empty() && window) why = checkPoints(c.words, *window);
+        if (!why.empty()) s.errors.push_back(c.place + ": " + why);
+    }
     return s;
 }
 

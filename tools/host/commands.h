@@ -31,11 +31,16 @@ std::string commandHelp();
 std::string commandMarkdown();
 
 // A script read and checked before anything of it runs: its commands, or what is wrong with it,
-// one "line N: ..." each (an unknown command, a wrong count of arguments, a quote left open).
+// one "line N: ..." (in -e, "command N: ...") each: an unknown command, a wrong count of
+// arguments, a quote left open.
 struct CheckedScript {
     std::vector<Command> commands;
     std::vector<std::string> errors;
 };
-CheckedScript checkScript(const std::string& text, bool commentsAnywhere = true);
+// With a window, the points a command gives in numbers (tap, drag, pinch) must lie inside it.
+CheckedScript checkScript(const std::string& text, bool commentsAnywhere = true,
+                          const engine::Size* window = nullptr);
+// What is wrong with the points of a tap, drag or pinch in that window, or empty.
+std::string checkPoints(const std::vector<std::string>& words, const engine::Size& window);
 
 }  // namespace host

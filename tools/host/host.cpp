@@ -72,21 +72,20 @@ std::string fmtSeconds(double s) {
 
 }  // namespace
 
-std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere,
-                                 std::vector<std::string>* errors) {
+std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere) {
     std::vector<Command> cmds;
     std::string command;
     int line = 1, commandLine = 1;
+    bool quoted = false, leftOpen = false;
     auto flush = [&] {
         auto words = splitWords(command);
-        if (!words.empty()) cmds.push_back({commandLine, words});
+        if (!words.empty()) {
+            const int at = commentsAnywhere ? commandLine : static_cast<int>(cmds.size()) + 1;
+            cmds.push_back({commandLine, words,
+                            (commentsAnywhere ? "line " : "command ") + std::to_string(at), leftOpen});
+        }
+        leftOpen = false;
         command.clear();
-    };
-    bool quoted = false;
-    auto quoteLeftOpen = [&] {
-        if (quoted && errors)
-            errors->push_back("line " + std::to_string(line) +
-                              ": a quote is not closed (a text runs to its closing \")");
     };
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
@@ -100,7 +99,7 @@ std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere,
             continue;
         }
         if (c == '\n') {
-            quoteLeftOpen();
+            leftOpen = quoted;
             quoted = false;  // a quote never runs over the end of its line
             flush();
             ++line;
@@ -112,7 +111,7 @@ std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere,
         }
         command += c;
     }
-    quoteLeftOpen();
+    leftOpen = quoted;
     flush();
     return cmds;
 }
@@ -131,7 +130,8 @@ void Host::say(const std::string& line) {
 
 bool Host::fail(const std::string& why) {
     out_ << "error: ";
-    if (line_ > 0) out_ << "line " << line_ << ": ";
+    if (!source_.empty() && !place_.empty()) out_ << source_ << ": ";
+    if (!place_.empty()) out_ << place_ << ": ";
     out_ << why << "\n" << std::flush;
     return false;
 }
@@ -161,9 +161,9 @@ bool Host::runScript(const std::string& text, bool commentsAnywhere) {
 
 bool Host::runCommands(const std::vector<Command>& commands) {
     for (const auto& cmd : commands) {
-        line_ = cmd.line;
+        place_ = cmd.place;
         bool ok = run(cmd.words);
-        line_ = 0;
+        place_.clear();
         if (!ok) return false;
         // The game ended itself (the player said YES to quitting): the rest of the script has no
         // game to play.
@@ -254,7 +254,14 @@ bool Host::run(const std::vector<std::string>& cmd) {
         if (!node) return fail("tapnode: no visible node named '" + cmd[1] + "'");
         const engine::Vec2 centre = harness::Harness::centreOf(node);
         if (!onScreen(centre, "the centre of '" + cmd[1] + "'")) return false;
-        h.tap(centre);
+        if (const std::string why = tapOn(h, centre, node, "'" + cmd[1] + "'"); !why.empty())
+            return fail("tapnode: " + why);
+        return true;
+    }
+    if (c == "close") {
+        std::string closed;
+        if (const std::string why = closeTopPanel(h, closed); !why.empty()) return fail("close: " + why);
+        if (!quiet_) say("close: tapped " + closed);
         return true;
     }
     if (c == "tapcell") {
@@ -270,21 +277,26 @@ bool Host::run(const std::vector<std::string>& cmd) {
             if (idx >= table->numberOfCells())
                 return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(table->numberOfCells()) +
                             " cells");
-            if (!table->cellAtIndex(idx))
-                return fail("tapcell: cell " + cmd[2] + " of '" + cmd[1] + "' is off screen");
+            const engine::Node* cell = table->cellAtIndex(idx);
+            if (!cell) return fail("tapcell: cell " + cmd[2] + " of '" + cmd[1] + "' is off screen");
             const engine::Rect slot = table->cellRect(idx);
             const engine::Vec2 centre = table->getContainer()->convertToWorldSpace(
                 engine::Vec2(slot.origin.x + slot.size.width / 2, slot.origin.y + slot.size.height / 2));
             if (!onScreen(centre, "the centre of cell " + cmd[2])) return false;
-            h.tap(centre);
+            if (const std::string why = tapOn(h, centre, cell, "cell " + cmd[2] + " of '" + cmd[1] + "'");
+                !why.empty())
+                return fail("tapcell: " + why);
             return true;
         }
         const std::vector<engine::Node*>& cells = list->getChildren();
         if (static_cast<size_t>(index) >= cells.size())
             return fail("tapcell: '" + cmd[1] + "' has " + std::to_string(cells.size()) + " cells");
-        const engine::Vec2 centre = harness::Harness::centreOf(cells[static_cast<size_t>(index)]);
+        const engine::Node* cell = cells[static_cast<size_t>(index)];
+        const engine::Vec2 centre = harness::Harness::centreOf(cell);
         if (!onScreen(centre, "the centre of cell " + cmd[2])) return false;
-        h.tap(centre);
+        if (const std::string why = tapOn(h, centre, cell, "cell " + cmd[2] + " of '" + cmd[1] + "'");
+            !why.empty())
+            return fail("tapcell: " + why);
         return true;
     }
     if (c == "dragnode") {
@@ -354,16 +366,25 @@ bool Host::run(const std::vector<std::string>& cmd) {
         return true;
     }
     if (c == "tree") {
+        // Looking never ends a run: with nothing to show, it says so and the script goes on.
         const engine::Node* root = h.scene();
         if (cmd.size() > 1) {
             root = h.find(cmd[1]);
             if (!root) {
                 auto all = h.findAll(cmd[1]);
+                // As find does, a node by its class when none has that name.
+                if (all.empty()) collectByClass(h.scene(), cmd[1], all);
                 root = all.empty() ? nullptr : all.front();
             }
-            if (!root) return fail("tree: no node named '" + cmd[1] + "'");
+            if (!root) {
+                say("tree: no node named '" + cmd[1] + "', nor of that class");
+                return true;
+            }
         }
-        if (!root) return fail("tree: no running scene");
+        if (!root) {
+            say("tree: no running scene");
+            return true;
+        }
         out_ << h.dumpTree(root) << std::flush;
         return true;
     }
@@ -372,12 +393,16 @@ bool Host::run(const std::vector<std::string>& cmd) {
         auto all = h.findAll(cmd[1]);
         // Nodes named by what and where they are (the island's objects) are found by their class.
         if (all.empty()) collectByClass(h.scene(), cmd[1], all);
-        if (all.empty()) return fail("find: no node named '" + cmd[1] + "', nor of that class");
+        if (all.empty()) {
+            say("find: no node named '" + cmd[1] + "', nor of that class");
+            return true;
+        }
         for (auto* n : all) {
             engine::Vec2 w = harness::Harness::centreOf(n);
             std::ostringstream o;
+            // visible= is the node's own flag; shown= says whether it and every ancestor are.
             o << "found " << harness::Harness::describeNode(n) << " world=(" << std::lround(w.x) << ","
-              << std::lround(w.y) << ")";
+              << std::lround(w.y) << ") shown=" << (n->isVisibleInTree() ? 1 : 0);
             say(o.str());
         }
         return true;

@@ -10,19 +10,21 @@
 
 namespace host {
 
-// One command of a script and the line it was written on (1 for the first).
+// One command of a script, the line it was written on (1 for the first) and where an error
+// line says it stands: "line 4" in a file, "command 3" in the text of -e, which is one line.
 struct Command {
     int line = 0;
     std::vector<std::string> words;
+    std::string place;
+    bool quoteLeftOpen = false;  // a quote of its line was not closed
 };
 
 // Splits a script into commands: one a line, ';' also separates, "double quotes" keep blanks
 // and separators inside a word. '#' starts a comment that runs to the end of the line; with
 // `commentsAnywhere` false (the text of -e) only at the start of a command, and it runs to the
-// end of that command, so that '#' may stand in a word. A quote left open at the end of its line
-// adds "line N: ..." to `errors`.
-std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere = true,
-                                 std::vector<std::string>* errors = nullptr);
+// end of that command, so that '#' may stand in a word; the commands of such a text are placed
+// by their position, not their line.
+std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere = true);
 
 class Host {
   public:
@@ -34,6 +36,9 @@ class Host {
     // Checks the whole text first: with an error in it, nothing of it runs.
     bool runScript(const std::string& text, bool commentsAnywhere = true);
     bool runCommands(const std::vector<Command>& commands);
+    // What error lines name before the place of a command, when the run plays several scripts
+    // ("tools/host/hud.velk", "-e"); empty for one.
+    void setSource(std::string source) { source_ = std::move(source); }
     void finish();
     harness::Harness& harness() { return *harness_; }
 
@@ -45,8 +50,21 @@ class Host {
     bool quiet_;
     std::ostream& out_;
     std::unique_ptr<harness::Harness> harness_;
-    int line_ = 0;  // of the command that runs, for error lines
+    std::string place_;  // of the command that runs, for error lines
+    std::string source_;
 };
+
+// Taps `target` at `p` as a player would (press, a frame, lift, a frame) and returns empty; when
+// the touch dispatch gives the finger to a node outside the target's line (a panel over it), the
+// touch is cancelled and the reason returned, naming `what` and the node that takes it. A node
+// inside `besides` (a part of the target that is not it, such as the island's HUD) takes it too.
+std::string tapOn(harness::Harness& h, engine::Vec2 p, const engine::Node* target, const std::string& what,
+                  const engine::Node* besides = nullptr);
+
+// Taps the close button of the panel the player faces (the innermost one opened over another
+// first), as tapOn taps; `closed` names it ("btnCross of DragonPanel"). Empty when tapped, else
+// why not: no panel, no close button on screen, or the button is covered.
+std::string closeTopPanel(harness::Harness& h, std::string& closed);
 
 // Registers the application velk-host launches (the game's own).
 void registerApplication();

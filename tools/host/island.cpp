@@ -164,7 +164,13 @@ int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
         return -1;
     }
     if (c == "taptile") {
-        h.tap(a);
+        // The island's own objects and ground take it; a panel or the HUD over the tile does not.
+        why = tapOn(h, a, island, "tile " + cmd[1] + " " + cmd[2],
+                    engine::Director::getInstance()->getOverlayLayer());
+        if (!why.empty()) {
+            why = "taptile: " + why;
+            return -1;
+        }
         return 1;
     }
     engine::Vec2 b;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -34,13 +35,15 @@ void usage() {
            "  --clock EPOCH     the device clock at launch, epoch seconds, 0 included (fixed at 2026-01-01\n"
            "                    00:00:00 UTC, 1767225600, whatever the real time)\n"
            "  --clock continue  start at the clock the last run in the --data folder ended at\n"
+           "                    (without it, a start before that clock is said)\n"
            "  --script FILE     run the commands of FILE (may be given more than once)\n"
            "  -e 'CMDS'         run these commands ('#' starts a comment only at a command's start)\n"
            "  --quiet           print only what the commands print (no log, no event lines)\n"
            "  --help, -h        print this\n"
            "  --commands-markdown  print the command table below as the README's Markdown table\n"
            "with no script: wait 10. Relative folders are taken from the current folder. Ctrl-C removes\n"
-           "the temporary data folder as a normal end does.\n"
+           "the temporary data folder as a normal end does; a --data or kept folder keeps the clock of\n"
+           "the moment. A run whose player file cannot be written ends with an error (status 1).\n"
         << host::commandHelp();
 }
 
@@ -90,10 +93,38 @@ bool writableFolder(const std::string& dir, std::string& why) {
 
 // Where a run leaves its device clock, for the next run's --clock continue.
 constexpr char kClockFile[] = ".velk-host-clock";
+// The game's line for a player file or folder it cannot write.
+constexpr char kUnsaved[] = "load: the player's data cannot be saved: ";
 
-// The temporary data folder of this run, which an interrupt removes as a normal end does.
+// Writes the device clock of this moment where the next --clock continue reads it, whole or not
+// at all (through a file beside it and a rename).
+bool writeClock(const std::string& folder, int64_t at) {
+    const fs::path file = fs::path(folder) / kClockFile;
+    const fs::path part = file.string() + ".part";
+    {
+        std::ofstream out(part);
+        out << at << "\n";
+        out.flush();
+        if (!out) return false;
+    }
+    std::error_code ec;
+    fs::rename(part, file, ec);
+    return !ec;
+}
+
+// The clock the last run in a folder ended at; none when it left no clock.
+std::optional<long long> lastClock(const std::string& folder) {
+    std::ifstream in(fs::path(folder) / kClockFile);
+    long long at = 0;
+    if (in >> at && at >= 0) return at;
+    return std::nullopt;
+}
+
+// The temporary data folder of this run, which an interrupt removes as a normal end does, and the
+// folder that keeps its clock (a --data folder or a kept temporary one).
 std::mutex gTemporaryMutex;
 std::string gTemporaryFolder;
+std::string gClockFolder;
 
 // SIGINT and SIGTERM are taken by a thread of their own (blocked in every other thread, the
 // game's included), so the folder is removed outside a signal handler's limits.
@@ -109,13 +140,22 @@ void watchInterrupts() {
     std::thread([set] {
         int sig = 0;
         if (sigwait(&set, &sig) != 0) return;
-        std::string folder;
+        std::string folder, clockFolder;
         {
             std::lock_guard<std::mutex> lock(gTemporaryMutex);
             folder = gTemporaryFolder;
+            clockFolder = gClockFolder;
         }
         std::cout << std::flush;
-        if (!folder.empty()) {
+        if (!clockFolder.empty()) {
+            // The device clock is an atomic count, safe to read from here while the game runs.
+            const int64_t at = engine::DeviceClock::now();
+            if (writeClock(clockFolder, at))
+                std::cout << "interrupted: the clock " << at << " is kept for --clock continue in "
+                          << clockFolder << "\n";
+            else
+                std::cout << "interrupted: cannot keep the clock in " << clockFolder << "\n";
+        } else if (!folder.empty()) {
             // The game may still be writing a file in it: a second pass takes what the first missed.
             for (int pass = 0; pass < 3 && fs::exists(folder); ++pass)
                 harness::removeTree(folder);
@@ -200,13 +240,19 @@ int main(int argc, char** argv) {
         }
     }
     if (scripts.empty()) scripts.push_back({"the default script", "wait 10\n", true});
+    // With several -e texts, each is named by its turn among them.
+    int texts = 0;
+    for (const auto& part : scripts)
+        texts += part.source == "-e";
+    for (int i = 0, seen = 0; texts > 1 && i < static_cast<int>(scripts.size()); ++i)
+        if (scripts[i].source == "-e") scripts[i].source = "-e " + std::to_string(++seen);
 
     // Every script is checked whole before the launch: a mistake on its last line stops the run
     // before its first line has changed anything.
     std::vector<std::vector<host::Command>> checked;
     bool scriptsOk = true;
     for (const auto& part : scripts) {
-        host::CheckedScript script = host::checkScript(part.text, part.commentsAnywhere);
+        host::CheckedScript script = host::checkScript(part.text, part.commentsAnywhere, &options.window);
         if (!script.errors.empty())
             std::cout << "error: " << part.source << ": nothing ran, it has " << script.errors.size()
                       << " mistake(s):\n";
@@ -230,13 +276,19 @@ int main(int argc, char** argv) {
     if (continueClock) {
         if (options.data.empty())
             return bad("--clock continue needs --data (a temporary folder has no earlier run)");
-        std::ifstream in(fs::path(options.data) / kClockFile);
-        long long at = 0;
-        if (in >> at && at >= 0) {
-            options.clock = at;
+        if (const auto at = lastClock(options.data)) {
+            options.clock = *at;
         } else if (!quiet) {
             std::cout << "clock: no earlier run in " << options.data << ", starting at the default clock\n";
         }
+    } else if (!options.data.empty() && !quiet) {
+        // A clock that goes back makes the game see time undone (a daily square paid again).
+        const auto last = lastClock(options.data);
+        const int64_t start = options.clock ? *options.clock : engine::DeviceClock::now();
+        if (last && start < *last)
+            std::cout << "clock: starting at " << start << ", " << (*last - start)
+                      << " s before the last run in " << options.data << " ended (" << *last
+                      << "); --clock continue takes up its time\n";
     }
 
     watchInterrupts();
@@ -250,6 +302,10 @@ int main(int argc, char** argv) {
             std::lock_guard<std::mutex> lock(gTemporaryMutex);
             gTemporaryFolder = options.data;
         }
+    }
+    if (!temporary || options.keepData) {
+        std::lock_guard<std::mutex> lock(gTemporaryMutex);
+        gClockFolder = options.data;
     }
     int status = 0;
     // Printed as found, even with --quiet: a killed run has no end at which to say it.
@@ -265,14 +321,26 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             bool ok = true;
-            for (const auto& commands : checked)
-                if (ok) ok = h.runCommands(commands);
+            for (size_t i = 0; i < checked.size() && ok; ++i) {
+                // With several scripts, an error line names the one it comes from.
+                if (checked.size() > 1) h.setSource(scripts[i].source);
+                ok = h.runCommands(checked[i]);
+            }
             h.finish();
             // What is still open at the end goes with the process, not with anything the player did.
             h.harness().setEventSink(nullptr);
             h.harness().shutdown(true);
-            std::ofstream(fs::path(h.harness().dataDir()) / kClockFile) << engine::DeviceClock::now() << "\n";
+            writeClock(h.harness().dataDir(), engine::DeviceClock::now());
             status = ok ? 0 : 1;
+            // A player file the game could not write plays on without a sign on screen; the run
+            // that stored nothing does not end as a success.
+            std::string unsaved;
+            for (const std::string& line : h.harness().logLines())
+                if (line.rfind(kUnsaved, 0) == 0) unsaved = line.substr(sizeof kUnsaved - 1);
+            if (!unsaved.empty()) {
+                std::cout << "error: nothing of this run was saved: " << unsaved << "\n";
+                status = 1;
+            }
         }
     }
     // A write of a player's value outside a step fails the run, whatever the script saw.
