@@ -164,19 +164,18 @@ std::vector<Rect> inkRects(const engine::Label* label) {
     const engine::Affine toWorld = label->getNodeToWorldTransform();
     std::vector<Rect> ink;
     for (size_t i = 0; i < lines.size(); ++i) {
-        // Spaces at the ends of a line leave no ink.
+        // Blanks leave no ink: each word of the line is a rectangle of its own.
         const std::string& line = lines[i];
-        const size_t first = line.find_first_not_of(' ');
-        if (first == std::string::npos) continue;
-        const size_t last = line.find_last_not_of(' ');
         const float advance = label->getCharacterAdvance();
-        const float w = static_cast<float>(engine::utf8Length(line)) * advance;
-        const float x =
-            (box.width - w) * fx + static_cast<float>(engine::utf8Length(line.substr(0, first))) * advance;
-        const float inkW =
-            static_cast<float>(engine::utf8Length(line.substr(first, last - first + 1))) * advance;
+        const float lineLeft = (box.width - static_cast<float>(engine::utf8Length(line)) * advance) * fx;
         const float y = top - static_cast<float>(i + 1) * lh + leading;
-        ink.push_back(toWorld.applyRect(Rect(x, y, inkW, std::max(0.0f, lh - 2 * leading))));
+        for (size_t from = line.find_first_not_of(' '); from != std::string::npos;) {
+            const size_t to = std::min(line.find(' ', from), line.size());
+            const float x = lineLeft + static_cast<float>(engine::utf8Length(line.substr(0, from))) * advance;
+            const float w = static_cast<float>(engine::utf8Length(line.substr(from, to - from))) * advance;
+            ink.push_back(toWorld.applyRect(Rect(x, y, w, std::max(0.0f, lh - 2 * leading))));
+            from = line.find_first_not_of(' ', to);
+        }
     }
     return ink;
 }
