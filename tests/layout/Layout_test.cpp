@@ -150,9 +150,6 @@ const Allowed kAllowed[] = {
      "the selection frame runs round the prizes; the sample's flat picture fills its middle"},
     // Faults not mended yet.
     {"lucky gift", "amount", "bg-gift-cell.png", kNotMended},
-    {"inventory", "btn", "", kNotMended},
-    {"island HUD in December", "btn", "", kNotMended},
-    {"island HUD of a level-8 player in December", "", "", kNotMended},
     {"today's offer", "lblTodaysOfferPrice", "", kNotMended},
     {"daily tasks", "lblDay", "", kNotMended},
     {"finish-now panel of an egg", "lblSpeedUp", "", kNotMended},
