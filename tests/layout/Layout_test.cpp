@@ -418,6 +418,13 @@ const Group kHud{
          }},
         {"speaker", "SpeakerPanel",
          [](LayoutTest& t) { t.add(SpeakerPanel::create("Tap the habitat to collect your coins!"), 10); }},
+        // A message as wide as its box: the speaker beside it must not hide its start.
+        {"speaker with a long message", "SpeakerPanel",
+         [](LayoutTest& t) {
+             t.add(SpeakerPanel::create("Your goals wait behind the goal button. Tap it to see them and "
+                                        "claim what they pay."),
+                   10);
+         }},
     }};
 
 const Group kRouter{
