@@ -13,6 +13,7 @@
 #include "farm/BreedLab.h"
 #include "goals/Goal.h"
 #include "goals/GoalGift.h"
+#include "goals/GoalList_2.h"
 #include "habitats/Habitat.h"
 #include "habitats/Nursery.h"
 #include "island/GameHud.h"
@@ -24,6 +25,15 @@
 #include "ui/VELKScoreBar.h"
 
 namespace {
+
+// Whether the goal list is open on the HUD.
+bool goalListOpen() {
+    GameApplication* a = GameApplication::sharedApplication();
+    if (!a || !a->currentHud) return false;
+    for (const engine::Node* child : a->currentHud->getChildren())
+        if (dynamic_cast<const GoalList_2*>(child)) return true;
+    return false;
+}
 
 constexpr int kFarmHouse = 1001;
 
@@ -150,7 +160,9 @@ void GoalTutorial::goalFullStep() {
         GameHud* h = hud();
         if (!g.goal_detail.empty() && h) {
             if (SpeakerPanel* speaker = SpeakerPanel::create(g.goal_detail)) {
-                h->addChild(speaker, 2);
+                // Above the goal list when the list's own step leads to this one: under it the
+                // words would be dimmed and half hidden.
+                h->addChild(speaker, h->depthAboveGoalList(2));
                 lastSpokenGoalId = g.goalid;
                 return;
             }
@@ -201,6 +213,8 @@ void GoalTutorial::setAnimation() {
             object->setFocus(true);
             object->showArrowSprite();
         }
+    } else if (code == 202 && g.goal_type == 204 && goalListOpen()) {
+        // The open list's hand points at the Claim button; the list's own button has done its part.
     } else {
         point = getGoalPosition(code);
     }

@@ -64,14 +64,18 @@ TEST(GoalTutorialScript, ANewPlayerPlaysEveryStepByTapsToTheEndAndTheChainIsStor
          "== goal 23",
          {"close ProductFeedPanel_2", "GoalTutorial: arrow 202 at 165,927", "GameHud: panel 109 (GoalList_2)",
           "Goal: paid 22\n", "open GoalList_2"}},
+        // The claim step's words show above the list, then its hand on the Claim button, with no
+        // arrow left on the list's button under the list.
         {"== goal 23",
          "== after the tutorial",
-         {"Goal: report 204 \"0\" 1", "Goal: paid 21\n", "Goal: paid 23\n", "GoalTutorial: flies away",
+         {"close SpeakerPanel", "GoalTutorial: arrow 202 at 3840,2160", "found Sprite name=goalListHand",
+          "Goal: report 204 \"0\" 1", "Goal: paid 21\n", "Goal: paid 23\n", "GoalTutorial: flies away",
           "GameHud: panel 114 (RateUsPanel)", "GameHud: panel 604 (InAppPack2)",
           "coins 1290, gems 59, food 460"}},
+        // The prompts that end the tutorial open above the list and close before it.
         {"== after the tutorial",
          "== the next start",
-         {"close GoalList_2", "close SpeakerPanel", "close InAppPack2", "close RateUsPanel"}},
+         {"close InAppPack2", "close RateUsPanel", "close GoalList_2"}},
         {"== the next start",
          "missing:",
          {"GameHud: panel 112 (DailyBonusPanel)", "scene GameNode", "coins 1290, gems 59, food 460",
