@@ -26,6 +26,17 @@
 
 namespace {
 
+// Takes the tutorial's arrow off every island object a step points at (habitats, the nursery,
+// farms, the breeding lab) but `keep`: an arrow left from an earlier step (a step replayed while a
+// panel was open) would point where no tap is needed.
+void clearObjectArrows(const Objects* keep) {
+    GameApplication* a = GameApplication::sharedApplication();
+    if (!a) return;
+    for (const auto* list : {&a->habitatObjects, &a->nurseryObjects, &a->farmObjects, &a->breedLabObjects})
+        for (Objects* object : *list)
+            if (object && object != keep) object->removeArrowSprite();
+}
+
 // Whether the goal list is open on the HUD.
 bool goalListOpen() {
     GameApplication* a = GameApplication::sharedApplication();
@@ -208,8 +219,11 @@ void GoalTutorial::setAnimation() {
     const DBGoals& g = *manager->tutorialGoals.front()->goalInfo;
     const int code = manager->arrowTarget;
     engine::Vec2 point = outOfSight();
+    if (code != 3 && code != 5 && code != 7 && code != 10) clearObjectArrows(nullptr);
     if (code == 3 || code == 5 || code == 7 || code == 10) {
-        if (Objects* object = targetObject(code, g)) {
+        Objects* object = targetObject(code, g);
+        clearObjectArrows(object);
+        if (object) {
             object->setFocus(true);
             object->showArrowSprite();
         }
@@ -304,6 +318,7 @@ void GoalTutorial::removeAnimation() {
 
 void GoalTutorial::selfRemoveAnimation() {
     removeAnimation();
+    clearObjectArrows(nullptr);
     if (Goal* manager = Goal::sharedManager())
         if (manager->goalTutorial == this) manager->goalTutorial = nullptr;
     engine::log("GoalTutorial: flies away");
