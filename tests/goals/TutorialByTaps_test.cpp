@@ -1,6 +1,8 @@
-// A new player plays the whole tutorial by taps in a large, a small and a tiny window: before each
-// tap that performs a step, exactly one tutorial arrow shows and, somewhere in its bounce, its tip
-// lies on what that tap presses; once the last goal is paid no island object keeps an arrow.
+// A new player plays the whole tutorial by taps in a large, a small and a tiny window: every
+// speaker's page takes its tap (the claim step's words too, above the goal list); before each tap
+// that performs a step, exactly one tutorial arrow shows and, somewhere in its bounce, its tip lies
+// on what that tap presses; the prompts that end the tutorial open above the goal list; and once
+// the last goal is paid no island object keeps an arrow.
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -153,6 +155,7 @@ TEST_P(TutorialByTapsTest, EveryStepShowsOneArrowOnWhatTheNextTapPresses) {
     for (const Tap& t : kStory) {
         ++step;
         readSpeakers();
+        EXPECT_EQ(SpeakerPanel::sharedManager(), nullptr) << "tap " << step << ": the speaker takes no tap";
         engine::Vec2 at;
         const engine::Rect target = targetOf(t, at);
         if (t.guided) {
@@ -184,6 +187,16 @@ TEST_P(TutorialByTapsTest, EveryStepShowsOneArrowOnWhatTheNextTapPresses) {
         run->advance(t.kind == Tap::Node && t.name == "feed" ? 0.5 : 0.7);
     }
     run->advance(2);
+    // The prompts that end the tutorial open above the goal list, where their buttons answer.
+    const auto& panels = hud()->getChildren();
+    const auto at = [&](const std::string& name) {
+        for (size_t i = 0; i < panels.size(); ++i)
+            if (panels[i]->getName() == name) return static_cast<int>(i);
+        return -1;
+    };
+    ASSERT_GE(at("GoalList_2"), 0);
+    EXPECT_GT(at("RateUsPanel"), at("GoalList_2"));
+    EXPECT_GT(at("InAppPack2"), at("GoalList_2"));
     // The last goal paid: no island object keeps an arrow.
     for (const auto* list : {&app()->habitatObjects, &app()->farmObjects, &app()->nurseryObjects})
         for (Objects* o : *list) {
