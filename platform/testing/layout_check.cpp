@@ -732,16 +732,29 @@ bool isModal(const Node* n) {
 
 namespace {
 
+// Whether some picture or colour layer of the node shows in the window.
+bool showsSomething(const Node* n, const Rect& window) {
+    if (!n->isVisible()) return false;
+    if ((dynamic_cast<const engine::Sprite*>(n) || n->getTypeName() == "LayerColor" ||
+         dynamic_cast<const engine::Label*>(n)) &&
+        n->getDisplayedOpacity() > 0 && area(intersection(worldRect(n), window)) > 0)
+        return true;
+    for (const Node* child : n->getChildren())
+        if (showsSomething(child, window)) return true;
+    return false;
+}
+
 // The chain from the overlay's panel on top to the innermost modal panel opened over it.
 std::vector<Node*> panelChain() {
     Node* overlay = engine::Director::getInstance()->getOverlayLayer();
     if (!overlay) return {};
     const Rect window = windowRect();
     Node* top = overlay;
-    // Menus cover the window too, but hold only their buttons.
+    // Menus cover the window too, but hold only their buttons. A panel that shows nothing in the
+    // window (left behind, moved off screen or faded out under the one on top) is not faced.
     for (Node* child : overlay->getChildren())
         if (child->isVisible() && area(worldRect(child)) > 0 && child->getTypeName() != "Menu" &&
-            (isModal(child) || inside(window, worldRect(child))))
+            (isModal(child) || inside(window, worldRect(child))) && showsSomething(child, window))
             top = child;
     std::vector<Node*> chain{top};
     // A modal panel opened over a panel as its child: the player faces the inner one.

@@ -50,7 +50,9 @@ struct Rules {
 };
 
 // The node a player faces: the last visible child, in draw order, of the overlay layer (the
-// game's HUD) that covers some area; the overlay itself when no child does. Null without one.
+// game's HUD) that covers the window or keeps the touches from it, and shows some picture, colour
+// or text in the window (a panel left behind off screen is not faced); the overlay itself when no
+// child does. Null without one.
 engine::Node* topNode();
 
 // The report for `top` (one line per fault, none when every button and text is in place).

@@ -264,6 +264,7 @@ TEST_F(LayoutCheckTest, AHudButtonShowingThroughAPanelMustTakeItsOwnPresses) {
     listListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
         listListener, list);
+    picture(panel, "imgPanel", {512, 300}, {400, 300});
     engine::Director::getInstance()->runFrame();
     EXPECT_EQ(layout::checkScreen(),
               std::vector<std::string>{"btnCoins [450,715]-[550,765] shows undimmed over Node but a touch at "
@@ -272,6 +273,28 @@ TEST_F(LayoutCheckTest, AHudButtonShowingThroughAPanelMustTakeItsOwnPresses) {
     panel->addChild(dim, -1);
     engine::Director::getInstance()->runFrame();
     EXPECT_TRUE(layout::checkScreen().empty());
+}
+
+TEST_F(LayoutCheckTest, ThePlayerFacesTheTopmostPanelThatShowsSomething) {
+    // The panel of the fixture shows a picture; a second one opened over it faces the player
+    // until it shows nothing in the window (moved off screen when a fight began).
+    picture(panel, "imgPanel", {512, 384}, {600, 400});
+    engine::Node* left = engine::Node::create();
+    left->setName("leftBehind");
+    left->setContentSize(Size(1024, 768));
+    picture(left, "imgLeft", {512, 384}, {600, 400});
+    overlay->addChild(left, 2);
+    // It keeps every touch from what lies below, wherever it stands.
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  left);
+    engine::Director::getInstance()->runFrame();
+    EXPECT_EQ(layout::topNode(), left);
+    left->setPosition(-2000, 0);
+    engine::Director::getInstance()->runFrame();
+    EXPECT_EQ(layout::topNode(), panel);
 }
 
 }  // namespace
