@@ -141,6 +141,8 @@ const Allowed kAllowed[] = {
      "the start menu covers the fighters' bars until the fight begins"},
     {"automatic team chooser", "lblHp", "startMenuNode",
      "the start menu covers the fighters' bars until the fight begins"},
+    {"results of a won tower fight", "lblHp", "startMenuNode",
+     "the fight ended from its start menu, which still covers the fighters' bars"},
     {"settings strip", "btnSettings", "", "a second press on the settings button closes the strip it opened"},
     {"settings", "btnSettings", "", "a second press on the settings button closes the strip it opened"},
     {"settings", "btnInventory", "", kTapBeside},
@@ -685,6 +687,11 @@ const Group kAutoFights{
     {
         {"automatic fight", "FightDragon_Auto", [](LayoutTest& t) { t.battle(1, 11); }},
         {"tower fight's start menu", "FightDragon_Auto", [](LayoutTest& t) { t.battle(1101, 1111); }},
+        {"results of a won tower fight", "FightWinLoosePanel",
+         [](LayoutTest& t) {
+             t.battle(1101, 1111);
+             t.endFight(1);
+         }},
         {"automatic team chooser", "ChooseTeamMember_Auto",
          [](LayoutTest& t) {
              t.battle(1101, 1111);
