@@ -397,12 +397,26 @@ Steps routerThenTap(int id, std::string name) {
     };
 }
 
+// The store opened from its button and one of its tabs pressed.
+Steps storeTab(int index) {
+    return [index](LayoutTest& t) {
+        t.tapNamed("btnMarket");
+        t.settle(0.5);
+        t.tapNamed("btnTab-" + std::to_string(index));
+    };
+}
+
 const Group kHud{
     "Hud",
     Player::NewPlayer,
     {
         {"island HUD", "", [](LayoutTest&) {}},
         {"store from its button", "ProductList", [](LayoutTest& t) { t.tapNamed("btnMarket"); }},
+        // Each of the store's tabs, pressed as a player does.
+        {"store's second tab", "ProductList", storeTab(1)},
+        {"store's third tab", "ProductList", storeTab(2)},
+        {"store's fourth tab", "ProductList", storeTab(3)},
+        {"store's currency tab", "InAppPurchasePanel", storeTab(4)},
         {"profile from the level", "PlayerProfile", [](LayoutTest& t) { t.tapNamed("btnExperience"); }},
         {"settings strip", "SettingsPanel", [](LayoutTest& t) { t.tapNamed("btnSettings"); }},
         {"an alert", "AlertView",
