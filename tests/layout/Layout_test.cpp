@@ -124,7 +124,8 @@ struct Allowed {
     const char* why;
 };
 const char* const kTapBeside = "a tap beside the small window closes it, as the score bar's buttons are";
-const char* const kNotMended = "not mended yet: the text or button is hidden in part";
+// Texts a picture hides in part that the faults mended so far left as they were.
+const char* const kNotMended = "not mended yet: the text is hidden in part";
 const Allowed kAllowed[] = {
     // By design.
     {"jigsaw", "jigsawPiece-", "jigsaw-piece-",
@@ -150,8 +151,9 @@ const Allowed kAllowed[] = {
     {"finish-now panel of an egg", "btn", "", kTapBeside},
     {"lucky gift", "amount", "selected-box.png",
      "the selection frame runs round the prizes; the sample's flat picture fills its middle"},
+    {"lucky gift", "amount", "bg-gift-cell.png",
+     "the prize wheel's cells overlap towards its ends; a far cell's amount shows as it turns to the middle"},
     // Faults not mended yet.
-    {"lucky gift", "amount", "bg-gift-cell.png", kNotMended},
     {"today's offer", "lblTodaysOfferPrice", "", kNotMended},
     {"daily tasks", "lblDay", "", kNotMended},
     {"finish-now panel of an egg", "lblSpeedUp", "", kNotMended},
