@@ -153,8 +153,9 @@ const Allowed kAllowed[] = {
      "the selection frame runs round the prizes; the sample's flat picture fills its middle"},
     {"lucky gift", "amount", "bg-gift-cell.png",
      "the prize wheel's cells overlap towards its ends; a far cell's amount shows as it turns to the middle"},
+    {"today's offer", "lblTodaysOfferPrice", "bg-offer-cross.png",
+     "the old price is struck through on purpose"},
     // Faults not mended yet.
-    {"today's offer", "lblTodaysOfferPrice", "", kNotMended},
     {"daily tasks", "lblDay", "", kNotMended},
     {"finish-now panel of an egg", "lblSpeedUp", "", kNotMended},
     {"jigsaw", "lblJigsawProductName", "", kNotMended},
