@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/clipping_node.h"
 #include "engine/director.h"
@@ -28,6 +29,17 @@ constexpr int kProbeTouch = 97;
 constexpr float kSlack = 0.5f;
 // Lists are probed cell by cell up to this many cells.
 constexpr ssize_t kMaxCells = 60;
+// The share of a button or of a text's glyphs that a later picture may hide (a badge on a
+// corner, a neighbour's rounded edge); a text loses a letter sooner than a button its face.
+constexpr float kButtonCoverShare = 0.10f;
+constexpr float kTextCoverShare = 0.05f;
+// A picture at least this opaque hides what lies under it; a colour layer this opaque dims it.
+constexpr uint8_t kOpaque = 128;
+constexpr uint8_t kDimming = 64;
+// A text may outgrow its fixed box by this much (window points) before it counts as cut.
+constexpr float kBoxSlack = 1.0f;
+// Samples across each side of a rectangle tested for cover.
+constexpr int kSamples = 16;
 
 Rect windowRect() {
     const engine::Size win = engine::Director::getInstance()->getWinSize();
@@ -135,6 +147,226 @@ Rect textRect(const engine::Label* label) {
         Rect((box.width - w) * fx, y + leading, w, std::max(0.0f, h - 2 * leading)));
 }
 
+// Each line's glyphs, as laid out in the box, in window points: the part of a text a picture
+// drawn over it can hide.
+std::vector<Rect> inkRects(const engine::Label* label) {
+    const auto& lines = label->getLines();
+    const float lh = label->getLineHeight();
+    const float h = static_cast<float>(lines.size()) * lh;
+    const engine::Size box = label->getContentSize();
+    const float fx = label->getHorizontalAlignment() == engine::TextHAlignment::Left     ? 0.0f
+                     : label->getHorizontalAlignment() == engine::TextHAlignment::Center ? 0.5f
+                                                                                         : 1.0f;
+    float top = box.height;
+    if (label->getVerticalAlignment() == engine::TextVAlignment::Center) top = (box.height + h) / 2;
+    if (label->getVerticalAlignment() == engine::TextVAlignment::Bottom) top = h;
+    const float leading = (lh - label->getTTFConfig().fontSize) / 2;
+    const engine::Affine toWorld = label->getNodeToWorldTransform();
+    std::vector<Rect> ink;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        // Blanks leave no ink: each word of the line is a rectangle of its own.
+        const std::string& line = lines[i];
+        const float advance = label->getCharacterAdvance();
+        const float lineLeft = (box.width - static_cast<float>(engine::utf8Length(line)) * advance) * fx;
+        const float y = top - static_cast<float>(i + 1) * lh + leading;
+        for (size_t from = line.find_first_not_of(' '); from != std::string::npos;) {
+            const size_t to = std::min(line.find(' ', from), line.size());
+            const float x = lineLeft + static_cast<float>(engine::utf8Length(line.substr(0, from))) * advance;
+            const float w = static_cast<float>(engine::utf8Length(line.substr(from, to - from))) * advance;
+            ink.push_back(toWorld.applyRect(Rect(x, y, w, std::max(0.0f, lh - 2 * leading))));
+            from = line.find_first_not_of(' ', to);
+        }
+    }
+    return ink;
+}
+
+// What is drawn, in draw order, from the running scene down: the pictures that hide what lies
+// under them and the colour layers that dim it, each with its on-screen rectangle.
+class DrawOrder {
+  public:
+    enum class Kind { Other, Picture, Dim };
+    struct Drawn {
+        Node* node;
+        Kind kind;
+        Rect rect;
+        // A picture covering the whole window: a screen's backdrop.
+        bool whole = false;
+    };
+
+    void refresh() {
+        stale_ = false;
+        drawn_.clear();
+        index_.clear();
+        if (Node* scene = engine::Director::getInstance()->getRunningScene()) walk(scene);
+    }
+    // A list scrolled: the rectangles are redone at the next question.
+    void stale() { stale_ = true; }
+    // The place of a node in the order; a node drawn since the last refresh (a list's new row)
+    // refreshes it.
+    std::optional<size_t> indexOf(const Node* n) {
+        if (stale_) refresh();
+        auto it = index_.find(n);
+        if (it == index_.end()) {
+            refresh();
+            it = index_.find(n);
+        }
+        if (it == index_.end()) return std::nullopt;
+        return it->second;
+    }
+    const std::vector<Drawn>& drawn() const { return drawn_; }
+
+  private:
+    void walk(Node* n) {
+        if (!n->isVisible()) return;
+        const auto& kids = n->getChildren();
+        size_t i = 0;
+        for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
+            walk(kids[i]);
+        add(n);
+        for (; i < kids.size(); ++i)
+            walk(kids[i]);
+    }
+    void add(Node* n) {
+        Kind kind = Kind::Other;
+        const Rect window = windowRect();
+        Rect r;
+        bool whole = false;
+        if (const auto* sprite = dynamic_cast<const engine::Sprite*>(n);
+            sprite && sprite->getTexture() && n->getDisplayedOpacity() >= kOpaque) {
+            r = intersection(clipOf(n, nullptr, worldRect(n)), window);
+            if (area(r) > 0) kind = Kind::Picture;
+            whole = inside(window, r);
+        } else if (n->getTypeName() == "LayerColor" && n->getDisplayedOpacity() >= kDimming) {
+            r = intersection(clipOf(n, nullptr, worldRect(n)), window);
+            if (area(r) > 0) kind = Kind::Dim;
+        }
+        index_[n] = drawn_.size();
+        drawn_.push_back({n, kind, r, whole});
+    }
+
+    std::vector<Drawn> drawn_;
+    std::unordered_map<const Node*, size_t> index_;
+    bool stale_ = false;
+};
+
+bool isAncestorOf(const Node* a, const Node* n) {
+    for (const Node* p = n->getParent(); p; p = p->getParent())
+        if (p == a) return true;
+    return false;
+}
+
+// A picture named for the report: its own name, else its file and the nearest named node it
+// belongs to.
+std::string pictureName(const Node* n) {
+    if (!n->getName().empty()) return n->getName();
+    std::string file;
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(n)) file = sprite->getFileName();
+    if (const size_t slash = file.rfind('/'); slash != std::string::npos) file = file.substr(slash + 1);
+    if (file.empty()) file = "a picture";
+    for (const Node* p = n->getParent(); p; p = p->getParent())
+        if (!p->getName().empty()) return file + " of " + p->getName();
+    return file;
+}
+
+struct Cover {
+    float share = 0;
+    const Node* by = nullptr;
+};
+
+// Which later pictures count as hiding an element.
+struct CoverRule {
+    // A panel opened over the element on purpose: its pictures hide nothing by mistake.
+    const Node* panel = nullptr;
+    // A backdrop of the whole window hides nothing the screen puts on it, but it does hide
+    // what lies under that screen.
+    bool wholeWindowHides = false;
+    // A picture that stays inside a button (an icon, a lock, a badge) is part of its face.
+    bool insideHides = true;
+    // Only another button's pictures hide a button: what else stands on it (its icon, its lock,
+    // its card's art) is its face, and a touch there still reaches it.
+    bool onButton = false;
+};
+
+// The button a node is part of, itself included; null for none.
+const Node* buttonOf(const Node* n) {
+    for (const Node* p = n; p; p = p->getParent())
+        if (isButton(p)) return p;
+    return nullptr;
+}
+
+// How much of the rectangles later pictures hide, the element's ancestors (what it stands on)
+// and its own parts (a button's face and icon) left out.
+Cover coverOf(DrawOrder& order, const Node* element, const std::vector<Rect>& rects, const CoverRule& rule) {
+    Cover cover;
+    const std::optional<size_t> at = order.indexOf(element);
+    if (!at) return cover;
+    std::vector<const DrawOrder::Drawn*> over;
+    std::optional<Rect> own;
+    if (!rule.insideHides) own = worldRect(element);
+    for (size_t i = *at + 1; i < order.drawn().size(); ++i) {
+        const DrawOrder::Drawn& d = order.drawn()[i];
+        if (d.kind != DrawOrder::Kind::Picture || isAncestorOf(d.node, element) ||
+            isAncestorOf(element, d.node))
+            continue;
+        if ((d.whole && !rule.wholeWindowHides) || (rule.panel && isAncestorOf(rule.panel, d.node)) ||
+            (own && inside(d.rect, *own)))
+            continue;
+        if (rule.onButton) {
+            const Node* owner = buttonOf(d.node);
+            if (!owner || owner == element) continue;
+        }
+        for (const Rect& r : rects)
+            if (area(intersection(d.rect, r)) > 0) {
+                over.push_back(&d);
+                break;
+            }
+    }
+    if (over.empty()) return cover;
+    std::unordered_map<const Node*, int> hits;
+    int total = 0, hidden = 0;
+    for (const Rect& r : rects) {
+        if (area(r) <= 0) continue;
+        for (int i = 0; i < kSamples; ++i)
+            for (int j = 0; j < kSamples; ++j) {
+                const Vec2 p(r.getMinX() + (static_cast<float>(i) + 0.5f) * r.size.width / kSamples,
+                             r.getMinY() + (static_cast<float>(j) + 0.5f) * r.size.height / kSamples);
+                ++total;
+                // The topmost picture at the point takes the blame.
+                for (auto it = over.rbegin(); it != over.rend(); ++it)
+                    if ((*it)->rect.containsPoint(p)) {
+                        ++hidden;
+                        ++hits[(*it)->node];
+                        break;
+                    }
+            }
+    }
+    if (total == 0) return cover;
+    cover.share = static_cast<float>(hidden) / static_cast<float>(total);
+    int most = 0;
+    for (const auto& [node, count] : hits)
+        if (count > most) {
+            most = count;
+            cover.by = node;
+        }
+    return cover;
+}
+
+// Whether a colour layer drawn after the node dims the point.
+bool dimmedAt(DrawOrder& order, const Node* element, const Vec2& p) {
+    const std::optional<size_t> at = order.indexOf(element);
+    if (!at) return false;
+    for (size_t i = *at + 1; i < order.drawn().size(); ++i) {
+        const DrawOrder::Drawn& d = order.drawn()[i];
+        if (d.kind == DrawOrder::Kind::Dim && !isAncestorOf(d.node, element) && d.rect.containsPoint(p))
+            return true;
+    }
+    return false;
+}
+
+std::string percent(float share) {
+    return std::to_string(std::lround(share * 100)) + "%";
+}
+
 class Checker {
   public:
     // `cover`: a panel opened over `top` as its child; its subtree is checked on its own, and a
@@ -146,12 +378,41 @@ class Checker {
         std::vector<Node*> buttons, labels;
         std::vector<engine::TableView*> tables;
         collect(top_, buttons, labels, tables, true);
+        order_.refresh();
         for (Node* b : buttons)
             checkButton(b);
         for (engine::TableView* table : tables)
             checkTable(table);
         for (Node* l : labels)
             checkLabel(static_cast<engine::Label*>(l));
+        return lines_;
+    }
+
+    // The buttons of `top` outside the panel opened over it (the score bar under a panel): each
+    // that still shows, neither dimmed nor hidden by the panel's pictures, must take its own
+    // presses.
+    std::vector<std::string> runShowingThrough(const Node* panel) {
+        std::vector<Node*> buttons, labels;
+        std::vector<engine::TableView*> tables;
+        collect(top_, buttons, labels, tables, true);
+        order_.refresh();
+        for (Node* b : buttons) {
+            if (scrollViewOf(b, top_)) continue;
+            const Rect r = clipOf(b, top_, intersection(buttonRect(b), window_));
+            if (area(r) <= 0) continue;
+            const Vec2 at(r.getMidX(), r.getMidY());
+            CoverRule rule;
+            rule.wholeWindowHides = true;
+            rule.insideHides = false;
+            if (dimmedAt(order_, b, at) || coverOf(order_, b, {r}, rule).share >= 0.5f) continue;
+            std::string takenBy;
+            if (reaches(b, at, takenBy, false)) continue;
+            std::ostringstream o;
+            o << nameOf(b) << " " << describeRect(buttonRect(b)) << " shows undimmed over "
+              << harness::Harness::className(panel) << " but a touch at (" << std::lround(at.x) << ","
+              << std::lround(at.y) << ") goes to " << (takenBy.empty() ? "nothing" : takenBy);
+            report(o.str());
+        }
         return lines_;
     }
 
@@ -226,11 +487,13 @@ class Checker {
                        (area(intersection(r, window_)) > 0 ? " partly outside the window"
                                                            : " outside the window"));
             probe(b, clipOf(b, top_, intersection(r, window_)));
+            checkCover(b, {clipOf(b, top_, intersection(r, window_))}, describeRect(r));
             return;
         }
         checkView(sv);
         const Vec2 saved = sv->getContentOffset();
         bringIntoView(sv, b);
+        order_.stale();
         const Rect r = buttonRect(b);
         const Rect view = sv->getViewRect();
         if (!inside(r, view))
@@ -241,7 +504,9 @@ class Checker {
                 nameOf(b) + " " + describeRect(r) +
                 (area(intersection(r, window_)) > 0 ? " partly outside the window" : " outside the window"));
         probe(b, clipOf(b, top_, intersection(r, window_)));
+        checkCover(b, {clipOf(b, top_, intersection(r, window_))}, describeRect(r));
         sv->setContentOffset(saved);
+        order_.stale();
     }
 
     // Scrolls the least distance that puts the button inside the view, as the limits allow.
@@ -293,35 +558,79 @@ class Checker {
             }
             // The row's texts, read with the row scrolled to the start of the view.
             table->setContentOffset(table->clampOffset(table->offsetForCell(idx)));
+            order_.stale();
             if (table->cellAtIndex(idx) == cell)
                 for (Node* l : labels)
                     checkListLabel(table, static_cast<engine::Label*>(l));
         }
         table->setContentOffset(saved);
+        order_.stale();
     }
 
-    // A real touch at the centre of the on-screen part, cancelled at once.
-    void probe(Node* b, const Rect& onScreen) {
-        if (area(onScreen) <= 0) return;
-        const Vec2 at(onScreen.getMidX(), onScreen.getMidY());
+    // Whether a real touch at the point, cancelled at once, reaches the button; what takes it
+    // when something does. With `coverAnswers` a panel opened over the button answers for it.
+    bool reaches(Node* b, const Vec2& at, std::string& takenBy, bool coverAnswers) {
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         dispatcher->touchBegan(kProbeTouch, at);
         bool reached = false;
-        std::string takenBy;
         if (auto* item = dynamic_cast<engine::MenuItem*>(b)) reached = item->isSelected();
         for (Node* holder : dispatcher->nodesHoldingTouch(kProbeTouch)) {
-            // What stands on the button (a name field on its plate) answers for it; a panel
-            // opened over it covers it on purpose.
+            // What stands on the button (a name field on its plate) answers for it.
             for (const Node* p = holder; p; p = p->getParent())
-                if (p == b || (cover_ && p == cover_)) reached = true;
+                if (p == b || (coverAnswers && cover_ && p == cover_)) reached = true;
             if (takenBy.empty()) takenBy = nameOf(holder);
         }
         dispatcher->touchCancelled(kProbeTouch, at);
-        if (reached) return;
+        return reached;
+    }
+
+    // A real touch at the centre of the on-screen part.
+    void probe(Node* b, const Rect& onScreen) {
+        if (area(onScreen) <= 0) return;
+        const Vec2 at(onScreen.getMidX(), onScreen.getMidY());
+        std::string takenBy;
+        if (reaches(b, at, takenBy, true)) return;
         std::ostringstream o;
         o << nameOf(b) << " " << describeRect(buttonRect(b)) << " not reached by a touch at ("
           << std::lround(at.x) << "," << std::lround(at.y) << ")";
         if (!takenBy.empty()) o << ", taken by " << takenBy;
+        report(o.str());
+    }
+
+    // A button or a text mostly in sight: later pictures (not what it stands on, not its own
+    // parts) hide no more than a small share of it.
+    void checkCover(const Node* n, std::vector<Rect> rects, const std::string& where) {
+        rects.erase(std::remove_if(rects.begin(), rects.end(), [](const Rect& r) { return area(r) <= 0; }),
+                    rects.end());
+        if (rects.empty()) return;
+        CoverRule rule;
+        rule.panel = cover_;
+        rule.onButton = isButton(n);
+        const Cover cover = coverOf(order_, n, rects, rule);
+        if (cover.share <= (rule.onButton ? kButtonCoverShare : kTextCoverShare) || !cover.by) return;
+        report(nameOf(n) + " " + where + " " + percent(cover.share) + " hidden under " +
+               pictureName(cover.by));
+    }
+
+    // A text's on-screen glyphs, for the cover rule.
+    std::vector<Rect> shownInk(const engine::Label* label) {
+        std::vector<Rect> ink = inkRects(label);
+        for (Rect& r : ink)
+            r = clipOf(label, nullptr, intersection(r, window_));
+        return ink;
+    }
+
+    // A text in a box of fixed height has room for its lines.
+    void checkBox(const engine::Label* label) {
+        const engine::Size box = label->getDimensions();
+        if (box.height <= 0) return;
+        const float scale = std::fabs(label->getNodeToWorldTransform().d);
+        const float needed = static_cast<float>(label->getLines().size()) * label->getLineHeight();
+        if ((needed - box.height) * scale <= kBoxSlack) return;
+        std::ostringstream o;
+        o << nameOf(label) << " text of " << label->getLines().size() << " lines needs "
+          << std::lround(needed * scale) << " points, its box " << describeRect(worldRect(label)) << " has "
+          << std::lround(box.height * scale);
         report(o.str());
     }
 
@@ -343,6 +652,8 @@ class Checker {
                    describeRect(view));
         else if (!inside(text, window_))
             report(nameOf(label) + " text " + describeRect(text) + " outside the window");
+        checkBox(label);
+        checkCover(label, shownInk(label), "text " + describeRect(text));
     }
 
     void checkLabel(engine::Label* label) {
@@ -364,12 +675,15 @@ class Checker {
         if (frame && !inside(text, *frame))
             report(nameOf(label) + " text " + describeRect(text) + " outside its page " +
                    describeRect(*frame));
+        checkBox(label);
+        checkCover(label, shownInk(label), "text " + describeRect(text));
     }
 
     Node* top_;
     const Rules& rules_;
     Rect window_;
     Node* cover_;
+    DrawOrder order_;
     std::vector<std::string> lines_;
 };
 
@@ -418,16 +732,29 @@ bool isModal(const Node* n) {
 
 namespace {
 
+// Whether some picture or colour layer of the node shows in the window.
+bool showsSomething(const Node* n, const Rect& window) {
+    if (!n->isVisible()) return false;
+    if ((dynamic_cast<const engine::Sprite*>(n) || n->getTypeName() == "LayerColor" ||
+         dynamic_cast<const engine::Label*>(n)) &&
+        n->getDisplayedOpacity() > 0 && area(intersection(worldRect(n), window)) > 0)
+        return true;
+    for (const Node* child : n->getChildren())
+        if (showsSomething(child, window)) return true;
+    return false;
+}
+
 // The chain from the overlay's panel on top to the innermost modal panel opened over it.
 std::vector<Node*> panelChain() {
     Node* overlay = engine::Director::getInstance()->getOverlayLayer();
     if (!overlay) return {};
     const Rect window = windowRect();
     Node* top = overlay;
-    // Menus cover the window too, but hold only their buttons.
+    // Menus cover the window too, but hold only their buttons. A panel that shows nothing in the
+    // window (left behind, moved off screen or faded out under the one on top) is not faced.
     for (Node* child : overlay->getChildren())
         if (child->isVisible() && area(worldRect(child)) > 0 && child->getTypeName() != "Menu" &&
-            (isModal(child) || inside(window, worldRect(child))))
+            (isModal(child) || inside(window, worldRect(child))) && showsSomething(child, window))
             top = child;
     std::vector<Node*> chain{top};
     // A modal panel opened over a panel as its child: the player faces the inner one.
@@ -463,6 +790,10 @@ std::vector<std::string> checkScreen(const Rules& rules) {
         for (const std::string& line : Checker(chain[i], rules, cover).run())
             if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     }
+    Node* overlay = engine::Director::getInstance()->getOverlayLayer();
+    if (chain.size() > 0 && chain.front() != overlay)
+        for (const std::string& line : Checker(overlay, rules, chain.front()).runShowingThrough(chain.back()))
+            if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     return lines;
 }
 

@@ -12,6 +12,15 @@
 //   it stands on, as `Rules::frameOf` tells); a text in a list's row, with the row scrolled to
 //   the start of the view, must lie inside the list's view (unless the row is larger than the
 //   view) and the window.
+// - every such button or text that a picture drawn after it hides beyond a small share: an opaque
+//   picture that is not one of its ancestors (what it stands on), not a backdrop of the whole
+//   window and, for a button, one of another button (its own icon or its card's art is its
+//   face); pictures of a panel opened over it on purpose hide nothing by mistake;
+// - every text in a box of fixed height that its lines (lines x line height) outgrow by more
+//   than a point;
+// - with a panel open, every button of the HUD outside it that still shows (no colour layer
+//   drawn over it dims it, the panel's pictures hide less than half of it) and that a touch at
+//   its centre does not reach: what shows through must answer, or the panel must dim or cover it.
 // Lines read "btnCross [2355,1509]-[2445,1605] outside the window": the node's name (its class
 // when it has none), its rectangle in window points, what is wrong. Scroll offsets are put back
 // as they were; a touch id no player uses is taken for the probes.
@@ -41,7 +50,9 @@ struct Rules {
 };
 
 // The node a player faces: the last visible child, in draw order, of the overlay layer (the
-// game's HUD) that covers some area; the overlay itself when no child does. Null without one.
+// game's HUD) that covers the window or keeps the touches from it, and shows some picture, colour
+// or text in the window (a panel left behind off screen is not faced); the overlay itself when no
+// child does. Null without one.
 engine::Node* topNode();
 
 // The report for `top` (one line per fault, none when every button and text is in place).

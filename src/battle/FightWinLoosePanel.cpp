@@ -567,7 +567,8 @@ void FightWinLoosePanel::addCentreText(const std::string& text) {
     const engine::Size size = getContentSize();
     engine::Label* label = StorePanel::createLabel(text, 30 * s);
     label->setName("lblResult");
-    label->setDimensions(size.width, 35 * s);
+    // One line of the text's size is 1.2 times its size high.
+    label->setDimensions(size.width, 36 * s);
     label->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setColor(engine::Color3B::WHITE);
     label->setPosition(size.width / 2, size.height / 2);

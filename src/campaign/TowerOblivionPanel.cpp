@@ -59,10 +59,13 @@ void TowerOblivionPanel::loadScrollView() {
     scrollView->setDelegate(this);
     scrollView->addChild(picture);
     addChild(scrollView);
+    // The tower opens with the player's floor in the middle of the view, as far as the picture's
+    // ends allow: scrolled as far as the floors' spacing alone would take it, the floors would
+    // lie below the view.
     const int d = currentFloor - firstFloor;
-    const int t = d > 1 ? d * 150 : 150;
+    const float floorY = shown.height - 500 * s - (static_cast<float>(d) * 150 + 150) * s;
     scrollView->setContentOffset(
-        engine::Vec2(0, win.height / 2 - (shown.height - static_cast<float>(t) * s) + 150));
+        scrollView->clampOffset(engine::Vec2(0, scrollView->getViewSize().height / 2 - floorY)));
 }
 
 void TowerOblivionPanel::loadBattle() {

@@ -73,6 +73,9 @@ bool InventoryPanel::init() {
         }
     }
     loadTableView();
+    // The panel's touches end where its dimming does: the score bar above stays bright and takes
+    // its own presses.
+    setContentSize(engine::Size(getContentSize().width, getContentSize().height - 44 * s));
     return true;
 }
 
@@ -80,8 +83,10 @@ void InventoryPanel::loadTableView() {
     const float s = UiMetrics::scale();
     const engine::Rect safe = UiMetrics::safeArea();
     const engine::Size win = UiMetrics::winSize();
-    inventoryTable =
-        engine::TableView::create(this, engine::Size(safe.size.width - 10 * s, getContentSize().height));
+    // One row of cells high: a view of the panel's height would run above the window and take
+    // the presses on the score bar, which the panel leaves bright above its dimming.
+    inventoryTable = engine::TableView::create(
+        this, engine::Size(safe.size.width - 10 * s, cellSizeForTable(nullptr).height));
     inventoryTable->setName("inventoryTable");
     inventoryTable->setDirection(engine::ScrollView::Direction::Horizontal);
     inventoryTable->setDelegate(this);

@@ -320,10 +320,21 @@ void Challenge::showButton() {
     const engine::Rect safe = UiMetrics::safeArea();
     const float w = hudButton->getContentSize().width * hudButton->getScaleX();
     const float h = hudButton->getContentSize().height * hudButton->getScaleY();
-    if (challengeType == 3 || challengeType == 4)
-        hudMenu->setPosition(safe.origin.x + safe.size.width - w / 2 - 125 * s, h / 2 + 15 * s);
-    else if (challengeType == 2)
-        hudMenu->setPosition(safe.origin.x + w / 2 + 15 * s, h + 230 * s);
+    if (challengeType == 3 || challengeType == 4) {
+        // A task-set button stands on the dragon offers' button while both run: it goes one row up.
+        bool offersRun = false;
+        if (GameApplication* a = app(); a && challengeType == 4)
+            for (const Challenge* other : a->challengeObjects)
+                offersRun = offersRun || (other != this && other->challengeType == 3);
+        hudMenu->setPosition(safe.origin.x + safe.size.width - w / 2 - 125 * s,
+                             h / 2 + 15 * s + (offersRun ? h + 15 * s : 0));
+    } else if (challengeType == 2) {
+        // Right of the lucky gift's button (as large as this one, 5 s from the safe edge and
+        // centred 426 s under the window's top), 15 s apart: 230 s above a button's height, the
+        // two would overlap, and in the small window there is no room below it.
+        hudMenu->setPosition(safe.origin.x + 5 * s + w + 15 * s + w / 2,
+                             UiMetrics::winSize().height - 426 * s);
+    }
 }
 
 void Challenge::hideButton() {

@@ -327,7 +327,11 @@ void Challenge1::loadUnitView(int component) {
         auto* gem = engine::Sprite::create("Images/Resources/r-2.png");
         gem->setName("imgPrice");
         if (gem->getContentSize().width > 0) gem->setScale(20 / gem->getContentSize().width);
-        gem->setPosition(buySize.width / 2 - (bucks > 9 ? 17 : 22), buySize.height / 2 - 2);
+        // The gem stands in the three blanks after the price, wherever the font puts them.
+        const float advance = price->getCharacterAdvance();
+        const float textLeft = buySize.width / 2 - price->getContentSize().width / 2;
+        gem->setPosition(textLeft + (static_cast<float>(std::to_string(bucks).size()) + 1.5f) * advance,
+                         buySize.height / 2 - 2);
         buy->addChild(gem);
         if (unit.unit_status == 1) {
             price->setString("Completed");

@@ -124,7 +124,8 @@ void Challenge4UnitPanel::loadUnitView() {
         auto* icon = engine::Sprite::create(challenge->imageOf("unit-icon-" + std::to_string(kind) + ".png"));
         icon->setName("imgTaskIcon-" + std::to_string(r));
         icon->setScale(s);
-        icon->setPosition(centre);
+        // Just below the hint's line: on the row's centre it would hide the hint's middle.
+        icon->setPosition(centre + engine::Vec2(0, -15 * s));
         addChild(icon, 4);
 
         std::vector<engine::MenuItem*> items;

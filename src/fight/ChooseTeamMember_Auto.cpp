@@ -225,8 +225,8 @@ engine::TableViewCell* ChooseTeamMember_Auto::tableCellAtIndex(engine::TableView
     engine::Sprite* mark = engine::Sprite::create(image("fighter-selected.png"));
     mark->setName("imgFighterSelected");
     mark->setScale(s());
-    mark->setPosition(bs.width - mark->getContentSize().width / 2,
-                      bs.height - mark->getContentSize().height / 2);
+    // On the right edge's middle: in the top corner it would hide the level.
+    mark->setPosition(bs.width - mark->getContentSize().width / 2, bs.height / 2);
     mark->setVisible(getSlotIndex(static_cast<int>(idx)) >= 0);
     cell->addChild(mark, 2);
     return cell;

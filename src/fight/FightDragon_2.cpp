@@ -473,6 +473,11 @@ void FightDragon_2::loadOwnedFightButtons() {
             engine::Sprite* icon = sprite("icon-attack.png");
             icon->setPosition(engine::Vec2(csize.width / 2 - 25, csize.height / 2));
             counter->addChild(icon);
+            // The count ends just left of the icon: centred at 30 it would sit under the icon.
+            (*counters[i])->setAnchorPoint(engine::Vec2(1, 0.5f));
+            (*counters[i])
+                ->setPosition(engine::Vec2(icon->getPositionX() - icon->getContentSize().width / 2 - 2,
+                                           csize.height / 2));
             previewLabel = label("0 > 22", 20, engine::TextHAlignment::Left);
             previewLabel->setDimensions(csize.width, csize.height);
             previewLabel->setPosition(engine::Vec2(csize.width - 5, csize.height / 2));

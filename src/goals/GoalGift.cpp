@@ -1,5 +1,6 @@
 #include "goals/GoalGift.h"
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,32 @@ void bounce(engine::Sprite* arrow, const engine::Vec2& point) {
 
 GoalGift::~GoalGift() {
     if (openGift() == this) openGift() = nullptr;
+    showHiddenArrows();
+}
+
+void GoalGift::onEnter() {
+    StorePanel::onEnter();
+    if (!getParent()) return;
+    std::function<void(engine::Node*)> hide = [&](engine::Node* n) {
+        for (engine::Node* child : n->getChildren()) {
+            if (child == this) continue;
+            if (child->getName() == "imgTutorialArrow" && child->isVisible()) {
+                child->setVisible(false);
+                child->retain();
+                hiddenArrows.push_back(child);
+            }
+            hide(child);
+        }
+    };
+    hide(getParent());
+}
+
+void GoalGift::showHiddenArrows() {
+    for (engine::Node* arrow : hiddenArrows) {
+        arrow->setVisible(true);
+        arrow->release();
+    }
+    hiddenArrows.clear();
 }
 
 GoalGift* GoalGift::create(std::shared_ptr<GoalData> goal) {
@@ -133,5 +160,6 @@ void GoalGift::claimCallBack(engine::Ref*) {
 
 void GoalGift::removeFromParentAndCleanup(bool cleanup) {
     if (openGift() == this) openGift() = nullptr;
+    showHiddenArrows();
     StorePanel::removeFromParentAndCleanup(cleanup);
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "goals/DBGoals.h"
 #include "ui/StorePanel.h"
@@ -20,8 +21,15 @@ class GoalGift : public StorePanel {
     void loadRewards();
     void claimCallBack(engine::Ref* sender);
     void removeFromParentAndCleanup(bool cleanup) override;
+    // While the gift is open the panels under it hide their tutorial arrows: the gift's claim is
+    // the step, and one arrow points at it.
+    void onEnter() override;
 
     std::string getTypeName() const override { return "GoalGift"; }
 
     std::shared_ptr<GoalData> goal;
+
+  private:
+    void showHiddenArrows();
+    std::vector<engine::Node*> hiddenArrows;  // retained
 };

@@ -13,6 +13,7 @@
 #include "goals/Goal.h"
 #include "goals/GoalAssistAnimation.h"
 #include "island/GameHud.h"
+#include "ui/SpeakerPanel.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -80,6 +81,16 @@ bool GoalList_2::init() {
         goal->setAnimation();
     }
     Goal::checkGoalCompletion(202, "0", 1);
+    // Opening the list pays its own step; the guidance follows the step that comes next. At the
+    // claim step the hand goes on the Claim button and no arrow on the close button, which does
+    // nothing in that step.
+    if (tutorialType() == 204) {
+        if (tutorialArrow && GameApplication::isContainObject(this, tutorialArrow))
+            tutorialArrow->removeFromParentAndCleanup(true);
+        tutorialArrow = nullptr;
+        loadGoalData();
+        if (goalTableView) goalTableView->reloadData();
+    }
     if ((goal = Goal::sharedManager())) goal->assistArrowShown = true;
     if (GameApplication* app = GameApplication::sharedApplication())
         if (app->currentHud) app->currentHud->resetScoreBar();
@@ -87,13 +98,24 @@ bool GoalList_2::init() {
     return true;
 }
 
+void GoalList_2::onEnter() {
+    StorePanel::onEnter();
+    // Opening the list pays its own step before the list is on the HUD, so the next step's
+    // speaker opens under it; it belongs above, where its words are read and its taps land.
+    SpeakerPanel* speaker = SpeakerPanel::sharedManager();
+    if (speaker && getParent() && speaker->getParent() == getParent() &&
+        speaker->getLocalZOrder() <= getLocalZOrder())
+        getParent()->reorderChild(speaker, getLocalZOrder() + 1);
+}
+
 void GoalList_2::loadGoalData() {
     goalListData = GoalData::loadGoalListData();
     tutorialHandIndex = -1;
     if (tutorialType() != 204) return;
-    for (const auto& row : goalListData)
-        if (row->myGoal && row->myGoal->goal_status == 2) {
-            tutorialHandIndex = 0;
+    // The hand points at the first row with a Claim button: a goal done and not yet paid.
+    for (size_t i = 0; i < goalListData.size(); ++i)
+        if (goalListData[i]->myGoal && goalListData[i]->myGoal->goal_status != 0) {
+            tutorialHandIndex = static_cast<int>(i);
             break;
         }
 }

@@ -22,6 +22,8 @@ class GoalList_2 : public StorePanel, public engine::TableViewDataSource, public
     static GoalList_2* create();
     bool init() override;
     void loadGoalData();
+    // Raises the tutorial's next words, opened while the list was being built, above it.
+    void onEnter() override;
     void loadTutorial();
     // The tutorial arrow that bobs under a panel's close button, made on first need.
     static void showArrowAtClose(engine::Node* panel, engine::Sprite*& arrow, engine::MenuItemSprite* cross);

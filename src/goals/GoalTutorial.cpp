@@ -13,6 +13,7 @@
 #include "farm/BreedLab.h"
 #include "goals/Goal.h"
 #include "goals/GoalGift.h"
+#include "goals/GoalList_2.h"
 #include "habitats/Habitat.h"
 #include "habitats/Nursery.h"
 #include "island/GameHud.h"
@@ -24,6 +25,26 @@
 #include "ui/VELKScoreBar.h"
 
 namespace {
+
+// Takes the tutorial's arrow off every island object a step points at (habitats, the nursery,
+// farms, the breeding lab) but `keep`: an arrow left from an earlier step (a step replayed while a
+// panel was open) would point where no tap is needed.
+void clearObjectArrows(const Objects* keep) {
+    GameApplication* a = GameApplication::sharedApplication();
+    if (!a) return;
+    for (const auto* list : {&a->habitatObjects, &a->nurseryObjects, &a->farmObjects, &a->breedLabObjects})
+        for (Objects* object : *list)
+            if (object && object != keep) object->removeArrowSprite();
+}
+
+// Whether the goal list is open on the HUD.
+bool goalListOpen() {
+    GameApplication* a = GameApplication::sharedApplication();
+    if (!a || !a->currentHud) return false;
+    for (const engine::Node* child : a->currentHud->getChildren())
+        if (dynamic_cast<const GoalList_2*>(child)) return true;
+    return false;
+}
 
 constexpr int kFarmHouse = 1001;
 
@@ -150,7 +171,9 @@ void GoalTutorial::goalFullStep() {
         GameHud* h = hud();
         if (!g.goal_detail.empty() && h) {
             if (SpeakerPanel* speaker = SpeakerPanel::create(g.goal_detail)) {
-                h->addChild(speaker, 2);
+                // Above the goal list when the list's own step leads to this one: under it the
+                // words would be dimmed and half hidden.
+                h->addChild(speaker, h->depthAboveGoalList(2));
                 lastSpokenGoalId = g.goalid;
                 return;
             }
@@ -196,11 +219,16 @@ void GoalTutorial::setAnimation() {
     const DBGoals& g = *manager->tutorialGoals.front()->goalInfo;
     const int code = manager->arrowTarget;
     engine::Vec2 point = outOfSight();
+    if (code != 3 && code != 5 && code != 7 && code != 10) clearObjectArrows(nullptr);
     if (code == 3 || code == 5 || code == 7 || code == 10) {
-        if (Objects* object = targetObject(code, g)) {
+        Objects* object = targetObject(code, g);
+        clearObjectArrows(object);
+        if (object) {
             object->setFocus(true);
             object->showArrowSprite();
         }
+    } else if (code == 202 && g.goal_type == 204 && goalListOpen()) {
+        // The open list's hand points at the Claim button; the list's own button has done its part.
     } else {
         point = getGoalPosition(code);
     }
@@ -290,6 +318,7 @@ void GoalTutorial::removeAnimation() {
 
 void GoalTutorial::selfRemoveAnimation() {
     removeAnimation();
+    clearObjectArrows(nullptr);
     if (Goal* manager = Goal::sharedManager())
         if (manager->goalTutorial == this) manager->goalTutorial = nullptr;
     engine::log("GoalTutorial: flies away");

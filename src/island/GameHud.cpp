@@ -177,7 +177,7 @@ void openRouted(GameHud* hud, int id) {
             break;
         case 114:
             VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("RateUsPanel", "0", "0", 1);
-            addNew<RateUsPanel>(hud, 1);
+            addNew<RateUsPanel>(hud, hud->depthAboveGoalList(1));
             break;
         case 115:
             addNew<EggHatchPanel>(hud, 1);
@@ -216,7 +216,7 @@ void openRouted(GameHud* hud, int id) {
             addNew<InAppSmallPanel>(hud, 1);
             break;
         case 604:
-            addNew<InAppPack2>(hud, 1);
+            addNew<InAppPack2>(hud, hud->depthAboveGoalList(1));
             break;
         case 701:
             if (DragonBookPanel* open = DragonBookPanel::sharedManager())
@@ -326,6 +326,12 @@ void GameHud::registerPanel(int panelId, PanelOpener opener) {
         });
     }
     openers()[panelId] = std::move(opener);
+}
+
+int GameHud::depthAboveGoalList(int depth) const {
+    for (const engine::Node* child : getChildren())
+        if (dynamic_cast<const GoalList_2*>(child)) depth = std::max(depth, child->getLocalZOrder() + 1);
+    return depth;
 }
 
 void GameHud::loadStorePanel(int panelId) {

@@ -53,6 +53,9 @@ class GameHud : public engine::Layer, public AlertViewDelegate, public Interstit
     using PanelOpener = std::function<void(GameHud* hud)>;
     static void registerPanel(int panelId, PanelOpener opener);
     void loadStorePanel(int panelId);
+    // The depth for a panel that must open above the goal list while that list is open (the
+    // tutorial's last words and the panels that end it): the depth given, or one above the list.
+    int depthAboveGoalList(int depth) const;
 
     void startBattle(int fightType, DBMapInfo* map, DBBattleInfo* battle, int battleIndex);
     // The battle's opponents when it has none yet, and the player's team for the fight type

@@ -878,7 +878,8 @@ void Objects::loadCentreTextMenuButton(int buttonIndex, const std::string& text)
     const engine::Size b = button->getContentSize();
     auto* label = StorePanel::createBattleLabel(text, 15);
     label->setDimensions(b.width, b.height);
-    label->setHorizontalAlignment(engine::TextHAlignment::Center);
+    // Centred in its box: a text that wraps to two lines at the box's top rises above the button.
+    label->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     label->setPosition(b.width / 2, b.height / 2 + 7.5f);
     button->addChild(label);
 }

@@ -128,7 +128,8 @@ void OrbCollectInfo::loadOrbCollectInfo() {
 
     timeLabel = createLabelForGoal("", 20 * s);
     timeLabel->setName("lblGatherTime");
-    timeLabel->setDimensions(win.width, 20 * s);
+    // A line of the label's size is 1.2 times its size high.
+    timeLabel->setDimensions(win.width, 24 * s);
     timeLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
     timeLabel->setColor(engine::Color3B::WHITE);
     timeLabel->setPosition(win.width / 2, 15 * s);

@@ -351,8 +351,12 @@ engine::TableViewCell* OrbPanel::tableCellAtIndex(engine::TableView* table, ssiz
     engine::Node* cost = loadRewardNode(orb->gatherCostItem(), true, 4);
     if (cost) {
         cost->setName("nodeCost");
-        if (auto* amount = dynamic_cast<engine::Label*>(cost->getChildByName("lblReward")))
+        // The amount keeps its left end beside the icon when its size changes.
+        if (auto* amount = dynamic_cast<engine::Label*>(cost->getChildByName("lblReward"))) {
+            const float left = amount->getPositionX() - amount->getContentSize().width / 2;
             setFontSize(amount, 16 * s);
+            amount->setPositionX(left + amount->getContentSize().width / 2);
+        }
         cost->setPosition(at.x + 10 * s, captions[0].y - cost->getContentSize().height / 2);
         cell->addChild(cost, 2);
     }
@@ -364,7 +368,9 @@ engine::TableViewCell* OrbPanel::tableCellAtIndex(engine::TableView* table, ssiz
     engine::Node* flags = loadHabitatFlagWithScale(orb->element_ids, 30 * s);
     if (flags) {
         flags->setName("nodeRequired");
-        flags->setPosition(at.x + 10 * s, captions[2].y);
+        // The row of flags stands on its lower edge: centred on its caption's line, it keeps
+        // clear of the time above.
+        flags->setPosition(at.x + 10 * s, captions[2].y - flags->getContentSize().height / 2);
         cell->addChild(flags, 2);
     }
     auto* mark = engine::Sprite::create(GlobalConstants::SpecialObjectsOrbsPath + "selected.png");

@@ -1,5 +1,7 @@
 #include "rewards/SpinPanel.h"
 
+#include <algorithm>
+
 #include "bridges/VELKFirebaseManager.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
@@ -234,7 +236,11 @@ void SpinPanel::loadBoard() {
         if (!slot) continue;
         slots[static_cast<size_t>(j)] = slot;
         addChild(slot, 10);
-        const engine::Size size = slot->getContentSize();
+        // The ring keeps clear of the buttons below it (their top 210 s below the centre, less a
+        // gap of 5 s): a slot picture too large for the ring's spacing is drawn smaller.
+        const float fit = std::min(1.0f, (205 * s - 30 * s) / 1.5f / slot->getContentSize().height);
+        slot->setScale(fit);
+        const engine::Size size = slot->getContentSize() * fit;
         slot->setPosition(boardCentre.x + kRing[j][0] * (size.width + 25 * s),
                           boardCentre.y + kRing[j][1] * (size.height + 30 * s));
     }

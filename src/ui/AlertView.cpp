@@ -50,7 +50,8 @@ bool AlertView::init(std::string title, std::string message, AlertViewDelegate* 
     const float backHeight = background->getContentSize().height * background->getScaleY();
 
     auto* titleLabel = StorePanel::createLabel(title_, 30 * s);
-    titleLabel->setDimensions(backWidth, 30 * s);
+    // One line of the title's size is 1.2 times its size high; the box keeps its centre.
+    titleLabel->setDimensions(backWidth, 36 * s);
     titleLabel->setPosition(background->getPositionX(), win.height / 2 + backHeight / 2 - 80 * s);
     titleLabel->setColor(engine::Color3B::BLACK);
     titleLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);

@@ -78,9 +78,11 @@ void MovieTheaterPanel::loadRewardInfo() {
 
 void MovieTheaterPanel::loadMovieTheaterButton() {
     const float s = UiMetrics::scale();
+    // The caption grows with the button's own scale: sized 20 s inside it, its two lines would
+    // outgrow the button in the larger windows.
     auto* button =
         createButtonWithLabel(GlobalConstants::SpecialObjectsMovieTheaterPath + "btn-watch-video.png",
-                              GameApplication::capitalizeWord("Watch\nVideo"), 20 * s, 2);
+                              GameApplication::capitalizeWord("Watch\nVideo"), 20, 2);
     button->setName("btnWatchVideo");
     button->setScale(s);
     button->setTag(0);

@@ -1,5 +1,6 @@
 #include "ui/SpeakerPanel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -126,11 +127,16 @@ void SpeakerPanel::setAnimation() {
 
     const float s = UiMetrics::scale();
     const float W = UiMetrics::winSize().width;
-    barNode->setPosition(W / 2, messageBar->getContentSize().height * messageBar->getScaleY() / 2);
     if (kind == 2) wizard->setTexture(wizardImage(2));
     if (kind == 1) wizard->setTexture(wizardImage(1));
     const float w = wizard->getContentSize().width * wizard->getScaleX();
     const float h = wizard->getContentSize().height * wizard->getScaleY();
+    // The bar stands in the middle unless the speaker, drawn over it, would hide the start or the
+    // end of the message (a narrow window): then it moves away from the speaker, 10 s clear.
+    const float clear =
+        25 * s + w + 10 * s + messageLabel->getDimensions().width * messageBar->getScaleX() / 2;
+    const float barX = kind == 2 ? std::min(W / 2, W - clear) : std::max(W / 2, clear);
+    barNode->setPosition(barX, messageBar->getContentSize().height * messageBar->getScaleY() / 2);
     engine::Vec2 start(-w / 2 - 25 * s, h / 2);
     engine::Vec2 end(w / 2 + 25 * s, h / 2);
     if (kind == 2) {

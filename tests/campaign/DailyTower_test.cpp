@@ -16,6 +16,14 @@ namespace {
 
 class DailyTowerTest : public CampaignTest {
   protected:
+    // The player's floor shows inside the tower's view as the panel opens.
+    static void expectFloorInView(TowerOblivionPanel* panel, engine::Node* floor) {
+        const engine::Rect view = panel->scrollView->getViewRect();
+        const engine::Vec2 at = floor->convertToWorldSpace(engine::Vec2::ZERO);
+        EXPECT_TRUE(view.containsPoint(at))
+            << "floor " << floor->getTag() << " at (" << at.x << "," << at.y << ") outside the view "
+            << view.getMinY() << ".." << view.getMaxY();
+    }
     std::vector<engine::Node*> named(engine::Node* root, const std::string& name) {
         std::vector<engine::Node*> out;
         std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
@@ -100,6 +108,7 @@ TEST_F(DailyTowerTest, TheTowerBuildsFifteenFloorsAroundTheCurrentOne) {
     EXPECT_EQ(floors.back()->getTag(), 14);
     EXPECT_EQ(buttonCaption(floors[0]), "Battle");
     EXPECT_EQ(buttonCaption(floors[1]), "Locked");
+    expectFloorInView(panel, floors[0]);
     EXPECT_FLOAT_EQ(floors[0]->getPositionY() - floors[1]->getPositionY(), 225);
 
     auto* battle = dynamic_cast<engine::MenuItem*>(floors[3]->findDescendant("btnTowerBattle"));
@@ -133,6 +142,7 @@ TEST_F(DailyTowerTest, AHighFloorShowsFourBelowAndTenAbove) {
     for (engine::Node* floor : floors) {
         const int f = floor->getTag();
         EXPECT_EQ(buttonCaption(floor), f < 20 ? "Completed" : f == 20 ? "Battle" : "Locked") << f;
+        if (f == 20) expectFloorInView(panel, floor);
     }
     panel->battleCallBack(floors[0]);
     ASSERT_NE(alert(), nullptr);

@@ -150,8 +150,13 @@ TEST_F(ChallengeSceneTest, ChallengesTakeTheirTilesAndHudSlotsAndTheIslandPictur
         ASSERT_NE(c->hudMenu, nullptr) << id;
         const float w = c->hudButton->getContentSize().width * s;
         const float h = c->hudButton->getContentSize().height * s;
-        const engine::Vec2 shown = id == 906 ? engine::Vec2(safe.origin.x + w / 2 + 15 * s, h + 230 * s)
-                                             : engine::Vec2(safe.getMaxX() - w / 2 - 125 * s, h / 2 + 15 * s);
+        // The battle path's button stands right of the lucky gift's; the task sets' one row above
+        // the dragon offers' while both run.
+        const float top = UiMetrics::winSize().height;
+        const engine::Vec2 shown =
+            id == 906   ? engine::Vec2(safe.origin.x + 5 * s + w + 15 * s + w / 2, top - 426 * s)
+            : id == 905 ? engine::Vec2(safe.getMaxX() - w / 2 - 125 * s, h / 2 + 15 * s + h + 15 * s)
+                        : engine::Vec2(safe.getMaxX() - w / 2 - 125 * s, h / 2 + 15 * s);
         EXPECT_EQ(c->hudMenu->getPosition(), shown) << id;
         c->hideButton();
         EXPECT_EQ(c->hudMenu->getPosition(), engine::Vec2(-w / 2 - 15 * s, h + 85 * s)) << id;

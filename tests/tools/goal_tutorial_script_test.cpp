@@ -65,16 +65,19 @@ TEST(GoalTutorialScript, ANewPlayerPlaysEveryStepByTapsToTheEndAndTheChainIsStor
          "== goal 23",
          {"close ProductFeedPanel_2", "GoalTutorial: arrow 202 at 165,927", "GameHud: panel 109 (GoalList_2)",
           "Goal: paid 22\n", "open GoalList_2"}},
-        // The island's steps end with the claim; the fight's steps follow from the battle button.
+        // The claim step's words show above the list, then its hand on the Claim button, with no
+        // arrow left on the list's button under the list; the island's steps end with the claim
+        // and the fight's steps follow from the battle button.
         {"== goal 23",
          "== the island's steps done",
-         {"Goal: report 204 \"0\" 1", "Goal: paid 21\n", "Goal: paid 23\n",
+         {"close SpeakerPanel", "GoalTutorial: arrow 202 at 3840,2160", "found Sprite name=goalListHand",
+          "Goal: report 204 \"0\" 1", "Goal: paid 21\n", "Goal: paid 23\n",
           "Goal: tutorial step of goal type 107 (goal 31)", "GoalTutorial: arrow 501 at 98,225",
           "coins 1290, gems 59, food 460"}},
         {"== the island's steps done",
          "== goal 31",
-         {"close GoalList_2", "close SpeakerPanel", "Sprite name=goalArrow pos=(97.5,",
-          "GameHud: panel 103 (MapList_2)", "open MapList_2", "close MapList_2", "open FightDragon_2"}},
+         {"close GoalList_2", "Sprite name=goalArrow pos=(97.5,", "GameHud: panel 103 (MapList_2)",
+          "open MapList_2", "close MapList_2", "open FightDragon_2"}},
         {"== goal 31", "== goal 32", {"Goal: report 107 \"11\" 1", "Goal: paid 31\n"}},
         {"== goal 32", "== goal 33", {"Goal: report 106 \"11\" 1", "Goal: paid 32\n"}},
         {"== goal 33", "== goal 34", {"Goal: report 104 \"11\" 1", "Goal: paid 33\n", "open SpeakerPanel"}},

@@ -746,6 +746,16 @@ TEST(Host, LayoutReportsThePanelOnTopAndWhatIsOutOfReach) {
                   std::string::npos)
             << r.out;
     }
+    // The settings strip leaves its button bright: the host names a press there that the strip
+    // takes, as the layout table does.
+    HostRun r = runHost(
+        "--quiet -e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; wait 1; "
+        "tapnode btnSettings; wait 1; layout'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("layout SettingsPanel 1920x1080: btnSettings [1841,1007]-[1913,1079] shows "
+                         "undimmed over SettingsPanel but a touch at (1877,1043) goes to SettingsPanel"),
+              std::string::npos)
+        << r.out;
 }
 
 }  // namespace

@@ -98,7 +98,8 @@ TEST_F(AlertViewTest, TitleAndMessageSitOnTheSmallBackground) {
     ASSERT_EQ(labels.size(), 2u);
     // The background is 500 x 340 at scale 2.
     EXPECT_EQ(labels[0]->getString(), "Ship's Busy!!!");
-    EXPECT_EQ(labels[0]->getDimensions(), engine::Size(1000, 60));
+    // The title's box is one line of its size high: 1.2 x 30 at scale 2.
+    EXPECT_EQ(labels[0]->getDimensions(), engine::Size(1000, 72));
     EXPECT_EQ(labels[0]->getPosition(), engine::Vec2(512, 384 + 340 - 160));
     EXPECT_EQ(labels[1]->getString(), "Return it now?");
     EXPECT_EQ(labels[1]->getDimensions(), engine::Size(600, 400));

@@ -57,7 +57,9 @@ TEST_F(SpeakerTest, TheWizardChangesSidesOnlyWhenThePictureChanges) {
     EXPECT_EQ(speaker->wizard->getFileName(), "Images/Store/wizard-1.png");
     EXPECT_EQ(speaker->wizard->getPosition(), engine::Vec2(-277.5f, 315));
     EXPECT_EQ(speaker->messageLabel->getString(), "a");
-    EXPECT_EQ(speaker->barNode->getPosition(), engine::Vec2(960, 90));
+    // The bar keeps its message 15 points clear of the wizard's right edge (277.5 + 240): the
+    // message box is 900 points wide.
+    EXPECT_EQ(speaker->barNode->getPosition(), engine::Vec2(517.5f + 15 + 450, 90));
     // A tap while it slides is lost.
     run->advance(0.2);
     tap({960, 700});
@@ -75,6 +77,7 @@ TEST_F(SpeakerTest, TheWizardChangesSidesOnlyWhenThePictureChanges) {
     EXPECT_FLOAT_EQ(speaker->wizard->getPosition().y, 315);
     run->advance(0.55);
     EXPECT_EQ(speaker->wizard->getPosition(), engine::Vec2(1642.5f, 315));
+    EXPECT_EQ(speaker->barNode->getPosition(), engine::Vec2(1920 - 517.5f - 15 - 450, 90));
 
     tap({960, 700});
     EXPECT_EQ(speaker->messageLabel->getString(), "c");

@@ -101,8 +101,9 @@ const std::vector<CommandInfo> kCommands = {
     {"goallist", "", 0, 0, "open the older goal list on the HUD (nothing in the game opens it)"},
     {"layout", "", 0, 0,
      "print the layout check of the panel the player faces: each button outside the window, out of its "
-     "list's "
-     "view or not reached by a touch at its place, and each text off the window or its page"},
+     "list's view or not reached by a touch at its place, each text off the window or its page, each "
+     "button or text hidden under a later picture, each text taller than its box, and each HUD button "
+     "that shows undimmed through the panel but does not take its own presses"},
     {"print", "[TEXT...]", 0, -1, "print a line (to mark places in the output)"},
 };
 

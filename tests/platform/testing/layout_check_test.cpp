@@ -10,6 +10,7 @@
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/label.h"
+#include "engine/layer_color.h"
 #include "engine/menu.h"
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
@@ -161,6 +162,139 @@ TEST_F(LayoutCheckTest, TextMustKeepToTheWindowAndToThePageItStandsOn) {
     // The page itself waiting off screen shows nothing to check yet.
     page->setPosition(512 + 1024, 384);
     EXPECT_TRUE(report().empty());
+}
+
+// A picture of the sample package: an opaque rectangle of that size centred on a window point.
+engine::Sprite* picture(engine::Node* parent, const std::string& name, Vec2 centre, Size size, int z = 0) {
+    engine::Sprite* sprite = engine::Sprite::create("Images/Test/test-60x64.png");
+    sprite->setName(name);
+    sprite->setScale(size.width / sprite->getContentSize().width,
+                     size.height / sprite->getContentSize().height);
+    sprite->setPosition(parent->convertToNodeSpace(centre));
+    parent->addChild(sprite, z);
+    return sprite;
+}
+
+TEST_F(LayoutCheckTest, ATextOrAButtonUnderALaterPictureIsNamedWithTheShareHidden) {
+    // Ten characters of 10 points at (100..200, 500): a picture over its first two and a half letters hides
+    // 25 % of its glyphs; one drawn before it (its plate) and one beside it hide nothing.
+    engine::Label* text = engine::Label::createWithTTF("0123456789", "arial.ttf", 20);
+    text->setName("lblPrice");
+    text->setAnchorPoint(Vec2::ZERO);
+    text->setPosition(100, 500);
+    panel->addChild(text, 2);
+    picture(panel, "imgPlate", {150, 512}, {120, 40}, 1);
+    picture(panel, "imgGem", {112.5f, 512}, {25, 40}, 3);
+    picture(panel, "imgBeside", {260, 512}, {40, 40}, 3);
+    // A button's own icon is its face; another button drawn over half of it hides it.
+    engine::MenuItem* under = button("btnUnder", {600, 300}, Size(100, 100));
+    engine::Sprite* icon = picture(panel, "imgIcon", {600, 300}, {60, 60});
+    icon->removeFromParent();
+    icon->setPosition(under->convertToNodeSpace(Vec2(600, 300)));
+    under->addChild(icon);
+    engine::MenuItem* over = button("btnOver", {650, 300}, Size(100, 100));
+    picture(over, "imgOver", {650, 300}, {100, 100});
+    // A screen-wide backdrop drawn last hides nothing the screen puts on it.
+    picture(panel, "imgBackdrop", {512, 384}, {1024, 768}, 9);
+    const auto lines = report();
+    const auto named = [&](const std::string& start) {
+        for (const std::string& line : lines)
+            if (line.rfind(start, 0) == 0) return line;
+        return std::string();
+    };
+    EXPECT_NE(named("lblPrice text").find("25% hidden under imgGem"), std::string::npos) << named("lblPrice");
+    EXPECT_NE(named("btnUnder [550,250]-[650,350] 50% hidden under imgOver"), "");
+    EXPECT_EQ(named("btnOver"), "");
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("imgBackdrop"), std::string::npos) << line;
+}
+
+TEST_F(LayoutCheckTest, ATextMustFitItsFixedBoxWithinAPoint) {
+    // Two lines of 20 points need 48 points of height; a box of 47 takes them, 46 does not.
+    const struct {
+        const char* name;
+        float height;
+        bool cut;
+    } cases[] = {{"lblRoomy", 60, false}, {"lblSlack", 47, false}, {"lblCut", 46, true}};
+    float y = 100;
+    for (const auto& c : cases) {
+        engine::Label* label =
+            engine::Label::createWithTTF("WATCH\nVIDEO", "arial.ttf", 20, Size(200, c.height));
+        label->setName(c.name);
+        label->setAnchorPoint(Vec2::ZERO);
+        label->setPosition(400, y += 100);
+        panel->addChild(label);
+    }
+    const auto lines = report();
+    for (const auto& c : cases) {
+        bool named = false;
+        for (const std::string& line : lines)
+            named = named || line.rfind(std::string(c.name) + " text of 2 lines needs 48 points", 0) == 0;
+        EXPECT_EQ(named, c.cut) << c.name;
+    }
+}
+
+TEST_F(LayoutCheckTest, AHudButtonShowingThroughAPanelMustTakeItsOwnPresses) {
+    // The HUD's bar drawn under a panel: while the panel leaves it bright, a press on it that
+    // the panel's list takes is a fault; once the panel dims it, it is not.
+    panel->removeFromParent();
+    engine::Node* bar = engine::Node::create();
+    bar->setContentSize(Size(1024, 768));
+    overlay->addChild(bar, 0);
+    engine::Menu* barMenu = engine::Menu::create();
+    bar->addChild(barMenu);
+    engine::MenuItem* coins = engine::MenuItem::create([](engine::Ref*) {});
+    coins->setName("btnCoins");
+    coins->setContentSize(Size(100, 50));
+    coins->setAnchorPoint(Vec2(0.5f, 0.5f));
+    coins->setPosition(Vec2(500, 740) - Vec2(512, 384));
+    barMenu->addChild(coins);
+    overlay->addChild(panel, 1);
+    engine::Node* list = engine::Node::create();
+    list->setName("itemList");
+    list->setContentSize(Size(1024, 768));
+    panel->addChild(list);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  panel);
+    auto* listListener = engine::EventListenerTouchOneByOne::create();
+    listListener->setSwallowTouches(true);
+    listListener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        listListener, list);
+    picture(panel, "imgPanel", {512, 300}, {400, 300});
+    engine::Director::getInstance()->runFrame();
+    EXPECT_EQ(layout::checkScreen(),
+              std::vector<std::string>{"btnCoins [450,715]-[550,765] shows undimmed over Node but a touch at "
+                                       "(500,740) goes to itemList"});
+    engine::LayerColor* dim = engine::LayerColor::create(engine::Color4B(0, 0, 0, 127), 1024, 768);
+    panel->addChild(dim, -1);
+    engine::Director::getInstance()->runFrame();
+    EXPECT_TRUE(layout::checkScreen().empty());
+}
+
+TEST_F(LayoutCheckTest, ThePlayerFacesTheTopmostPanelThatShowsSomething) {
+    // The panel of the fixture shows a picture; a second one opened over it faces the player
+    // until it shows nothing in the window (moved off screen when a fight began).
+    picture(panel, "imgPanel", {512, 384}, {600, 400});
+    engine::Node* left = engine::Node::create();
+    left->setName("leftBehind");
+    left->setContentSize(Size(1024, 768));
+    picture(left, "imgLeft", {512, 384}, {600, 400});
+    overlay->addChild(left, 2);
+    // It keeps every touch from what lies below, wherever it stands.
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  left);
+    engine::Director::getInstance()->runFrame();
+    EXPECT_EQ(layout::topNode(), left);
+    left->setPosition(-2000, 0);
+    engine::Director::getInstance()->runFrame();
+    EXPECT_EQ(layout::topNode(), panel);
 }
 
 }  // namespace
