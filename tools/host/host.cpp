@@ -7,6 +7,7 @@
 #include <iomanip>
 #include <iostream>
 #include <map>
+#include <mutex>
 #include <sstream>
 
 #include "engine/call_record.h"
@@ -125,7 +126,11 @@ Host::~Host() {
 }
 
 void Host::say(const std::string& line) {
-    out_ << line << "\n" << std::flush;
+    // The data load logs from its worker while the engine thread logs too: each line goes out
+    // whole, never broken by another thread's.
+    static std::mutex writing;
+    std::lock_guard lock(writing);
+    out_ << (line + "\n") << std::flush;
 }
 
 bool Host::fail(const std::string& why) {
