@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <typeinfo>
@@ -1136,20 +1137,28 @@ int Objects::getStringTimeInSecond(const std::string& text) {
 
 std::string Objects::convertTimeToString(int t) {
     if (t < 0) return "";
-    std::string text;
+    // Written into one buffer: every shown bar formats its time each second.
+    char text[48];
+    char* at = text;
+    auto put = [&](int value, char unit, bool blank) {
+        if (blank) *at++ = ' ';
+        at = std::to_chars(at, text + sizeof text - 1, value).ptr;
+        *at++ = unit;
+    };
     if (t > 86400) {
-        text = std::to_string(t / 86400) + "d";
+        put(t / 86400, 'd', false);
         t %= 86400;
     }
     if (t > 3600) {
-        text += " " + std::to_string(t / 3600) + "h";
+        put(t / 3600, 'h', true);
         t %= 3600;
     }
     if (t > 60) {
-        text += " " + std::to_string(t / 60) + "m";
+        put(t / 60, 'm', true);
         t %= 60;
     }
-    return text + " " + std::to_string(t) + "s";
+    put(t, 's', true);
+    return std::string(text, at);
 }
 
 std::string Objects::convertTimeToStringSmall(int t) {
