@@ -433,18 +433,20 @@ bool Objects::onTouchBegan(engine::Touch*, engine::Event*) {
 bool Objects::touchTest(engine::Touch* touch, engine::Sprite* sprite) {
     if (!Objects::onTouchBegan(touch, nullptr)) return false;
     GameApplication* a = app();
-    if (!a) return false;
-    const engine::Vec2 tile = VELKTiledMap::sharedManager()->tilePosFromLocation(touch->getLocation());
-    if (a->objectTouchTaken) return false;
-    const int mode = a->touchMode;
-    if (sprite && checkSpriteTouch(sprite, touch->getLocation()) &&
-        (isTiledTouched(tile) || detect_alpha(sprite, touch->getLocation(), imageName))) {
-        if (mode == 1 || (mode == 7 && isSelectObjectSelf())) {
-            a->objectTouchTaken = true;
-            return true;
-        }
+    if (!a || a->objectTouchTaken) return false;
+    // Every object on the island hears every touch, so the cheap refusals come first: only the
+    // island's own mode, or the object being moved, can take a touch at all, and the tile under
+    // the finger is worked out only for a touch inside the picture.
+    const bool moving = a->touchMode == 7 && isSelectObjectSelf();
+    if (a->touchMode != 1 && !moving) return false;
+    const engine::Vec2 world = touch->getLocation();
+    if (sprite && checkSpriteTouch(sprite, world) &&
+        (isTiledTouched(VELKTiledMap::sharedManager()->tilePosFromLocation(world)) ||
+         detect_alpha(sprite, world, imageName))) {
+        a->objectTouchTaken = true;
+        return true;
     }
-    return mode == 7 && isSelectObjectSelf();
+    return moving;
 }
 
 void Objects::onTouchMoved(engine::Touch* touch, engine::Event*) {
