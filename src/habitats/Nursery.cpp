@@ -1,6 +1,9 @@
 #include "habitats/Nursery.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
@@ -200,8 +203,29 @@ int Nursery::freeSlotIndex() const {
 int Nursery::getNurseryIndex() {
     GameApplication* a = app();
     if (!a) return -1;
-    for (size_t i = 0; i < a->nurseryProducts.size(); ++i)
-        if (freeSlotIndex(static_cast<int>(i)) >= 0) return static_cast<int>(i);
+    // One look at each egg for every nursery at once: the slots each nursery's eggs take, then the
+    // first nursery in order with a free slot, as asking each nursery in turn finds it.
+    std::map<std::string, int> idOfLink;  // "id," of each nursery
+    for (const auto& nursery : a->nurseryProducts)
+        if (nursery) idOfLink.emplace(std::to_string(nursery->my_productid) + ",", nursery->my_productid);
+    std::map<int, std::array<bool, kSlots>> taken;
+    for (const auto& egg : a->eggProducts) {
+        const size_t comma = egg ? egg->my_product_id.find(',') : std::string::npos;
+        if (comma == std::string::npos) continue;
+        const auto owner = idOfLink.find(egg->my_product_id.substr(0, comma + 1));
+        if (owner == idOfLink.end()) continue;
+        int id = -1, slot = -1;
+        if (readLink(egg.get(), id, slot) && id == owner->second && slot >= 0 && slot < kSlots)
+            taken[id][static_cast<size_t>(slot)] = true;
+    }
+    for (size_t i = 0; i < a->nurseryProducts.size(); ++i) {
+        const DBMyProduct* nursery = a->nurseryProducts[i].get();
+        if (!nursery) continue;
+        const int level = std::min(getProductLevel(nursery), static_cast<int>(kSlots));
+        const auto held = taken.find(nursery->my_productid);
+        for (int slot = 0; slot < level; ++slot)
+            if (held == taken.end() || !held->second[static_cast<size_t>(slot)]) return static_cast<int>(i);
+    }
     return -1;
 }
 

@@ -8,6 +8,7 @@
 #include "bridges/ads/VideoAdsManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
+#include "core/db/DBCategories.h"
 #include "core/db/DBUserInfo.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -16,19 +17,19 @@
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
-#include "goals/Goal.h"
 #include "farm/BreedLab.h"
 #include "farm/Farm.h"
+#include "goals/Goal.h"
 #include "habitats/Habitat.h"
 #include "habitats/Nursery.h"
 #include "island/Decor.h"
 #include "island/GameHud.h"
 #include "island/GameNodeHooks.h"
+#include "island/Landmarks.h"
 #include "island/Objects.h"
 #include "island/Others.h"
 #include "island/OuterDecor.h"
 #include "island/Product.h"
-#include "island/Landmarks.h"
 #include "island/StartUpPanel.h"
 #include "island/VELKTiledMap.h"
 #include "store/InAppPanels.h"
@@ -227,6 +228,9 @@ void GameNode::removeFromParentAndCleanup(bool cleanup) {
 }
 
 engine::Scene* GameNode::createScene() {
+    // The island's objects, the HUD and the goals ask for the main category of the same few
+    // categories hundreds of times; the catalogue does not change while the scene is built.
+    DBCategories::MainCategoryMemo categories;
     auto* scene = engine::Scene::create();
     scene->setName("GameNode");
     const engine::Size win = UiMetrics::winSize();
