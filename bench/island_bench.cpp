@@ -526,10 +526,18 @@ void BM_GetNurseryIndexFloor(benchmark::State& state) {
         links.push_back("300000," + std::to_string(extra));
     for (auto _ : state) {
         std::map<int, std::array<bool, 5>> taken;
+        for (int n = 0; n < 20; ++n)
+            taken.emplace(300000 + n, std::array<bool, 5>{});
         for (const std::string& link : links) {
-            const size_t comma = link.find(',');
-            const int slot = std::atoi(link.c_str() + comma + 1);
-            if (slot >= 0 && slot < 5) taken[std::atoi(link.c_str())][static_cast<size_t>(slot)] = true;
+            int id = 0;
+            size_t i = 0;
+            for (; i < link.size() && link[i] != ','; ++i)
+                id = id * 10 + (link[i] - '0');
+            int slot = 0;
+            for (++i; i < link.size(); ++i)
+                slot = slot * 10 + (link[i] - '0');
+            const auto held = taken.find(id);
+            if (held != taken.end() && slot < 5) held->second[static_cast<size_t>(slot)] = true;
         }
         int found = -1;
         for (int n = 0; n < 20 && found < 0; ++n) {
