@@ -37,6 +37,22 @@ std::vector<std::string> split(const std::string& text, char separator) {
 JigsawData::JigsawData() = default;
 JigsawData::~JigsawData() = default;
 
+namespace {
+// While createAll makes the puzzles, the states they store, written together when all are made.
+engine::UserDefault::Batch* gStatesOfNewPuzzles = nullptr;
+}  // namespace
+
+std::vector<std::unique_ptr<JigsawData>> JigsawData::createAll(int count) {
+    engine::UserDefault::Batch states;
+    gStatesOfNewPuzzles = &states;
+    std::vector<std::unique_ptr<JigsawData>> puzzles;
+    for (int i = 0; i < count; ++i)
+        puzzles.push_back(create(i));
+    gStatesOfNewPuzzles = nullptr;
+    if (!states.empty()) engine::UserDefault::getInstance()->apply(states, true);
+    return puzzles;
+}
+
 std::unique_ptr<JigsawData> JigsawData::create(int index) {
     auto data = std::make_unique<JigsawData>();
     if (!data->init(index)) return nullptr;
@@ -181,6 +197,10 @@ std::string JigsawData::getSingleJigsawData() const {
 }
 
 void JigsawData::setSingleJigsawData(const std::string& text) const {
+    if (gStatesOfNewPuzzles) {
+        gStatesOfNewPuzzles->setString(getUserDefaultKey(), text);
+        return;
+    }
     auto* settings = engine::UserDefault::getInstance();
     settings->setStringForKey(getUserDefaultKey(), text);
     settings->flush();

@@ -30,6 +30,9 @@ class JigsawData {
     JigsawData();
     virtual ~JigsawData();
     static std::unique_ptr<JigsawData> create(int index);
+    // The puzzles 0 to count - 1, the first states of new ones stored together with one write of
+    // the settings file instead of a write and a flush for each.
+    static std::vector<std::unique_ptr<JigsawData>> createAll(int count);
     virtual bool init(int index);
 
     // The dragon of a puzzle: 3551 for puzzle 0, and so on.

@@ -36,9 +36,7 @@ bool JigsawManager::init() {
 }
 
 void JigsawManager::loadData() {
-    puzzles.clear();
-    for (int i = 0; i < kPuzzleCount; ++i)
-        puzzles.push_back(JigsawData::create(i));
+    puzzles = JigsawData::createAll(kPuzzleCount);
     setCurrentIndex();
     loadKeyData();
 }

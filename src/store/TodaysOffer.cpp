@@ -101,10 +101,12 @@ void TodaysOffer::loadDragonData() {
     const bool newDay = settings()->getStringForKey(kDateKey, "") != today;
     if (newDay) {
         const int id = getProductId();
-        settings()->setStringForKey(kDateKey, today);
-        settings()->setIntegerForKey(kProductKey, id);
-        settings()->setIntegerForKey(kAdsSeenKey, 0);
-        settings()->flush();
+        // The day's offer in one write: a kill never leaves the new date with yesterday's dragon.
+        engine::UserDefault::Batch day;
+        day.setString(kDateKey, today);
+        day.setInteger(kProductKey, id);
+        day.setInteger(kAdsSeenKey, 0);
+        settings()->apply(day, true);
     }
     offerProduct = DBProduct::getProductInfo(settings()->getIntegerForKey(kProductKey, 0));
     adsSeen = settings()->getIntegerForKey(kAdsSeenKey, 0);
