@@ -1,7 +1,8 @@
-// Every panel the HUD's router opens, the turn-based battle start, the dragon book's first opening
-// and the merge game's loaders, on a generated account and on one half its size (the catalogue
-// too): CPU time of the opening and the statements it ran (counter "statements"). Beside each
-// opening its floor: the rows it shows read with one SELECT per table and the same cells built.
+// Every panel the HUD's router opens, the turn-based battle start, the dragon book's first opening,
+// the merge game's loaders and a tap on the island, on a generated account and on one half its
+// size (the catalogue too): CPU time of the opening and the statements it ran (counter
+// "statements"). Beside each opening its floor: the rows it shows read with one SELECT per table
+// and the same cells built.
 //
 // The whole account: a level-6 player past the tutorial who owns 1 000 objects (100 habitats,
 // 300 dragons of level 4 with their fighter rows, three to a habitat, the rest decorations), on a
@@ -31,6 +32,8 @@
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
+#include "engine/director.h"
+#include "engine/event.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "goals/Goal.h"
@@ -491,6 +494,46 @@ void BM_TodaysOfferPick(benchmark::State& state) {
         [] { benchmark::DoNotOptimize(TodaysOffer::sharedManager()->getProductId()); }, [] {});
 }
 
+// A tap on the island away from the HUD, the start-up popups closed, pressed and lifted as a
+// finger does with a frame between taps: every touch listener of the island is asked in turn, so
+// this is what a big island adds to each touch. The first tap prints the nodes that took it;
+// "numberings" counts the walks of the tree in draw order per tap (none while it stays as it is).
+void BM_IslandTap(benchmark::State& state) {
+    Account& a = account(state.range(0) != 0);
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    const engine::Vec2 at(700, 420);
+    // The start-up popups (the queue, the daily bonus, the challenge offer) closed, so that the
+    // tap reaches the island itself.
+    for (int pass = 0; pass < 3; ++pass) {
+        for (const char* popup : {"StartUpPanel", "DailyBonusNode", "DailyBonusPanel", "Challenge3"})
+            if (engine::Node* node = a.hud()->getChildByName(popup)) node->removeFromParentAndCleanup(true);
+        a.run().advance(1);
+    }
+    static bool told = false;
+    if (!told) {
+        told = true;
+        input->touchBegan(0, at);
+        std::string names;
+        for (engine::Node* node : input->nodesHoldingTouch(0))
+            names += " " + (node->getName().empty() ? harness::Harness::className(node) : node->getName());
+        input->touchEnded(0, at);
+        std::fprintf(stderr, "island tap at (700, 420) taken by:%s\n",
+                     names.empty() ? " nothing" : names.c_str());
+        a.run().advance(1);
+    }
+    const uint64_t numberedBefore = input->treeNumberings();
+    timeOpening(
+        state, "island tap",
+        [&] {
+            input->touchBegan(0, at);
+            input->touchEnded(0, at);
+        },
+        [&] { a.run().frame(); });
+    state.counters["listeners"] = static_cast<double>(input->listenerCount());
+    state.counters["numberings"] = benchmark::Counter(
+        static_cast<double>(input->treeNumberings() - numberedBefore), benchmark::Counter::kAvgIterations);
+}
+
 // The floors: the rows an opening shows, read with one SELECT per table. They build no cells, so
 // each is below its opening by the cost of the panel's own nodes.
 void selectsOnly(benchmark::State& state, const std::string& name,
@@ -561,6 +604,7 @@ void registerRound(bool whole, int round) {
     add("BM_MergeLoaders", BM_MergeLoaders, {size});
     add("BM_ReloadObjects", BM_ReloadObjects, {size});
     add("BM_TodaysOfferPick", BM_TodaysOfferPick, {size});
+    add("BM_IslandTap", BM_IslandTap, {size})->Unit(benchmark::kMicrosecond);
     add("BM_GoalListFloorSelectsOnly", BM_GoalListFloorSelectsOnly, {size});
     add("BM_CrossBreedFloorSelectsOnly", BM_CrossBreedFloorSelectsOnly, {size});
     add("BM_StoreDragonPageFloorSelectsOnly", BM_StoreDragonPageFloorSelectsOnly, {size});

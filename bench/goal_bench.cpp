@@ -1,7 +1,8 @@
 // The goal chain's costs that grow with the number of goals.
 //
-// findAllGoal with 200 and 1 000 goals: warm (every goal has its player row) and a first load
-// (every row inserted), each beside the floor: one SELECT of the same goal and player rows.
+// findAllGoal with 200 and 1 000 goals: warm (every goal has its player row) beside its floor, one
+// SELECT of the same goal and player rows; and a first load (every row inserted) beside its floor,
+// the same rows inserted with one prepared INSERT in one commit and then the same SELECT.
 // Paying a goal: statements run on both databases per goal paid (counter "statements").
 // Reports: progress reports per second with 500 active goals, the report matching the last one.
 // The goal list's data (what panel 109 shows) with 500 unlocked goals, beside the same floor.
@@ -117,6 +118,33 @@ void BM_FindAllGoalFirstLoad(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FindAllGoalFirstLoad)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The floor of a first load: the player row of every goal inserted, with one prepared INSERT in
+// one commit, and then the same read as the warm floor.
+void BM_FirstLoadFloor(benchmark::State& state) {
+    Fixture f(static_cast<int>(state.range(0)));
+    const int goals = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fixture::exec(f.app->UserDatabase, "DELETE FROM my_goals");
+        state.ResumeTiming();
+        Fixture::exec(f.app->UserDatabase, "BEGIN");
+        sqlite3_stmt* insert = nullptr;
+        sqlite3_prepare_v2(f.app->UserDatabase,
+                           "INSERT INTO my_goals (goalid,goal_current_step,goal_status,ext1,ext2,ext3,ext4,"
+                           "ext5,ext6,ext7,ext8,ext9) VALUES (?,0,0,'0','0','0','0','0','0','0','0','0')",
+                           -1, &insert, nullptr);
+        for (int id = 1; id <= goals; ++id) {
+            sqlite3_bind_int(insert, 1, id);
+            sqlite3_step(insert);
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
+        Fixture::exec(f.app->UserDatabase, "COMMIT");
+        benchmark::DoNotOptimize(f.selectSameRows());
+    }
+}
+BENCHMARK(BM_FirstLoadFloor)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void BM_SelectSameRows(benchmark::State& state) {
     Fixture f(static_cast<int>(state.range(0)));

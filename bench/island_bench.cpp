@@ -7,16 +7,20 @@
 // The farm house's one-second harvest-all refresh over 200 farm objects, and the breeding lab's
 // offspring rule over 20 and 200 unlocked dragons beside one SELECT of the same catalogue rows.
 // Habitats: the tick and the build of 150 habitats with 450 dragons, the dragon lists rebuilt after
-// a sale, and the first nursery with a free slot among 20 holding 100 eggs, each beside a plain
-// loop over the same rows. The movie theatre's scan for the habitats and farms able to carry its
-// offer over 150 habitats and 200 farms, beside a plain loop over the same flags.
+// a sale, and the first nursery with a free slot among 20 holding 100 eggs, each beside its floor:
+// one pass over the same rows (the build's: each dragon's home looked up once; the sale's: the
+// dragons bucketed by home; the nursery's: each egg's link read once). The movie theatre's scan for the
+// habitats and farms able to carry its offer over 150 habitats and 200 farms, beside a plain loop over the
+// same flags.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "BenchPackage.h"
@@ -445,7 +449,7 @@ void BM_RestoreHabitatsAndDragonsHomeLookupOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreHabitatsAndDragonsHomeLookupOnly);
 
-// After a sale every habitat rebuilds its dragon list from the dragons' rows.
+// After a sale every habitat rebuilds its dragon list from the dragons' rows, as a sale does it.
 void BM_UpdateSellProHabitat(benchmark::State& state) {
     Island island;
     GameApplication* app = GameApplication::sharedApplication();
@@ -453,23 +457,28 @@ void BM_UpdateSellProHabitat(benchmark::State& state) {
     fillHabitatLists(app);
     Habitat::createAll(app->currentGameNode);
     for (auto _ : state)
-        for (Objects* o : app->habitatObjects)
-            static_cast<Habitat*>(o)->updateSellProHabitat();
+        Habitat::updateAllSellProHabitat();
     clearHabitats(app);
 }
 BENCHMARK(BM_UpdateSellProHabitat)->Unit(benchmark::kMicrosecond);
 
+// Its floor, one pass: each dragon's home read from its link text once and the dragons bucketed
+// by home, then each habitat's list taken from its bucket.
 void BM_UpdateSellProHabitatFloor(benchmark::State& state) {
-    std::vector<int> keys(450);
+    std::vector<std::string> links(450);
     for (int d = 0; d < 450; ++d)
-        keys[static_cast<size_t>(d)] = 100000 + d / 3;
-    for (auto _ : state)
+        links[static_cast<size_t>(d)] = std::to_string(100000 + d / 3);
+    std::vector<std::vector<int>> lists(150);
+    for (auto _ : state) {
+        std::map<int, std::vector<int>> byHome;
+        for (size_t d = 0; d < links.size(); ++d)
+            byHome[std::atoi(links[d].c_str())].push_back(static_cast<int>(d));
         for (int h = 0; h < 150; ++h) {
-            std::vector<int> list;
-            for (int d = 0; d < 450; ++d)
-                if (keys[static_cast<size_t>(d)] == 100000 + h) list.push_back(d);
-            benchmark::DoNotOptimize(list.data());
+            const auto home = byHome.find(100000 + h);
+            lists[static_cast<size_t>(h)] = home == byHome.end() ? std::vector<int>() : home->second;
         }
+        benchmark::DoNotOptimize(lists.data());
+    }
 }
 BENCHMARK(BM_UpdateSellProHabitatFloor)->Unit(benchmark::kMicrosecond);
 
@@ -506,25 +515,36 @@ void BM_GetNurseryIndex(benchmark::State& state) {
 }
 BENCHMARK(BM_GetNurseryIndex)->Unit(benchmark::kMicrosecond);
 
+// Its floor, one pass: each egg's link text "nursery,slot" read once into the slots taken by
+// nursery, then the first of the 20 nurseries with a free slot.
 void BM_GetNurseryIndexFloor(benchmark::State& state) {
-    std::vector<std::pair<int, int>> eggs;
+    std::vector<std::string> links;
     for (int n = 0; n < 20; ++n)
         for (int slot = 0; slot < 5 && n < 19; ++slot)
-            eggs.emplace_back(300000 + n, slot);
+            links.push_back(std::to_string(300000 + n) + "," + std::to_string(slot));
     for (int extra = 0; extra < 5; ++extra)
-        eggs.emplace_back(300000, extra);
+        links.push_back("300000," + std::to_string(extra));
     for (auto _ : state) {
+        std::map<int, std::array<bool, 5>> taken;
+        for (int n = 0; n < 20; ++n)
+            taken.emplace(300000 + n, std::array<bool, 5>{});
+        for (const std::string& link : links) {
+            int id = 0;
+            size_t i = 0;
+            for (; i < link.size() && link[i] != ','; ++i)
+                id = id * 10 + (link[i] - '0');
+            int slot = 0;
+            for (++i; i < link.size(); ++i)
+                slot = slot * 10 + (link[i] - '0');
+            const auto held = taken.find(id);
+            if (held != taken.end() && slot < 5) held->second[static_cast<size_t>(slot)] = true;
+        }
         int found = -1;
-        for (int n = 0; n < 20 && found < 0; ++n)
-            for (int slot = 0; slot < 5 && found < 0; ++slot) {
-                bool taken = false;
-                for (const auto& e : eggs)
-                    if (e.first == 300000 + n && e.second == slot) {
-                        taken = true;
-                        break;
-                    }
-                if (!taken) found = n;
-            }
+        for (int n = 0; n < 20 && found < 0; ++n) {
+            const auto held = taken.find(300000 + n);
+            for (int slot = 0; slot < 5 && found < 0; ++slot)
+                if (held == taken.end() || !held->second[static_cast<size_t>(slot)]) found = n;
+        }
         benchmark::DoNotOptimize(found);
     }
 }

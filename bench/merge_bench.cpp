@@ -1,17 +1,23 @@
-// The merge board with 20, 100 and 500 open dragons: one round of their coin ticks (each dragon
-// writes its coin every 5 s, so a minute holds twelve rounds) beside the floor of one coin write
-// for the whole round, the merge test of a released dragon
-// that finds no partner (it walks the whole page), and the page reload of 500 items beside one
-// range SELECT of the same rows.
+// The merge board with 20, 100 and 500 open dragons: the frame in which their coin round pays
+// (each dragon earns a coin every 5 s, so a minute holds twelve rounds), played in real frames,
+// beside its floor: one commit holding one UPDATE of the coin row by the round's sum. The merge
+// test of a released dragon that finds no partner (it walks the whole page), and the page reload
+// of 500 items beside one range SELECT of the same rows. The rounds' ratios to their floor are
+// printed at the end.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <time.h>
+
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "core/GameApplication.h"
 #include "core/db/DBResources.h"
 #include "core/db/Statement.h"
+#include "core/db/Transaction.h"
 #include "engine/settings.h"
 #include "island/GameHud.h"
 #include "minigames/MargeGamePlay.h"
@@ -52,6 +58,7 @@ class Board {
     }
     ~Board() { run_->shutdown(true); }
     MargeGamePlay* board() const { return board_; }
+    harness::Harness& harness() const { return *run_; }
 
   private:
     std::unique_ptr<harness::Harness> run_;
@@ -60,25 +67,65 @@ class Board {
 
 constexpr int kTicksPerMinute = 12;
 
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Mean CPU seconds of an iteration by benchmark name and size, for the ratios printed at the end.
+std::map<std::string, double>& meanTimes() {
+    static std::map<std::string, double> times;
+    return times;
+}
+
+// Frames are stepped as the game steps them until the one in which the round pays; only that
+// frame is timed (on the thread's CPU clock) and its statements counted.
 void BM_CoinTickRound(benchmark::State& state) {
     Board game(static_cast<int>(state.range(0)));
-    MargeGamePlay* board = game.board();
-    for (auto _ : state)
-        for (MargeProduct* item : board->items) {
-            item->loadCoins(MargeProduct::kCoinInterval);
-            item->removeChildByName("margeCoin");
+    harness::Harness& run = game.harness();
+    double total = 0;
+    int64_t statements = 0;
+    for (auto _ : state) {
+        for (;;) {
+            const int before = DBResources::amountOfResource(1);
+            db::StatementCounter counter(GameApplication::sharedApplication()->UserDatabase);
+            const double start = threadSeconds();
+            run.frame();
+            const double spent = threadSeconds() - start;
+            if (DBResources::amountOfResource(1) == before) continue;
+            state.SetIterationTime(spent);
+            total += spent;
+            statements += counter.count();
+            break;
         }
-    state.counters["writes_per_minute"] = static_cast<double>(kTicksPerMinute * board->items.size());
+    }
+    state.counters["statements"] =
+        benchmark::Counter(static_cast<double>(statements), benchmark::Counter::kAvgIterations);
+    state.counters["dragons"] = static_cast<double>(game.board()->items.size());
+    meanTimes()["round/" + std::to_string(state.range(0))] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CoinTickRound)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoinTickRound)->Arg(20)->Arg(100)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-void BM_OneCoinWrite(benchmark::State& state) {
+// The floor of a round, whatever its size: one commit holding one UPDATE of the coin row.
+void BM_CoinRoundFloor(benchmark::State& state) {
     Board game(0, false);
-    for (auto _ : state)
-        DBResources::addResource(1, 1);
+    sqlite3* db = GameApplication::sharedApplication()->UserDatabase;
+    double total = 0;
+    for (auto _ : state) {
+        const double start = threadSeconds();
+        {
+            db::Transaction transaction(db);
+            db::Statement update(db, "UPDATE resources SET amount=amount+? WHERE resourceid=1");
+            update.bind(1, 1);
+            update.stepDone();
+        }
+        total += threadSeconds() - start;
+    }
     state.counters["writes_per_minute"] = kTicksPerMinute;
+    meanTimes()["floor"] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_OneCoinWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CoinRoundFloor)->Unit(benchmark::kMillisecond);
 
 void BM_ReleaseWithoutAPartner(benchmark::State& state) {
     Board game(static_cast<int>(state.range(0)));
@@ -118,4 +165,18 @@ BENCHMARK(BM_OneRangeSelect)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto& times = meanTimes();
+    const auto floor = times.find("floor");
+    if (floor != times.end() && floor->second > 0)
+        for (const auto& [name, seconds] : times)
+            if (name.rfind("round/", 0) == 0)
+                std::printf("coin round of %s dragons: %.3f ms CPU, %.1fx its floor (%.3f ms)\n",
+                            name.substr(6).c_str(), seconds * 1e3, seconds / floor->second,
+                            floor->second * 1e3);
+    return 0;
+}

@@ -174,8 +174,8 @@ size_t readTable(sqlite3* db, const char* table) {
     return texts.size();
 }
 
-// The floor of a player who has played: the tables the load reads, each with one SELECT, on
-// connections opened for it.
+// The floor of a player who has played: every table the load reads (all sixteen, as a trace of
+// the load's statements lists them), each with one SELECT, on connections opened for it.
 void StartupLoadFloor(benchmark::State& state) {
     PlayerFolder folder(static_cast<int>(state.range(0)));
     for (auto _ : state) {
@@ -189,7 +189,7 @@ void StartupLoadFloor(benchmark::State& state) {
                                   "my_island", "my_orb", "challenge_resources"})
             values += readTable(player, table);
         for (const char* table :
-             {"products", "categories", "fighter_attributes", "human_info", "island_info", "orbs"})
+             {"products", "categories", "fighter_attributes", "human_info", "island_info", "orbs", "levels"})
             values += readTable(reference, table);
         benchmark::DoNotOptimize(values);
         sqlite3_close(player);

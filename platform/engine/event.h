@@ -126,6 +126,10 @@ class EventDispatcher {
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
 
+    // How many times the running scene was numbered in draw order: once after each change of the
+    // tree that an event meets, never again while the tree stays as it is.
+    uint64_t treeNumberings() const { return numberings_; }
+
   private:
     using TouchListeners = std::vector<EventListenerTouchOneByOne*>;
     // Negative fixed priorities first, then the scene graph in reverse draw order (the node drawn
@@ -133,7 +137,12 @@ class EventDispatcher {
     // ones. Listeners of nodes outside the running scene are dropped, or put last when kept.
     TouchListeners inDispatchOrder(TouchListeners listeners, bool keepOutside);
     static void numberInDrawOrder(Node* node, uint64_t walk, uint32_t& index);
+    // The walk whose numbers the running scene's nodes carry, numbering them again first when
+    // the tree or the scene changed since; 0 without a running scene.
+    uint64_t currentWalk();
     TouchListeners claimedBy(int id) const;
+    void claim(EventListenerTouchOneByOne* listener, int id);
+    void dropClaim(EventListenerTouchOneByOne* listener, int id);
     void finishTouch(int id, Vec2 location, bool cancelled);
     // The node's own listeners, or with `recursive` those of its whole subtree, in order of
     // registration.
@@ -150,6 +159,22 @@ class EventDispatcher {
     std::vector<std::unique_ptr<Touch>> touches_;
     uint64_t seq_ = 0;
     uint64_t walk_ = 0;
+    // The numbering in force: of which scene, at which version of the tree.
+    const Node* numberedScene_ = nullptr;
+    uint64_t numberedTree_ = 0;
+    uint64_t numberings_ = 0;
+    // Moves with every registration and removal.
+    uint64_t registrations_ = 0;
+    // The order a new touch is offered in, kept while the listeners and the numbering stay.
+    TouchListeners beganOrder_;
+    uint64_t beganWalk_ = 0;
+    uint64_t beganRegistrations_ = 0;
+    bool beganValid_ = false;
+    bool beganHasNode_ = false;
+    // Moves when every listener is removed at once.
+    uint64_t clears_ = 0;
+    // The touch listeners that hold at least one touch, so that a touch asks only them.
+    TouchListeners holders_;
     Touch* touchFor(int id, bool create);
 };
 

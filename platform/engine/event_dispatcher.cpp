@@ -40,6 +40,7 @@ void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* l, N
     listeners_.push_back(l);
     live_.insert(l);
     node->eventListeners_.push_back(l);
+    ++registrations_;
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int priority) {
@@ -52,6 +53,7 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* l, int pr
     l->slot_ = listeners_.size();
     listeners_.push_back(l);
     live_.insert(l);
+    ++registrations_;
 }
 
 void EventDispatcher::removeEventListener(EventListener* l) {
@@ -60,13 +62,18 @@ void EventDispatcher::removeEventListener(EventListener* l) {
     live_.erase(l);
     listeners_[l->slot_] = nullptr;
     ++holes_;
+    ++registrations_;
     if (Node* n = l->node_) {
         auto& own = n->eventListeners_;
         auto it = std::find(own.begin(), own.end(), l);
         if (it != own.end()) own.erase(it);
     }
     l->registered_ = false;
-    if (l->touch_) static_cast<EventListenerTouchOneByOne*>(l)->claimed_.clear();
+    if (l->touch_) {
+        auto* t = static_cast<EventListenerTouchOneByOne*>(l);
+        t->claimed_.clear();
+        holders_.erase(std::remove(holders_.begin(), holders_.end(), t), holders_.end());
+    }
     l->node_ = nullptr;
     // A listener may be removed from inside its own handler: release at the end of the frame.
     l->autorelease();
@@ -130,6 +137,11 @@ void EventDispatcher::removeAllEventListeners() {
     listeners_.clear();
     live_.clear();
     holes_ = 0;
+    ++registrations_;
+    ++clears_;
+    beganOrder_.clear();
+    beganValid_ = false;
+    holders_.clear();
     for (auto* l : all)
         if (l && l->node_) l->node_->eventListeners_.clear();
     for (auto* l : all) {
@@ -160,16 +172,24 @@ void EventDispatcher::numberInDrawOrder(Node* node, uint64_t walk, uint32_t& ind
         numberInDrawOrder(kids[i], walk, index);
 }
 
+uint64_t EventDispatcher::currentWalk() {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return 0;
+    if (scene != numberedScene_ || Node::treeVersion() != numberedTree_ || walk_ == 0) {
+        ++walk_;
+        ++numberings_;
+        uint32_t index = 0;
+        numberInDrawOrder(scene, walk_, index);
+        numberedScene_ = scene;
+        numberedTree_ = Node::treeVersion();
+    }
+    return walk_;
+}
+
 EventDispatcher::TouchListeners EventDispatcher::inDispatchOrder(TouchListeners listeners, bool keepOutside) {
     if (keepOutside && listeners.size() <= 1) return listeners;
-    uint64_t walk = 0;
-    Scene* scene = Director::getInstance()->getRunningScene();
     bool anyNode = std::any_of(listeners.begin(), listeners.end(), [](EventListener* l) { return l->node_; });
-    if (scene && anyNode) {
-        walk = ++walk_;
-        uint32_t index = 0;
-        numberInDrawOrder(scene, walk, index);
-    }
+    const uint64_t walk = anyNode ? currentWalk() : 0;
     TouchListeners before, graph, after, outside;
     for (auto* l : listeners) {
         if (!l->node_)
@@ -197,12 +217,22 @@ EventDispatcher::TouchListeners EventDispatcher::inDispatchOrder(TouchListeners 
 
 EventDispatcher::TouchListeners EventDispatcher::claimedBy(int id) const {
     TouchListeners out;
-    for (auto* l : listeners_)
-        if (l && l->touch_) {
-            auto* t = static_cast<EventListenerTouchOneByOne*>(l);
-            if (std::find(t->claimed_.begin(), t->claimed_.end(), id) != t->claimed_.end()) out.push_back(t);
-        }
+    for (auto* t : holders_)
+        if (std::find(t->claimed_.begin(), t->claimed_.end(), id) != t->claimed_.end()) out.push_back(t);
+    std::sort(out.begin(), out.end(), [](EventListener* a, EventListener* b) { return a->seq_ < b->seq_; });
     return out;
+}
+
+void EventDispatcher::claim(EventListenerTouchOneByOne* t, int id) {
+    if (t->claimed_.empty()) holders_.push_back(t);
+    t->claimed_.push_back(id);
+}
+
+void EventDispatcher::dropClaim(EventListenerTouchOneByOne* t, int id) {
+    auto it = std::find(t->claimed_.begin(), t->claimed_.end(), id);
+    if (it == t->claimed_.end()) return;
+    t->claimed_.erase(it);
+    if (t->claimed_.empty()) holders_.erase(std::remove(holders_.begin(), holders_.end(), t), holders_.end());
 }
 
 std::vector<Node*> EventDispatcher::nodesHoldingTouch(int id) const {
@@ -250,30 +280,43 @@ bool EventDispatcher::touchBegan(int id, Vec2 location) {
             touches_.erase(it);
             break;
         }
-    TouchListeners all;
-    for (auto* l : listeners_)
-        if (l && l->touch_) {
-            auto* t = static_cast<EventListenerTouchOneByOne*>(l);
-            t->claimed_.erase(std::remove(t->claimed_.begin(), t->claimed_.end(), id), t->claimed_.end());
-            all.push_back(t);
-        }
+    for (auto* t : TouchListeners(holders_))
+        dropClaim(t, id);
     Touch* touch = touchFor(id, true);
     touch->setTouchInfo(id, location);
     bool claimedAny = false;
-    auto ordered = inDispatchOrder(std::move(all), false);
-    retainAll(ordered);
+    // The order rests only on the listeners and the numbering of the tree: a tap on an island
+    // that did not change since the last one takes the order that one worked out, and only the
+    // listeners it reaches are touched.
+    if (!beganValid_ || beganRegistrations_ != registrations_ ||
+        (beganHasNode_ && beganWalk_ != currentWalk())) {
+        TouchListeners all;
+        for (auto* l : listeners_)
+            if (l && l->touch_) all.push_back(static_cast<EventListenerTouchOneByOne*>(l));
+        beganHasNode_ = std::any_of(all.begin(), all.end(), [](EventListener* l) { return l->node_; });
+        beganOrder_ = inDispatchOrder(std::move(all), false);
+        beganWalk_ = beganHasNode_ ? currentWalk() : 0;
+        beganRegistrations_ = registrations_;
+        beganValid_ = true;
+    }
+    // A listener removed by a handler stays alive to the end of the frame, so the kept order may
+    // be walked on; only a removal of every listener ends the walk.
+    const uint64_t clears = clears_;
+    const TouchListeners ordered = beganOrder_;
     for (auto* t : ordered) {
         if (!canReceive(t) || !t->onTouchBegan) continue;
+        t->retain();
         Event ev;
         bool claimed = t->onTouchBegan(touch, &ev);
+        const bool cleared = clears != clears_;
         if (claimed) {
             claimedAny = true;
-            if (t->isRegistered()) t->claimed_.push_back(id);
-            if (t->swallow_) break;
+            if (t->isRegistered()) claim(t, id);
         }
-        if (ev.isStopped()) break;
+        const bool swallow = t->swallow_;
+        t->release();
+        if (cleared || (claimed && swallow) || ev.isStopped()) break;
     }
-    releaseAll(ordered);
     return claimedAny;
 }
 
@@ -311,9 +354,8 @@ void EventDispatcher::finishTouch(int id, Vec2 location, bool cancelled) {
     retainAll(ordered);
     bool stopped = false;
     for (auto* t : ordered) {
-        auto it = std::find(t->claimed_.begin(), t->claimed_.end(), id);
-        if (it == t->claimed_.end()) continue;
-        t->claimed_.erase(it);
+        if (std::find(t->claimed_.begin(), t->claimed_.end(), id) == t->claimed_.end()) continue;
+        dropClaim(t, id);
         Event ev;
         if (!canReceive(t)) {
             // It can no longer hear the end: let it drop what it holds for this touch.

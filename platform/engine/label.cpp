@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string_view>
 
 namespace engine {
 namespace {
 
 // Byte length of the code point that starts at `i`; a malformed sequence counts as one byte,
 // so broken text still measures and wraps without reading past its end.
-size_t codePointLength(const std::string& s, size_t i) {
+size_t codePointLength(std::string_view s, size_t i) {
     auto b = static_cast<unsigned char>(s[i]);
     size_t len = 1;
     if ((b & 0xE0) == 0xC0)
@@ -23,45 +24,30 @@ size_t codePointLength(const std::string& s, size_t i) {
     return len;
 }
 
-// Splits a word too long for one line into pieces of at most `maxChars` characters.
-std::vector<std::string> splitWord(const std::string& word, size_t maxChars) {
-    std::vector<std::string> pieces;
-    std::string piece;
-    size_t chars = 0;
-    for (size_t i = 0; i < word.size();) {
-        size_t len = codePointLength(word, i);
-        if (chars == maxChars) {
-            pieces.push_back(piece);
-            piece.clear();
-            chars = 0;
-        }
-        piece.append(word, i, len);
-        ++chars;
-        i += len;
-    }
-    pieces.push_back(piece);
-    return pieces;
+size_t codePoints(std::string_view text) {
+    size_t n = 0;
+    for (size_t i = 0; i < text.size(); i += codePointLength(text, i))
+        ++n;
+    return n;
 }
 
-std::vector<std::string> splitOn(const std::string& s, char sep) {
-    std::vector<std::string> parts;
+// Calls `each` with every piece of `s` between the separators, empty pieces included, without
+// copying them: a timer relaid every second should not allocate a string per word.
+template <class Each>
+void forEachPart(std::string_view s, char sep, Each&& each) {
     size_t start = 0;
     for (;;) {
-        size_t end = s.find(sep, start);
-        parts.push_back(s.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) break;
+        const size_t end = s.find(sep, start);
+        each(s.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos) return;
         start = end + 1;
     }
-    return parts;
 }
 
 }  // namespace
 
 size_t utf8Length(const std::string& text) {
-    size_t n = 0;
-    for (size_t i = 0; i < text.size(); i += codePointLength(text, i))
-        ++n;
-    return n;
+    return codePoints(text);
 }
 
 Label* Label::create() {
@@ -168,7 +154,7 @@ float Label::getLineHeight() const {
 }
 
 void Label::relayout() {
-    lines_.clear();
+    ++layouts_;
     const float advance = getCharacterAdvance();
     const float width = box_.width;
     // A hair of slack so that a line exactly as wide as the box still fits despite rounding.
@@ -176,25 +162,47 @@ void Label::relayout() {
     const size_t maxChars =
         advance > 0 ? std::max<size_t>(1, static_cast<size_t>((width + 1e-3f) / advance)) : SIZE_MAX;
 
-    for (const std::string& paragraph : splitOn(text_, '\n')) {
+    // Most texts (a timer, a count, a price) are one line that fits its box: the wrapping below
+    // would give that very line back, so it is taken as it is, without splitting it into words.
+    if (text_.find('\n') == std::string::npos) {
+        const size_t chars = utf8Length(text_);
+        if (width <= 0 || advance <= 0 || (chars <= maxChars && fits(chars))) {
+            lines_.resize(1);
+            lines_[0] = text_;
+            setContentSize(Size(box_.width > 0 ? box_.width : static_cast<float>(chars) * advance,
+                                box_.height > 0 ? box_.height : getLineHeight()));
+            return;
+        }
+    }
+
+    lines_.clear();
+    forEachPart(text_, '\n', [&](std::string_view paragraph) {
         if (width <= 0 || advance <= 0) {
-            lines_.push_back(paragraph);
-            continue;
+            lines_.emplace_back(paragraph);
+            return;
         }
         // Greedy wrapping at spaces; a word longer than the box is cut between characters.
         std::string line;
         size_t lineChars = 0;
         bool started = false;
-        auto startLine = [&](const std::string& word) {
-            auto pieces = splitWord(word, maxChars);
-            for (size_t i = 0; i + 1 < pieces.size(); ++i)
-                lines_.push_back(pieces[i]);
-            line = pieces.back();
-            lineChars = utf8Length(line);
+        auto startLine = [&](std::string_view word) {
+            line.clear();
+            lineChars = 0;
+            for (size_t i = 0; i < word.size();) {
+                const size_t len = codePointLength(word, i);
+                if (lineChars == maxChars) {
+                    lines_.push_back(line);
+                    line.clear();
+                    lineChars = 0;
+                }
+                line.append(word, i, len);
+                ++lineChars;
+                i += len;
+            }
             started = true;
         };
-        for (const std::string& word : splitOn(paragraph, ' ')) {
-            size_t wordChars = utf8Length(word);
+        forEachPart(paragraph, ' ', [&](std::string_view word) {
+            const size_t wordChars = codePoints(word);
             if (!started) {
                 startLine(word);
             } else if (fits(lineChars + 1 + wordChars)) {
@@ -202,12 +210,12 @@ void Label::relayout() {
                 line += word;
                 lineChars += 1 + wordChars;
             } else {
-                lines_.push_back(line);
+                lines_.push_back(std::move(line));
                 startLine(word);
             }
-        }
-        lines_.push_back(line);
-    }
+        });
+        lines_.push_back(std::move(line));
+    });
 
     size_t widest = 0;
     for (const auto& l : lines_)

@@ -6,6 +6,7 @@
 // line and as high as its lines.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,9 @@ class Label : public Node {
 
     // The text as laid out: one entry per line, after "\n" breaks and wrapping.
     const std::vector<std::string>& getLines() const { return lines_; }
+    // How many times the text was laid out: at creation and at each change of the text, the font
+    // or the box; setting the text it already shows lays nothing out.
+    uint64_t layoutCount() const { return layouts_; }
     // The width of one character in points, with the current font size and weight.
     float getCharacterAdvance() const;
     float getLineHeight() const;
@@ -117,6 +121,7 @@ class Label : public Node {
     Size shadowOffset_;
     int shadowBlur_ = 0;
     std::vector<std::string> lines_;
+    uint64_t layouts_ = 0;
 };
 
 // Number of UTF-8 code points in `text`; a malformed byte counts as one.

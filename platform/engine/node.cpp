@@ -26,6 +26,7 @@ Node::~Node() {
         c->release();
     }
     children_.clear();
+    ++treeVersion_;
     auto* d = Director::getInstance();
     d->getScheduler()->unscheduleAllForTarget(this);
     d->getEventDispatcher()->removeEventListenersForTarget(this);
@@ -51,6 +52,7 @@ void Node::addChild(Node* child, int z) {
     child->orderOfArrival_ = ++gArrival;
     children_.push_back(child);
     childrenDirty_ = true;
+    ++treeVersion_;
     if (running_) {
         child->onEnter();
     }
@@ -139,6 +141,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (cleanup) child->cleanup();
     children_.erase(it);
     child->parent_ = nullptr;
+    ++treeVersion_;
     Director::getInstance()->notifyChildChange(this, child, false);
     child->release();
     onChildrenChanged();
@@ -175,6 +178,7 @@ void Node::reorderChild(Node* child, int z) {
     child->localZOrder_ = z;
     child->orderOfArrival_ = ++gArrival;
     childrenDirty_ = true;
+    ++treeVersion_;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -193,6 +197,7 @@ Scene* Node::getScene() const {
 
 void Node::onEnter() {
     running_ = true;
+    ++treeVersion_;
     // Iterate over a copy: onEnter of a child may add or remove children.
     std::vector<Node*> kids = getChildren();
     for (Node* c : kids) {
@@ -204,6 +209,7 @@ void Node::onEnter() {
 }
 
 void Node::onExit() {
+    ++treeVersion_;
     // Leaving the tree pauses timers, actions and listeners; re-adding resumes them.
     auto* d = Director::getInstance();
     d->getScheduler()->pauseTarget(this);

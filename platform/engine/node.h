@@ -158,6 +158,11 @@ class Node : public Ref {
     virtual void resume();
     bool isPaused() const { return paused_; }
 
+    // Moves whenever any tree changes its shape or its drawing order (a child added or removed, a
+    // z order changed, a node entering or leaving the running scene), so that what is worked out
+    // from the order of the running scene can be kept until it moves.
+    static uint64_t treeVersion() { return treeVersion_; }
+
     // Order of traversal for drawing: children below z 0, the node, then the rest.
     void visitInDrawOrder(const std::function<void(Node*)>& fn);
 
@@ -192,14 +197,15 @@ class Node : public Ref {
     bool paused_ = false;
 
   private:
+    static inline uint64_t treeVersion_ = 0;
     friend class ActionManager;
     friend class EventDispatcher;
     // The action manager's entry of this node while it has actions, so that pausing and resuming
     // a node (every enter and exit) finds it without a lookup.
     const void* actionOwner_ = nullptr;
     void* actionEntry_ = nullptr;
-    // Touch dispatch numbers the nodes of the running scene in draw order once per event: the
-    // walk that saw the node last, and the node's place in it.
+    // Touch dispatch numbers the nodes of the running scene in draw order when the tree changed
+    // since it last did: the walk that saw the node last, and the node's place in it.
     uint64_t dispatchWalk_ = 0;
     uint32_t drawIndex_ = 0;
     // The scene-graph listeners registered on this node, in order of registration (the

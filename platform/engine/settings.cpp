@@ -201,6 +201,7 @@ std::string UserDefault::serialize() const {
 
 bool UserDefault::persist(bool toDisk) {
     if (memoryOnly_) return false;
+    ++writeCount_;
     auto* fu = FileUtils::getInstance();
     bool ok = toDisk ? fu->writeStringToFile(serialize(), filePath_)
                      : fu->writeStringToFileUnsynced(serialize(), filePath_);
@@ -298,6 +299,62 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
     set(key, Kind::String, Value(value));
 }
 
+void UserDefault::Batch::setBool(const std::string& key, bool value) {
+    changes_.push_back({key, Entry{Kind::Bool, Value(value)}});
+}
+void UserDefault::Batch::setInteger(const std::string& key, int value) {
+    changes_.push_back({key, Entry{Kind::Int, Value(value)}});
+}
+void UserDefault::Batch::setInt64(const std::string& key, int64_t value) {
+    changes_.push_back({key, Entry{Kind::Int64, Value(value)}});
+}
+void UserDefault::Batch::setFloat(const std::string& key, float value) {
+    changes_.push_back({key, Entry{Kind::Float, Value(static_cast<double>(value))}});
+}
+void UserDefault::Batch::setDouble(const std::string& key, double value) {
+    changes_.push_back({key, Entry{Kind::Double, Value(value)}});
+}
+void UserDefault::Batch::setString(const std::string& key, const std::string& value) {
+    changes_.push_back({key, Entry{Kind::String, Value(value)}});
+}
+void UserDefault::Batch::remove(const std::string& key) {
+    changes_.push_back({key, std::nullopt});
+}
+
+void UserDefault::apply(const Batch& batch, bool flush) {
+    // The observer hears of each key of a batch as of a single set.
+    for (const Batch::Change& change : batch.changes_)
+        tellObserver(change.key);
+    std::lock_guard lock(mutex_);
+    ensureLoaded();
+    bool changed = lastWriteFailed_;
+    for (const Batch::Change& change : batch.changes_) {
+        if (change.key.find('\0') != std::string::npos ||
+            (change.entry && change.entry->kind == Kind::String &&
+             change.entry->value.asString().find('\0') != std::string::npos)) {
+            log("UserDefault: refused to store \"%s\": a key or text with a NUL byte cannot be kept",
+                change.key.c_str());
+            continue;
+        }
+        if (!change.entry) {
+            changed = entries_.erase(change.key) > 0 || changed;
+            continue;
+        }
+        auto it = entries_.find(change.key);
+        if (it != entries_.end() && it->second.kind == change.entry->kind &&
+            it->second.value == change.entry->value)
+            continue;
+        entries_[change.key] = *change.entry;
+        changed = true;
+    }
+    if (flush) {
+        ++flushCount_;
+        persist(true);
+    } else if (changed) {
+        persist();
+    }
+}
+
 void UserDefault::deleteValueForKey(const std::string& key) {
     tellObserver(key);
     std::lock_guard lock(mutex_);
@@ -325,6 +382,11 @@ std::vector<std::string> UserDefault::keys() {
 int UserDefault::flushCount() const {
     std::lock_guard lock(mutex_);
     return flushCount_;
+}
+
+int UserDefault::writeCount() const {
+    std::lock_guard lock(mutex_);
+    return writeCount_;
 }
 
 Value UserDefault::valueForKey(const std::string& key) {

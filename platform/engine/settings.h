@@ -51,6 +51,8 @@ class UserDefault {
     // For tests and the host.
     std::vector<std::string> keys();
     int flushCount() const;
+    // How many times the file was written, flushes included.
+    int writeCount() const;
     // The stored value and its kind ("bool", "int", "int64", "float", "double", "string"), or
     // a null value and "" for a missing key.
     Value valueForKey(const std::string& key);
@@ -62,14 +64,43 @@ class UserDefault {
     std::string getFilePath();
 
   private:
-    friend class Singleton<UserDefault>;
-    UserDefault() = default;
-
     enum class Kind { Bool, Int, Int64, Float, Double, String };
     struct Entry {
         Kind kind;
         Value value;
     };
+
+  public:
+    // Several keys changed as one: collected here, then stored by apply() with one write of the
+    // file, so that a step that sets many keys costs one write instead of one each, and a killed
+    // process keeps all of its keys or none. Later changes of a key win over earlier ones.
+    class Batch {
+      public:
+        void setBool(const std::string& key, bool value);
+        void setInteger(const std::string& key, int value);
+        void setInt64(const std::string& key, int64_t value);
+        void setFloat(const std::string& key, float value);
+        void setDouble(const std::string& key, double value);
+        void setString(const std::string& key, const std::string& value);
+        void remove(const std::string& key);
+        bool empty() const { return changes_.empty(); }
+
+      private:
+        friend class UserDefault;
+        struct Change {
+            std::string key;
+            std::optional<Entry> entry;  // none: the key is removed
+        };
+        std::vector<Change> changes_;
+    };
+    // Stores every change of the batch with one write; with `flush` that write also waits for the
+    // disk and counts as a flush. A key or text with a NUL byte is refused alone, as a single set
+    // refuses it.
+    void apply(const Batch& batch, bool flush = false);
+
+  private:
+    friend class Singleton<UserDefault>;
+    UserDefault() = default;
 
     static const char* kindName(Kind kind);
     static bool kindFromName(const char* name, Kind& kind);
@@ -94,6 +125,7 @@ class UserDefault {
     bool memoryOnly_ = false;
     bool lastWriteFailed_ = false;
     int flushCount_ = 0;
+    int writeCount_ = 0;
 };
 
 }  // namespace engine

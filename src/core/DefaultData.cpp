@@ -152,9 +152,10 @@ void GameApplication::addDefaultMap() {
 
 void GameApplication::addDefaultObject() {
     auto* settings = engine::UserDefault::getInstance();
-    settings->setFloatForKey("EffectsVolume", 1.0f);
-    settings->setFloatForKey("BgVolume", 1.0f);
-    settings->flush();
+    engine::UserDefault::Batch volumes;
+    volumes.setFloat("EffectsVolume", 1.0f);
+    volumes.setFloat("BgVolume", 1.0f);
+    settings->apply(volumes, true);
 
     const int64_t now = getTime();
     const DefaultTiles& tiles = tilesFor(appVariant);

@@ -61,15 +61,24 @@ std::unique_ptr<GoalData> GoalData::create() {
     return std::make_unique<GoalData>();
 }
 
-std::unique_ptr<DBMyGoals> GoalData::getActiveGoal(const DBGoals* goal) {
-    const int goalId = goal ? goal->goalid : 0;
-    auto row = DBMyGoals::create(0, goalId);
-    if (row->my_goalid != 0) return row;
-    row = DBMyGoals::create();
+namespace {
+
+// A goal's new player row, as a goal gets it when it has none.
+std::unique_ptr<DBMyGoals> newPlayerRow(int goalId) {
+    auto row = DBMyGoals::create();
     row->goalid = goalId;
     setTextsToZero(*row);
     row->insertIntoDatabase();
     return row;
+}
+
+}  // namespace
+
+std::unique_ptr<DBMyGoals> GoalData::getActiveGoal(const DBGoals* goal) {
+    const int goalId = goal ? goal->goalid : 0;
+    auto row = DBMyGoals::create(0, goalId);
+    if (row->my_goalid != 0) return row;
+    return newPlayerRow(goalId);
 }
 
 void DBMyGoals::deleteProduct(int myGoalId) {
@@ -137,9 +146,21 @@ GoalDataList loadListed(const std::string& where, GoalOrder order) {
     for (const Read& read : reads)
         if (!read.pair->myGoal) missing.push_back(read.pair);
     if (!missing.empty()) {
+        // The snapshot holds every player row, so these goals have none: each gets a new one
+        // without asking the table again (a search of the whole table per goal). A goal listed
+        // twice shares the row its first listing stored, as a search by its goal id would find it.
         db::Transaction transaction(db::userDatabase());
-        for (const auto& pair : missing)
-            pair->myGoal = GoalData::getActiveGoal(pair->goalInfo.get());
+        std::unordered_map<int, const DBMyGoals*> stored;
+        for (const auto& pair : missing) {
+            const int goalId = pair->goalInfo->goalid;
+            const auto first = goalId != 0 ? stored.find(goalId) : stored.end();
+            if (first != stored.end() && first->second->my_goalid != 0) {
+                pair->myGoal = std::make_unique<DBMyGoals>(*first->second);
+                continue;
+            }
+            pair->myGoal = newPlayerRow(goalId);
+            stored[goalId] = pair->myGoal.get();
+        }
     }
     GoalDataList list;
     for (auto& read : reads)

@@ -983,6 +983,26 @@ void Habitat::updateSellProHabitat() {
     layoutDragons();
 }
 
+void Habitat::updateAllSellProHabitat() {
+    GameApplication* a = app();
+    if (!a) return;
+    std::map<int, std::vector<int>> byHome;
+    for (size_t d = 0; d < a->dragonProducts.size(); ++d)
+        if (a->dragonProducts[d])
+            byHome[std::atoi(a->dragonProducts[d]->my_product_id.c_str())].push_back(static_cast<int>(d));
+    for (Objects* object : a->habitatObjects) {
+        auto* habitat = dynamic_cast<Habitat*>(object);
+        const DBMyProduct* row = habitat ? habitat->owned() : nullptr;
+        if (!row) continue;
+        const auto home = byHome.find(row->my_productid);
+        if (home == byHome.end())
+            habitat->dragonList.clear();
+        else
+            habitat->dragonList = home->second;
+        habitat->layoutDragons();
+    }
+}
+
 void Habitat::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     Objects::onTouchEnded(touch, event);
     GameApplication* a = app();

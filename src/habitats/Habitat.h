@@ -92,6 +92,9 @@ class Habitat : public Objects,
     void removeMoveProHabitat(int dragonIndex);
     void addMoveProHabitat();
     void updateSellProHabitat();
+    // Every habitat's dragon list rebuilt from the dragons' rows, as after a sale: one look at
+    // each dragon for all the habitats, not one for each habitat.
+    static void updateAllSellProHabitat();
     // The dragons in a row, in the order they joined.
     void layoutDragons();
 

@@ -1,6 +1,9 @@
 #include "habitats/Nursery.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <string>
 
@@ -197,11 +200,60 @@ int Nursery::freeSlotIndex() const {
     return freeSlotIndex(objectIndex);
 }
 
+namespace {
+
+// A link of the plain form "nursery,slot": two numbers of at most nine digits without a sign or
+// a leading zero. Most links are, and they read without splitting the text; anything else is
+// left to readLink.
+bool readPlainLink(const std::string& link, int& nursery, int& slot) {
+    const auto number = [&](size_t from, size_t to, int& out) {
+        if (to == from || to - from > 9 || (link[from] == '0' && to - from > 1)) return false;
+        out = 0;
+        for (size_t i = from; i < to; ++i) {
+            if (link[i] < '0' || link[i] > '9') return false;
+            out = out * 10 + (link[i] - '0');
+        }
+        return true;
+    };
+    const size_t comma = link.find(',');
+    return comma != std::string::npos && number(0, comma, nursery) && number(comma + 1, link.size(), slot);
+}
+
+}  // namespace
+
 int Nursery::getNurseryIndex() {
     GameApplication* a = app();
     if (!a) return -1;
-    for (size_t i = 0; i < a->nurseryProducts.size(); ++i)
-        if (freeSlotIndex(static_cast<int>(i)) >= 0) return static_cast<int>(i);
+    // One look at each egg for every nursery at once: the slots each nursery's eggs take, then the
+    // first nursery in order with a free slot, as asking each nursery in turn finds it.
+    std::map<int, std::array<bool, kSlots>> taken;
+    for (const auto& nursery : a->nurseryProducts)
+        if (nursery) taken.emplace(nursery->my_productid, std::array<bool, kSlots>{});
+    std::map<std::string, int> idOfLink;  // "id," of each nursery, for the links of another form
+    for (const auto& egg : a->eggProducts) {
+        if (!egg) continue;
+        int id = -1, slot = -1;
+        if (!readPlainLink(egg->my_product_id, id, slot)) {
+            // Only a link that starts with a nursery's "id," is read as the nursery's.
+            if (idOfLink.empty())
+                for (const auto& [known, slots] : taken)
+                    idOfLink.emplace(std::to_string(known) + ",", known);
+            const size_t comma = egg->my_product_id.find(',');
+            if (comma == std::string::npos) continue;
+            const auto owner = idOfLink.find(egg->my_product_id.substr(0, comma + 1));
+            if (owner == idOfLink.end() || !readLink(egg.get(), id, slot) || id != owner->second) continue;
+        }
+        const auto held = taken.find(id);
+        if (held != taken.end() && slot >= 0 && slot < kSlots) held->second[static_cast<size_t>(slot)] = true;
+    }
+    for (size_t i = 0; i < a->nurseryProducts.size(); ++i) {
+        const DBMyProduct* nursery = a->nurseryProducts[i].get();
+        if (!nursery) continue;
+        const int level = std::min(getProductLevel(nursery), static_cast<int>(kSlots));
+        const auto& held = taken[nursery->my_productid];
+        for (int slot = 0; slot < level; ++slot)
+            if (!held[static_cast<size_t>(slot)]) return static_cast<int>(i);
+    }
     return -1;
 }
 

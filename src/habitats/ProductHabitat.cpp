@@ -254,12 +254,11 @@ void ProductHabitat::removeObjectMySelf() {
     if (a->currentHud) a->currentHud->resetScoreBar();
     removeFromParentAndCleanup(true);
     a->touchMode = 1;
+    Habitat::updateAllSellProHabitat();
     Habitat* home = nullptr;
     for (Objects* object : a->habitatObjects)
-        if (auto* habitat = dynamic_cast<Habitat*>(object)) {
-            habitat->updateSellProHabitat();
+        if (auto* habitat = dynamic_cast<Habitat*>(object))
             if (!home && habitat->owned() && habitat->owned()->my_productid == key) home = habitat;
-        }
     if (home) home->setObjectSelected();
     release();
 }

@@ -8,6 +8,7 @@
 #include "bridges/ads/VideoAdsManager.h"
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
+#include "core/db/DBCategories.h"
 #include "core/db/DBUserInfo.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -231,6 +232,9 @@ void GameNode::removeFromParentAndCleanup(bool cleanup) {
 }
 
 engine::Scene* GameNode::createScene() {
+    // The island's objects, the HUD and the goals ask for the main category of the same few
+    // categories hundreds of times; the catalogue does not change while the scene is built.
+    DBCategories::MainCategoryMemo categories;
     auto* scene = engine::Scene::create();
     scene->setName("GameNode");
     const engine::Size win = UiMetrics::winSize();

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <typeinfo>
@@ -432,18 +433,20 @@ bool Objects::onTouchBegan(engine::Touch*, engine::Event*) {
 bool Objects::touchTest(engine::Touch* touch, engine::Sprite* sprite) {
     if (!Objects::onTouchBegan(touch, nullptr)) return false;
     GameApplication* a = app();
-    if (!a) return false;
-    const engine::Vec2 tile = VELKTiledMap::sharedManager()->tilePosFromLocation(touch->getLocation());
-    if (a->objectTouchTaken) return false;
-    const int mode = a->touchMode;
-    if (sprite && checkSpriteTouch(sprite, touch->getLocation()) &&
-        (isTiledTouched(tile) || detect_alpha(sprite, touch->getLocation(), imageName))) {
-        if (mode == 1 || (mode == 7 && isSelectObjectSelf())) {
-            a->objectTouchTaken = true;
-            return true;
-        }
+    if (!a || a->objectTouchTaken) return false;
+    // Every object on the island hears every touch, so the cheap refusals come first: only the
+    // island's own mode, or the object being moved, can take a touch at all, and the tile under
+    // the finger is worked out only for a touch inside the picture.
+    const bool moving = a->touchMode == 7 && isSelectObjectSelf();
+    if (a->touchMode != 1 && !moving) return false;
+    const engine::Vec2 world = touch->getLocation();
+    if (sprite && checkSpriteTouch(sprite, world) &&
+        (isTiledTouched(VELKTiledMap::sharedManager()->tilePosFromLocation(world)) ||
+         detect_alpha(sprite, world, imageName))) {
+        a->objectTouchTaken = true;
+        return true;
     }
-    return mode == 7 && isSelectObjectSelf();
+    return moving;
 }
 
 void Objects::onTouchMoved(engine::Touch* touch, engine::Event*) {
@@ -1148,20 +1151,28 @@ int Objects::getStringTimeInSecond(const std::string& text) {
 
 std::string Objects::convertTimeToString(int t) {
     if (t < 0) return "";
-    std::string text;
+    // Written into one buffer: every shown bar formats its time each second.
+    char text[48];
+    char* at = text;
+    auto put = [&](int value, char unit, bool blank) {
+        if (blank) *at++ = ' ';
+        at = std::to_chars(at, text + sizeof text - 1, value).ptr;
+        *at++ = unit;
+    };
     if (t > 86400) {
-        text = std::to_string(t / 86400) + "d";
+        put(t / 86400, 'd', false);
         t %= 86400;
     }
     if (t > 3600) {
-        text += " " + std::to_string(t / 3600) + "h";
+        put(t / 3600, 'h', true);
         t %= 3600;
     }
     if (t > 60) {
-        text += " " + std::to_string(t / 60) + "m";
+        put(t / 60, 'm', true);
         t %= 60;
     }
-    return text + " " + std::to_string(t) + "s";
+    put(t, 's', true);
+    return std::string(text, at);
 }
 
 std::string Objects::convertTimeToStringSmall(int t) {

@@ -37,8 +37,8 @@ std::string itemName(int index) {
 }
 
 // The coins of every dragon whose turn came in the running frame step, credited together when
-// the step ends: one commit per frame however many dragons earn in it, each amount credited as
-// its own, in the order the dragons earned.
+// the step ends: one commit and one write of the coin row per frame however many dragons earn in
+// it, each amount counted as its own, in the order the dragons earned.
 std::vector<int>& pendingCoins() {
     static std::vector<int> pending;
     return pending;
@@ -49,8 +49,7 @@ void creditPendingCoins() {
     pendingCoins().clear();
     {
         db::Transaction transaction(db::userDatabase());
-        for (int coins : amounts)
-            DBResources::addResource(1, coins);
+        DBResources::addResourceAmounts(1, amounts);
     }
     if (MargeGamePlay* board = MargeGamePlay::sharedManager()) board->updateScoreBar();
 }

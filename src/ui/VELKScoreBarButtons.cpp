@@ -393,8 +393,9 @@ void VELKScoreBar::startPackTimer() {
     int64_t start = settings->getIntegerForKey(kPackStartKey, 0);
     if (start == 0) {
         // The key stays a plain integer, as older installations stored it.
-        settings->setIntegerForKey(kPackStartKey, clampToInt(now));
-        settings->flush();
+        engine::UserDefault::Batch first;
+        first.setInteger(kPackStartKey, clampToInt(now));
+        settings->apply(first, true);
         start = now;
     }
     inAppSmallIconState = 1;

@@ -92,6 +92,24 @@ class GoalChainTest : public HudTest {
     }
 };
 
+TEST_F(GoalChainTest, TheFirstLoadStoresOnePlayerRowPerGoalAndLaterLoadsNone) {
+    launch();
+    useGoals({{1, 14, "0", 100, 1}, {2, 14, "0", 500, 2}, {3, 15, "5001", 100, 3}});
+    const auto rows = [this] {
+        std::vector<std::pair<int, int>> out;
+        db::Statement s(app()->UserDatabase, "SELECT goalid, goal_status FROM my_goals ORDER BY goalid");
+        while (s.stepRow())
+            out.emplace_back(s.columnInt(0), s.columnInt(1));
+        return out;
+    };
+    const std::vector<std::pair<int, int>> first = rows();
+    ASSERT_EQ(first.size(), 3u);
+    for (size_t i = 0; i < first.size(); ++i)
+        EXPECT_EQ(first[i].first, static_cast<int>(i) + 1);
+    goal()->findAllGoal();
+    EXPECT_EQ(rows(), first);
+}
+
 TEST_F(GoalChainTest, AReportAdvancesTheFirstMatchingGoalUpToItsAmount) {
     launch();
     useGoals({{1, 14, "0", 100, 1}, {2, 14, "0", 500, 2}, {3, 15, "5001", 100, 3}, {4, 51, "12,30", 2, 4}});
@@ -167,9 +185,8 @@ TEST_F(GoalChainTest, AProcessKilledInsideAGroupPaymentLeavesAllOfItOrNone) {
     const int coins = DBResources::amountOfResource(1);
     const int experience = DBUserInfo::sharedManager()->experience;
     // Killed as the experience is written: after both goals and the coins.
-    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "users", [&] {
-        Goal::checkGoalCompletion(206, "0", 1);
-    }));
+    ASSERT_TRUE(
+        db_test::killedAtWrite(SQLITE_UPDATE, "users", [&] { Goal::checkGoalCompletion(206, "0", 1); }));
     restart();
     writeGoals(rows);
     EXPECT_EQ(stored("goal_status", 1), 1);
@@ -615,9 +632,7 @@ TEST_F(OlderGoalListTest, AKilledSkipLeavesTheGemsAndTheGoalTogetherOrNeither) {
     GoalList* list = openOlderList();
     ASSERT_NE(list, nullptr);
     // Killed as the goal is stored, after the gems were charged.
-    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "my_goals", [&] {
-        press(list, "btnGoalSkip-0");
-    }));
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_UPDATE, "my_goals", [&] { press(list, "btnGoalSkip-0"); }));
     restart();
     writeGoals(rows);
     EXPECT_EQ(DBResources::amountOfResource(2), 10);

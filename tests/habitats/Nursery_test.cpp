@@ -44,6 +44,29 @@ TEST_F(NurseryTest, FreeSlotsAreTheLowestUntakenOnesAndFullNurseriesAreSkipped) 
     EXPECT_EQ(barNames(), std::vector<std::string>{});
 }
 
+TEST_F(NurseryTest, ALinkTakesASlotOnlyWhenItNamesTheNurseryAsItsOwnFirstNumber) {
+    launch();
+    setNurseryLevel(3);
+    const std::string key = std::to_string(nurseryKey());
+    insertEgg(3001, 0, 0);
+    insertEgg(3002, 2, 0);
+    insertRow(3003, 0, "+" + key + ",1", GameApplication::getTime());
+    restart();
+    EXPECT_EQ(Nursery::freeSlotIndex(0), 1);
+    EXPECT_EQ(Nursery::getNurseryIndex(), 0);
+    // A blank before the slot still reads as a number.
+    insertRow(3004, 0, key + ", 1", GameApplication::getTime());
+    restart();
+    EXPECT_EQ(Nursery::freeSlotIndex(0), -1);
+    EXPECT_EQ(Nursery::getNurseryIndex(), -1);
+    // And so does a slot written with a leading zero.
+    setNurseryLevel(4);
+    insertRow(3005, 0, key + ",03", GameApplication::getTime());
+    restart();
+    EXPECT_EQ(Nursery::freeSlotIndex(0), -1);
+    EXPECT_EQ(Nursery::getNurseryIndex(), -1);
+}
+
 TEST_F(NurseryTest, UpgradesCostFiveTwentyThirtyGemsAndStopAtTheHighestLevel) {
     launch();
     DBResources::addResource(2, 100);

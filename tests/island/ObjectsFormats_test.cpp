@@ -36,6 +36,7 @@ TEST(ObjectsFormats, DurationsClocksAndPricesReadAndWriteTheirOwnWay) {
           {86400, " 24h 0s"},
           {86401, "1d 1s"},
           {90000, "1d 60m 0s"},
+          {2147483647, "24855d 3h 14m 7s"},
           {-5, ""}}},
         {"convertTimeToStringSmall",
          Objects::convertTimeToStringSmall,

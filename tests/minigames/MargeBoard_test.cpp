@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "MargeFixture.h"
+#include "core/db/Statement.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "minigames/MargePopups.h"
@@ -363,6 +364,34 @@ TEST_F(MargeBoardTest, DragonsPayingInOneFrameAreStoredInOneCommit) {
     EXPECT_EQ(coins(), before + 3);
     EXPECT_EQ(commitsOfUserFile(), commits + 1);
     EXPECT_EQ(board()->coinLabel->getString(), std::to_string(before + 3));
+}
+
+// The statements run in the frame where the open dragons' round pays, the coins it paid beside.
+static std::pair<int64_t, int> statementsOfTheRound(harness::Harness& game) {
+    const int before = DBResources::amountOfResource(1);
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        db::StatementCounter counter(GameApplication::sharedApplication()->UserDatabase);
+        game.frame();
+        if (DBResources::amountOfResource(1) != before)
+            return {counter.count(), DBResources::amountOfResource(1) - before};
+    }
+    return {-1, 0};
+}
+
+TEST_F(MargeBoardTest, ARoundOfManyDragonsRunsNoMoreStatementsThanARoundOfTwo) {
+    start();
+    openWith({{0, 2}, {0, 2}});
+    const auto [few, fewPaid] = statementsOfTheRound(*run);
+    EXPECT_EQ(fewPaid, 2);
+    close();
+    addItems(std::vector<std::pair<int, int>>(38, {0, 2}));
+    manager()->loadMargeProductData(manager()->currentPage);
+    ASSERT_NE(open(), nullptr);
+    const auto [many, manyPaid] = statementsOfTheRound(*run);
+    EXPECT_EQ(manyPaid, 40);
+    EXPECT_GT(few, 0);
+    EXPECT_LE(many, few);
+    EXPECT_LE(many, 10);
 }
 
 TEST_F(MargeBoardTest, AnUnknownStoredStateShowsAsABox) {

@@ -86,14 +86,21 @@ int DBResources::capacityOfResource(int type) {
 }
 
 void DBResources::addResource(int type, int delta) {
+    addResourceAmounts(type, {delta});
+}
+
+void DBResources::addResourceAmounts(int type, const std::vector<int>& deltas) {
     // Every row of the type, in list order, each taken afresh when its turn comes.
     auto& list = OwnedLists::shared().resourceList();
     for (size_t i = 0; i < list.size(); ++i) {
         if (!list[i] || list[i]->resourceid != type) continue;
         list[i] = std::make_shared<DBResources>(*list[i]);
         DBResources& row = *list[i];
-        int64_t sum = int64_t{row.amount} + delta;
-        row.amount = clampToInt(delta < 0 ? std::max<int64_t>(sum, 0) : std::min<int64_t>(sum, row.capacity));
+        for (int delta : deltas) {
+            int64_t sum = int64_t{row.amount} + delta;
+            row.amount =
+                clampToInt(delta < 0 ? std::max<int64_t>(sum, 0) : std::min<int64_t>(sum, row.capacity));
+        }
         row.updateResourceDatabase(type);
     }
     OwnedLists::shared().reloadAllResources();

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/db/OwnedLists.h"
 
@@ -29,6 +30,10 @@ class DBResources {
 
     // Adds a signed amount: a loss stops at 0, a gain at the capacity. Rebuilds the list.
     static void addResource(int type, int delta);
+    // Adds several signed amounts in their order, each stopping at 0 or the capacity as a single
+    // addResource would, with one write of the result and one rebuild of the list: many small
+    // gains of one frame cost one statement, not one each.
+    static void addResourceAmounts(int type, const std::vector<int>& deltas);
     // Credits every item of a reward; experience goes to the player row. Rebuilds the list.
     static void addResource(const std::string& reward);
     // Whether every item can be paid; at the first that cannot, asks the player to buy that

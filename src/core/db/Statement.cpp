@@ -305,4 +305,21 @@ void Statement::reset() {
     if (stmt_) sqlite3_reset(stmt_);
 }
 
+StatementCounter::StatementCounter(sqlite3* database) : database_(database) {
+    if (database_) sqlite3_trace_v2(database_, SQLITE_TRACE_STMT | SQLITE_TRACE_CLOSE, onTrace, this);
+}
+
+StatementCounter::~StatementCounter() {
+    if (database_) sqlite3_trace_v2(database_, SQLITE_TRACE_CLOSE, ::db::onTrace, nullptr);
+}
+
+int StatementCounter::onTrace(unsigned type, void* self, void* connection, void* sql) {
+    if (type == SQLITE_TRACE_CLOSE) {
+        static_cast<StatementCounter*>(self)->database_ = nullptr;
+        return ::db::onTrace(type, nullptr, connection, sql);
+    }
+    ++static_cast<StatementCounter*>(self)->count_;
+    return 0;
+}
+
 }  // namespace db

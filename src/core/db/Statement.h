@@ -83,4 +83,23 @@ class Statement {
 // and the cache's own tests read it.
 int64_t statementsCompiled();
 
+// Counts the statements one connection runs while it lives (each run of a statement, BEGIN and
+// COMMIT through sqlite3_exec included), for the tests and benchmarks that hold a path to a
+// budget of statements. The cache's own close handling stays in place while it counts and after.
+class StatementCounter {
+  public:
+    explicit StatementCounter(sqlite3* database);
+    ~StatementCounter();
+    StatementCounter(const StatementCounter&) = delete;
+    StatementCounter& operator=(const StatementCounter&) = delete;
+
+    int64_t count() const { return count_; }
+    void restart() { count_ = 0; }
+
+  private:
+    static int onTrace(unsigned type, void* self, void* connection, void* sql);
+    sqlite3* database_ = nullptr;
+    int64_t count_ = 0;
+};
+
 }  // namespace db

@@ -29,29 +29,38 @@ constexpr char kJournalTable[] =
     "CREATE TABLE IF NOT EXISTS settings_journal (seq INTEGER PRIMARY KEY, key TEXT NOT NULL, "
     "kind TEXT NOT NULL, value)";
 
-void setInStore(engine::UserDefault& store, const SettingWrite& write) {
+void addToBatch(engine::UserDefault::Batch& batch, const SettingWrite& write) {
     const auto* number = std::get_if<int64_t>(&write.value);
     const auto* real = std::get_if<double>(&write.value);
     const auto* text = std::get_if<std::string>(&write.value);
     const int64_t n = number ? *number : 0;
     const double d = real ? *real : 0.0;
     if (write.kind == "delete")
-        store.deleteValueForKey(write.key);
+        batch.remove(write.key);
     else if (write.kind == "bool")
-        store.setBoolForKey(write.key, n != 0);
+        batch.setBool(write.key, n != 0);
     else if (write.kind == "int")
-        store.setIntegerForKey(write.key, static_cast<int>(n));
+        batch.setInteger(write.key, static_cast<int>(n));
     else if (write.kind == "int64")
-        store.setInt64ForKey(write.key, n);
+        batch.setInt64(write.key, n);
     else if (write.kind == "float")
-        store.setFloatForKey(write.key, static_cast<float>(d));
+        batch.setFloat(write.key, static_cast<float>(d));
     else if (write.kind == "double")
-        store.setDoubleForKey(write.key, d);
+        batch.setDouble(write.key, d);
     else if (write.kind == "string")
-        store.setStringForKey(write.key, text ? *text : std::string());
+        batch.setString(write.key, text ? *text : std::string());
     else
         engine::log("settings journal: \"%s\" has an unknown kind \"%s\"; skipped", write.key.c_str(),
                     write.kind.c_str());
+}
+
+// Every key of a step in one write of the settings file, on the disk before the step's journal
+// goes: a lost power must not leave neither.
+void storeAll(const std::vector<SettingWrite>& writes) {
+    engine::UserDefault::Batch batch;
+    for (const SettingWrite& write : writes)
+        addToBatch(batch, write);
+    engine::UserDefault::getInstance()->apply(batch, true);
 }
 
 bool insertJournalRow(sqlite3* database, const SettingWrite& write) {
@@ -109,10 +118,7 @@ int applySettingsJournal(sqlite3* database) {
     }
     if (writes.empty()) return 0;
     const WriteCensus::JournalApply apply;
-    engine::UserDefault& store = *engine::UserDefault::getInstance();
-    for (const SettingWrite& write : writes)
-        setInStore(store, write);
-    store.flush();
+    storeAll(writes);
     if (sqlite3_exec(database, "DELETE FROM settings_journal WHERE 1", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
         engine::log("settings journal: could not be emptied (%s)", sqlite3_errmsg(database));
@@ -218,12 +224,8 @@ std::optional<SettingWrite> Transaction::pendingSetting(sqlite3* database, const
 void Transaction::applySettings() {
     if (settings_.empty()) return;
     const WriteCensus::JournalApply apply;
-    engine::UserDefault& store = *engine::UserDefault::getInstance();
-    for (const SettingWrite& write : settings_)
-        setInStore(store, write);
+    storeAll(settings_);
     settings_.clear();
-    // On the disk before the journal goes: a lost power must not leave neither.
-    store.flush();
     if (sqlite3_exec(database_, "DELETE FROM settings_journal WHERE 1", nullptr, nullptr, nullptr) !=
         SQLITE_OK)
         engine::log("settings journal: could not be emptied (%s)", sqlite3_errmsg(database_));

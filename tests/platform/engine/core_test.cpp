@@ -474,6 +474,40 @@ TEST_F(EngineCore, AListenerThatRemovesNodesInItsHandlerSilencesThemAtOnce) {
     EXPECT_EQ(disp->listenersForNode(late).size(), 1u);
 }
 
+TEST_F(EngineCore, TapsOnAnUnchangedTreeNumberItOnceAndAChangedOrderIsHonouredAtOnce) {
+    TouchRecorder r;
+    auto* first = addNode();
+    auto* second = addNode();
+    r.listen(first, "first", false, false);
+    r.listen(second, "second", false, false);
+    auto* disp = d->getEventDispatcher();
+    auto tap = [&] {
+        r.log.clear();
+        disp->touchBegan(0, Vec2(1, 1));
+        disp->touchEnded(0, Vec2(1, 1));
+        return r.log;
+    };
+    const std::vector<std::string> secondOnTop{"second:began", "first:began"};
+    EXPECT_EQ(tap(), secondOnTop);
+    const uint64_t numbered = disp->treeNumberings();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(tap(), secondOnTop);
+    EXPECT_EQ(disp->treeNumberings(), numbered);
+
+    // A raised z order, a new node on top and a removed one each take effect on the next tap.
+    first->setLocalZOrder(5);
+    EXPECT_EQ(tap(), (std::vector<std::string>{"first:began", "second:began"}));
+    auto* top = addNode();
+    top->setLocalZOrder(9);
+    r.listen(top, "top", false, false);
+    EXPECT_EQ(tap(), (std::vector<std::string>{"top:began", "first:began", "second:began"}));
+    first->removeFromParentAndCleanup(false);
+    EXPECT_EQ(tap(), (std::vector<std::string>{"top:began", "second:began"}));
+    scene->addChild(first, -1);
+    EXPECT_EQ(tap(), (std::vector<std::string>{"top:began", "second:began", "first:began"}));
+    EXPECT_EQ(disp->treeNumberings(), numbered + 4);
+}
+
 TEST_F(EngineCore, APausedNodeHoldsItsTimersActionsAndListenersUntilResumed) {
     TouchRecorder r;
     auto* n = addNode();

@@ -103,6 +103,43 @@ TEST_F(SettingsTest, FlushWritesAndIsCounted) {
     EXPECT_EQ(settings->getIntegerForKey("KeyMahjongHintsCount"), 3);
 }
 
+TEST_F(SettingsTest, ABatchStoresAllItsKeysWithOneWriteThatAKillKeeps) {
+    auto* settings = UserDefault::getInstance();
+    settings->setIntegerForKey("KeyMahjongHintsCount", 3);
+    const int writes = settings->writeCount();
+    UserDefault::Batch batch;
+    batch.setInteger("PiggyBankGems", 40);
+    batch.setString("profileNameKey", kAwkwardText);
+    batch.setBool("IsShowGoalListButton", true);
+    batch.setInt64("MargeLastTimePlay", int64_t(1) << 40);
+    batch.remove("KeyMahjongHintsCount");
+    batch.setInteger("PiggyBankGems", 41);  // the later change wins
+    batch.setString(std::string("Piggy\0Bank", 10), "refused alone");
+    settings->apply(batch);
+    EXPECT_EQ(settings->writeCount(), writes + 1);
+    EXPECT_EQ(settings->flushCount(), 0);
+    EXPECT_EQ(engine::Log::count("a key or text with a NUL byte cannot be kept"), 1u);
+
+    killAndRelaunch();
+    settings = UserDefault::getInstance();
+    EXPECT_EQ(settings->keys(), (std::vector<std::string>{"IsShowGoalListButton", "MargeLastTimePlay",
+                                                          "PiggyBankGems", "profileNameKey"}));
+    EXPECT_EQ(settings->getIntegerForKey("PiggyBankGems"), 41);
+    EXPECT_EQ(settings->getStringForKey("profileNameKey"), kAwkwardText);
+    EXPECT_EQ(settings->typeForKey("MargeLastTimePlay"), "int64");
+
+    // Nothing new, nothing written; a flushed batch writes once and waits for the disk.
+    const int before = settings->writeCount();
+    UserDefault::Batch same;
+    same.setInteger("PiggyBankGems", 41);
+    same.remove("KeyMahjongHintsCount");
+    settings->apply(same);
+    EXPECT_EQ(settings->writeCount(), before);
+    settings->apply(UserDefault::Batch(), true);
+    EXPECT_EQ(settings->writeCount(), before + 1);
+    EXPECT_EQ(settings->flushCount(), 1);
+}
+
 TEST_F(SettingsTest, MissingKeysGiveTheDefault) {
     auto* settings = UserDefault::getInstance();
     EXPECT_FALSE(settings->getBoolForKey("none"));

@@ -54,11 +54,24 @@ TEST_F(LabelTest, WrapsWithinTheBoxWidth) {
          10,
          {"a\xE2\x80\x99", "bc"}},  // cut between code points, not bytes
         {"no box at all", 0, {"no box at all"}},
+        {" two  spaces ", 65, {" two  spaces "}},  // a fitting line keeps its blanks
     };
     for (const auto& c : cases) {
         Label* l = Label::createWithTTF(c.text, "arial.ttf", 10, Size(c.width, 0));
         EXPECT_EQ(l->getLines(), c.lines) << c.text;
     }
+}
+
+TEST_F(LabelTest, OnlyANewTextIsLaidOutAgain) {
+    Label* timer = Label::createWithTTF("1m 5s", "arial.ttf", 12, Size(80, 20));
+    const uint64_t laidOut = timer->layoutCount();
+    timer->setString("1m 5s");
+    EXPECT_EQ(timer->layoutCount(), laidOut);
+    timer->setString("1m 4s");
+    EXPECT_EQ(timer->layoutCount(), laidOut + 1);
+    EXPECT_EQ(timer->getLines(), std::vector<std::string>{"1m 4s"});
+    timer->setString("1m 4s");
+    EXPECT_EQ(timer->layoutCount(), laidOut + 1);
 }
 
 TEST_F(LabelTest, DefaultsAndSettersAfterCreation) {
