@@ -12,6 +12,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBCategories.h"
 #include "core/db/DBProduct.h"
+#include "core/db/LostStep.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "habitats/DragonPlacement.h"
@@ -81,6 +82,7 @@ void GameNode::createObjectSentToInventory() {
         transaction.commit();
         if (transaction.lost()) newRowId_ = 0;
     }
+    if (newRowId_ == 0) db::reloadAfterLostStep();
     const std::shared_ptr<DBProduct> product = pendingProduct;
     const bool stored = newRowId_ != 0;
     resetMove();
