@@ -11,6 +11,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/StepSettings.h"
+#include "core/db/StoredNumbers.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -217,7 +218,8 @@ int LuckyGiftManager::getSelectedIndex() const {
 
 int LuckyGiftManager::getProductId() const {
     std::vector<int> candidates;
-    for (const auto& product : DBProduct::loadProductsFromDbWithCatId(3, 1, playerLevel() + 4, true)) {
+    for (const auto& product :
+         DBProduct::loadProductsFromDbWithCatId(3, 1, db::clampedSum(playerLevel(), 4), true)) {
         if (!product || std::atoi(product->unlockLevel.c_str()) == -99) continue;
         const auto price = ResourceString::items(product->price);
         if (price.empty() || price.front().type != ResourceString::Gems) continue;
@@ -252,17 +254,17 @@ int LuckyGiftManager::getValueForType(int kind) {
     const int level = playerLevel();
     switch (kind) {
         case 1:
-            return 100 * level;
+            return db::clampedProduct(100, level);
         case 2:
-            return 200 * level;
+            return db::clampedProduct(200, level);
         case 3:
-            return 300 * level;
+            return db::clampedProduct(300, level);
         case 4:
-            return 10 * level;
+            return db::clampedProduct(10, level);
         case 5:
-            return 20 * level;
+            return db::clampedProduct(20, level);
         case 6:
-            return 30 * level;
+            return db::clampedProduct(30, level);
         case 7:
             return 10;
         case 8:

@@ -11,6 +11,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/StepSettings.h"
+#include "core/db/StoredNumbers.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -117,7 +118,8 @@ void TodaysOffer::loadDragonData() {
 
 int TodaysOffer::getProductId() const {
     std::vector<int> candidates;
-    for (const auto& product : DBProduct::loadProductsFromDbWithCatId(3, 1, playerLevel() + 4, true)) {
+    for (const auto& product :
+         DBProduct::loadProductsFromDbWithCatId(3, 1, db::clampedSum(playerLevel(), 4), true)) {
         if (!product || std::atoi(product->unlockLevel.c_str()) == -99) continue;
         const std::vector<std::string> price =
             GameApplication::componentSeparatedByString(product->price, ",");

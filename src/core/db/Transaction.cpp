@@ -5,6 +5,7 @@
 
 #include "core/db/ReadTransaction.h"
 #include "core/db/Statement.h"
+#include "core/db/StoredNumbers.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 
@@ -37,7 +38,8 @@ void setInStore(engine::UserDefault& store, const SettingWrite& write) {
     else if (write.kind == "bool")
         store.setBoolForKey(write.key, n != 0);
     else if (write.kind == "int")
-        store.setIntegerForKey(write.key, static_cast<int>(n));
+        // A journal row is a stored number like any other: one beyond an int is read as its end.
+        store.setIntegerForKey(write.key, clampToInt(n));
     else if (write.kind == "int64")
         store.setInt64ForKey(write.key, n);
     else if (write.kind == "float")
