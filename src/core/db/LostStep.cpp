@@ -10,7 +10,7 @@ namespace db {
 void reloadAfterLostStep() {
     // A list that cannot be read is kept as it is (and read again before the next credit).
     OwnedLists::shared().reloadAllResources();
-    if (DBUserInfo* player = DBUserInfo::sharedManager()) {
+    if (DBUserInfo* player = DBUserInfo::loaded()) {
         DBUserInfo stored(player->uid);
         if (stored.uid == player->uid)
             *player = stored;

@@ -3,11 +3,13 @@
 #include <map>
 #include <mutex>
 
+#include "core/db/LostStep.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/Statement.h"
 #include "core/db/StoredNumbers.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "engine/threading.h"
 
 namespace db {
 
@@ -234,6 +236,7 @@ void Transaction::commit() {
         if (!sqlite3_get_autocommit(database_))
             sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
         settings_.clear();
+        showWhatIsStored();
         return;
     }
     // The hook is off by now: this commit is the action's own.
@@ -246,6 +249,14 @@ void Transaction::commit() {
     settings_.clear();
     // Left open, the transaction would swallow every later write of the session.
     if (!sqlite3_get_autocommit(database_)) sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+    showWhatIsStored();
+}
+
+void Transaction::showWhatIsStored() {
+    // What the step changed in memory (a credit in the resource list, experience in the player's
+    // row) is read back from the database, whichever panel ran the step and whether or not it
+    // looks at lost(). The start-up load on its worker thread reads everything afterwards anyway.
+    if (engine::isEngineThread()) reloadAfterLostStep();
 }
 
 }  // namespace db

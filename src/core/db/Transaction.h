@@ -18,7 +18,9 @@
 // the "settings_journal" table inside the same transaction, and only once the commit holds is it
 // set in the settings store, after which the journal rows go. A kill between the two leaves the
 // journal for the next start, which applies it before anything reads the settings store
-// (`applySettingsJournal`). A rolled-back action leaves both stores as they were.
+// (`applySettingsJournal`). A rolled-back action leaves both stores as they were, and on the engine
+// thread the memory it changed is read back from the database (core/db/LostStep.h), so that the
+// screen shows what is stored.
 #pragma once
 
 #include <sqlite3.h>
@@ -79,6 +81,7 @@ class Transaction {
   private:
     static int refuseStrayCommit(void* transaction);
     void applySettings();
+    void showWhatIsStored();
 
     sqlite3* database_;
     Transaction* outer_ = nullptr;  // the action this one joined
