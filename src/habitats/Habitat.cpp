@@ -300,6 +300,8 @@ void Habitat::collectCoin() {
     if (coins <= 0) return;
     DBMyProduct* row = owned();
     if (!row) return;
+    const int64_t collectedBefore = row->collect_time_stamp;
+    bool stored = false;
     {
         db::Transaction transaction(db::userDatabase());
         if (actionSprite) removeAction();
@@ -307,8 +309,17 @@ void Habitat::collectCoin() {
         row->collect_time_stamp = GameApplication::getTime();
         row->updateDatabase(row->my_productid);
         DBResources::addResource(1, coins);
+        transaction.commit();
+        stored = !transaction.lost();
     }
     actionKind = 0;
+    if (!stored) {
+        // Nothing of it was kept: the coins wait in the habitat, and no goal counts them.
+        engine::log("Habitat: the collection of %d coins was not stored", coins);
+        row->collect_time_stamp = collectedBefore;
+        updateCoinCollection();
+        return;
+    }
     updateCoinCollection();
     GameApplication* a = app();
     if (a && a->currentHud) {
