@@ -97,6 +97,10 @@ std::optional<ResourceList> DBResources::loadAllResources() {
     return rows;
 }
 
+bool DBResources::lastReadFailed() {
+    return listUnread();
+}
+
 void DBResources::reloadInto(ResourceList& list) {
     if (auto rows = loadAllResources()) {
         list = std::move(*rows);

@@ -23,6 +23,8 @@ class DBResources {
     // refused write) leaves the list as it is and says so: an empty list would show the player no
     // coins and swallow every credit. The list is then read again before the next gain or cost.
     static void reloadInto(ResourceList& list);
+    // Whether the last rebuild could not read the table (the list then kept what it showed).
+    static bool lastReadFailed();
 
     // Writes all thirteen columns under `resourceId`.
     void updateResourceDatabase(int resourceId);

@@ -139,6 +139,7 @@ Transaction::Transaction(sqlite3* database, Kind kind)
         return;
     }
     owns_ = true;
+    if (engine::isEngineThread()) shownBefore_ = shownBeforeStep();
     {
         std::lock_guard lock(gOpenMutex);
         gOpen[database_] = this;
@@ -256,7 +257,7 @@ void Transaction::showWhatIsStored() {
     // What the step changed in memory (a credit in the resource list, experience in the player's
     // row) is read back from the database, whichever panel ran the step and whether or not it
     // looks at lost(). The start-up load on its worker thread reads everything afterwards anyway.
-    if (engine::isEngineThread()) reloadAfterLostStep();
+    if (engine::isEngineThread()) reloadAfterLostStep(shownBefore_.get());
 }
 
 }  // namespace db

@@ -26,12 +26,15 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace db {
+
+struct ShownBeforeStep;
 
 // One settings key written by a step: its kind as the settings store names it ("bool", "int",
 // "int64", "float", "double", "string") or "delete", and its value.
@@ -90,6 +93,7 @@ class Transaction {
     bool allOrNothing_ = false;
     int failedWrites_ = 0;
     std::vector<SettingWrite> settings_;
+    std::unique_ptr<ShownBeforeStep> shownBefore_;  // what the screen showed as the step began
 };
 
 // Creates the journal table when the player's database has none.

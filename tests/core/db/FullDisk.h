@@ -26,14 +26,21 @@ class FullDisk {
     }
     ~FullDisk() {
         sqlite3_vfs_unregister(&vfs_);
-        refusals() = 0;
+        makeRoom();
     }
     FullDisk(const FullDisk&) = delete;
     FullDisk& operator=(const FullDisk&) = delete;
 
-    // The next `calls` writes and syncs fail (all of them until room is made, by default).
-    void fill(int calls = INT_MAX) { refusals() = calls; }
-    void makeRoom() { refusals() = 0; }
+    // After `passing` more writes and syncs, the next `calls` fail (all of them until room is
+    // made, by default).
+    void fill(int passing = 0, int calls = INT_MAX) {
+        passes() = passing;
+        refusals() = calls;
+    }
+    void makeRoom() {
+        passes() = 0;
+        refusals() = 0;
+    }
     // Writes and syncs refused so far.
     int refused() const { return refusedCount(); }
 
@@ -51,12 +58,20 @@ class FullDisk {
         static int left = 0;
         return left;
     }
+    static int& passes() {
+        static int left = 0;
+        return left;
+    }
     static int& refusedCount() {
         static int count = 0;
         return count;
     }
     static bool refuse() {
         if (refusals() <= 0) return false;
+        if (passes() > 0) {
+            --passes();
+            return false;
+        }
         --refusals();
         ++refusedCount();
         return true;

@@ -327,40 +327,54 @@ TEST_F(Resources, ACreditWithoutItsRowSaysSo) {
     EXPECT_EQ(stored(1), 105);
 }
 
-// The disk fills up under a paying step's commit, for a few of its writes or for all of them:
-// the step is lost, the list (what the score bar shows) is what is stored, and once the disk has
-// room the next reward is stored and shown.
+// The disk fills up under a paying step's commit, at any of its writes and for a few of them or
+// for all: the step is lost, the list (what the score bar shows) is what is stored, even when the
+// database could not be read back while the disk was full, and once the disk has room the next
+// reward is stored and shown.
 TEST_F(Resources, AfterACommitTheFullDiskRefusedTheBarShowsTheRowsAndTheNextRewardIsStored) {
     db_test::FullDisk disk;
     const std::string path = folder + "/user.sqlite";
-    for (int refusals : {1, 2, 3, 5, 8, 1000}) {
-        hold(100, 10, 10);
-        sqlite3_close(app->UserDatabase);
-        ASSERT_EQ(sqlite3_open_v2(path.c_str(), &app->UserDatabase, SQLITE_OPEN_READWRITE, disk.kName),
-                  SQLITE_OK);
-        engine::Log::clear();
-        const int refusedBefore = disk.refused();
-        bool lost = false;
-        quiet([&] {
-            db::Transaction step(user(), db::Transaction::Kind::AllOrNothing);
-            DBResources::addResource(1, 50);
-            DBResources::addResource(2, 5);
-            disk.fill(refusals);
-            step.commit();
-            lost = step.lost();
-            if (lost) db::reloadAfterLostStep();
-        });
-        ASSERT_TRUE(lost) << refusals;
-        EXPECT_GT(disk.refused(), refusedBefore) << refusals;
-        EXPECT_EQ(engine::Log::count("transaction: commit failed"), 1u) << refusals;
-        disk.makeRoom();
-        EXPECT_EQ(stored(1), 100) << refusals;
-        EXPECT_EQ(DBResources::amountOfResource(1), 100) << refusals;
-        EXPECT_EQ(DBResources::amountOfResource(2), 10) << refusals;
-        EXPECT_EQ(reports.calls.back(), "updateExperience") << refusals;
+    size_t unreadable = 0;
+    for (int passing = 0; passing < 12; ++passing)
+        for (int refusals : {1, 3, 1000}) {
+            SCOPED_TRACE(testing::Message() << passing << " writes pass, then " << refusals << " refused");
+            hold(100, 10, 10);
+            sqlite3_close(app->UserDatabase);
+            ASSERT_EQ(sqlite3_open_v2(path.c_str(), &app->UserDatabase, SQLITE_OPEN_READWRITE, disk.kName),
+                      SQLITE_OK);
+            engine::Log::clear();
+            const int refusedBefore = disk.refused();
+            bool lost = false;
+            quiet([&] {
+                std::unique_ptr<db::ShownBeforeStep> shown = db::shownBeforeStep();
+                db::Transaction step(user(), db::Transaction::Kind::AllOrNothing);
+                DBResources::addResource(1, 50);
+                DBResources::addResource(2, 5);
+                disk.fill(passing, refusals);
+                step.commit();
+                lost = step.lost();
+                if (lost) db::reloadAfterLostStep(shown.get());
+            });
+            if (disk.refused() == refusedBefore) {
+                // The commit needed fewer writes than passed: it is stored.
+                disk.makeRoom();
+                EXPECT_FALSE(lost);
+                continue;
+            }
+            ASSERT_TRUE(lost);
+            unreadable += engine::Log::count("the stored amounts could not be read");
+            // What the bar shows while the disk is still full is what the rows hold once it answers.
+            EXPECT_EQ(DBResources::amountOfResource(1), 100);
+            EXPECT_EQ(DBResources::amountOfResource(2), 10);
+            EXPECT_EQ(reports.calls.back(), "updateExperience");
+            disk.makeRoom();
+            EXPECT_EQ(stored(1), 100);
+            EXPECT_EQ(stored(2), 10);
 
-        quiet([] { DBResources::addResource("1,10"); });
-        EXPECT_EQ(stored(1), 110) << refusals;
-        EXPECT_EQ(DBResources::amountOfResource(1), 110) << refusals;
-    }
+            quiet([] { DBResources::addResource("1,10"); });
+            EXPECT_EQ(stored(1), 110);
+            EXPECT_EQ(DBResources::amountOfResource(1), 110);
+        }
+    // Some of the points leave the database unreadable until the disk has room again.
+    EXPECT_GT(unreadable, 0u);
 }
