@@ -50,7 +50,8 @@ TEST_F(TamperedPlayerTest, TheLargestStoredLevelExperienceAndAmountsPlayWithoutO
     run.reset();
     // 9e18 is read back as the largest int.
     execOn(folder + "database.sqlite",
-           "UPDATE users SET levelid=9e18, experience=9e18; UPDATE resources SET amount=9e18, capacity=9e18");
+           "UPDATE users SET levelid=9e18, experience=9e18; UPDATE resources SET amount=9e18, capacity=9e18; "
+           "UPDATE my_product SET my_level=9e18 WHERE productid=5001");
     launch();
     ASSERT_EQ(DBUserInfo::sharedManager()->levelid, INT_MAX);
     EXPECT_EQ(DBUserInfo::sharedManager()->experience, INT_MAX);
