@@ -5,6 +5,7 @@
 #include "core/SpareTexts.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
+#include "engine/log.h"
 
 namespace {
 
@@ -108,6 +109,15 @@ void DBMyBattle::updateDatabase(int myBattleId) {
                   "reward_value=?, completed_count=?, win_percent=?, ext1=?, ext2=?, ext3=?, ext4=?, ext5=?, "
                   "ext6=?, ext7=?, ext8=?, ext9=? WHERE my_battleid=?",
                   1, myBattleId, db::Failure::PreparePlain, db::Failure::UpdatePlain);
+}
+
+void DBMyBattle::storeDatabase() {
+    if (my_battleid != 0) {
+        updateDatabase(my_battleid);
+        if (sqlite3_changes(db::userDatabase()) > 0) return;
+    }
+    engine::log("battle %d: its row was not stored; stored now", battleid);
+    insertIntoDatabase();
 }
 
 void DBMyBattle::deleteDatabase(int myBattleId) {

@@ -72,6 +72,10 @@ class DBMyBattle {
     // Stores every column but the key; my_battleid takes the new row id (0 when it was not stored).
     void insertIntoDatabase();
     void updateDatabase(int myBattleId);
+    // Writes the row under its key, or stores it anew when no row is stored under it (the fight's
+    // start could not store it, a full disk refusing the write): the win is never recorded on
+    // nothing while its reward is paid.
+    void storeDatabase();
     static void deleteDatabase(int myBattleId);
 
     static std::vector<std::unique_ptr<DBMyBattle>> loadAllMyBattle();

@@ -323,8 +323,13 @@ void FightWinLoosePanel::updateWinLooseData() {
 void FightWinLoosePanel::updateCampaignWinLooseData() {
     FightScene* fight = scene();
     DBMyBattle& myBattle = *fight->myBattle;
+    // A battle whose row its map could not store (a refused write) is stored with its win.
+    if (myBattle.battleid == 0) {
+        myBattle.battleid = fight->battleInfo->battleid;
+        myBattle.isunlocked = 1;
+    }
     myBattle.completed_count += 1;
-    myBattle.updateDatabase(myBattle.my_battleid);
+    myBattle.storeDatabase();
     if (myBattle.completed_count == 1) {
         const auto battles = DBBattleInfo::loadAllBattleForMapId(fight->mapInfo->mapid);
         size_t at = battles.size();
@@ -336,8 +341,9 @@ void FightWinLoosePanel::updateCampaignWinLooseData() {
         if (at + 1 < battles.size()) {
             spinEarned = true;
             auto next = DBMyBattle::createWithBattleId(battles[at + 1]->battleid);
+            next->battleid = battles[at + 1]->battleid;
             next->isunlocked = 1;
-            next->updateDatabase(next->my_battleid);
+            next->storeDatabase();
         } else {
             DBMyMap& myMap = *fight->myMap;
             myMap.completed_count += 1;

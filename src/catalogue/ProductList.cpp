@@ -13,6 +13,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StoredNumbers.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
@@ -183,7 +184,7 @@ void ProductList::loadProductData() {
         }
         for (auto& p : DBProduct::loadProductsFromDbWithCatId(category, 1, level, false))
             products_.push_back(std::move(p));
-        for (auto& p : DBProduct::loadProductsFromDbWithCatId(category, level + 1, 200, true))
+        for (auto& p : DBProduct::loadProductsFromDbWithCatId(category, db::clampedSum(level, 1), 200, true))
             products_.push_back(std::move(p));
     }
 

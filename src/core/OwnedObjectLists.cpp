@@ -110,7 +110,6 @@ class OwnedFighters {
 thread_local MainCategories* rebuildCategories = nullptr;
 thread_local OwnedFighters* rebuildFighters = nullptr;
 
-
 class RebuildScope {
   public:
     explicit RebuildScope(sqlite3* database) : fighters_(database) {
@@ -141,7 +140,7 @@ std::unique_ptr<DBMyFighter> fighterOf(int myProductId) {
 }  // namespace
 
 void GameApplication::reloadAllResources() {
-    resourceList = DBResources::loadAllResources();
+    DBResources::reloadInto(resourceList);
 }
 
 void GameApplication::reloadAllChallengeResources() {

@@ -13,6 +13,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
@@ -794,7 +795,7 @@ void Farm::finishLevelUpdate() {
     if (!row) return;
     {
         db::Transaction transaction(db::userDatabase());
-        row->my_level = 4 * (currentLevel + 1);
+        row->my_level = db::clampedProduct(4, int64_t{currentLevel} + 1);
         row->level_time_stamp = 0;
         row->updateDatabase(row->my_productid);
     }

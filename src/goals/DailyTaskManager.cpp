@@ -11,6 +11,7 @@
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -67,10 +68,6 @@ int currentDayByRule() {
         if (day.time_stamp <= t && day.status == DayOpen) found = static_cast<int>(i);
     }
     return found;
-}
-
-int clampToInt(int64_t value) {
-    return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
 // The type and amount of a one-item reward; false for anything else.
@@ -147,7 +144,7 @@ void DailyTaskManager::loadAll() {
 }
 
 void DailyTaskManager::loadEventTime() {
-    eventRemainingTime = clampToInt(int64_t{getDailyTaskEventStartTime()} + kEventSeconds - now());
+    eventRemainingTime = db::clampToInt(int64_t{getDailyTaskEventStartTime()} + kEventSeconds - now());
     scheduleCountdown();
 }
 
@@ -174,7 +171,7 @@ void DailyTaskManager::resetEventRows(int start) {
     int64_t t = start;
     for (size_t i = 0; i < list->size(); ++i) {
         DailyTaskData& day = *(*list)[i];
-        day.myDailyTask->time_stamp = clampToInt(t);
+        day.myDailyTask->time_stamp = db::clampToInt(t);
         day.myDailyTask->status = i == 0 ? DayOpen : DayLocked;
         day.myDailyTask->updateDatabase();
         for (const auto& task : day.singleTasks) {
@@ -252,7 +249,7 @@ void DailyTaskManager::updateEventRemainingTimer(float) {
 void DailyTaskManager::timeAway(int seconds) {
     if (seconds <= 0) return;
     if (dataLoaded && eventRemainingTime != -1)
-        eventRemainingTime = clampToInt(int64_t{eventRemainingTime} - seconds);
+        eventRemainingTime = db::clampToInt(int64_t{eventRemainingTime} - seconds);
     if (DailyTaskPanel* panel = DailyTaskPanel::sharedManager()) panel->timeAway(seconds);
     moveCurrentDayForward();
 }
@@ -267,7 +264,7 @@ int DailyTaskManager::getCurrentDailyTaskIndex() const {
 }
 
 int DailyTaskManager::getDailyTaskEventRemainingTime() const {
-    return clampToInt(int64_t{getDailyTaskEventStartTime()} + kEventSeconds - now());
+    return db::clampToInt(int64_t{getDailyTaskEventStartTime()} + kEventSeconds - now());
 }
 
 bool DailyTaskManager::canDailyTaskEventReschedule() const {
@@ -277,7 +274,7 @@ bool DailyTaskManager::canDailyTaskEventReschedule() const {
 int DailyTaskManager::getDailyTaskEventRescheduleRemainingTime() const {
     const int64_t start = getDailyTaskEventStartTime();
     if (now() < start + kEventSeconds) return 0;
-    return clampToInt(start + kEventSeconds + 86400 - now());
+    return db::clampToInt(start + kEventSeconds + 86400 - now());
 }
 
 // ---- day and task questions

@@ -13,7 +13,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/GameReports.h"
-#include "core/db/OwnedLists.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
@@ -324,9 +324,7 @@ void Goal::finishGoal(GoalData* goal) {
         tutorialEndStored_ = false;
         for (size_t i = 0; i < members.size(); ++i)
             members[i]->myGoal->goal_status = statusBefore[i];
-        if (user) user->init(user->uid);
-        OwnedLists::shared().reloadAllResources();
-        GameReports::shared().updateResource();
+        db::reloadAfterLostStep();
         engine::log("Goal: the payment of %d was not stored", goal->goalInfo->goalid);
         findAllGoal();
         return;

@@ -8,7 +8,7 @@
 #include "core/GameApplication.h"
 #include "core/ResourceString.h"
 #include "core/db/DBResources.h"
-#include "core/db/OwnedLists.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
@@ -149,7 +149,7 @@ void GoalList::skipCallBack(engine::Ref* sender) {
     }
     if (!stored) {
         engine::log("GoalList: the skip of %d was not stored", row->goalInfo->goalid);
-        OwnedLists::shared().reloadAllResources();
+        db::reloadAfterLostStep();
         if (Goal* goal = Goal::sharedManager()) goal->findAllGoal();
     } else {
         goalListData.erase(goalListData.begin() + index);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 #include "battle/DBMyFighter.h"
@@ -18,6 +19,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
@@ -172,8 +174,13 @@ bool Habitat::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 int Habitat::getExpandSize() const {
     if (currentLevel < 1) return 0;
     int size = 0;
-    for (int level = 1; level <= currentLevel; ++level)
-        if (const DBProductsLevel* row = getLevelForLevel(level)) size += row->expandSize;
+    // Each level's first row once, up to the current level: walking the levels themselves would
+    // take seconds for the level a damaged file holds.
+    std::set<int> counted;
+    for (const auto& level : levelRows)
+        if (level && level->levelid >= 1 && level->levelid <= currentLevel &&
+            counted.insert(level->levelid).second)
+            size += level->expandSize;
     const DBMyProduct* row = owned();
     if (row && row->level_time_stamp != 0) size += getUdateExpandSize();
     return size;
@@ -301,6 +308,8 @@ void Habitat::collectCoin() {
     if (coins <= 0) return;
     DBMyProduct* row = owned();
     if (!row) return;
+    const int64_t collectedBefore = row->collect_time_stamp;
+    bool stored = false;
     {
         db::Transaction transaction(db::userDatabase());
         if (actionSprite) removeAction();
@@ -308,8 +317,17 @@ void Habitat::collectCoin() {
         row->collect_time_stamp = GameApplication::getTime();
         row->updateDatabase(row->my_productid);
         DBResources::addResource(1, coins);
+        transaction.commit();
+        stored = !transaction.lost();
     }
     actionKind = 0;
+    if (!stored) {
+        // Nothing of it was kept: the coins wait in the habitat, and no goal counts them.
+        engine::log("Habitat: the collection of %d coins was not stored", coins);
+        row->collect_time_stamp = collectedBefore;
+        updateCoinCollection();
+        return;
+    }
     updateCoinCollection();
     GameApplication* a = app();
     if (a && a->currentHud) {
@@ -347,7 +365,7 @@ void Habitat::finishLevelUpdate() {
     removeCoinCaption();
     {
         db::Transaction transaction(db::userDatabase());
-        row->my_level = 4 * (oldLevel + 1);
+        row->my_level = db::clampedProduct(4, int64_t{oldLevel} + 1);
         row->level_time_stamp = 0;
         if (oldLevel == 0) row->collect_time_stamp = GameApplication::getTime();
         row->updateDatabase(row->my_productid);

@@ -14,6 +14,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/event.h"
@@ -144,7 +145,7 @@ int ProductHabitat::productFeedValue(const DBMyProduct* owned, const DBProduct* 
 
 int ProductHabitat::feedBucksValue(const DBMyProduct* owned, const DBProduct*) {
     if (!owned) return 0;
-    return 5 * (4 * (getProductLevel(owned) + 1) - owned->my_level);
+    return db::clampedProduct(5, int64_t{4} * (getProductLevel(owned) + 1) - owned->my_level);
 }
 
 void ProductHabitat::armAgain() {
@@ -193,7 +194,7 @@ void ProductHabitat::updateLevelBucks() {
         const int oldLevel = getProductLevel(row);
         db::Transaction transaction(db::userDatabase());
         DBResources::addResource(2, -price);
-        row->my_level = 4 * (oldLevel + 1);
+        row->my_level = db::clampedProduct(4, int64_t{oldLevel} + 1);
         row->updateDatabase(row->my_productid);
         levelGained(oldLevel);
     }

@@ -19,6 +19,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/director.h"
@@ -1255,7 +1256,7 @@ int Objects::bucksValueOfTime(int seconds) {
 }
 
 int Objects::getLevelFactor(int level) {
-    return level * 4;
+    return db::clampedProduct(level, 4);
 }
 
 int Objects::getProductLevel(const DBMyProduct* row) {
@@ -1263,7 +1264,7 @@ int Objects::getProductLevel(const DBMyProduct* row) {
 }
 
 int Objects::getCollectCoinAmount(const DBProduct* product, int level) {
-    return product ? level * product->coinRate : 0;
+    return product ? db::clampedProduct(level, product->coinRate) : 0;
 }
 
 int Objects::getAgeValue(int level) {

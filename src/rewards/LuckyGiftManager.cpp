@@ -12,6 +12,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -226,7 +227,8 @@ int LuckyGiftManager::getSelectedIndex() const {
 
 int LuckyGiftManager::getProductId() const {
     std::vector<int> candidates;
-    for (const auto& product : DBProduct::loadProductsFromDbWithCatId(3, 1, playerLevel() + 4, true)) {
+    for (const auto& product :
+         DBProduct::loadProductsFromDbWithCatId(3, 1, db::clampedSum(playerLevel(), 4), true)) {
         if (!product || std::atoi(product->unlockLevel.c_str()) == -99) continue;
         const auto price = ResourceString::items(product->price);
         if (price.empty() || price.front().type != ResourceString::Gems) continue;
@@ -261,17 +263,17 @@ int LuckyGiftManager::getValueForType(int kind) {
     const int level = playerLevel();
     switch (kind) {
         case 1:
-            return 100 * level;
+            return db::clampedProduct(100, level);
         case 2:
-            return 200 * level;
+            return db::clampedProduct(200, level);
         case 3:
-            return 300 * level;
+            return db::clampedProduct(300, level);
         case 4:
-            return 10 * level;
+            return db::clampedProduct(10, level);
         case 5:
-            return 20 * level;
+            return db::clampedProduct(20, level);
         case 6:
-            return 30 * level;
+            return db::clampedProduct(30, level);
         case 7:
             return 10;
         case 8:

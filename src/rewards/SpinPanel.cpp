@@ -8,6 +8,7 @@
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -47,21 +48,21 @@ Prize prizeFor(int kind) {
     const int level = HudFeatureNode::playerLevel();
     switch (kind) {
         case 1:
-            return {100 * level, 0, 0};
+            return {db::clampedProduct(100, level), 0, 0};
         case 2:
-            return {250 * level, 0, 0};
+            return {db::clampedProduct(250, level), 0, 0};
         case 3:
-            return {0, 15 * level, 0};
+            return {0, db::clampedProduct(15, level), 0};
         case 4:
-            return {0, 30 * level, 0};
+            return {0, db::clampedProduct(30, level), 0};
         case 5:
             return {0, 0, 5};
         case 7:
-            return {85 * level, 10 * level, 0};
+            return {db::clampedProduct(85, level), db::clampedProduct(10, level), 0};
         case 8:
-            return {90 * level, 12 * level, 0};
+            return {db::clampedProduct(90, level), db::clampedProduct(12, level), 0};
         case 9:
-            return {100 * level, 15 * level, 0};
+            return {db::clampedProduct(100, level), db::clampedProduct(15, level), 0};
         default:
             return {0, 0, 0};
     }

@@ -7,8 +7,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
-#include "core/db/GameReports.h"
-#include "core/db/OwnedLists.h"
+#include "core/db/LostStep.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -242,8 +241,7 @@ void InAppCollection::collectCallBack(engine::Ref*) {
     if (!stored) {
         // Nothing of it was kept: the chest stays as it was, and the lists forget the credits.
         engine::log("InAppCollection: the reward could not be stored; it stays in the chest");
-        OwnedLists::shared().reloadAllResources();
-        GameReports::shared().updateResource();
+        db::reloadAfterLostStep();
         removeFromParentAndCleanup(true);
         return;
     }

@@ -2,8 +2,7 @@
 
 #include "core/GameApplication.h"
 #include "core/db/DBResources.h"
-#include "core/db/GameReports.h"
-#include "core/db/OwnedLists.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
@@ -137,8 +136,7 @@ bool InAppController::creditPurchase(const std::function<void()>& credits) {
     if (!stored) {
         // Nothing of the credits was kept: the resource list forgets them too, and the purchase
         // stays pending for the store's next report.
-        OwnedLists::shared().reloadAllResources();
-        GameReports::shared().updateResource();
+        db::reloadAfterLostStep();
         if (!creditingKey_.empty()) notCredited(creditingProduct_, "the credits were not stored");
         creditingKey_.clear();
         return false;

@@ -12,6 +12,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -122,7 +123,8 @@ void TodaysOffer::loadDragonData() {
 
 int TodaysOffer::getProductId() const {
     std::vector<int> candidates;
-    for (const auto& product : DBProduct::loadProductsFromDbWithCatId(3, 1, playerLevel() + 4, true)) {
+    for (const auto& product :
+         DBProduct::loadProductsFromDbWithCatId(3, 1, db::clampedSum(playerLevel(), 4), true)) {
         if (!product || std::atoi(product->unlockLevel.c_str()) == -99) continue;
         const std::vector<std::string> price =
             GameApplication::componentSeparatedByString(product->price, ",");

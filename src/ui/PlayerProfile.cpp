@@ -7,8 +7,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
-#include "core/db/GameReports.h"
-#include "core/db/OwnedLists.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
@@ -302,8 +301,7 @@ void PlayerProfile::givePromoCodeReward() {
         transaction.commit();
         if (transaction.lost()) {
             engine::log("PlayerProfile: promo code %d could not be paid; it stays unused", entry);
-            OwnedLists::shared().reloadAllResources();
-            GameReports::shared().updateResource();
+            db::reloadAfterLostStep();
             return;
         }
     }

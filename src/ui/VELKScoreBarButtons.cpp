@@ -8,6 +8,7 @@
 #include "challenges/Challenge.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/StoredNumbers.h"
 #include "engine/menu.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
@@ -63,11 +64,6 @@ float winHeight() {
 float safeRight() {
     const engine::Rect safe = UiMetrics::safeArea();
     return safe.origin.x + safe.size.width;
-}
-
-int clampToInt(int64_t v) {
-    return static_cast<int>(
-        std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 bool noTutorialGoal() {
@@ -394,12 +390,12 @@ void VELKScoreBar::startPackTimer() {
     if (start == 0) {
         // The key stays a plain integer, as older installations stored it.
         engine::UserDefault::Batch first;
-        first.setInteger(kPackStartKey, clampToInt(now));
+        first.setInteger(kPackStartKey, db::clampToInt(now));
         settings->apply(first, true);
         start = now;
     }
     inAppSmallIconState = 1;
-    inAppPack2TimeLeft = clampToInt(start + kPackOfferSeconds - now);
+    inAppPack2TimeLeft = db::clampToInt(start + kPackOfferSeconds - now);
     unschedule(kTickKey);
     schedule([this](float dt) { updateInAppPack2TimeLeft(dt); }, 1.0f, kTickKey);
 }
@@ -410,7 +406,7 @@ void VELKScoreBar::setInAppPack2TimeLeft() {
 
 void VELKScoreBar::updateInAppPack2TimeLeft(float) {
     const int old = inAppPack2TimeLeft;
-    inAppPack2TimeLeft = clampToInt(int64_t{old} - 1);
+    inAppPack2TimeLeft = db::clampToInt(int64_t{old} - 1);
     if (old >= 1) return;
     // The offer is over: the clock stops and the small button starts swapping its icon, unless
     // the player has bought already, whose button keeps the plain icon.
@@ -469,9 +465,9 @@ void VELKScoreBar::willEnterForeground() {
     if (backgroundAt_ < 0) return;
     const int64_t away = GameApplication::getTime() - backgroundAt_;
     backgroundAt_ = -1;
-    if (away > 0) inAppPack2TimeLeft = clampToInt(int64_t{inAppPack2TimeLeft} - away);
+    if (away > 0) inAppPack2TimeLeft = db::clampToInt(int64_t{inAppPack2TimeLeft} - away);
     if (DailyTaskManager* tasks = DailyTaskManager::peekManager(); tasks && away > 0)
-        tasks->timeAway(clampToInt(away));
+        tasks->timeAway(db::clampToInt(away));
 }
 
 void VELKScoreBar::attachButtonActor(engine::Node* button, const std::string& name, float actorScale,

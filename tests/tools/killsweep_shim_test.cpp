@@ -1,5 +1,5 @@
 // The kill sweep's shim in velk-host: it counts the file calls between the two marks a script
-// prints, and kills the host just before the one it is told.
+// prints, and kills the host just before the one it is told, or makes that one fail.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -62,6 +62,24 @@ TEST(KillSweepShim, CountsTheStepsFileCallsAndKillsAtTheOneAsked) {
               std::string::npos);
     EXPECT_EQ(readFile(killed + "/UserDefault.xml").find("killsweepProbe"), std::string::npos);
     harness::removeTree(killed);
+}
+
+// The flush's sync refused as a failing disk refuses it, then the set's write as a full disk does:
+// the host plays on to the end, and the next write stores what the refused one could not.
+TEST(KillSweepShim, RefusesTheCallAskedAndLetsTheGamePlayOn) {
+    for (const char* at : {"4", "1"}) {
+        const std::string refused = tempFolder();
+        EXPECT_EQ(runWithShim(refused, "refuse", at), 0) << at;
+        const std::string log = readFile(refused + "/shim.log");
+        const std::string kind = at[0] == '4' ? "fsync" : "write";
+        EXPECT_NE(log.find(std::string(at) + " " + kind + " " + refused + "/.UserDefault.xml.tmp-"),
+                  std::string::npos)
+            << log;
+        const std::string store = readFile(refused + "/UserDefault.xml");
+        EXPECT_NE(store.find("killsweepProbe"), std::string::npos) << store;
+        EXPECT_NE(store.find("killsweepAfter"), std::string::npos) << store;
+        harness::removeTree(refused);
+    }
 }
 
 }  // namespace

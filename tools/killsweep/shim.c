@@ -1,6 +1,7 @@
 // The kill sweep's shim: loaded into velk-host with LD_PRELOAD, it counts the calls that change a
 // file (write, sync, rename, unlink, truncate) while one step of a script runs, and kills the
-// process with SIGKILL just before the K-th of them, as a player's phone may die at any instant.
+// process with SIGKILL just before the K-th of them, as a player's phone may die at any instant;
+// or, for the refused-write sweep, makes the K-th of them fail as a full disk or a failing one does.
 //
 // Arming needs nothing of the host: the script prints a mark with the host's `print` command and
 // the shim sees it go out to the standard output ("killsweep-arm" starts the step, counting from
@@ -16,6 +17,10 @@
 //                       arming mark, "end" at the disarming mark. Before it dies it writes the
 //                       call it stopped ("K KIND FILE") to KILLSWEEP_LOG, so that the driver can
 //                       check that the run met the same call as the counting run.
+// KILLSWEEP_MODE=refuse with KILLSWEEP_AT=K: the K-th call, when it is a write, fails with ENOSPC
+//                       (a full disk) and, when it is a sync, with EIO, without reaching the
+//                       file; every other call runs. The refused call is written to KILLSWEEP_LOG
+//                       ("K KIND FILE") as in the kill mode; the process lives on.
 //
 // The calls are made through the C library's exported functions, which the shim interposes; the
 // library's own stdio writes do not pass through them, so the marks are seen in fwrite and
@@ -44,7 +49,7 @@
 static const char kArm[] = "killsweep-arm";
 static const char kDisarm[] = "killsweep-disarm";
 
-enum Mode { kOff, kCount, kKill };
+enum Mode { kOff, kCount, kKill, kRefuse };
 
 static enum Mode gMode = kOff;
 static long gAt = -1;  // -1: at the disarming mark
@@ -88,8 +93,8 @@ __attribute__((constructor)) static void setUp(void) {
     if (!mode) return;
     if (strcmp(mode, "count") == 0) {
         gMode = kCount;
-    } else if (strcmp(mode, "kill") == 0) {
-        gMode = kKill;
+    } else if (strcmp(mode, "kill") == 0 || strcmp(mode, "refuse") == 0) {
+        gMode = strcmp(mode, "kill") == 0 ? kKill : kRefuse;
         const char* at = getenv("KILLSWEEP_AT");
         gAt = at && strcmp(at, "end") != 0 ? strtol(at, NULL, 10) : -1;
     } else {
@@ -130,26 +135,32 @@ static void watchStream(FILE* f, const void* buf, size_t n) {
         watch(2, buf, n);
 }
 
-static void counted(const char* kind, const char* file) {
+// The errno with which the call is refused, or 0 when it runs.
+static int counted(const char* kind, const char* file) {
     long k = atomic_fetch_add(&gCount, 1) + 1;
     if (gMode == kCount) {
         logLine("%ld %s %s", k, kind, file);
     } else if (gMode == kKill && k == gAt) {
         logLine("%ld %s %s", k, kind, file);
         die();
+    } else if (gMode == kRefuse && k == gAt) {
+        int refusal = strstr(kind, "write") ? ENOSPC : strstr(kind, "sync") ? EIO : 0;
+        if (refusal) logLine("%ld %s %s", k, kind, file);
+        return refusal;
     }
+    return 0;
 }
 
-static void onFd(const char* kind, int fd) {
-    if (gMode == kOff || !atomic_load(&gArmed) || fd <= 2 || fd == gLogFd) return;
+static int onFd(const char* kind, int fd) {
+    if (gMode == kOff || !atomic_load(&gArmed) || fd <= 2 || fd == gLogFd) return 0;
     struct stat st;
-    if (syscall(SYS_fstat, fd, &st) != 0 || !S_ISREG(st.st_mode)) return;
+    if (syscall(SYS_fstat, fd, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
     char link[64], file[PATH_MAX];
     snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
     long n = syscall(SYS_readlinkat, AT_FDCWD, link, file, sizeof file - 1);
     if (n < 0) n = 0;
     file[n] = '\0';
-    counted(kind, n ? file : "?");
+    return counted(kind, n ? file : "?");
 }
 
 static int inDir(const char* path, char* full) {
@@ -183,46 +194,56 @@ static void onPath(const char* kind, const char* path) {
 
 #define REAL(name) ((__typeof__(&name))dlsym(RTLD_NEXT, #name))
 
+// A refused call returns as the kernel's does.
+#define REFUSE(kind, fd)                   \
+    do {                                   \
+        int refusal_ = onFd((kind), (fd)); \
+        if (refusal_) {                    \
+            errno = refusal_;              \
+            return -1;                     \
+        }                                  \
+    } while (0)
+
 ssize_t write(int fd, const void* buf, size_t n) {
     watch(fd, buf, n);
-    onFd("write", fd);
+    REFUSE("write", fd);
     return REAL(write)(fd, buf, n);
 }
 
 ssize_t pwrite(int fd, const void* buf, size_t n, off_t off) {
-    onFd("pwrite", fd);
+    REFUSE("pwrite", fd);
     return REAL(pwrite)(fd, buf, n, off);
 }
 
 ssize_t pwrite64(int fd, const void* buf, size_t n, off64_t off) {
-    onFd("pwrite", fd);
+    REFUSE("pwrite", fd);
     return REAL(pwrite64)(fd, buf, n, off);
 }
 
 ssize_t writev(int fd, const struct iovec* iov, int count) {
     for (int i = 0; i < count; ++i)
         watch(fd, iov[i].iov_base, iov[i].iov_len);
-    onFd("writev", fd);
+    REFUSE("writev", fd);
     return REAL(writev)(fd, iov, count);
 }
 
 ssize_t pwritev(int fd, const struct iovec* iov, int count, off_t off) {
-    onFd("pwritev", fd);
+    REFUSE("pwritev", fd);
     return REAL(pwritev)(fd, iov, count, off);
 }
 
 int fsync(int fd) {
-    onFd("fsync", fd);
+    REFUSE("fsync", fd);
     return REAL(fsync)(fd);
 }
 
 int fdatasync(int fd) {
-    onFd("fdatasync", fd);
+    REFUSE("fdatasync", fd);
     return REAL(fdatasync)(fd);
 }
 
 int sync_file_range(int fd, off64_t off, off64_t n, unsigned int flags) {
-    onFd("sync_file_range", fd);
+    REFUSE("sync_file_range", fd);
     return REAL(sync_file_range)(fd, off, n, flags);
 }
 

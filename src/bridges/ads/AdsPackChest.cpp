@@ -4,6 +4,7 @@
 
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
+#include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
@@ -219,6 +220,7 @@ void AdsPackChest::buttonClicked(engine::Ref* sender) {
         transaction.commit();
         if (transaction.lost()) {
             engine::log("AdsPackChest: the chest could not be handed over; it stays");
+            db::reloadAfterLostStep();
             return;
         }
     }

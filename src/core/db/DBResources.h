@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,15 @@ class DBResources {
 
     static std::unique_ptr<DBResources> create();
     static std::unique_ptr<DBResources> create(int resourceId);
-    // One row per stored resource, in table order: what the resource list is rebuilt from.
-    static ResourceList loadAllResources();
+    // One row per stored resource, in table order: what the resource list is rebuilt from. Empty
+    // (no list at all) when the table cannot be read.
+    static std::optional<ResourceList> loadAllResources();
+    // Rebuilds `list` from the table. A read that fails (a database that stopped answering after a
+    // refused write) leaves the list as it is and says so: an empty list would show the player no
+    // coins and swallow every credit. The list is then read again before the next gain or cost.
+    static void reloadInto(ResourceList& list);
+    // Whether the last rebuild could not read the table (the list then kept what it showed).
+    static bool lastReadFailed();
 
     // Writes all thirteen columns under `resourceId`.
     void updateResourceDatabase(int resourceId);

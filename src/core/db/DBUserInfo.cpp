@@ -40,6 +40,11 @@ DBUserInfo::DBUserInfo(int uid) {
     init(uid);
 }
 
+DBUserInfo* DBUserInfo::loaded() {
+    const auto& shared = singleton();
+    return shared && shared->uid != 0 ? shared.get() : nullptr;
+}
+
 DBUserInfo* DBUserInfo::sharedManager() {
     auto& shared = singleton();
     if (!shared) {

@@ -16,6 +16,8 @@ class DBUserInfo {
     // The player row, shared for the life of the process (never null). Creates the new player when
     // no row is stored. A level-up refreshes this same object, so holders see the new level.
     static DBUserInfo* sharedManager();
+    // The shared player row when one is loaded, else null (nothing is read or created).
+    static DBUserInfo* loaded();
     // The first stored player row, or null when there is none.
     static std::unique_ptr<DBUserInfo> initUserInfo();
     // An empty row (texts empty, no level rows), for building the new player's row.

@@ -30,7 +30,7 @@ RowLayerLists& RowLayerLists::standard() {
 }
 
 void RowLayerLists::reloadAllResources() {
-    resources = DBResources::loadAllResources();
+    DBResources::reloadInto(resources);
 }
 
 void RowLayerLists::addNewUser() {

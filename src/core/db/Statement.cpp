@@ -263,12 +263,12 @@ void Statement::bind(int index, const std::string& value) {
 }
 
 bool Statement::stepRow() {
-    return stmt_ && sqlite3_step(stmt_) == SQLITE_ROW;
+    return stmt_ && (lastStep_ = sqlite3_step(stmt_)) == SQLITE_ROW;
 }
 
 bool Statement::stepDone() {
     if (!stmt_) return false;
-    if (sqlite3_step(stmt_) == SQLITE_DONE) return true;
+    if ((lastStep_ = sqlite3_step(stmt_)) == SQLITE_DONE) return true;
     // A paying step must know that part of it was not written.
     if (!sqlite3_stmt_readonly(stmt_)) Transaction::noteFailedWrite(database_);
     return false;
@@ -303,6 +303,7 @@ std::string Statement::columnText(int column) const {
 
 void Statement::reset() {
     if (stmt_) sqlite3_reset(stmt_);
+    lastStep_ = SQLITE_OK;
 }
 
 StatementCounter::StatementCounter(sqlite3* database) : database_(database) {

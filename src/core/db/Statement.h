@@ -60,6 +60,9 @@ class Statement {
     bool stepRow();
     // One step of a write: true when the statement ran to its end.
     bool stepDone();
+    // Whether the last step ran the statement to its end: after the rows of a read, false when the
+    // read stopped on an error (a database that cannot be read) rather than at its last row.
+    bool finished() const { return lastStep_ == SQLITE_DONE; }
 
     int columnCount() const;
     int columnInt(int column) const;
@@ -77,6 +80,7 @@ class Statement {
     size_t hash_ = 0;
     uint64_t generation_ = 0;  // the connection's schema generation the statement was compiled in
     bool changesSchema_ = false;
+    int lastStep_ = SQLITE_OK;
 };
 
 // Statements compiled so far in this process (a reused one is not counted again); the benchmarks

@@ -3,11 +3,14 @@
 #include <map>
 #include <mutex>
 
+#include "core/db/LostStep.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/Statement.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/WriteCensus.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "engine/threading.h"
 
 namespace db {
 
@@ -40,7 +43,8 @@ void addToBatch(engine::UserDefault::Batch& batch, const SettingWrite& write) {
     else if (write.kind == "bool")
         batch.setBool(write.key, n != 0);
     else if (write.kind == "int")
-        batch.setInteger(write.key, static_cast<int>(n));
+        // A journal row is a stored number like any other: one beyond an int is read as its end.
+        batch.setInteger(write.key, clampToInt(n));
     else if (write.kind == "int64")
         batch.setInt64(write.key, n);
     else if (write.kind == "float")
@@ -148,6 +152,7 @@ Transaction::Transaction(sqlite3* database, Kind kind)
         return;
     }
     owns_ = true;
+    if (engine::isEngineThread()) shownBefore_ = shownBeforeStep();
     {
         std::lock_guard lock(gOpenMutex);
         gOpen[database_] = this;
@@ -252,6 +257,7 @@ void Transaction::commit() {
         if (!sqlite3_get_autocommit(database_))
             sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
         settings_.clear();
+        showWhatIsStored();
         return;
     }
     // The hook is off by now: this commit is the action's own.
@@ -264,6 +270,14 @@ void Transaction::commit() {
     settings_.clear();
     // Left open, the transaction would swallow every later write of the session.
     if (!sqlite3_get_autocommit(database_)) sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+    showWhatIsStored();
+}
+
+void Transaction::showWhatIsStored() {
+    // What the step changed in memory (a credit in the resource list, experience in the player's
+    // row) is read back from the database, whichever panel ran the step and whether or not it
+    // looks at lost(). The start-up load on its worker thread reads everything afterwards anyway.
+    if (engine::isEngineThread()) reloadAfterLostStep(shownBefore_.get());
 }
 
 }  // namespace db

@@ -18,18 +18,23 @@
 // the "settings_journal" table inside the same transaction, and only once the commit holds is it
 // set in the settings store, after which the journal rows go. A kill between the two leaves the
 // journal for the next start, which applies it before anything reads the settings store
-// (`applySettingsJournal`). A rolled-back action leaves both stores as they were.
+// (`applySettingsJournal`). A rolled-back action leaves both stores as they were, and on the engine
+// thread the memory it changed is read back from the database (core/db/LostStep.h), so that the
+// screen shows what is stored.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
 namespace db {
+
+struct ShownBeforeStep;
 
 // One settings key written by a step: its kind as the settings store names it ("bool", "int",
 // "int64", "float", "double", "string") or "delete", and its value.
@@ -84,6 +89,7 @@ class Transaction {
   private:
     static int refuseStrayCommit(void* transaction);
     void applySettings();
+    void showWhatIsStored();
 
     sqlite3* database_;
     Transaction* outer_ = nullptr;  // the action this one joined
@@ -93,6 +99,7 @@ class Transaction {
     bool allOrNothing_ = false;
     int failedWrites_ = 0;
     std::vector<SettingWrite> settings_;
+    std::unique_ptr<ShownBeforeStep> shownBefore_;  // what the screen showed as the step began
 };
 
 // Creates the journal table when the player's database has none.

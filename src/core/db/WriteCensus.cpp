@@ -96,20 +96,6 @@ constexpr Exemption kFunctions[] = {
     {"ProductFeedPanel_2::textFieldEvent", "the name the player gave a dragon's fighter"},
 };
 
-// PENDING (temporary): sites that are made one step in a parallel change. Each line goes when that
-// change is in; none of them needs no step. The row-layer functions among them (DBResources,
-// RowLayerLists, db::reloadAfterLostStep) are listed for the record only: the site of a write is
-// never in the row layer, so they match nothing.
-constexpr Exemption kPending[] = {
-    {"GoalList::skipCallBack", "made one step in a parallel change"},
-    {"ShipPanel::castOff", "made one step in a parallel change"},
-    {"RowLayerLists::reloadAllResources", "made one step in a parallel change"},
-    {"GameApplication::reloadAllResources", "made one step in a parallel change"},
-    {"DBResources::addResource", "made one step in a parallel change"},
-    {"DBResources::loadAllResources", "made one step in a parallel change"},
-    {"db::reloadAfterLostStep", "made one step in a parallel change"},
-};
-
 }  // namespace
 
 namespace {
@@ -245,7 +231,7 @@ void found(std::string what, bool setting) {
             break;
         }
     const bool harness = caller && !isGame(*caller) && !gCountHarness.load();
-    if (harness || stackListed(kFunctions, frames) || stackListed(kPending, frames)) {
+    if (harness || stackListed(kFunctions, frames)) {
         tInCensus = false;
         return;
     }

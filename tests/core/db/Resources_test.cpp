@@ -8,6 +8,9 @@
 #include "core/db/DBLevel.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
+#include "core/db/FullDisk.h"
+#include "core/db/LostStep.h"
+#include "core/db/Transaction.h"
 #include "engine/log.h"
 
 class Resources : public DbFixture {
@@ -293,4 +296,85 @@ TEST_F(Resources, AStoredAmountThatDoesNotFitIsReadAsTheRangesEnd) {
 
     quiet([] { DBResources::addResource(1, -7); });
     EXPECT_EQ(stored(1), INT32_MAX - 7);
+}
+
+// A table that does not read (here: gone for a moment) never empties the list: the bar would show
+// no coins and every credit would find no row. The list is read again before the next credit.
+TEST_F(Resources, AListThatCannotBeReadKeepsWhatItShowedUntilTheTableAnswers) {
+    hold(100, 10, 10);
+    exec(user(), "ALTER TABLE resources RENAME TO resources_away");
+    engine::Log::clear();
+    quiet([&] { lists.reloadAllResources(); });
+    EXPECT_EQ(DBResources::amountOfResource(1), 100);
+    EXPECT_EQ(engine::Log::count("resources: the stored amounts could not be read"), 1u);
+
+    exec(user(), "ALTER TABLE resources_away RENAME TO resources");
+    exec(user(), "UPDATE resources SET amount=70 WHERE resourceid=1");
+    quiet([] { DBResources::addResource(1, 5); });
+    EXPECT_EQ(stored(1), 75);
+    EXPECT_EQ(DBResources::amountOfResource(1), 75);
+}
+
+TEST_F(Resources, ACreditWithoutItsRowSaysSo) {
+    hold(100, 10, 10);
+    exec(user(), "DELETE FROM resources WHERE resourceid=3");
+    quiet([&] { lists.reloadAllResources(); });
+    engine::Log::clear();
+    quiet([] { DBResources::addResource(3, 5); });
+    quiet([] { DBResources::addResource("1,5;3,7"); });
+    EXPECT_EQ(engine::Log::count("resources: no row of resource 3 is stored; 5 of it not credited"), 1u);
+    EXPECT_EQ(engine::Log::count("resources: no row of resource 3 is stored; 7 of it not credited"), 1u);
+    EXPECT_EQ(stored(1), 105);
+}
+
+// The disk fills up under a paying step's commit, at any of its writes and for a few of them or
+// for all: the step is lost, the list (what the score bar shows) is what is stored, even when the
+// database could not be read back while the disk was full, and once the disk has room the next
+// reward is stored and shown.
+TEST_F(Resources, AfterACommitTheFullDiskRefusedTheBarShowsTheRowsAndTheNextRewardIsStored) {
+    db_test::FullDisk disk;
+    const std::string path = folder + "/user.sqlite";
+    size_t unreadable = 0;
+    for (int passing = 0; passing < 12; ++passing)
+        for (int refusals : {1, 3, 1000}) {
+            SCOPED_TRACE(testing::Message() << passing << " writes pass, then " << refusals << " refused");
+            hold(100, 10, 10);
+            sqlite3_close(app->UserDatabase);
+            ASSERT_EQ(sqlite3_open_v2(path.c_str(), &app->UserDatabase, SQLITE_OPEN_READWRITE, disk.kName),
+                      SQLITE_OK);
+            engine::Log::clear();
+            const int refusedBefore = disk.refused();
+            bool lost = false;
+            quiet([&] {
+                std::unique_ptr<db::ShownBeforeStep> shown = db::shownBeforeStep();
+                db::Transaction step(user(), db::Transaction::Kind::AllOrNothing);
+                DBResources::addResource(1, 50);
+                DBResources::addResource(2, 5);
+                disk.fill(passing, refusals);
+                step.commit();
+                lost = step.lost();
+                if (lost) db::reloadAfterLostStep(shown.get());
+            });
+            if (disk.refused() == refusedBefore) {
+                // The commit needed fewer writes than passed: it is stored.
+                disk.makeRoom();
+                EXPECT_FALSE(lost);
+                continue;
+            }
+            ASSERT_TRUE(lost);
+            unreadable += engine::Log::count("the stored amounts could not be read");
+            // What the bar shows while the disk is still full is what the rows hold once it answers.
+            EXPECT_EQ(DBResources::amountOfResource(1), 100);
+            EXPECT_EQ(DBResources::amountOfResource(2), 10);
+            EXPECT_EQ(reports.calls.back(), "updateExperience");
+            disk.makeRoom();
+            EXPECT_EQ(stored(1), 100);
+            EXPECT_EQ(stored(2), 10);
+
+            quiet([] { DBResources::addResource("1,10"); });
+            EXPECT_EQ(stored(1), 110);
+            EXPECT_EQ(DBResources::amountOfResource(1), 110);
+        }
+    // Some of the points leave the database unreadable until the disk has room again.
+    EXPECT_GT(unreadable, 0u);
 }

@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { EXPECT_TRUE(DBMyProduct::loadProductsFromDb().empty()); },
                     "no such table: my_product\n"},
         FailureCase{"resource list", "DROP TABLE resources", true,
-                    [] { EXPECT_TRUE(DBResources::loadAllResources().empty()); },
+                    [] { EXPECT_FALSE(DBResources::loadAllResources().has_value()); },
                     "Error: failed to prepare statement with message 'no such table: resources'.\n"},
         FailureCase{"level list", "DROP TABLE levels", false,
                     [] { EXPECT_EQ(DBLevel::levelIdForExperience(10), 0); },

@@ -344,6 +344,18 @@ TEST_F(StepSettingsTest, AJournalLeftByAKillIsAppliedOnceAtTheNextStart) {
     EXPECT_EQ(db::applySettingsJournal(user()), 0);
 }
 
+// A journal row edited to a number no int holds is set as the nearest end of the range, as a stored
+// amount is read, never as its low bits.
+TEST_F(StepSettingsTest, AJournalIntBeyondThirtyTwoBitsIsClampedNotTruncated) {
+    for (const auto& [value, expected] :
+         {std::pair<const char*, int>{"9999999999", INT32_MAX}, {"-9999999999", INT32_MIN}}) {
+        exec(user(), std::string("INSERT INTO settings_journal (key, kind, value) VALUES ('paid', 'int', ") +
+                         value + ")");
+        EXPECT_EQ(db::applySettingsJournal(user()), 1);
+        EXPECT_EQ(storedCoins(), expected) << value;
+    }
+}
+
 TEST(TransactionWithoutDatabase, DoesNothing) {
     db::Transaction none(nullptr);
     EXPECT_FALSE(none.owns());
