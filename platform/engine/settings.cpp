@@ -321,7 +321,7 @@ void UserDefault::Batch::remove(const std::string& key) {
     changes_.push_back({key, std::nullopt});
 }
 
-void UserDefault::apply(const Batch& batch, bool flush) {
+bool UserDefault::apply(const Batch& batch, bool flush) {
     // The observer hears of each key of a batch as of a single set.
     for (const Batch::Change& change : batch.changes_)
         tellObserver(change.key);
@@ -349,10 +349,9 @@ void UserDefault::apply(const Batch& batch, bool flush) {
     }
     if (flush) {
         ++flushCount_;
-        persist(true);
-    } else if (changed) {
-        persist();
+        return persist(true);
     }
+    return !changed || persist();
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {

@@ -95,8 +95,9 @@ class UserDefault {
     };
     // Stores every change of the batch with one write; with `flush` that write also waits for the
     // disk and counts as a flush. A key or text with a NUL byte is refused alone, as a single set
-    // refuses it.
-    void apply(const Batch& batch, bool flush = false);
+    // refuses it. False when the write did not reach the file (a full or failing disk): the
+    // changes are then kept in memory only, until a later write succeeds.
+    bool apply(const Batch& batch, bool flush = false);
 
   private:
     friend class Singleton<UserDefault>;

@@ -60,11 +60,27 @@ void addToBatch(engine::UserDefault::Batch& batch, const SettingWrite& write) {
 
 // Every key of a step in one write of the settings file, on the disk before the step's journal
 // goes: a lost power must not leave neither.
-void storeAll(const std::vector<SettingWrite>& writes) {
+// Whether the keys reached the settings file.
+bool storeAll(const std::vector<SettingWrite>& writes) {
     engine::UserDefault::Batch batch;
     for (const SettingWrite& write : writes)
         addToBatch(batch, write);
-    engine::UserDefault::getInstance()->apply(batch, true);
+    return engine::UserDefault::getInstance()->apply(batch, true);
+}
+
+// The journal goes once its keys are in the settings file. When the file could not be written (a
+// full or failing disk) the keys live in memory only: the journal stays, so that the next start
+// sets them again, and the next step whose keys reach the file empties it.
+void emptyJournal(sqlite3* database, bool stored) {
+    if (!stored) {
+        engine::log(
+            "settings journal: the settings file could not be written; the step's keys wait "
+            "in the journal for the next start");
+        return;
+    }
+    if (sqlite3_exec(database, "DELETE FROM settings_journal WHERE 1", nullptr, nullptr, nullptr) !=
+        SQLITE_OK)
+        engine::log("settings journal: could not be emptied (%s)", sqlite3_errmsg(database));
 }
 
 bool insertJournalRow(sqlite3* database, const SettingWrite& write) {
@@ -122,10 +138,7 @@ int applySettingsJournal(sqlite3* database) {
     }
     if (writes.empty()) return 0;
     const WriteCensus::JournalApply apply;
-    storeAll(writes);
-    if (sqlite3_exec(database, "DELETE FROM settings_journal WHERE 1", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
-        engine::log("settings journal: could not be emptied (%s)", sqlite3_errmsg(database));
+    emptyJournal(database, storeAll(writes));
     engine::log("load: %zu settings of an interrupted step applied", writes.size());
     return static_cast<int>(writes.size());
 }
@@ -229,11 +242,9 @@ std::optional<SettingWrite> Transaction::pendingSetting(sqlite3* database, const
 void Transaction::applySettings() {
     if (settings_.empty()) return;
     const WriteCensus::JournalApply apply;
-    storeAll(settings_);
+    const bool stored = storeAll(settings_);
     settings_.clear();
-    if (sqlite3_exec(database_, "DELETE FROM settings_journal WHERE 1", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
-        engine::log("settings journal: could not be emptied (%s)", sqlite3_errmsg(database_));
+    emptyJournal(database_, stored);
 }
 
 void Transaction::commit() {

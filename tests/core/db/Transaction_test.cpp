@@ -324,18 +324,16 @@ TEST_F(StepSettingsTest, ACommitThatFailsLosesTheActionAndItsKeys) {
     EXPECT_EQ(journalRows(), 0);
 }
 
-// The child commits, but its settings store cannot be written (its folder is gone) and it is
-// killed as it empties the journal: as a process killed between the commit and the store.
+// The child commits, sets its keys in the store and is killed as it empties the journal: the next
+// start sets them again, once.
 TEST_F(StepSettingsTest, AJournalLeftByAKillIsAppliedOnceAtTheNextStart) {
     ASSERT_TRUE(db_test::killedAtWrite(SQLITE_DELETE, "settings_journal", [this] {
-        store()->setFilePath(folder + "/gone/UserDefault.xml");
         db::Transaction transaction(app->UserDatabase);
         db::StepSettings::setIntegerForKey("paid", 5);
         DBMyProduct row;
         row.insertIntoDatabase();
     }));
     EXPECT_EQ(owned(), 1);
-    EXPECT_EQ(storedCoins(), -1);
     EXPECT_EQ(journalRows(), 1);
 
     EXPECT_EQ(db::applySettingsJournal(user()), 1);
@@ -344,8 +342,26 @@ TEST_F(StepSettingsTest, AJournalLeftByAKillIsAppliedOnceAtTheNextStart) {
     EXPECT_EQ(db::applySettingsJournal(user()), 0);
 }
 
-// A journal row edited to a number no int holds is set as the nearest end of the range, as a stored
-// amount is read, never as its low bits.
+// The step commits but its settings file cannot be written (its folder is gone): its keys live in
+// memory only, so the journal stays, and the next start sets them from it.
+TEST_F(StepSettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheJournalForTheNextStart) {
+    store()->setFilePath(folder + "/gone/UserDefault.xml");
+    {
+        db::Transaction transaction(app->UserDatabase);
+        db::StepSettings::setIntegerForKey("paid", 5);
+        DBMyProduct row;
+        row.insertIntoDatabase();
+    }
+    EXPECT_EQ(journalRows(), 1);
+    // The next start, on a disk that answers again.
+    store()->setFilePath(settingsFile);
+    EXPECT_EQ(owned(), 1);
+    EXPECT_EQ(storedCoins(), -1);
+    EXPECT_EQ(db::applySettingsJournal(user()), 1);
+    EXPECT_EQ(storedCoins(), 5);
+    EXPECT_EQ(journalRows(), 0);
+}
+
 TEST_F(StepSettingsTest, AJournalIntBeyondThirtyTwoBitsIsClampedNotTruncated) {
     for (const auto& [value, expected] :
          {std::pair<const char*, int>{"9999999999", INT32_MAX}, {"-9999999999", INT32_MIN}}) {

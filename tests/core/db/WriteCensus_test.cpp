@@ -27,6 +27,8 @@ class WriteCensusTest : public DbFixture {
   protected:
     void SetUp() override {
         DbFixture::SetUp();
+        // A settings file the steps can write, so that each step's journal goes with its commit.
+        engine::UserDefault::getInstance()->setFilePath(folder + "/UserDefault.xml");
         db::ensureSettingsJournal(user());
         addResource(1, "coins", 10, 100);
         db::WriteCensus::watch(user());
