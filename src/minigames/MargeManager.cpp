@@ -24,6 +24,7 @@ const char* const kMaxUnlockKey = "KeyMaxUnlockProductIndex";
 const char* const kLastTimePlayKey = "MargeLastTimePlay";
 const char* const kShowButtonKey = "isShowMargeButton";
 const char* const kUnlockGemsOwedKey = "MargeUnlockGemsOwed";
+const char* const kOfflineCoinsOwedKey = "MargeOfflineCoinsOwed";
 const int kDragonCategory = 3;
 
 engine::UserDefault* settings() {
@@ -166,6 +167,18 @@ void MargeManager::addUnlockGemsOwed(int gems) {
     else
         db::StepSettings::setIntegerForKey(kUnlockGemsOwedKey, value);
     db::StepSettings::flushUnlessKept(kUnlockGemsOwedKey);
+}
+
+int MargeManager::getOfflineCoinsOwed() {
+    return std::max(db::StepSettings::getIntegerForKey(kOfflineCoinsOwedKey, 0), 0);
+}
+
+void MargeManager::setOfflineCoinsOwed(int coins) {
+    if (coins <= 0)
+        db::StepSettings::deleteValueForKey(kOfflineCoinsOwedKey);
+    else
+        db::StepSettings::setIntegerForKey(kOfflineCoinsOwedKey, coins);
+    db::StepSettings::flushUnlessKept(kOfflineCoinsOwedKey);
 }
 
 void MargeManager::payUnlockGemsOwed() {

@@ -9,6 +9,10 @@
 // - A new level owes its popup's gems from the step that stores it ("MargeUnlockGemsOwed"): the
 //   popup's claim pays them and clears the debt in one step; a debt left by a game that ended
 //   under the popup is paid when the manager is made at the next start.
+// - The coins earned while the player was away are owed from the step that restarts the clock they
+//   are counted from ("MargeOfflineCoinsOwed"): the offline popup pays them and clears the debt in
+//   one step; a popup that went unpaid (a killed game, a refused write) offers them again, with
+//   what was earned since, the next time the board opens.
 // - A level outside the chain shows the catalogue's product 2808, named in the log once per level.
 // - The button does nothing while a tutorial goal is pending.
 // - The data load runs 0.05 s after the manager is made and fills the lists 0.01 s later.
@@ -63,6 +67,9 @@ class MargeManager : public HudFeatureNode {
     static void addUnlockGemsOwed(int gems);
     // Pays what a game that ended under a popup left owed, with the debt cleared in the same step.
     void payUnlockGemsOwed();
+    // The offline coins a popup has shown and not yet paid; a change is kept with an open step.
+    static int getOfflineCoinsOwed();
+    static void setOfflineCoinsOwed(int coins);
     static bool isFirstTimeProduct(int level);
     static void startLastTimePlay();
     void lastTimePlay(float dt);

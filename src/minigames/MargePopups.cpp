@@ -7,6 +7,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -68,7 +69,7 @@ bool MargeOfflineEarning::init() {
 }
 
 void MargeOfflineEarning::getTotalOfflineEarning() {
-    total = 0;
+    int earned = 0;
     const int64_t last = MargeManager::getLastTimePlay();
     if (last != 0) {
         const int64_t away = GameApplication::getTime() - last;
@@ -78,10 +79,18 @@ void MargeOfflineEarning::getTotalOfflineEarning() {
         if (away >= kMinSecondsAway) {
             const double seconds = static_cast<double>(std::min<int64_t>(away, kMaxSecondsAway));
             for (const auto& entry : MargeManager::sharedManager()->pageList)
-                total = static_cast<int>(total + seconds / kSecondsPerCoin * entry->getCollectCoinAmount());
+                earned = static_cast<int>(earned + seconds / kSecondsPerCoin * entry->getCollectCoinAmount());
         }
     }
-    MargeManager::startLastTimePlay();
+    {
+        // The clock starts again with the coins it counted owed, so a popup that goes unpaid loses
+        // nothing: the next one offers them again.
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        if (earned > 0)
+            MargeManager::setOfflineCoinsOwed(db::clampedSum(MargeManager::getOfflineCoinsOwed(), earned));
+        MargeManager::startLastTimePlay();
+    }
+    total = MargeManager::getOfflineCoinsOwed();
 }
 
 void MargeOfflineEarning::updateOffineEarning() {
@@ -134,9 +143,12 @@ void MargeOfflineEarning::loadTotalCoin() {
 
 void MargeOfflineEarning::pay() {
     if (paid || total <= 0) return;
-    paid = true;
+    // The coins and their debt are one step; one that is not stored stays owed for the next popup.
     db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
     DBResources::addResource(1, total);
+    MargeManager::setOfflineCoinsOwed(MargeManager::getOfflineCoinsOwed() - total);
+    step.commit();
+    paid = !step.lost();
 }
 
 void MargeOfflineEarning::acceptCallBack(engine::Ref* sender) {

@@ -112,6 +112,32 @@ TEST_F(MargePopupTest, TheDoubleButtonPaysOnceAtOnceAndOnceMoreOnlyForAWatchedVi
     EXPECT_EQ(board()->getChildByName("MargeOfflineEarning"), nullptr);
 }
 
+// The coins a popup counted are owed from the moment the clock starts again: a board closed under
+// its popup (as a game killed there) loses none of them; the next popup offers them, once.
+TEST_F(MargePopupTest, CoinsOfAPopupLeftUnpaidAreOfferedAgainAndPaidOnce) {
+    start();
+    const int before = coins();
+    ASSERT_NE(openAfter(3600, {{0, 2}}), nullptr);
+    EXPECT_EQ(MargeManager::getOfflineCoinsOwed(), 720);
+    close();
+    EXPECT_EQ(coins(), before);
+
+    run->moveClock(5);
+    open();
+    auto* popup = dynamic_cast<MargeOfflineEarning*>(board()->getChildByName("MargeOfflineEarning"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->total, 720);
+    pressIn(popup, "btnCollect");
+    EXPECT_EQ(coins(), before + 720);
+    EXPECT_EQ(MargeManager::getOfflineCoinsOwed(), 0);
+    close();
+
+    run->moveClock(5);
+    open();
+    EXPECT_EQ(board()->getChildByName("MargeOfflineEarning"), nullptr);
+    EXPECT_EQ(coins(), before + 720);
+}
+
 TEST_F(MargePopupTest, TheUnlockPopupPaysThreeGemsOnCloseOrSixForAVideoAndCountsUp) {
     start();
     addItem(0, 2);
