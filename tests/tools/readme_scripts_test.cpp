@@ -6,9 +6,9 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -110,9 +110,35 @@ void finishRow(FILE* p, RowRun& run) {
 // - the loading scene's readiness lines ("this->dataLoaded ..."), which say how far the worker had
 //   come when an image arrived.
 // Everything else, times included (they run on the virtual clock), must come out the same.
+// Every path of a host's temporary folder (".../velk-data-XXXXXX/", the path from its first '/'
+// after a blank, a quote or a line's start) read as "{data}/".
+std::string withoutFolderNames(const std::string& out) {
+    static const std::string mark = "/velk-data-";
+    std::string result;
+    size_t from = 0;
+    for (size_t at = out.find(mark); at != std::string::npos; at = out.find(mark, at + 1)) {
+        size_t end = at + mark.size();
+        size_t n = 0;
+        while (n < 6 && end + n < out.size() && std::isalnum(static_cast<unsigned char>(out[end + n])))
+            ++n;
+        if (n != 6) continue;
+        end += 6;
+        if (end < out.size() && out[end] == '/') ++end;
+        size_t begin = at;
+        while (begin > from && std::strchr(" \n'\"", out[begin - 1]) == nullptr)
+            --begin;
+        begin = out.find('/', begin);
+        result.append(out, from, begin - from);
+        result += "{data}/";
+        from = end;
+        at = end - 1;
+    }
+    result.append(out, from, std::string::npos);
+    return result;
+}
+
 std::vector<std::string> comparableLines(const std::string& out) {
-    static const std::regex folder(R"((/[^ \n'"]*)?/velk-data-[A-Za-z0-9]{6}/?)");
-    std::istringstream in(std::regex_replace(out, folder, "{data}/"));
+    std::istringstream in(withoutFolderNames(out));
     std::vector<std::string> lines;
     std::vector<std::string> start;
     bool inStart = false;
