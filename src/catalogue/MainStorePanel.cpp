@@ -19,6 +19,7 @@
 #include "island/GameHud.h"
 #include "store/InAppPurchasePanel.h"
 #include "ui/ScrollableButton.h"
+#include "ui/TabButton.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
 
@@ -155,7 +156,7 @@ void MainStorePanel::loadTabButtons() {
     float height = 0;
     for (int t = 0; t < kTabCount; ++t) {
         const std::string base = kTabImages[t];
-        engine::MenuItemSprite* button = createButton(base + ".png", base + "-selected.png");
+        TabButton* button = TabButton::create(base + ".png", base + "-selected.png");
         button->setName("btnTab-" + std::to_string(t));
         button->setScale(s);
         button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -194,12 +195,12 @@ void MainStorePanel::showTab(int tab) {
     if (tab < 0 || tab >= kTabCount) return;
     selectedTab = tab;
     if (tab == currentTab) return;
-    if (static_cast<size_t>(tab) < tabButtons.size()) tabButtons[static_cast<size_t>(tab)]->selected();
+    if (static_cast<size_t>(tab) < tabButtons.size()) tabButtons[static_cast<size_t>(tab)]->setCurrent(true);
     if (currentTab != -1) {
         if (tabContent) tabContent->removeFromParentAndCleanup(true);
         tabContent = nullptr;
         if (static_cast<size_t>(currentTab) < tabButtons.size())
-            tabButtons[static_cast<size_t>(currentTab)]->unselected();
+            tabButtons[static_cast<size_t>(currentTab)]->setCurrent(false);
     }
     engine::log("MainStorePanel: tab %d", kTabKinds[tab]);
     loadPanel(kTabKinds[tab]);
