@@ -156,9 +156,6 @@ const Allowed kAllowed[] = {
     {"today's offer", "lblTodaysOfferPrice", "bg-offer-cross.png",
      "the old price is struck through on purpose"},
     // Faults not mended yet.
-    {"daily tasks", "lblDay", "", kNotMended},
-    {"finish-now panel of an egg", "lblSpeedUp", "", kNotMended},
-    {"jigsaw", "lblJigsawProductName", "", kNotMended},
     {"manual fight's team chooser", "", "", "the older manual fight no path of the game opens is not mended"},
 };
 
