@@ -156,7 +156,6 @@ const Allowed kAllowed[] = {
     {"today's offer", "lblTodaysOfferPrice", "bg-offer-cross.png",
      "the old price is struck through on purpose"},
     // Faults not mended yet.
-    {"manual fight's team chooser", "", "", "the older manual fight no path of the game opens is not mended"},
 };
 
 bool allowed(const std::string& caseName, const std::string& line) {
