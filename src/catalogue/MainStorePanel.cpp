@@ -1,5 +1,6 @@
 #include "catalogue/MainStorePanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bridges/VELKFirebaseManager.h"
@@ -135,9 +136,14 @@ bool MainStorePanel::init() {
     addChild(titleBar, 1);
     titleLabel = createBattleLabel("Title", 36 * s);
     titleLabel->setName("lblTitle");
-    titleLabel->setDimensions(bar.width, bar.height);
+    // The bar runs off the window's left edge; the title is centred in the part a player sees, so
+    // in a narrow window its first letter stays clear of the dragon page's element button there.
+    const float barLeft = titleBar->getPositionX() - bar.width / 2;
+    const float seenLeft = std::max(barLeft, 0.0f);
+    const float seenWidth = barLeft + bar.width - seenLeft;
+    titleLabel->setDimensions(seenWidth, bar.height);
     titleLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-    titleLabel->setPosition(titleBar->getPosition());
+    titleLabel->setPosition(seenLeft + seenWidth / 2, titleBar->getPositionY());
     addChild(titleLabel, 1);
 
     loadTabButtons();
