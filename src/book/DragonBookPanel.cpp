@@ -17,6 +17,7 @@
 #include "engine/sprite.h"
 #include "engine/table_view.h"
 #include "goals/Goal.h"
+#include "ui/TabButton.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
 
@@ -105,7 +106,7 @@ void DragonBookPanel::loadButtons() {
     tabButtons.clear();
     for (int tag = 0; tag < kTabCount; ++tag) {
         const std::string base = GlobalConstants::StoreDragonBookPath + kTabs[tag].image;
-        engine::MenuItemSprite* button = createButton(base + ".png", base + "-selected.png");
+        TabButton* button = TabButton::create(base + ".png", base + "-selected.png");
         button->setName("bookTab-" + std::to_string(tag));
         button->setScale(s);
         button->setTag(tag);
@@ -131,12 +132,12 @@ void DragonBookPanel::loadButtons() {
 
 void DragonBookPanel::loadSelectedPanel() {
     if (selectedTab < 0 || selectedTab >= kTabCount) return;
-    tabButtons[static_cast<size_t>(selectedTab)]->selected();
+    tabButtons[static_cast<size_t>(selectedTab)]->setCurrent(true);
     if (selectedTab == shownTab) return;
     if (shownTab != -1) {
         if (tabContent) tabContent->removeFromParentAndCleanup(true);
         tabContent = nullptr;
-        tabButtons[static_cast<size_t>(shownTab)]->unselected();
+        tabButtons[static_cast<size_t>(shownTab)]->setCurrent(false);
     }
     loadPanel(kTabs[selectedTab].panelCode);
     shownTab = selectedTab;

@@ -25,6 +25,7 @@ class TableView;
 class TableViewDataSource;
 class TableViewDelegate;
 }  // namespace engine
+class TabButton;
 
 class DragonBookPanel : public StorePanel {
   public:
@@ -57,7 +58,7 @@ class DragonBookPanel : public StorePanel {
 
     std::vector<std::unique_ptr<DBProduct>> allProducts;
     std::vector<std::unique_ptr<DBProduct>> ownedProducts;
-    std::vector<engine::MenuItemSprite*> tabButtons;
+    std::vector<TabButton*> tabButtons;
     int selectedTab = 0;
     int shownTab = -1;
     engine::Node* tabContent = nullptr;

@@ -1,5 +1,6 @@
 #include "catalogue/MainStorePanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bridges/VELKFirebaseManager.h"
@@ -19,6 +20,7 @@
 #include "island/GameHud.h"
 #include "store/InAppPurchasePanel.h"
 #include "ui/ScrollableButton.h"
+#include "ui/TabButton.h"
 #include "ui/UiMetrics.h"
 #include "ui/VELKScoreBar.h"
 
@@ -134,9 +136,14 @@ bool MainStorePanel::init() {
     addChild(titleBar, 1);
     titleLabel = createBattleLabel("Title", 36 * s);
     titleLabel->setName("lblTitle");
-    titleLabel->setDimensions(bar.width, bar.height);
+    // The bar runs off the window's left edge; the title is centred in the part a player sees, so
+    // in a narrow window its first letter stays clear of the dragon page's element button there.
+    const float barLeft = titleBar->getPositionX() - bar.width / 2;
+    const float seenLeft = std::max(barLeft, 0.0f);
+    const float seenWidth = barLeft + bar.width - seenLeft;
+    titleLabel->setDimensions(seenWidth, bar.height);
     titleLabel->setAlignment(engine::TextHAlignment::Center, engine::TextVAlignment::Center);
-    titleLabel->setPosition(titleBar->getPosition());
+    titleLabel->setPosition(seenLeft + seenWidth / 2, titleBar->getPositionY());
     addChild(titleLabel, 1);
 
     loadTabButtons();
@@ -155,7 +162,7 @@ void MainStorePanel::loadTabButtons() {
     float height = 0;
     for (int t = 0; t < kTabCount; ++t) {
         const std::string base = kTabImages[t];
-        engine::MenuItemSprite* button = createButton(base + ".png", base + "-selected.png");
+        TabButton* button = TabButton::create(base + ".png", base + "-selected.png");
         button->setName("btnTab-" + std::to_string(t));
         button->setScale(s);
         button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
@@ -194,12 +201,12 @@ void MainStorePanel::showTab(int tab) {
     if (tab < 0 || tab >= kTabCount) return;
     selectedTab = tab;
     if (tab == currentTab) return;
-    if (static_cast<size_t>(tab) < tabButtons.size()) tabButtons[static_cast<size_t>(tab)]->selected();
+    if (static_cast<size_t>(tab) < tabButtons.size()) tabButtons[static_cast<size_t>(tab)]->setCurrent(true);
     if (currentTab != -1) {
         if (tabContent) tabContent->removeFromParentAndCleanup(true);
         tabContent = nullptr;
         if (static_cast<size_t>(currentTab) < tabButtons.size())
-            tabButtons[static_cast<size_t>(currentTab)]->unselected();
+            tabButtons[static_cast<size_t>(currentTab)]->setCurrent(false);
     }
     engine::log("MainStorePanel: tab %d", kTabKinds[tab]);
     loadPanel(kTabKinds[tab]);

@@ -23,6 +23,7 @@ namespace engine {
 class Label;
 class MenuItemSprite;
 }  // namespace engine
+class TabButton;
 
 class MainStorePanel : public StorePanel {
   public:
@@ -56,7 +57,7 @@ class MainStorePanel : public StorePanel {
     std::string getTypeName() const override { return "MainStorePanel"; }
 
     engine::Sprite* titleBar = nullptr;
-    std::vector<engine::MenuItemSprite*> tabButtons;
+    std::vector<TabButton*> tabButtons;
     int selectedTab = 0;
     int currentTab = -1;
     engine::Node* tabContent = nullptr;

@@ -32,8 +32,10 @@ engine::Size scaled(const engine::Node* node) {
                         node->getContentSize().height * node->getScaleY());
 }
 
-engine::Label* whiteLabel(const std::string& text, const engine::Size& box) {
-    engine::Label* label = StorePanel::createBattleLabelWithoutBold(text, 20 * s());
+// `fontSize` in the parent's own points: 20 scaled points on the screen by default, plain 20 inside a
+// picture that carries the scale already.
+engine::Label* whiteLabel(const std::string& text, const engine::Size& box, float fontSize = 20 * s()) {
+    engine::Label* label = StorePanel::createBattleLabelWithoutBold(text, fontSize);
     label->setColor(engine::Color3B(255, 255, 255));
     label->setDimensions(box.width, box.height);
     label->setHorizontalAlignment(engine::TextHAlignment::Center);
@@ -173,7 +175,7 @@ engine::TableViewCell* ChooseTeamMember::tableCellAtIndex(engine::TableView* tab
         const engine::Size badgeSize = badge->getContentSize();
         badge->setPosition(15 + badgeSize.width / 2, inner.height - 15 - badgeSize.height / 2);
         plate->addChild(badge, 1);
-        engine::Label* level = whiteLabel(std::to_string(fighters[index]->fighter_level), badgeSize);
+        engine::Label* level = whiteLabel(std::to_string(fighters[index]->fighter_level), badgeSize, 20);
         level->setPosition(badgeSize.width / 2, badgeSize.height / 2);
         badge->addChild(level);
     }
@@ -240,7 +242,8 @@ void ChooseTeamMember::addOwnedFighterInfo(int slot, int fighterIndex) {
     badge->setPosition(-box.width / 2 + 15 * s() + badgeSize.width / 2,
                        box.height / 2 - 5 * s() - badgeSize.height / 2);
     info->addChild(badge);
-    engine::Label* level = whiteLabel(std::to_string(fighters[i]->fighter_level), badge->getContentSize());
+    engine::Label* level =
+        whiteLabel(std::to_string(fighters[i]->fighter_level), badge->getContentSize(), 20);
     level->setPosition(badge->getContentSize().width / 2, badge->getContentSize().height / 2);
     badge->addChild(level);
     engine::Node* stats = loadFighterInfo(fighters[i].get());
@@ -327,7 +330,9 @@ void ChooseTeamMember::loadOkButton() {
     engine::Menu* menu = engine::Menu::create(ok);
     const engine::Size size = scaled(ok);
     const float slotX = slotNodes[0] ? slotNodes[0]->getPosition().x : win.width / 2 + 300 * s();
-    menu->setPosition(slotX, 10 * s() + size.height / 2 + 20 * s());
+    // Its bottom edge 10 scaled points above the window's: in the smaller windows the lowest slot
+    // reaches down near the bottom, and a higher button would cover that slot's caption.
+    menu->setPosition(slotX, 10 * s() + size.height / 2);
     addChild(menu, 16);
 }
 

@@ -175,7 +175,8 @@ void DailyTaskPanel::loadAllTabs() {
         tab->addChild(label, 2);
         auto* line = engine::Sprite::create(image("line-day-selected-icon.png"));
         line->setName("day_selected_icon");
-        line->setPosition(size.width / 2, 0);
+        // Just under the tab's bottom edge: the line underlines the label without crossing its letters.
+        line->setPosition(size.width / 2, -line->getContentSize().height);
         line->setVisible(false);
         tab->addChild(line, 2);
         dayTabs.push_back(tab);

@@ -66,9 +66,11 @@ void JigsawPanel::loadProductInfo() {
     title->setPosition(centre.x, top - 40 * s);
     addChild(title, 6);
 
+    // The flags sit below both lines of the title (a name and the creature word), above the value
+    // boxes, rather than over the second line.
     engine::Node* flags = StorePanel::loadHabitatFlagWithScale(product, 35 * s);
     flags->setName("jigsawProductFlags");
-    flags->setPosition(centre.x - flags->getContentSize().width / 2, title->getPositionY() - 40 * s);
+    flags->setPosition(centre.x - flags->getContentSize().width / 2, title->getPositionY() - 70 * s);
     addChild(flags, 6);
 
     const int hp = attributes ? attributes->hp : 0;

@@ -271,7 +271,9 @@ void InstantPanel::loadInstantInfo() {
     addChild(speedUp, 1);
     auto* orLabel = whiteLabel("Or", 18 * s, win.width, 30 * s, engine::TextHAlignment::Center, false);
     orLabel->setName("lblOr");
-    orLabel->setPosition(c.x, speedUp->getPositionY() - 40 * s);
+    // Far enough below "Speed Up" that the buttons centred on "Or" (the video one pulsing to 1.1
+    // times) stay clear of its letters.
+    orLabel->setPosition(c.x, speedUp->getPositionY() - 55 * s);
     addChild(orLabel, 1);
 
     // The price and the gem sit in the button's own units (the button carries the scale).

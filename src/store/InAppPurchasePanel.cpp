@@ -166,7 +166,9 @@ ScrollableButton* InAppPurchasePanel::createUnitButton(const InAppUnit& unit, in
     auto* plate = engine::Sprite::create(GlobalConstants::StorePath + "bg-buy-price.png");
     plate->setName("imgPricePlate");
     plate->setScale(s);
-    plate->setPosition(0, -140 * s);
+    // The list's lower edge lies 150 scaled points below the picture's centre: the tag (and the
+    // price on it) sits just inside it rather than half a tag lower, where the list cut it off.
+    plate->setPosition(0, -125 * s);
     button->addChild(plate, 1);
     const Item cost = firstItem(unit.cost);
     const bool money = cost.type == InAppUnit::kRealMoney;

@@ -11,6 +11,8 @@
 #include "engine/sprite.h"
 #include "java/bridge.h"
 #include "ui/ScrollableButton.h"
+#include "ui/TabButton.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -102,6 +104,41 @@ TEST_F(DragonBookTest, TheShownTabStaysAndComingBackToTheSetsBuildsThemAgain) {
     EXPECT_NE(dynamic_cast<DragonCollection*>(book->tabContent), nullptr);
     EXPECT_EQ(book->getChildByName("DragonariumPanel"), nullptr);
     EXPECT_EQ(amount(2), gems + 10);
+}
+
+// A finger that lets go of a tab without a completed press, by sliding off or by a cancelled
+// touch, leaves the shown tab looking current; only a finished press on another tab moves it.
+TEST_F(DragonBookTest, TheShownTabKeepsItsLookWhenAPressSlidesOffOrIsCancelled) {
+    launch();
+    DragonBookPanel* book = openBook();
+    ASSERT_NE(book, nullptr);
+    auto looksCurrent = [&] {
+        std::vector<int> shown;
+        for (size_t t = 0; t < book->tabButtons.size(); ++t)
+            if (book->tabButtons[t]->getSelectedImage()->isVisible()) shown.push_back(static_cast<int>(t));
+        return shown;
+    };
+    const engine::Vec2 away(UiMetrics::winSize().width / 2, UiMetrics::winSize().height / 2);
+    for (size_t pressed : {size_t{0}, size_t{3}}) {
+        const engine::Vec2 at = harness::Harness::centreOf(book->tabButtons.at(pressed));
+        SCOPED_TRACE(pressed);
+        ASSERT_TRUE(run->press(at));
+        run->frame();
+        run->move(away);
+        run->frame();
+        EXPECT_EQ(looksCurrent(), std::vector<int>{0});
+        run->release(away);
+        run->frame();
+        EXPECT_EQ(looksCurrent(), std::vector<int>{0});
+        ASSERT_TRUE(run->press(at));
+        run->frame();
+        run->cancel(at);
+        run->frame();
+        EXPECT_EQ(looksCurrent(), std::vector<int>{0});
+        EXPECT_EQ(book->shownTab, 0);
+    }
+    run->tap(harness::Harness::centreOf(book->tabButtons.at(3)));
+    EXPECT_EQ(looksCurrent(), std::vector<int>{3});
 }
 
 TEST_F(DragonBookTest, AskingForTheBookAgainClosesTheOpenOneFirst) {

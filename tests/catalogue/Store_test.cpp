@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "CatalogueFixture.h"
 #include "battle/Elements.h"
@@ -15,6 +16,8 @@
 #include "engine/sprite.h"
 #include "habitats/Nursery.h"
 #include "store/InAppPurchasePanel.h"
+#include "ui/TabButton.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -104,6 +107,44 @@ TEST_F(StoreTest, TabsSwitchOnceTheCurrencyTabShowsInTheSameShellAndTheCountersS
     EXPECT_EQ(shell(), nullptr);
     EXPECT_EQ(childrenNamed("ProductList"), 0u);
     EXPECT_GE(countSince(from, "Goal: tutorial step of goal type 11"), 1u);
+}
+
+// A finger that lets go of a tab without a completed press, by sliding off or by a cancelled
+// touch, leaves the shown tab looking current; only a finished press on another tab moves it.
+TEST_F(StoreTest, TheShownTabKeepsItsLookWhenAPressSlidesOffOrIsCancelled) {
+    launch();
+    ASSERT_NE(openStore(), nullptr);
+    MainStorePanel* store = shell();
+    const int current = store->selectedTab;
+    const int other = (current + 1) % MainStorePanel::kTabCount;
+    auto looksCurrent = [&] {
+        std::vector<int> shown;
+        for (size_t t = 0; t < store->tabButtons.size(); ++t)
+            if (store->tabButtons[t]->getSelectedImage()->isVisible()) shown.push_back(static_cast<int>(t));
+        return shown;
+    };
+    const engine::Vec2 away(UiMetrics::winSize().width / 2, UiMetrics::winSize().height / 2);
+    for (int pressed : {current, other}) {
+        const engine::Vec2 at =
+            harness::Harness::centreOf(store->tabButtons.at(static_cast<size_t>(pressed)));
+        SCOPED_TRACE(pressed);
+        ASSERT_TRUE(run->press(at));
+        run->frame();
+        run->move(away);
+        run->frame();
+        EXPECT_EQ(looksCurrent(), std::vector<int>{current});
+        run->release(away);
+        run->frame();
+        EXPECT_EQ(looksCurrent(), std::vector<int>{current});
+        ASSERT_TRUE(run->press(at));
+        run->frame();
+        run->cancel(at);
+        run->frame();
+        EXPECT_EQ(looksCurrent(), std::vector<int>{current});
+        EXPECT_EQ(store->selectedTab, current);
+    }
+    run->tap(harness::Harness::centreOf(store->tabButtons.at(static_cast<size_t>(other))));
+    EXPECT_EQ(looksCurrent(), std::vector<int>{other});
 }
 
 TEST_F(StoreTest, TheDragonPageListsUnlockedFirstThenLockedByLevelAndShowsLockedAndPricedCells) {

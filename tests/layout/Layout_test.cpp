@@ -125,7 +125,6 @@ struct Allowed {
 };
 const char* const kTapBeside = "a tap beside the small window closes it, as the score bar's buttons are";
 // Texts a picture hides in part that the faults mended so far left as they were.
-const char* const kNotMended = "not mended yet: the text is hidden in part";
 const Allowed kAllowed[] = {
     // By design.
     {"jigsaw", "jigsawPiece-", "jigsaw-piece-",
@@ -155,11 +154,6 @@ const Allowed kAllowed[] = {
      "the prize wheel's cells overlap towards its ends; a far cell's amount shows as it turns to the middle"},
     {"today's offer", "lblTodaysOfferPrice", "bg-offer-cross.png",
      "the old price is struck through on purpose"},
-    // Faults not mended yet.
-    {"daily tasks", "lblDay", "", kNotMended},
-    {"finish-now panel of an egg", "lblSpeedUp", "", kNotMended},
-    {"jigsaw", "lblJigsawProductName", "", kNotMended},
-    {"manual fight's team chooser", "", "", "the older manual fight no path of the game opens is not mended"},
 };
 
 bool allowed(const std::string& caseName, const std::string& line) {
