@@ -1,7 +1,7 @@
 // Placing a new object: the search for the first free place of a 6 x 6 footprint on a new player's
 // island (typical) and on a map with no free tile (worst: every square of the search fails); and
-// createObject, whose list rebuild reads every my_product row, with 1 000 and 10 000 rows owned,
-// beside one SELECT of the same rows.
+// createObject, which stores one row and files it at the end of its list, with 1 000 and 10 000
+// rows owned, beside one SELECT of the same rows (what a rebuild of the lists would read).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -80,7 +80,7 @@ void BM_BlankPointFullMap(benchmark::State& state) {
 }
 BENCHMARK(BM_BlankPointFullMap);
 
-// One decoration bought and placed, its row taken away again between rounds.
+// One decoration bought and placed, its row and its list entry taken away again between rounds.
 void BM_CreateObject(benchmark::State& state) {
     Island island;
     Island::own(static_cast<int>(state.range(0)));
@@ -107,6 +107,10 @@ void BM_CreateObject(benchmark::State& state) {
                                "DELETE FROM my_product WHERE my_productid=(SELECT "
                                "max(my_productid) FROM my_product)");
             if (last.prepared()) last.stepRow();
+        }
+        if (!app->decorProducts.empty()) {
+            app->decorProducts.pop_back();
+            app->decorProductInfos.pop_back();
         }
         state.ResumeTiming();
     }

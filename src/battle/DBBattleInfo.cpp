@@ -27,6 +27,14 @@ std::vector<std::unique_ptr<DBBattleInfo>> DBBattleInfo::loadAllBattleForMapId(i
     return db::loadRows<DBBattleInfo>(db::loadIds(db::referenceDatabase(), sql.c_str()));
 }
 
+std::unordered_map<int, std::vector<std::unique_ptr<DBBattleInfo>>> DBBattleInfo::loadAllBattleByMapId() {
+    std::unordered_map<int, std::vector<std::unique_ptr<DBBattleInfo>>> byMap;
+    for (auto& row :
+         db::readAll<DBBattleInfo>(db::referenceDatabase(), "SELECT * FROM battle_info ORDER BY battleid"))
+        byMap[row->mapid].push_back(std::move(row));
+    return byMap;
+}
+
 void DBBattleInfo::insertIntoDatabase() {
     battleid =
         db::insertRow(*this, db::userDatabase(),

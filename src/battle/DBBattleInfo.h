@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class DBBattleInfo {
@@ -20,6 +21,9 @@ class DBBattleInfo {
     static std::vector<std::unique_ptr<DBBattleInfo>> loadAllBattle();
     // The battles of one map, in table order.
     static std::vector<std::unique_ptr<DBBattleInfo>> loadAllBattleForMapId(int mapId);
+    // The battles of every map by map id, each map's in table order: one read for a whole list of
+    // maps.
+    static std::unordered_map<int, std::vector<std::unique_ptr<DBBattleInfo>>> loadAllBattleByMapId();
 
     // Stores every column but the key; battleid takes the new row id (0 when it was not stored).
     void insertIntoDatabase();

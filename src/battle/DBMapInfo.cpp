@@ -18,9 +18,10 @@ std::unique_ptr<DBMapInfo> DBMapInfo::create(int mapId) {
 
 std::vector<std::unique_ptr<DBMapInfo>> DBMapInfo::loadAllMap(int mapGroup) {
     // The group is an integer, so writing it into the statement cannot change what it does.
-    const std::string sql =
-        "SELECT mapid FROM map_info WHERE map_group=" + std::to_string(mapGroup) + " ORDER BY map_order ASC";
-    return db::loadRows<DBMapInfo>(db::loadIds(db::referenceDatabase(), sql.c_str()));
+    // Maps of the same order keep the table's order, as the sort would leave them.
+    return db::readAll<DBMapInfo>(
+        db::referenceDatabase(), "SELECT * FROM map_info WHERE map_group=? ORDER BY map_order ASC, mapid ASC",
+        {mapGroup});
 }
 
 void DBMapInfo::insertIntoDatabase() {

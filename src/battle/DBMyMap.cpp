@@ -52,6 +52,19 @@ void DBMyMap::deleteDatabase(int myMapId) {
                  db::Failure::PreparePlainDot, db::Failure::DeleteQuoted);
 }
 
+std::vector<std::unique_ptr<DBMyMap>> DBMyMap::loadAllMyMap() {
+    return db::readAll<DBMyMap>(db::userDatabase(), "SELECT * FROM my_map ORDER BY my_mapid", {},
+                                db::Failure::MessageLine);
+}
+
+bool DBMyMap::insertRows(const std::vector<const DBMyMap*>& rows) {
+    return db::insertRows(
+        rows, db::userDatabase(), "my_map",
+        "mapid,create_time_stamp,isunlocked,completed_count,battle_time_stamp,ext1,ext2,ext3,"
+        "ext4,ext5,ext6,ext7,ext8,ext9",
+        db::Failure::PreparePlain, db::Failure::InsertPlain);
+}
+
 int DBMyMap::numberOfMapCompleted() {
     sqlite3* database = db::userDatabase();
     db::Statement s(database, "select count(*) from my_map where completed_count!=0");
@@ -129,6 +142,27 @@ std::vector<std::unique_ptr<DBMyBattle>> DBMyBattle::loadAllMyBattle() {
     return db::loadRows<DBMyBattle>(db::loadIds(db::userDatabase(), "SELECT my_battleid FROM my_battle"));
 }
 
+std::vector<std::unique_ptr<DBMyBattle>> DBMyBattle::readAllMyBattle() {
+    return db::readAll<DBMyBattle>(db::userDatabase(), "SELECT * FROM my_battle ORDER BY my_battleid", {},
+                                   db::Failure::MessageLine);
+}
+
+bool DBMyBattle::insertRows(const std::vector<const DBMyBattle*>& rows) {
+    return db::insertRows(rows, db::userDatabase(), "my_battle",
+                          "battleid,star_count,battle_time_stamp,isunlocked,reward_value,completed_count,"
+                          "win_percent,ext1,ext2,ext3,ext4,ext5,ext6,ext7,ext8,ext9",
+                          db::Failure::PreparePlain, db::Failure::InsertPlain);
+}
+
+DBMyBattle DBMyBattle::freshRow(int battleId, bool unlocked) {
+    DBMyBattle row;
+    row.battleid = battleId;
+    row.isunlocked = unlocked ? 1 : 0;
+    setTextsToZero(row);
+    row.reward_value = kFreshBattleReward;
+    return row;
+}
+
 int DBMyBattle::numberOfBattleFinish() {
     int finished = 0;
     for (const auto& row : loadAllMyBattle())
@@ -139,10 +173,6 @@ int DBMyBattle::numberOfBattleFinish() {
 void DBMyBattle::insertMyBattleData(const DBBattleInfo* battle, int mapUnlocked, bool unlockAll,
                                     int battleIndex) {
     if (!battle) return;
-    auto row = create();
-    row->battleid = battle->battleid;
-    row->isunlocked = unlockAll || (mapUnlocked != 0 && battleIndex == 0) ? 1 : 0;
-    setTextsToZero(*row);
-    row->reward_value = kFreshBattleReward;
-    row->insertIntoDatabase();
+    DBMyBattle row = freshRow(battle->battleid, unlockAll || (mapUnlocked != 0 && battleIndex == 0));
+    row.insertIntoDatabase();
 }

@@ -27,6 +27,11 @@ class DBMyMap {
     void updateDatabase(int myMapId);
     static void deleteDatabase(int myMapId);
 
+    // Every row in key order, so the first row of a map comes first.
+    static std::vector<std::unique_ptr<DBMyMap>> loadAllMyMap();
+    // Stores the rows with one statement, in their order; their my_mapid is left as it is.
+    static bool insertRows(const std::vector<const DBMyMap*>& rows);
+
     // Maps completed at least once.
     static int numberOfMapCompleted();
     // The map's row and one row per battle, together: the first battle is unlocked when the map
@@ -79,6 +84,12 @@ class DBMyBattle {
     static void deleteDatabase(int myBattleId);
 
     static std::vector<std::unique_ptr<DBMyBattle>> loadAllMyBattle();
+    // Every row in key order, read with one statement, so the first row of a battle comes first.
+    static std::vector<std::unique_ptr<DBMyBattle>> readAllMyBattle();
+    // Stores the rows with one statement, in their order; their my_battleid is left as it is.
+    static bool insertRows(const std::vector<const DBMyBattle*>& rows);
+    // A fresh row of the battle as insertMyBattleData stores it, not stored.
+    static DBMyBattle freshRow(int battleId, bool unlocked);
     // Battles with one star or more.
     static int numberOfBattleFinish();
     // A fresh row of the battle: unlocked when unlockAll is set, or when the map is unlocked and the

@@ -1,10 +1,13 @@
 #include "campaign/CampaignPanels.h"
 
 #include <cstdlib>
+#include <unordered_map>
 
+#include "battle/DBBattleInfo.h"
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyMap.h"
 #include "core/GameApplication.h"
+#include "core/SpareTexts.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Transaction.h"
 #include "engine/layer_color.h"
@@ -55,14 +58,43 @@ void loadMapList(std::vector<std::unique_ptr<DBMapInfo>>& maps,
                  std::vector<std::unique_ptr<DBMyMap>>& myMaps) {
     myMaps.clear();
     maps = DBMapInfo::loadAllMap(1);
-    db::Transaction transaction(db::userDatabase());
+    auto stored = firstRowOfEach(DBMyMap::loadAllMyMap(), &DBMyMap::mapid);
+    // A valley met for the first time gets its row and one row per battle, the first valley's
+    // first battle unlocked; all of them are stored in one step, each table's rows with one insert.
+    std::vector<DBMyMap> freshMaps;
+    std::vector<DBMyBattle> freshBattles;
+    std::unordered_map<int, std::vector<std::unique_ptr<DBBattleInfo>>> battles;
     for (size_t i = 0; i < maps.size(); ++i) {
-        auto row = DBMyMap::createWithMapId(maps[i]->mapid);
-        if (row->my_mapid == 0) {
-            DBMyMap::insertMyMapData(maps[i].get(), i == 0 ? 1 : 0, false);
-            row = DBMyMap::createWithMapId(maps[i]->mapid);
+        if (stored.count(maps[i]->mapid) != 0) continue;
+        if (freshMaps.empty()) battles = DBBattleInfo::loadAllBattleByMapId();
+        DBMyMap row;
+        row.mapid = maps[i]->mapid;
+        row.isunlocked = i == 0 ? 1 : 0;
+        setTextsToZero(row);
+        freshMaps.push_back(row);
+        const auto& list = battles[maps[i]->mapid];
+        for (size_t j = 0; j < list.size(); ++j)
+            freshBattles.push_back(DBMyBattle::freshRow(list[j]->battleid, i == 0 && j == 0));
+    }
+    if (!freshMaps.empty()) {
+        {
+            db::Transaction transaction(db::userDatabase());
+            DBMyMap::insertRows(pointersTo(freshMaps));
+            DBMyBattle::insertRows(pointersTo(freshBattles));
         }
-        myMaps.push_back(std::move(row));
+        // Read back after the commit, so the list shows what is stored.
+        stored = firstRowOfEach(DBMyMap::loadAllMyMap(), &DBMyMap::mapid);
+    }
+    for (const auto& map : maps) {
+        auto found = stored.find(map->mapid);
+        if (found != stored.end()) {
+            myMaps.push_back(std::move(found->second));
+            stored.erase(found);
+        } else {
+            auto missing = DBMyMap::create();
+            db::setMissingRow(*missing);
+            myMaps.push_back(std::move(missing));
+        }
     }
 }
 

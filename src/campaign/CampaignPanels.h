@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class AlertViewDelegate;
@@ -25,8 +26,27 @@ GameHud* hud();
 bool fightTutorialRunning();
 // With no goal pending, a set interstitialOnReturn is cleared and an interstitial is forced.
 void offerInterstitialOnReturn();
+// The first row of each id among rows read in key order (the row a read by that id gives).
+template <class Row>
+std::unordered_map<int, std::unique_ptr<Row>> firstRowOfEach(std::vector<std::unique_ptr<Row>> rows,
+                                                             int Row::*id) {
+    std::unordered_map<int, std::unique_ptr<Row>> first;
+    for (auto& row : rows) {
+        const int key = (*row).*id;
+        first.try_emplace(key, std::move(row));
+    }
+    return first;
+}
+template <class Row>
+std::vector<const Row*> pointersTo(const std::vector<Row>& rows) {
+    std::vector<const Row*> pointers;
+    pointers.reserve(rows.size());
+    for (const Row& row : rows)
+        pointers.push_back(&row);
+    return pointers;
+}
 // The campaign valleys (map group 1) and their progress rows; a missing row is made with its
-// battles' rows (only the first valley unlocked), all in one transaction.
+// battles' rows (only the first valley unlocked), all in one transaction, read once per table.
 void loadMapList(std::vector<std::unique_ptr<DBMapInfo>>& maps,
                  std::vector<std::unique_ptr<DBMyMap>>& myMaps);
 // The black strip, 60 scaled points high at half opacity, along the panel's top edge.

@@ -81,21 +81,44 @@ void MapList_2::loadBattleList() {
     myBattlesByMap.clear();
     currentMapIndex = -1;
     currentBattleIndex = 0;
-    db::Transaction transaction(db::userDatabase());
-    for (size_t i = 0; i < maps.size(); ++i) {
-        battlesByMap.push_back(DBBattleInfo::loadAllBattleForMapId(maps[i]->mapid));
+    auto battles = DBBattleInfo::loadAllBattleByMapId();
+    auto stored = CampaignPanels::firstRowOfEach(DBMyBattle::readAllMyBattle(), &DBMyBattle::battleid);
+    for (const auto& map : maps)
+        battlesByMap.push_back(std::move(battles[map->mapid]));
+    // A battle new to the catalogue gets its row: unlocked when it is its valley's first, or when
+    // no battle before it is still to be won, so it carries the campaign on. All such rows are
+    // stored with one insert, then read back after the commit.
+    std::vector<DBMyBattle> fresh;
+    bool currentFound = false;
+    for (const auto& list : battlesByMap) {
+        for (size_t j = 0; j < list.size(); ++j) {
+            auto found = stored.find(list[j]->battleid);
+            if (found == stored.end()) {
+                fresh.push_back(DBMyBattle::freshRow(list[j]->battleid, j == 0 || !currentFound));
+                if (fresh.back().isunlocked != 0) currentFound = true;
+            } else if (found->second->isunlocked != 0 && found->second->completed_count == 0) {
+                currentFound = true;
+            }
+        }
+    }
+    if (!fresh.empty()) {
+        {
+            db::Transaction transaction(db::userDatabase());
+            DBMyBattle::insertRows(CampaignPanels::pointersTo(fresh));
+        }
+        stored = CampaignPanels::firstRowOfEach(DBMyBattle::readAllMyBattle(), &DBMyBattle::battleid);
+    }
+    for (size_t i = 0; i < battlesByMap.size(); ++i) {
         myBattlesByMap.emplace_back();
-        const auto& battles = battlesByMap.back();
-        for (size_t j = 0; j < battles.size(); ++j) {
-            auto row = DBMyBattle::createWithBattleId(battles[j]->battleid);
-            if (row->my_battleid == 0) {
-                DBMyBattle::insertMyBattleData(battles[j].get(), 1, false, static_cast<int>(j));
-                row = DBMyBattle::createWithBattleId(battles[j]->battleid);
-                if (currentMapIndex == -1 && row->my_battleid != 0) {
-                    // A battle new to the catalogue carries the campaign on.
-                    row->isunlocked = 1;
-                    row->updateDatabase(row->my_battleid);
-                }
+        const auto& list = battlesByMap[i];
+        for (size_t j = 0; j < list.size(); ++j) {
+            auto found = stored.find(list[j]->battleid);
+            std::unique_ptr<DBMyBattle> row;
+            if (found != stored.end() && found->second) {
+                row = std::move(found->second);
+            } else {
+                row = DBMyBattle::create();
+                db::setMissingRow(*row);
             }
             if (row->isunlocked != 0 && row->completed_count == 0) {
                 currentMapIndex = static_cast<int>(i);

@@ -176,7 +176,13 @@ void GameNode::createObjectDatabase() {
             fighter->insertIntoDatabase();
         }
     }
-    app->reloadObjects();
+    // A stored row has the table's highest key, so it goes last in its list, as a fresh read of
+    // the whole table would file it; only a row that was not stored sends the lists back to the
+    // table.
+    if (row->my_productid != 0)
+        app->addProductInArray(std::shared_ptr<DBMyProduct>(std::move(row)));
+    else
+        app->reloadObjects();
     if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->updateDragonBookHud();
 }
 

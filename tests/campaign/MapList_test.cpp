@@ -1,10 +1,15 @@
 // The campaign map list: a new player's valleys, the current valley that opens its battle list, a
-// battle new to the catalogue that carries a finished campaign on, and the fight tutorial.
+// battle new to the catalogue that carries a finished campaign on, the fight tutorial, and an
+// opening whose reads and writes do not grow with the number of valleys.
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include "campaign/CampaignFixture.h"
 #include "campaign/MapList_2.h"
 #include "campaign/MapSubList_2.h"
+#include "core/GameApplication.h"
+#include "core/db/Statement.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
 #include "panels/StandInsBattle.h"
@@ -12,7 +17,25 @@
 
 namespace {
 
-class MapListTest : public CampaignTest {};
+class MapListTest : public CampaignTest {
+  protected:
+    // The statements both databases run while the list reads its valleys and battles, the first
+    // time (no progress rows yet) and a later time.
+    static std::pair<int64_t, int64_t> statementsOfLoads(MapList_2* list) {
+        exec(
+            "DELETE FROM my_map WHERE mapid<100 OR mapid>2000; "
+            "DELETE FROM my_battle WHERE battleid<100 OR battleid>1000000");
+        GameApplication* game = GameApplication::sharedApplication();
+        std::pair<int64_t, int64_t> ran;
+        for (int64_t* count : {&ran.first, &ran.second}) {
+            db::StatementCounter user(game->UserDatabase);
+            db::StatementCounter reference(game->ReferenceDatabase);
+            list->loadData();
+            *count = user.count() + reference.count();
+        }
+        return ran;
+    }
+};
 
 TEST_F(MapListTest, ANewPlayerHasTheFirstValleyOpenAndOnlyItsCellReacts) {
     launch();
@@ -79,6 +102,56 @@ TEST_F(MapListTest, ABattleNewToAFinishedCampaignIsUnlockedAndCurrent) {
             EXPECT_EQ(cell->getChildByName("lblLocked"), nullptr);
             EXPECT_EQ(cell->getChildByName("spineSword"), nullptr);
         }
+}
+
+TEST_F(MapListTest, ReadingFiftyValleysRunsNoMoreStatementsThanThree) {
+    launch();
+    MapList_2* list = open<MapList_2>(103);
+    ASSERT_NE(list, nullptr);
+    const auto three = statementsOfLoads(list);
+    EXPECT_EQ(list->maps.size(), 3u);
+
+    // A writable copy of the shipped tables with 47 more valleys of the first one's battles.
+    GameApplication* game = GameApplication::sharedApplication();
+    sqlite3* shipped = game->ReferenceDatabase;
+    sqlite3* grown = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &grown), SQLITE_OK);
+    sqlite3_backup* copy = sqlite3_backup_init(grown, "main", shipped, "main");
+    sqlite3_backup_step(copy, -1);
+    sqlite3_backup_finish(copy);
+    const char* grow =
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<47) "
+        "INSERT INTO map_info SELECT 2000+i, map_name, sku, levelid, 1000+i, 1, unlock_price, unlock_time, "
+        "unlock_loaction, ext1, ext2, ext3, ext4, ext5, ext6, ext7, ext8, ext9 FROM map_info, n WHERE "
+        "mapid=1;"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<47) "
+        "INSERT INTO battle_info SELECT 1000000+i*1000+battleid, battle_name, sku, 2000+i, levelid, "
+        "battle_order, "
+        "battle_group, reward_value, stage_products, ext2, ext3, ext4, ext5, ext6, ext7, ext8, ext9 "
+        "FROM battle_info, n WHERE mapid=1 ORDER BY i, battleid;";
+    ASSERT_EQ(sqlite3_exec(grown, grow, nullptr, nullptr, nullptr), SQLITE_OK);
+    game->ReferenceDatabase = grown;
+    // A first read on a new connection arms the statement cache's own trace there, which would
+    // stop a counter that began before it.
+    list->loadData();
+    const auto fifty = statementsOfLoads(list);
+    game->ReferenceDatabase = shipped;
+    sqlite3_close(grown);
+    EXPECT_EQ(list->maps.size(), 50u);
+    list->removeFromParentAndCleanup(true);
+
+    EXPECT_EQ(fifty, three);
+    EXPECT_LE(fifty.first, 60);
+    // Every valley's rows in valley and battle order, only the first valley's first battle open.
+    std::string expected = "11|1\n12|0\n13|0\n21|0\n22|0\n23|0\n24|0\n25|0\n31|0\n32|0\n33|0\n34|0\n35|0";
+    for (int i = 1; i <= 47; ++i)
+        for (int battle : {11, 12, 13})
+            expected += "\n" + std::to_string(1000000 + i * 1000 + battle) + "|0";
+    EXPECT_EQ(rows("SELECT battleid, isunlocked FROM my_battle WHERE battleid<100 OR battleid>1000000 "
+                   "ORDER BY my_battleid"),
+              expected);
+    EXPECT_EQ(rows("SELECT count(*), min(mapid) FROM my_map WHERE isunlocked=1"), "1|1");
+    EXPECT_EQ(rows("SELECT count(*) FROM my_map WHERE mapid>2000"), "47");
 }
 
 TEST_F(MapListTest, WithEveryBattleWonNoValleyOpens) {

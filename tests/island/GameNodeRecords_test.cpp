@@ -7,6 +7,9 @@
 
 #include <csignal>
 #include <set>
+#include <string>
+#include <type_traits>
+#include <utility>
 
 #include "battle/DBMyFighter.h"
 #include "challenges/Challenge.h"
@@ -63,6 +66,47 @@ TEST_F(Records, EachColumnOfANewRowFollowsItsRule) {
         EXPECT_EQ(row->tileposy, 121) << c.story;
         EXPECT_EQ(row->seedid, 0) << c.story;
         EXPECT_EQ(row->ext9, "0") << c.story;
+    }
+}
+
+// Every owned list as text: each row's columns, list by list, and each dragon's fighter.
+std::string ownedLists() {
+    GameApplication* app = GameApplication::sharedApplication();
+    std::string out;
+    for (const auto* list :
+         {&app->farmProducts, &app->productionProducts, &app->dragonProducts, &app->eggProducts,
+          &app->habitatProducts, &app->decorProducts, &app->obstacleProducts, &app->nurseryProducts,
+          &app->breedLabProducts, &app->specialProducts, &app->otherProducts, &app->inventoryProducts}) {
+        for (const auto& row : *list) {
+            DBMyProduct::eachColumn(*row, [&](const auto& member) {
+                if constexpr (std::is_same_v<std::decay_t<decltype(member)>, std::string>)
+                    out += member + "|";
+                else
+                    out += std::to_string(member) + "|";
+            });
+            out += "\n";
+        }
+        out += "--\n";
+    }
+    for (const auto& fighter : app->dragonFighters)
+        out += fighter
+                   ? std::to_string(fighter->my_fighterid) + "," + std::to_string(fighter->my_productid) + " "
+                   : "none ";
+    return out;
+}
+
+TEST_F(Records, APlacedObjectJoinsItsListAsAFreshReadOfTheTableWouldFileIt) {
+    launch();
+    const std::pair<int, int> placings[] = {{5001, 3}, {5001, 13}, {1002, 3},  {121, 3},   {2001, 3},
+                                            {4301, 3}, {9001, 3},  {3002, 11}, {3002, 10}, {3002, 13}};
+    for (const auto& [productId, state] : placings) {
+        take(productId, state);
+        island()->inventoryIndex = -1;
+        island()->ghostTile = engine::Vec2(130, 121);
+        island()->createObjectDatabase();
+        const std::string placed = ownedLists();
+        app()->reloadObjects();
+        EXPECT_EQ(placed, ownedLists()) << "product " << productId << " in state " << state;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "core/db/RowAccess.h"
 
+#include <cstdio>
+
 #include "core/GameApplication.h"
 #include "engine/registry.h"
 
@@ -57,6 +59,25 @@ bool runWrite(sqlite3* database, const char* sql, const std::vector<int>& parame
         return false;
     }
     return true;
+}
+
+std::string jsonText(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    return out;
 }
 
 std::vector<int> loadIds(sqlite3* database, const char* sql, const std::vector<int>& parameters,

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/db/Statement.h"
@@ -120,6 +121,58 @@ int insertRow(const Row& row, sqlite3* database, const char* sql, Failure prepar
         return 0;
     }
     return static_cast<int>(sqlite3_last_insert_rowid(database));
+}
+
+// A text as a JSON string: quoted, with quotes, backslashes and control characters escaped.
+std::string jsonText(const std::string& text);
+
+// Inserts many rows with one statement: every column but the key of each row, in the order of
+// the rows (so their keys come out in that order, as one insert per row would give them). The rows
+// travel as one bound JSON text that SQLite walks itself, where a statement per row would run as
+// many statements as rows. `columns` names the columns but the key, in table order. Answers
+// whether the rows were stored (an empty list is stored at once).
+template <class Row>
+bool insertRows(const std::vector<const Row*>& rows, sqlite3* database, const char* table,
+                const char* columns, Failure prepareFailure, Failure stepFailure) {
+    if (rows.empty()) return true;
+    std::string values = "[";
+    int width = 0;
+    for (const Row* row : rows) {
+        if (values.size() > 1) values += ',';
+        values += '[';
+        int column = 0;
+        Row::eachColumn(*row, [&](const auto& member) {
+            using Member = std::decay_t<decltype(member)>;
+            static_assert(std::is_same_v<Member, int> || std::is_same_v<Member, int64_t> ||
+                              std::is_same_v<Member, std::string>,
+                          "rows stored together hold whole numbers and texts");
+            if (column++ == 0) return;
+            if (column > 2) values += ',';
+            if constexpr (std::is_same_v<Member, std::string>)
+                values += jsonText(member);
+            else
+                values += std::to_string(member);
+        });
+        width = column - 1;
+        values += ']';
+    }
+    values += ']';
+    std::string sql = std::string("INSERT INTO ") + table + " (" + columns + ") SELECT ";
+    for (int i = 0; i < width; ++i)
+        sql += (i ? ", value->>" : "value->>") + std::to_string(i);
+    sql += " FROM json_each(?) ORDER BY key";
+    Statement s(database, sql.c_str());
+    if (!s.prepared()) {
+        printFailure(prepareFailure, database);
+        return false;
+    }
+    s.bind(1, values);
+    Transaction::beforeWrite(database);
+    if (!s.stepDone()) {
+        printFailure(stepFailure, database);
+        return false;
+    }
+    return true;
 }
 
 // Writes the members from `firstColumn` on and selects the row by `id`, bound last: the row
