@@ -508,17 +508,44 @@ class Painter {
     // A premultiplied bitmap over its local rectangle, tinted and faded.
     void drawBitmap(const TextBitmap& b, float scale, const Affine& toScreen, const Look& look) {
         if (b.width == 0) return;
-        canvas_.paint(toScreen, b.local, [&](const Vec2& p, unsigned char out[4]) {
-            const int col =
-                std::clamp(static_cast<int>(std::floor((p.x - b.local.origin.x) * scale)), 0, b.width - 1);
-            const int row =
-                std::clamp(static_cast<int>(std::floor((b.local.getMaxY() - p.y) * scale)), 0, b.height - 1);
-            const unsigned char* t = &b.rgba[(size_t(row) * b.width + col) * 4];
-            if (t[3] == 0) return false;
+        auto texelColumn = [&](float x) {
+            return std::clamp(static_cast<int>(std::floor((x - b.local.origin.x) * scale)), 0, b.width - 1);
+        };
+        auto texelRow = [&](float y) {
+            return std::clamp(static_cast<int>(std::floor((b.local.getMaxY() - y) * scale)), 0, b.height - 1);
+        };
+        auto shade = [&](const unsigned char* t, unsigned char out[4]) {
             out[0] = static_cast<unsigned char>(div255(div255(t[0] * look.tint.r) * look.opacity));
             out[1] = static_cast<unsigned char>(div255(div255(t[1] * look.tint.g) * look.opacity));
             out[2] = static_cast<unsigned char>(div255(div255(t[2] * look.tint.b) * look.opacity));
             out[3] = static_cast<unsigned char>(div255(t[3] * look.opacity));
+        };
+        // Unrotated text (nearly all of it) finds its bitmap's columns and rows once each.
+        if (canvas_.paintGrid(
+                toScreen, b.local, xs_, ys_,
+                [&] {
+                    texelColumns_.resize(xs_.size());
+                    texelRows_.resize(ys_.size());
+                    for (size_t i = 0; i < xs_.size(); ++i)
+                        texelColumns_[i] = texelColumn(xs_[i]);
+                    for (size_t i = 0; i < ys_.size(); ++i)
+                        texelRows_[i] = texelRow(ys_[i]);
+                },
+                [&](size_t row, const int* columns, size_t count, unsigned char* line) {
+                    const unsigned char* texels = &b.rgba[size_t(texelRows_[row]) * b.width * 4];
+                    unsigned char out[4];
+                    for (size_t k = 0; k < count; ++k) {
+                        const unsigned char* t = texels + size_t(texelColumns_[k]) * 4;
+                        if (t[3] == 0) continue;
+                        shade(t, out);
+                        Canvas::blendInto(line + size_t(columns[k]) * 4, out);
+                    }
+                }))
+            return;
+        canvas_.paint(toScreen, b.local, [&](const Vec2& p, unsigned char out[4]) {
+            const unsigned char* t = &b.rgba[(size_t(texelRow(p.y)) * b.width + texelColumn(p.x)) * 4];
+            if (t[3] == 0) return false;
+            shade(t, out);
             return true;
         });
     }
