@@ -376,9 +376,12 @@ class Painter {
                                            pixels.data + size_t(texelRows_[row]) * pixels.width * 4;
                                        const bool plain = look.opacity == 255 && look.tint.r == 255 &&
                                                           look.tint.g == 255 && look.tint.b == 255;
+                                       // Held here, as the writes below could otherwise reach them.
+                                       const int* texelColumns = texelColumns_.data();
+                                       const Look shown = look;
                                        unsigned char out[4];
                                        for (size_t k = 0; k < count; ++k) {
-                                           const unsigned char* texel = texels + size_t(texelColumns_[k]) * 4;
+                                           const unsigned char* texel = texels + size_t(texelColumns[k]) * 4;
                                            unsigned char* d = line + size_t(columns[k]) * 4;
                                            // An opaque texel of a plain picture is the pixel, as shadeTexel
                                            // and blendInto would make it.
@@ -388,7 +391,7 @@ class Painter {
                                                copyBytes<3>(texel, d);
                                                continue;
                                            }
-                                           shadeTexel(texel, look, out);
+                                           shadeTexel(texel, shown, out);
                                            Canvas::blendInto(d, out);
                                        }
                                    }))
@@ -533,9 +536,10 @@ class Painter {
                 },
                 [&](size_t row, const int* columns, size_t count, unsigned char* line) {
                     const unsigned char* texels = &b.rgba[size_t(texelRows_[row]) * b.width * 4];
+                    const int* texelColumns = texelColumns_.data();  // held, as in drawSprite
                     unsigned char out[4];
                     for (size_t k = 0; k < count; ++k) {
-                        const unsigned char* t = texels + size_t(texelColumns_[k]) * 4;
+                        const unsigned char* t = texels + size_t(texelColumns[k]) * 4;
                         if (t[3] == 0) continue;
                         shade(t, out);
                         Canvas::blendInto(line + size_t(columns[k]) * 4, out);
