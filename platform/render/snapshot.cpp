@@ -497,11 +497,29 @@ class Painter {
             std::copy_n(colour, 4, out);
             return true;
         };
+        // A translucent layer (the dimming behind a panel) lays one colour over the whole window:
+        // what each channel value becomes under it is worked out once, as blendInto works it.
+        unsigned char over[3][256];
+        const bool translucent = colour[3] != 0 && colour[3] != 255;
+        if (translucent)
+            for (int c = 0; c < 3; ++c)
+                for (int d = 0; d < 256; ++d)
+                    over[c][d] =
+                        static_cast<unsigned char>(std::min(255, colour[c] + div255(d * (255 - colour[3]))));
         if (canvas_.paintGrid(
                 toScreen, Rect(0, 0, cs.width, cs.height), xs_, ys_, [] {},
                 [&](size_t, const int* columns, size_t count, unsigned char* line) {
-                    for (size_t k = 0; k < count; ++k)
-                        Canvas::blendInto(line + size_t(columns[k]) * 4, colour);
+                    if (!translucent) {
+                        for (size_t k = 0; k < count; ++k)
+                            Canvas::blendInto(line + size_t(columns[k]) * 4, colour);
+                        return;
+                    }
+                    for (size_t k = 0; k < count; ++k) {
+                        unsigned char* d = line + size_t(columns[k]) * 4;
+                        d[0] = over[0][d[0]];
+                        d[1] = over[1][d[1]];
+                        d[2] = over[2][d[2]];
+                    }
                 }))
             return;
         canvas_.paint(toScreen, Rect(0, 0, cs.width, cs.height),
