@@ -1,6 +1,7 @@
 #include "render/snapshot.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -46,6 +47,14 @@ int div255(int v) {
     return (v + 127) / 255;
 }
 
+// A pixel's first `n` bytes, byte by byte: a few bytes are not worth a call to memmove, which
+// std::copy_n may make of them, once a pixel.
+template <int n>
+inline void copyBytes(const unsigned char* from, unsigned char* to) {
+    for (int i = 0; i < n; ++i)
+        to[i] = from[i];
+}
+
 float determinant(const Affine& t) {
     return t.a * t.d - t.b * t.c;
 }
@@ -76,7 +85,7 @@ inline void shadeTexel(const unsigned char* texel, const Look& look, unsigned ch
     // Most pictures are opaque, untinted and unfaded: the texel as it is.
     if (texel[3] == 255 && look.opacity == 255 && look.tint.r == 255 && look.tint.g == 255 &&
         look.tint.b == 255) {
-        std::copy_n(texel, 4, out);
+        copyBytes<4>(texel, out);
         return;
     }
     int a = div255(texel[3] * look.opacity);
@@ -119,7 +128,7 @@ const engine::Image* decodedFile(const std::string& path) {
     return slot.image.get();
 }
 
-// An RGBA PNG of the picture (its rows in `rows`), compressed for speed: a snapshot is written in
+// A PNG of the picture (its rows in `rows`), compressed for speed: a snapshot is written in
 // a few milliseconds, and the same picture always gives the same bytes. libpng leaves through
 // longjmp on an error, so this frame holds nothing with a destructor.
 bool encodeFast(const Picture& picture, std::vector<png_bytep>& rows, std::vector<unsigned char>& bytes) {
@@ -140,13 +149,17 @@ bool encodeFast(const Picture& picture, std::vector<png_bytep>& rows, std::vecto
             out->insert(out->end(), data, data + length);
         },
         [](png_structp) {});
-    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGBA,
+    // Every pixel of a screen is opaque: the file is RGB, and the alpha byte of each pixel is
+    // left out as it is written, a quarter less to filter, check and pack.
+    png_set_IHDR(png, info, png_uint_32(picture.width), png_uint_32(picture.height), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Screens are mostly flat areas: the row above predicts them well, and the fastest level
-    // packs them nearly as tight as the slow ones.
+    // Screens are mostly flat areas: the row above predicts them well, and runs of one byte
+    // (what is left after that prediction) pack them nearly as tight as a full search does.
     png_set_filter(png, 0, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -197,11 +210,13 @@ class Canvas {
     // As paint, for a node drawn without rotation or shear under clips of the same kind, where
     // the local x of a pixel follows from its column alone and the local y from its row: both
     // are worked out once a column and once a row (with the same arithmetic as paint, so the
-    // same pixels are covered), and `shade(column, row, rgba)` gets their indexes into `xs` and
-    // `ys`. False, with nothing drawn, where that does not hold; paint then draws it.
-    template <class Prepare, class Shade>
+    // same pixels are covered). `shadeRow(row, columns, count, pixels)` then draws one row: its
+    // index into `ys`, the picture columns of the covered pixels (in the order of `xs`) and the
+    // row's first pixel, each blended with blendInto. False, with nothing drawn, where that does
+    // not hold; paint then draws it.
+    template <class Prepare, class ShadeRow>
     bool paintGrid(const Affine& toScreen, const Rect& local, std::vector<float>& xs, std::vector<float>& ys,
-                   Prepare&& prepare, Shade&& shade) {
+                   Prepare&& prepare, ShadeRow&& shadeRow) {
         if (local.size.width <= 0 || local.size.height <= 0 || determinant(toScreen) == 0) return true;
         const Affine toLocal = toScreen.inverse();
         if (toLocal.b != 0 || toLocal.c != 0) return false;
@@ -227,7 +242,10 @@ class Canvas {
             return true;
         };
         const float rowMid = static_cast<float>(y0) + 0.5f, columnMid = static_cast<float>(x0) + 0.5f;
-        std::vector<int> columns, rows;
+        std::vector<int>& columns = columns_;
+        std::vector<int>& rows = rows_;
+        columns.clear();
+        rows.clear();
         xs.clear();
         ys.clear();
         for (int x = x0; x < x1; ++x) {
@@ -243,13 +261,20 @@ class Canvas {
             ys.push_back(toLocal.apply(screen).y);
         }
         prepare();
-        unsigned char src[4];
         for (size_t r = 0; r < rows.size(); ++r)
-            for (size_t k = 0; k < columns.size(); ++k) {
-                if (!shade(k, r, src) || src[3] == 0) continue;
-                blend(columns[k], rows[r], src);
-            }
+            shadeRow(r, columns.data(), columns.size(), &rgba_[size_t(height_ - 1 - rows[r]) * width_ * 4]);
         return true;
+    }
+
+    // A premultiplied colour over one pixel of the picture, as blend puts it.
+    static void blendInto(unsigned char* d, const unsigned char src[4]) {
+        if (src[3] == 0) return;
+        if (src[3] == 255) {
+            copyBytes<3>(src, d);
+            return;
+        }
+        for (int c = 0; c < 3; ++c)
+            d[c] = static_cast<unsigned char>(std::min(255, src[c] + div255(d[c] * (255 - src[3]))));
     }
 
     // The finished picture; the canvas is empty after it.
@@ -273,13 +298,7 @@ class Canvas {
         return p.x >= r.getMinX() && p.x < r.getMaxX() && p.y >= r.getMinY() && p.y < r.getMaxY();
     }
     void blend(int x, int y, const unsigned char src[4]) {
-        unsigned char* d = &rgba_[(size_t(height_ - 1 - y) * width_ + x) * 4];
-        if (src[3] == 255) {
-            std::copy_n(src, 3, d);
-            return;
-        }
-        for (int c = 0; c < 3; ++c)
-            d[c] = static_cast<unsigned char>(std::min(255, src[c] + div255(d[c] * (255 - src[3]))));
+        blendInto(&rgba_[(size_t(height_ - 1 - y) * width_ + x) * 4], src);
     }
     bool visible(const Vec2& screen) const {
         for (const Clip& c : clips_)
@@ -290,6 +309,7 @@ class Canvas {
     int width_, height_;
     std::vector<unsigned char> rgba_;
     std::vector<Clip> clips_;
+    std::vector<int> columns_, rows_;  // paintGrid's, kept for the next node
 };
 
 class Painter {
@@ -348,16 +368,33 @@ class Painter {
         if constexpr (std::is_same_v<std::decay_t<Keep>, std::nullptr_t>) {
             // The texel column of a pixel follows from its column, its row from its row: each is
             // worked out once, as the general path below would.
-            if (pixels.data &&
-                canvas_.paintGrid(
-                    toScreen, Rect(0, 0, cs.width, cs.height), xs_, ys_,
-                    [&] { texelColumns(cs, src, flipX, flipY, pixels); },
-                    [&](size_t column, size_t row, unsigned char out[4]) {
-                        shadeTexel(pixels.data +
-                                       (size_t(texelRows_[row]) * pixels.width + texelColumns_[column]) * 4,
-                                   look, out);
-                        return true;
-                    }))
+            if (pixels.data && canvas_.paintGrid(
+                                   toScreen, Rect(0, 0, cs.width, cs.height), xs_, ys_,
+                                   [&] { texelColumns(cs, src, flipX, flipY, pixels); },
+                                   [&](size_t row, const int* columns, size_t count, unsigned char* line) {
+                                       const unsigned char* texels =
+                                           pixels.data + size_t(texelRows_[row]) * pixels.width * 4;
+                                       const bool plain = look.opacity == 255 && look.tint.r == 255 &&
+                                                          look.tint.g == 255 && look.tint.b == 255;
+                                       // Held here, as the writes below could otherwise reach them.
+                                       const int* texelColumns = texelColumns_.data();
+                                       const Look shown = look;
+                                       unsigned char out[4];
+                                       for (size_t k = 0; k < count; ++k) {
+                                           const unsigned char* texel = texels + size_t(texelColumns[k]) * 4;
+                                           unsigned char* d = line + size_t(columns[k]) * 4;
+                                           // An opaque texel of a plain picture is the pixel, as shadeTexel
+                                           // and blendInto would make it.
+                                           if (texel[3] == 0)
+                                               continue;  // shades to nothing, whatever the look
+                                           if (plain && texel[3] == 255) {
+                                               copyBytes<3>(texel, d);
+                                               continue;
+                                           }
+                                           shadeTexel(texel, shown, out);
+                                           Canvas::blendInto(d, out);
+                                       }
+                                   }))
                 return;
         }
         canvas_.paint(toScreen, Rect(0, 0, cs.width, cs.height), [&](const Vec2& p, unsigned char out[4]) {
@@ -460,9 +497,30 @@ class Painter {
             std::copy_n(colour, 4, out);
             return true;
         };
+        // A translucent layer (the dimming behind a panel) lays one colour over the whole window:
+        // what each channel value becomes under it is worked out once, as blendInto works it.
+        unsigned char over[3][256];
+        const bool translucent = colour[3] != 0 && colour[3] != 255;
+        if (translucent)
+            for (int c = 0; c < 3; ++c)
+                for (int d = 0; d < 256; ++d)
+                    over[c][d] =
+                        static_cast<unsigned char>(std::min(255, colour[c] + div255(d * (255 - colour[3]))));
         if (canvas_.paintGrid(
                 toScreen, Rect(0, 0, cs.width, cs.height), xs_, ys_, [] {},
-                [&](size_t, size_t, unsigned char out[4]) { return fill(out); }))
+                [&](size_t, const int* columns, size_t count, unsigned char* line) {
+                    if (!translucent) {
+                        for (size_t k = 0; k < count; ++k)
+                            Canvas::blendInto(line + size_t(columns[k]) * 4, colour);
+                        return;
+                    }
+                    for (size_t k = 0; k < count; ++k) {
+                        unsigned char* d = line + size_t(columns[k]) * 4;
+                        d[0] = over[0][d[0]];
+                        d[1] = over[1][d[1]];
+                        d[2] = over[2][d[2]];
+                    }
+                }))
             return;
         canvas_.paint(toScreen, Rect(0, 0, cs.width, cs.height),
                       [&](const Vec2&, unsigned char out[4]) { return fill(out); });
@@ -471,17 +529,45 @@ class Painter {
     // A premultiplied bitmap over its local rectangle, tinted and faded.
     void drawBitmap(const TextBitmap& b, float scale, const Affine& toScreen, const Look& look) {
         if (b.width == 0) return;
-        canvas_.paint(toScreen, b.local, [&](const Vec2& p, unsigned char out[4]) {
-            const int col =
-                std::clamp(static_cast<int>(std::floor((p.x - b.local.origin.x) * scale)), 0, b.width - 1);
-            const int row =
-                std::clamp(static_cast<int>(std::floor((b.local.getMaxY() - p.y) * scale)), 0, b.height - 1);
-            const unsigned char* t = &b.rgba[(size_t(row) * b.width + col) * 4];
-            if (t[3] == 0) return false;
+        auto texelColumn = [&](float x) {
+            return std::clamp(static_cast<int>(std::floor((x - b.local.origin.x) * scale)), 0, b.width - 1);
+        };
+        auto texelRow = [&](float y) {
+            return std::clamp(static_cast<int>(std::floor((b.local.getMaxY() - y) * scale)), 0, b.height - 1);
+        };
+        auto shade = [&](const unsigned char* t, unsigned char out[4]) {
             out[0] = static_cast<unsigned char>(div255(div255(t[0] * look.tint.r) * look.opacity));
             out[1] = static_cast<unsigned char>(div255(div255(t[1] * look.tint.g) * look.opacity));
             out[2] = static_cast<unsigned char>(div255(div255(t[2] * look.tint.b) * look.opacity));
             out[3] = static_cast<unsigned char>(div255(t[3] * look.opacity));
+        };
+        // Unrotated text (nearly all of it) finds its bitmap's columns and rows once each.
+        if (canvas_.paintGrid(
+                toScreen, b.local, xs_, ys_,
+                [&] {
+                    texelColumns_.resize(xs_.size());
+                    texelRows_.resize(ys_.size());
+                    for (size_t i = 0; i < xs_.size(); ++i)
+                        texelColumns_[i] = texelColumn(xs_[i]);
+                    for (size_t i = 0; i < ys_.size(); ++i)
+                        texelRows_[i] = texelRow(ys_[i]);
+                },
+                [&](size_t row, const int* columns, size_t count, unsigned char* line) {
+                    const unsigned char* texels = &b.rgba[size_t(texelRows_[row]) * b.width * 4];
+                    const int* texelColumns = texelColumns_.data();  // held, as in drawSprite
+                    unsigned char out[4];
+                    for (size_t k = 0; k < count; ++k) {
+                        const unsigned char* t = texels + size_t(texelColumns[k]) * 4;
+                        if (t[3] == 0) continue;
+                        shade(t, out);
+                        Canvas::blendInto(line + size_t(columns[k]) * 4, out);
+                    }
+                }))
+            return;
+        canvas_.paint(toScreen, b.local, [&](const Vec2& p, unsigned char out[4]) {
+            const unsigned char* t = &b.rgba[(size_t(texelRow(p.y)) * b.width + texelColumn(p.x)) * 4];
+            if (t[3] == 0) return false;
+            shade(t, out);
             return true;
         });
     }

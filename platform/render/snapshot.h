@@ -43,7 +43,7 @@ Picture drawScreen();
 // `root` and what hangs below it, placed by its parents' transforms as in the scene, on a black
 // picture of `width` x `height`.
 Picture drawTree(engine::Node* root, int width, int height);
-// Writes the picture as an RGBA PNG (through a temporary file, so a crash leaves no half
+// Writes the picture as an RGB PNG (through a temporary file, so a crash leaves no half
 // picture); false (and a log line) when it cannot be written.
 bool savePng(const Picture& picture, const std::string& path);
 

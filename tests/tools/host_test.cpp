@@ -384,9 +384,11 @@ TEST(Host, SqlRunsOneSelectAndNothingElse) {
         EXPECT_NE(r.status, 0) << c.command;
         EXPECT_NE(r.out.find(c.error), std::string::npos) << c.command << "\n" << r.out;
     }
-    // Nothing was deleted, and a plain SELECT prints its rows.
-    HostRun r =
-        runHost("--quiet -e 'wait 0.1; sql SELECT count(*) FROM my_fighter; sql SELECT 1, NULL, 2'", data);
+    // Nothing was deleted, and a plain SELECT prints its rows (on the folder's own clock, so that
+    // no notice of a clock gone back comes with them).
+    HostRun r = runHost(
+        "--quiet --clock continue -e 'wait 0.1; sql SELECT count(*) FROM my_fighter; sql SELECT 1, NULL, 2'",
+        data);
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out, "1\n1||2\n");
     harness::removeTree(data);
@@ -677,6 +679,17 @@ TEST(Host, AClockBeforeTheFoldersLastRunIsSaid) {
                    : notice;
         EXPECT_EQ(r.out.find(said) != std::string::npos, c.said != nullptr) << c.clock << "\n" << r.out;
     }
+    // --quiet does not hide it, as it guards the player's data, but keeps it off standard output.
+    const std::string quiet =
+        std::string(VELK_HOST_BIN) + " --quiet --data " + data + " --clock 1799990000 -e 'print done'";
+    for (const bool toError : {false, true}) {
+        std::ofstream(data + ".velk-host-clock") << last << "\n";
+        HostRun r = runShell("{ " + quiet + (toError ? " 2>&1 >/dev/null; }" : " 2>/dev/null; }"));
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.find("clock: starting at 1799990000, 10001 s before") != std::string::npos, toError)
+            << r.out;
+        EXPECT_EQ(r.out.find("done\n") != std::string::npos, !toError) << r.out;
+    }
     harness::removeTree(data);
 }
 
@@ -775,6 +788,12 @@ TEST(Host, ATapOnANodeThatAPanelCoversIsRefusedWithWhatCoversIt) {
          "error: command 7: tapnode: 'btnSpin' is covered: a touch at (1548, 65) goes to Challenge3"},
         {"taptile 133 131",
          "taptile: tile 133 131 is covered: a touch at (960, 552) goes to btnOffer-1 of "
+         "Challenge3"},
+        // A drag from a named node or tile is refused for its press, as a tap is.
+        {"dragnode btnSpin btnMahjong",
+         "error: command 7: dragnode: 'btnSpin' is covered: a touch at (1548, 65) goes to Challenge3"},
+        {"dragtile 133 131 134 131",
+         "dragtile: tile 133 131 is covered: a touch at (960, 552) goes to btnOffer-1 of "
          "Challenge3"},
         // The first close leaves the daily bonus over the HUD.
         {"close; wait 1; tapnode btnMahjong",

@@ -33,7 +33,8 @@ const std::vector<CommandInfo> kCommands = {
      "tap the centre of child INDEX (from 0, in draw order) of the visible node NAME; of a table view, of "
      "its cell INDEX, which must be on screen; refused, as tapnode, when another node would take the touch"},
     {"dragnode", "NAME1 NAME2 [SECONDS]", 2, 3,
-     "press at the centre of one node, move to the other's and lift"},
+     "press at the centre of one node, move to the other's and lift; refused, as tapnode, when another node "
+     "would take the press"},
     {"key", "back", 1, 1, "press the back key"},
     {"key", "return", 1, 1, "press the keyboard's return key, which closes it"},
     {"type", "TEXT", 1, -1,
@@ -81,7 +82,9 @@ const std::vector<CommandInfo> kCommands = {
     {"taptile", "X Y", 2, 2,
      "tap the centre of tile X Y of the running island (an error when it is off screen, or when the HUD or a "
      "panel over it would take the touch)"},
-    {"dragtile", "X1 Y1 X2 Y2 [SECONDS]", 4, 5, "press on one tile's centre, move to another's and release"},
+    {"dragtile", "X1 Y1 X2 Y2 [SECONDS]", 4, 5,
+     "press on one tile's centre, move to another's and release; refused, as taptile, when the HUD or a "
+     "panel would take the press"},
     {"pause", "SECONDS", 1, 1, "send the game to the background, move the clock by SECONDS, bring it back"},
     {"finish-tutorial", "[--unpaid]", 0, 1,
      "complete every pending tutorial goal through the goal manager, rewards included; with --unpaid only "

@@ -316,7 +316,8 @@ bool Host::run(const std::vector<std::string>& cmd) {
         const engine::Vec2 a = harness::Harness::centreOf(from), b = harness::Harness::centreOf(to);
         if (!onScreen(a, "the centre of '" + cmd[1] + "'") || !onScreen(b, "the centre of '" + cmd[2] + "'"))
             return false;
-        h.drag(a, b, s);
+        if (const std::string why = dragOn(h, a, b, s, from, "'" + cmd[1] + "'"); !why.empty())
+            return fail("dragnode: " + why);
         return true;
     }
     if (c == "key") {

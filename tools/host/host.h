@@ -60,6 +60,12 @@ class Host {
 // inside `besides` (a part of the target that is not it, such as the island's HUD) takes it too.
 std::string tapOn(harness::Harness& h, engine::Vec2 p, const engine::Node* target, const std::string& what,
                   const engine::Node* besides = nullptr);
+// As tapOn, with the finger pressed at `a`, moved to `b` over `seconds` (a move a frame) and
+// lifted there, as Harness::drag moves it; refused, with nothing moved, when the press at `a` is
+// another node's.
+std::string dragOn(harness::Harness& h, engine::Vec2 a, engine::Vec2 b, double seconds,
+                   const engine::Node* target, const std::string& what,
+                   const engine::Node* besides = nullptr);
 
 // Taps the close button of the panel the player faces (the innermost one opened over another
 // first), as tapOn taps; `closed` names it ("btnCross of DragonPanel"). Empty when tapped, else

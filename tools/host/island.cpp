@@ -183,7 +183,13 @@ int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
         why = "dragtile: bad duration '" + cmd[5] + "'";
         return -1;
     }
-    h.drag(a, b, s);
+    // As taptile, the press is the island's: a panel or the HUD over the first tile refuses it.
+    why = dragOn(h, a, b, s, island, "tile " + cmd[1] + " " + cmd[2],
+                 engine::Director::getInstance()->getOverlayLayer());
+    if (!why.empty()) {
+        why = "dragtile: " + why;
+        return -1;
+    }
     return 1;
 }
 

@@ -35,7 +35,7 @@ void usage() {
            "  --clock EPOCH     the device clock at launch, epoch seconds, 0 included (fixed at 2026-01-01\n"
            "                    00:00:00 UTC, 1767225600, whatever the real time)\n"
            "  --clock continue  start at the clock the last run in the --data folder ended at\n"
-           "                    (without it, a start before that clock is said)\n"
+           "                    (without it, a start before that clock is said, even with --quiet)\n"
            "  --script FILE     run the commands of FILE (may be given more than once)\n"
            "  -e 'CMDS'         run these commands ('#' starts a comment only at a command's start)\n"
            "  --quiet           print only what the commands print (no log, no event lines)\n"
@@ -281,14 +281,16 @@ int main(int argc, char** argv) {
         } else if (!quiet) {
             std::cout << "clock: no earlier run in " << options.data << ", starting at the default clock\n";
         }
-    } else if (!options.data.empty() && !quiet) {
-        // A clock that goes back makes the game see time undone (a daily square paid again).
+    } else if (!options.data.empty()) {
+        // A clock that goes back makes the game see time undone (a daily square paid again). That
+        // guards the player's data, so --quiet does not hide it: it goes to standard error then,
+        // and standard output keeps only what the commands print.
         const auto last = lastClock(options.data);
         const int64_t start = options.clock ? *options.clock : engine::DeviceClock::now();
         if (last && start < *last)
-            std::cout << "clock: starting at " << start << ", " << (*last - start)
-                      << " s before the last run in " << options.data << " ended (" << *last
-                      << "); --clock continue takes up its time\n";
+            (quiet ? std::cerr : std::cout)
+                << "clock: starting at " << start << ", " << (*last - start) << " s before the last run in "
+                << options.data << " ended (" << *last << "); --clock continue takes up its time\n";
     }
 
     watchInterrupts();

@@ -1,7 +1,9 @@
 // A tap on a named node as a player makes it: the finger goes down where the node is drawn, and
 // whatever the touch dispatch gives it to is what the player pressed. When that is another panel
 // (one that covers the node), the tap is refused, so a script never reports a press no player
-// could make.
+// could make. A drag from a named node or tile is refused the same way when its press would go
+// to another node.
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -106,8 +108,8 @@ std::string closeTopPanel(harness::Harness& h, std::string& closed) {
     return nameOf(top) + " has no close button on screen";
 }
 
-std::string tapOn(harness::Harness& h, engine::Vec2 p, const engine::Node* target, const std::string& what,
-                  const engine::Node* besides) {
+std::string pressOn(harness::Harness& h, engine::Vec2 p, const engine::Node* target, const std::string& what,
+                    const engine::Node* besides) {
     auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
     h.press(p);
     const std::vector<engine::Node*> holders = dispatcher->nodesHoldingTouch(0);
@@ -119,13 +121,8 @@ std::string tapOn(harness::Harness& h, engine::Vec2 p, const engine::Node* targe
         else if (!taker)
             taker = holder;
     }
-    if (reached || !taker) {
-        // Nothing at all may take it (a picture no one listens to): that is a tap on it too.
-        h.frame();
-        h.release(p);
-        h.frame();
-        return "";
-    }
+    // Nothing at all may take it (a picture no one listens to): that is a press on it too.
+    if (reached || !taker) return "";
     // The finger is taken back: what covers the node gets no press from a refused command.
     h.cancel(p);
     h.frame();
@@ -134,8 +131,32 @@ std::string tapOn(harness::Harness& h, engine::Vec2 p, const engine::Node* targe
       << nameOf(taker);
     const engine::Node* panel = panelOf(taker);
     if (panel && panel != taker) o << " of " << nameOf(panel);
-    o << " (close it first, or tap X Y for a plain touch)";
+    o << " (close it first, or tap X Y / drag for a plain touch)";
     return o.str();
+}
+
+std::string tapOn(harness::Harness& h, engine::Vec2 p, const engine::Node* target, const std::string& what,
+                  const engine::Node* besides) {
+    if (std::string why = pressOn(h, p, target, what, besides); !why.empty()) return why;
+    h.frame();
+    h.release(p);
+    h.frame();
+    return "";
+}
+
+std::string dragOn(harness::Harness& h, engine::Vec2 a, engine::Vec2 b, double seconds,
+                   const engine::Node* target, const std::string& what, const engine::Node* besides) {
+    if (std::string why = pressOn(h, a, target, what, besides); !why.empty()) return why;
+    // The rest of the finger's way as a plain drag makes it, frame by frame.
+    const double step = engine::Director::getInstance()->getAnimationInterval();
+    const int steps = std::max(1, static_cast<int>(std::lround(seconds / step)));
+    for (int i = 1; i <= steps; ++i) {
+        h.frame();
+        h.move(a + (b - a) * (static_cast<float>(i) / static_cast<float>(steps)));
+    }
+    h.release(b);
+    h.frame();
+    return "";
 }
 
 }  // namespace host
