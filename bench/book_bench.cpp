@@ -25,6 +25,7 @@
 #include "engine/ref.h"
 #include "island/GameHud.h"
 #include "testing/harness.h"
+#include "ui/TabButton.h"
 
 namespace {
 
