@@ -12,6 +12,7 @@
 #include "java/bridge.h"
 #include "ui/ScrollableButton.h"
 #include "ui/TabButton.h"
+#include "ui/TabLook.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -112,33 +113,10 @@ TEST_F(DragonBookTest, TheShownTabKeepsItsLookWhenAPressSlidesOffOrIsCancelled) 
     launch();
     DragonBookPanel* book = openBook();
     ASSERT_NE(book, nullptr);
-    auto looksCurrent = [&] {
-        std::vector<int> shown;
-        for (size_t t = 0; t < book->tabButtons.size(); ++t)
-            if (book->tabButtons[t]->getSelectedImage()->isVisible()) shown.push_back(static_cast<int>(t));
-        return shown;
-    };
-    const engine::Vec2 away(UiMetrics::winSize().width / 2, UiMetrics::winSize().height / 2);
-    for (size_t pressed : {size_t{0}, size_t{3}}) {
-        const engine::Vec2 at = harness::Harness::centreOf(book->tabButtons.at(pressed));
-        SCOPED_TRACE(pressed);
-        ASSERT_TRUE(run->press(at));
-        run->frame();
-        run->move(away);
-        run->frame();
-        EXPECT_EQ(looksCurrent(), std::vector<int>{0});
-        run->release(away);
-        run->frame();
-        EXPECT_EQ(looksCurrent(), std::vector<int>{0});
-        ASSERT_TRUE(run->press(at));
-        run->frame();
-        run->cancel(at);
-        run->frame();
-        EXPECT_EQ(looksCurrent(), std::vector<int>{0});
-        EXPECT_EQ(book->shownTab, 0);
-    }
+    tab_look::expectUnfinishedPressesKeepTheLook(*run, book->tabButtons, 0, {0, 3});
+    EXPECT_EQ(book->shownTab, 0);
     run->tap(harness::Harness::centreOf(book->tabButtons.at(3)));
-    EXPECT_EQ(looksCurrent(), std::vector<int>{3});
+    EXPECT_EQ(tab_look::current(book->tabButtons), std::vector<int>{3});
 }
 
 TEST_F(DragonBookTest, AskingForTheBookAgainClosesTheOpenOneFirst) {

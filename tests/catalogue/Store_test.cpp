@@ -17,6 +17,7 @@
 #include "habitats/Nursery.h"
 #include "store/InAppPurchasePanel.h"
 #include "ui/TabButton.h"
+#include "ui/TabLook.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -117,34 +118,10 @@ TEST_F(StoreTest, TheShownTabKeepsItsLookWhenAPressSlidesOffOrIsCancelled) {
     MainStorePanel* store = shell();
     const int current = store->selectedTab;
     const int other = (current + 1) % MainStorePanel::kTabCount;
-    auto looksCurrent = [&] {
-        std::vector<int> shown;
-        for (size_t t = 0; t < store->tabButtons.size(); ++t)
-            if (store->tabButtons[t]->getSelectedImage()->isVisible()) shown.push_back(static_cast<int>(t));
-        return shown;
-    };
-    const engine::Vec2 away(UiMetrics::winSize().width / 2, UiMetrics::winSize().height / 2);
-    for (int pressed : {current, other}) {
-        const engine::Vec2 at =
-            harness::Harness::centreOf(store->tabButtons.at(static_cast<size_t>(pressed)));
-        SCOPED_TRACE(pressed);
-        ASSERT_TRUE(run->press(at));
-        run->frame();
-        run->move(away);
-        run->frame();
-        EXPECT_EQ(looksCurrent(), std::vector<int>{current});
-        run->release(away);
-        run->frame();
-        EXPECT_EQ(looksCurrent(), std::vector<int>{current});
-        ASSERT_TRUE(run->press(at));
-        run->frame();
-        run->cancel(at);
-        run->frame();
-        EXPECT_EQ(looksCurrent(), std::vector<int>{current});
-        EXPECT_EQ(store->selectedTab, current);
-    }
+    tab_look::expectUnfinishedPressesKeepTheLook(*run, store->tabButtons, current, {current, other});
+    EXPECT_EQ(store->selectedTab, current);
     run->tap(harness::Harness::centreOf(store->tabButtons.at(static_cast<size_t>(other))));
-    EXPECT_EQ(looksCurrent(), std::vector<int>{other});
+    EXPECT_EQ(tab_look::current(store->tabButtons), std::vector<int>{other});
 }
 
 TEST_F(StoreTest, TheDragonPageListsUnlockedFirstThenLockedByLevelAndShowsLockedAndPricedCells) {
