@@ -1,8 +1,10 @@
 // Every panel the HUD's router opens, the turn-based battle start, the dragon book's first opening,
 // the merge game's loaders and a tap on the island, on a generated account and on one half its
 // size (the catalogue too): CPU time of the opening and the statements it ran (counter
-// "statements"). Beside each opening its floor: the rows it shows read with one SELECT per table
-// and the same cells built.
+// "statements"). Beside the goal list, the cross-breed panel, the store's dragon page and the dragon
+// book their floors: the rows each shows read with one SELECT per table and the cells it shows
+// built again from their pictures and texts (counters "cells", "nodes"); beside the battle start
+// its rows alone.
 //
 // The whole account: a level-6 player past the tutorial who owns 1 000 objects (100 habitats,
 // 300 dragons of level 4 with their fighter rows, three to a habitat, the rest decorations), on a
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "BenchPackage.h"
+#include "CellFloor.h"
 #include "battle/DBBattleInfo.h"
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyMap.h"
@@ -35,6 +38,7 @@
 #include "engine/director.h"
 #include "engine/event.h"
 #include "engine/log.h"
+#include "engine/ref.h"
 #include "engine/settings.h"
 #include "goals/Goal.h"
 #include "habitats/Nursery.h"
@@ -534,59 +538,91 @@ void BM_IslandTap(benchmark::State& state) {
         static_cast<double>(input->treeNumberings() - numberedBefore), benchmark::Counter::kAvgIterations);
 }
 
-// The floors: the rows an opening shows, read with one SELECT per table. They build no cells, so
-// each is below its opening by the cost of the panel's own nodes.
-void selectsOnly(benchmark::State& state, const std::string& name,
-                 const std::vector<std::pair<bool, const char*>>& selects) {
+// The cells panel `id` shows when it opens on this account, taken from one untimed opening.
+std::vector<cell_floor::Shape> cellsOfOpening(Account& a, int id) {
+    prepareFor(a, id);
+    const std::vector<engine::Node*> before = a.hud()->getChildren();
+    a.hud()->loadStorePanel(id);
+    a.run().frame();
+    std::vector<cell_floor::Shape> cells;
+    for (engine::Node* child : a.hud()->getChildren())
+        if (std::find(before.begin(), before.end(), child) == before.end())
+            cell_floor::collectCells(child, cells);
+    closeAdded(a, before);
+    undoFor(id);
+    a.run().frame();
+    return cells;
+}
+
+// The floors of the panels: the rows an opening shows, read with one SELECT per table, and the
+// cells it shows built again from their pictures and texts (cell_floor), with no rule behind them.
+// The battle start's floor reads its rows only: the fight builds fighters, not cells.
+void floorOf(benchmark::State& state, const std::string& name, int panel,
+             const std::vector<std::pair<bool, const char*>>& selects) {
+    std::vector<cell_floor::Shape> cells;
+    if (panel != 0) cells = cellsOfOpening(account(state.range(0) != 0), panel);
+    const int nodes = cell_floor::countNodes(cells);
+    engine::Node* built = nullptr;
     timeOpening(
-        state, name + " floor (selects only)",
+        state, name + (panel != 0 ? " floor" : " floor (selects only)"),
         [&] {
             int rows = 0;
             for (const auto& [reference, sql] : selects)
                 rows +=
                     bench_package::countRows(reference ? db::referenceDatabase() : db::userDatabase(), sql);
             benchmark::DoNotOptimize(rows);
+            if (!cells.empty()) {
+                built = cell_floor::buildCells(cells);
+                built->retain();
+            }
         },
-        [] {});
+        [&] {
+            if (built) built->release();
+            built = nullptr;
+            engine::AutoreleasePool::instance().drain();
+        });
+    if (panel == 0) return;
+    state.counters["cells"] = static_cast<double>(cells.size());
+    state.counters["nodes"] = static_cast<double>(nodes);
 }
 
-void BM_GoalListFloorSelectsOnly(benchmark::State& state) {
-    selectsOnly(state, "goal list",
-                {{true,
-                  "SELECT * FROM goals WHERE goal_level >= 1 AND goal_level <= 6 "
-                  "ORDER BY goal_level DESC, goal_order ASC"},
-                 {false, "SELECT * FROM my_goals"}});
+void BM_GoalListFloor(benchmark::State& state) {
+    floorOf(state, "goal list", 109,
+            {{true,
+              "SELECT * FROM goals WHERE goal_level >= 1 AND goal_level <= 6 "
+              "ORDER BY goal_level DESC, goal_order ASC"},
+             {false, "SELECT * FROM my_goals"}});
 }
 
-void BM_CrossBreedFloorSelectsOnly(benchmark::State& state) {
-    selectsOnly(state, "cross-breed panel",
-                {{false, "SELECT * FROM my_product"},
-                 {false, "SELECT * FROM my_fighter"},
-                 {true, "SELECT * FROM products"},
-                 {true, "SELECT * FROM categories"}});
+void BM_CrossBreedFloor(benchmark::State& state) {
+    floorOf(state, "cross-breed panel", 108,
+            {{false, "SELECT * FROM my_product"},
+             {false, "SELECT * FROM my_fighter"},
+             {true, "SELECT * FROM products"},
+             {true, "SELECT * FROM categories"}});
 }
 
-void BM_StoreDragonPageFloorSelectsOnly(benchmark::State& state) {
-    selectsOnly(state, "store dragon page",
-                {{true, "SELECT * FROM products WHERE categoryid IN (3, 301)"},
-                 {true, "SELECT * FROM products_level"},
-                 {false, "SELECT productid, count(*) FROM my_product GROUP BY productid"}});
+void BM_StoreDragonPageFloor(benchmark::State& state) {
+    floorOf(state, "store dragon page", 8,
+            {{true, "SELECT * FROM products WHERE categoryid IN (3, 301)"},
+             {true, "SELECT * FROM products_level"},
+             {false, "SELECT productid, count(*) FROM my_product GROUP BY productid"}});
 }
 
 void BM_BattleStartFloorSelectsOnly(benchmark::State& state) {
-    selectsOnly(state, "battle start",
-                {{true, "SELECT * FROM products WHERE categoryid=3"},
-                 {true, "SELECT * FROM fighter_attributes"},
-                 {false, "SELECT * FROM my_fighter"},
-                 {true, "SELECT * FROM battle_info WHERE mapid=1"}});
+    floorOf(state, "battle start", 0,
+            {{true, "SELECT * FROM products WHERE categoryid=3"},
+             {true, "SELECT * FROM fighter_attributes"},
+             {false, "SELECT * FROM my_fighter"},
+             {true, "SELECT * FROM battle_info WHERE mapid=1"}});
 }
 
-void BM_DragonBookFloorSelectsOnly(benchmark::State& state) {
-    selectsOnly(state, "dragon book",
-                {{true, "SELECT * FROM products WHERE categoryid IN (3, 301)"},
-                 {true, "SELECT * FROM collection_info"},
-                 {false, "SELECT * FROM my_collection"},
-                 {false, "SELECT productid, count(*) FROM my_product GROUP BY productid"}});
+void BM_DragonBookFloor(benchmark::State& state) {
+    floorOf(state, "dragon book", 701,
+            {{true, "SELECT * FROM products WHERE categoryid IN (3, 301)"},
+             {true, "SELECT * FROM collection_info"},
+             {false, "SELECT * FROM my_collection"},
+             {false, "SELECT productid, count(*) FROM my_product GROUP BY productid"}});
 }
 
 // Every opening of one size in one round, in the order they run. An account is built once for
@@ -605,11 +641,11 @@ void registerRound(bool whole, int round) {
     add("BM_ReloadObjects", BM_ReloadObjects, {size});
     add("BM_TodaysOfferPick", BM_TodaysOfferPick, {size});
     add("BM_IslandTap", BM_IslandTap, {size})->Unit(benchmark::kMicrosecond);
-    add("BM_GoalListFloorSelectsOnly", BM_GoalListFloorSelectsOnly, {size});
-    add("BM_CrossBreedFloorSelectsOnly", BM_CrossBreedFloorSelectsOnly, {size});
-    add("BM_StoreDragonPageFloorSelectsOnly", BM_StoreDragonPageFloorSelectsOnly, {size});
+    add("BM_GoalListFloor", BM_GoalListFloor, {size});
+    add("BM_CrossBreedFloor", BM_CrossBreedFloor, {size});
+    add("BM_StoreDragonPageFloor", BM_StoreDragonPageFloor, {size});
     add("BM_BattleStartFloorSelectsOnly", BM_BattleStartFloorSelectsOnly, {size});
-    add("BM_DragonBookFloorSelectsOnly", BM_DragonBookFloorSelectsOnly, {size});
+    add("BM_DragonBookFloor", BM_DragonBookFloor, {size});
 }
 
 }  // namespace

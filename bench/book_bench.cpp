@@ -1,19 +1,24 @@
 // The dragon book's costs that grow with the catalogue and the player's dragons.
 //
 // The collections tab: built (player rows read, sets checked against the owned dragons) and
-// scrolled from top to bottom, with 50 sets of 8 ids and 500 owned dragons; beside one SELECT of
-// the same set and player rows, without the cells (below the tab's floor).
+// scrolled from top to bottom, with 50 sets of 8 ids and 500 owned dragons; beside its floor, one
+// SELECT of the same set and player rows and every cell the scroll shows built again from its
+// pictures, texts and skeletons (cell_floor).
 // The book: opened (both dragon lists read, the sets tab built) and its tab of every dragon
-// scrolled from top to bottom, with 300 catalogue dragons and 2 000 my_product rows; beside the
-// rows alone, one SELECT of the catalogue's dragons and of the owned products, without the cells.
+// scrolled from top to bottom, with 300 catalogue dragons and 2 000 my_product rows; beside its
+// floor, one SELECT of the catalogue's dragons and of the owned products and the cells the opening
+// and the scroll show built again.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "BenchPackage.h"
+#include "CellFloor.h"
 #include "book/DragonBookPanel.h"
 #include "book/DragonCollection.h"
 #include "book/DragonariumPanel.h"
@@ -106,16 +111,32 @@ class BookPlayer {
     std::unique_ptr<harness::Harness> run_;
 };
 
-// Moves the table's content from its top to its bottom, a view's height at a time.
-int scrollThrough(engine::TableView* table) {
+// Moves the table's content from its top to its bottom, a view's height at a time; with `cells`,
+// the cells built on the way are taken into it.
+int scrollThrough(engine::TableView* table, std::vector<cell_floor::Shape>* cells = nullptr) {
+    std::set<ssize_t> seen;
+    auto take = [&] {
+        if (cells) cell_floor::collectNewCells(table, seen, *cells);
+    };
+    take();
     int steps = 0;
     const float top = table->minContainerOffset().y;
     const float bottom = table->maxContainerOffset().y;
     const float step = table->getViewSize().height;
-    for (float y = top; y < bottom; y += step, ++steps)
+    for (float y = top; y < bottom; y += step, ++steps) {
         table->setContentOffset(engine::Vec2(0, y));
+        take();
+    }
     table->setContentOffset(engine::Vec2(0, bottom));
+    take();
     return steps + 1;
+}
+
+// The cells built again on the HUD and taken off, as the timed tab and book are.
+void buildCellsOnce(GameHud* hud, const std::vector<cell_floor::Shape>& cells) {
+    engine::Node* built = cell_floor::buildCells(cells);
+    hud->addChild(built, 1);
+    built->removeFromParentAndCleanup(true);
 }
 
 void BM_CollectionsTabBuildAndScroll(benchmark::State& state) {
@@ -129,17 +150,28 @@ void BM_CollectionsTabBuildAndScroll(benchmark::State& state) {
 }
 BENCHMARK(BM_CollectionsTabBuildAndScroll)->Unit(benchmark::kMillisecond);
 
-// The rows alone: the sets and the player's rows of them in one statement each; no cell is built.
-void BM_CollectionsSelectWithoutCells(benchmark::State& state) {
+// The floor: the sets and the player's rows of them in one statement each, and every cell the
+// tab's build and scroll show built again.
+void BM_CollectionsFloor(benchmark::State& state) {
     BookPlayer player(300, 50, 500);
+    std::vector<cell_floor::Shape> cells;
+    {
+        DragonCollection* tab = DragonCollection::create(false);
+        player.hud()->addChild(tab, 1);
+        scrollThrough(tab->tableView, &cells);
+        tab->removeFromParentAndCleanup(true);
+    }
     for (auto _ : state) {
         const int rows = bench_package::countRows(db::referenceDatabase(),
                                                   "SELECT * FROM collection_info ORDER BY collection_order") +
                          bench_package::countRows(db::userDatabase(), "SELECT * FROM my_collection");
         benchmark::DoNotOptimize(rows);
+        buildCellsOnce(player.hud(), cells);
     }
+    state.counters["cells"] = static_cast<double>(cells.size());
+    state.counters["nodes"] = static_cast<double>(cell_floor::countNodes(cells));
 }
-BENCHMARK(BM_CollectionsSelectWithoutCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CollectionsFloor)->Unit(benchmark::kMillisecond);
 
 void BM_BookOpenAndScrollAllDragons(benchmark::State& state) {
     BookPlayer player(300, 6, 2000);
@@ -154,10 +186,19 @@ void BM_BookOpenAndScrollAllDragons(benchmark::State& state) {
 }
 BENCHMARK(BM_BookOpenAndScrollAllDragons)->Unit(benchmark::kMillisecond);
 
-// The rows alone: the catalogue's dragons and the owned products in one statement each; no cell is
-// built.
-void BM_BookSelectWithoutCells(benchmark::State& state) {
+// The floor: the catalogue's dragons and the owned products in one statement each, and the cells
+// the book's opening (its sets tab) and the scroll of every dragon show built again.
+void BM_BookFloor(benchmark::State& state) {
     BookPlayer player(300, 6, 2000);
+    std::vector<cell_floor::Shape> cells;
+    {
+        player.hud()->loadStorePanel(701);
+        DragonBookPanel* book = DragonBookPanel::sharedManager();
+        cell_floor::collectCells(book, cells);
+        book->tabButtons.at(3)->activate();
+        scrollThrough(static_cast<DragonariumPanel*>(book->tabContent)->tableView, &cells);
+        book->removeFromParentAndCleanup(true);
+    }
     for (auto _ : state) {
         int rows = 0;
         db::Statement all(db::referenceDatabase(), "SELECT * FROM products WHERE categoryid=3");
@@ -167,9 +208,12 @@ void BM_BookSelectWithoutCells(benchmark::State& state) {
         while (owned.stepRow())
             ++rows;
         benchmark::DoNotOptimize(rows);
+        buildCellsOnce(player.hud(), cells);
     }
+    state.counters["cells"] = static_cast<double>(cells.size());
+    state.counters["nodes"] = static_cast<double>(cell_floor::countNodes(cells));
 }
-BENCHMARK(BM_BookSelectWithoutCells)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BookFloor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

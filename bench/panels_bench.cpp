@@ -1,6 +1,7 @@
 // The cross-breed panel's opening on a player with 300 owned dragons and a catalogue of 100
-// breedable ones (the statements it runs and its time), beside one SELECT of each table, and the
-// cross rule's draw over 100 candidates.
+// breedable ones (the statements it runs and its time), beside its floor: one SELECT of each table
+// it reads and the cells it shows built again from their pictures, texts and skeletons
+// (cell_floor); and the cross rule's draw over 100 candidates.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "BenchPackage.h"
+#include "CellFloor.h"
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
@@ -86,16 +88,30 @@ void BM_CrossBreedPanelOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossBreedPanelOpen);
 
-// One SELECT of each table the opening reads.
-void BM_CrossBreedTablesSelect(benchmark::State& state) {
+// The floor: one SELECT of each table the opening reads, and the cells it shows built again.
+void BM_CrossBreedPanelFloor(benchmark::State& state) {
     BreedingPlayer player(300, 100);
+    std::vector<cell_floor::Shape> cells;
+    if (CrossBreedPanel* panel = CrossBreedPanel::create()) {
+        cell_floor::collectCells(panel, cells);
+        panel->retain();
+        panel->removeFromParentAndCleanup(true);
+        panel->release();
+    }
     for (auto _ : state) {
         const int n = bench_package::countRows(db::userDatabase(), "SELECT * FROM my_product") +
                       bench_package::countRows(db::referenceDatabase(), "SELECT * FROM fighter_attributes");
         benchmark::DoNotOptimize(n);
+        benchmark::DoNotOptimize(cell_floor::buildCells(cells));
+        // The opening leaves its panel to the pool too: freeing is not timed on either side.
+        state.PauseTiming();
+        engine::AutoreleasePool::instance().drain();
+        state.ResumeTiming();
     }
+    state.counters["cells"] = static_cast<double>(cells.size());
+    state.counters["nodes"] = static_cast<double>(cell_floor::countNodes(cells));
 }
-BENCHMARK(BM_CrossBreedTablesSelect);
+BENCHMARK(BM_CrossBreedPanelFloor);
 
 void BM_CrossRuleDraw(benchmark::State& state) {
     std::vector<DBProduct> rows(100);

@@ -1,6 +1,7 @@
 // The store's dragon page with 200 dragons in the catalogue: building the page, and the cells it
-// makes while the strip is scrolled from end to end, beside one SELECT of those rows alone (no cell
-// is built there, so it lies below the page's floor);
+// makes while the strip is scrolled from end to end, each beside its floor: one SELECT of the
+// page's rows and the cells it shows (at rest, or over the whole scroll) built again from their
+// pictures, texts and skeletons (cell_floor);
 // and the farm's crop list with 50 crops. The catalogue is a copy of the sample package's with the
 // extra rows, in a package folder of its own.
 #include <benchmark/benchmark.h>
@@ -8,9 +9,12 @@
 #include <unistd.h>
 
 #include <memory>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "BenchPackage.h"
+#include "CellFloor.h"
 #include "catalogue/ProductList.h"
 #include "core/GameApplication.h"
 #include "core/db/Statement.h"
@@ -107,20 +111,61 @@ void BM_DragonPageScrollAcross(benchmark::State& state) {
 }
 BENCHMARK(BM_DragonPageScrollAcross)->Unit(benchmark::kMillisecond);
 
-// The page's rows alone: no cell is built.
-void BM_SelectDragonRowsWithoutCells(benchmark::State& state) {
-    Island island;
-    sqlite3* db = GameApplication::sharedApplication()->ReferenceDatabase;
+// The page's rows, read with one SELECT.
+long selectDragonRows() {
+    db::Statement select(GameApplication::sharedApplication()->ReferenceDatabase,
+                         "SELECT * FROM products WHERE categoryid=3");
+    long rows = 0;
+    while (select.stepRow())
+        ++rows;
+    return rows;
+}
+
+// The floor of a page's build or scroll: its rows read, then `cells` built again.
+void dragonPageFloor(benchmark::State& state, const std::vector<cell_floor::Shape>& cells) {
     long rows = 0;
     for (auto _ : state) {
-        db::Statement select(db, "SELECT * FROM products WHERE categoryid=3");
-        rows = 0;
-        while (select.stepRow())
-            ++rows;
+        rows = selectDragonRows();
+        benchmark::DoNotOptimize(cell_floor::buildCells(cells));
+        engine::AutoreleasePool::instance().drain();
     }
     state.counters["rows"] = static_cast<double>(rows);
+    state.counters["cells"] = static_cast<double>(cells.size());
+    state.counters["nodes"] = static_cast<double>(cell_floor::countNodes(cells));
 }
-BENCHMARK(BM_SelectDragonRowsWithoutCells)->Unit(benchmark::kMillisecond);
+
+// The build's floor: the rows and the cells the page shows at rest.
+void BM_DragonPageFloor(benchmark::State& state) {
+    Island island;
+    std::vector<cell_floor::Shape> cells;
+    cell_floor::collectCells(ProductList::create(8), cells);
+    engine::AutoreleasePool::instance().drain();
+    dragonPageFloor(state, cells);
+}
+BENCHMARK(BM_DragonPageFloor)->Unit(benchmark::kMillisecond);
+
+// The scroll's floor: the rows and every cell the scroll from end to end shows.
+void BM_DragonPageScrollFloor(benchmark::State& state) {
+    Island island;
+    std::vector<cell_floor::Shape> cells;
+    {
+        ProductList* page = ProductList::create(8);
+        page->retain();
+        engine::TableView* table = page->productTable;
+        const float cell = page->cellSizeForTable(table).width;
+        const float end = table->getContainer()->getContentSize().width - table->getViewSize().width;
+        std::set<ssize_t> seen;
+        cell_floor::collectNewCells(table, seen, cells);
+        for (float x = 0; x <= end; x += cell / 2) {
+            table->setContentOffset(engine::Vec2(-x, 0));
+            cell_floor::collectNewCells(table, seen, cells);
+        }
+        page->release();
+        engine::AutoreleasePool::instance().drain();
+    }
+    dragonPageFloor(state, cells);
+}
+BENCHMARK(BM_DragonPageScrollFloor)->Unit(benchmark::kMillisecond);
 
 void BM_CropListBuild(benchmark::State& state) {
     Island island;
