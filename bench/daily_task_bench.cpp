@@ -2,8 +2,9 @@
 //
 // With 7 days of 10 tasks: the first load (every day and task row inserted, each day in one
 // transaction) and a restart's load (every row read back), the latter with its statements and
-// commits per load (counters "statements", "commits"); beside the floor: one SELECT of each of the
-// four tables.
+// commits per load (counters "statements", "commits"); each beside its floor. The restart's: one
+// SELECT of each of the four tables. The first load's: every day and task row inserted with one
+// prepared INSERT per table in one commit, then the same four SELECTs.
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -141,6 +142,47 @@ void BM_DailyTaskRestart(benchmark::State& state) {
 }
 BENCHMARK(BM_DailyTaskRestart)->Unit(benchmark::kMillisecond);
 
+// The first load's floor: the player's row of every day and task inserted with one prepared
+// INSERT per table in one commit, then one SELECT of each table.
+void BM_DailyTaskFirstLoadFloor(benchmark::State& state) {
+    Fixture f;
+    sqlite3* user = f.app->UserDatabase;
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fixture::exec(user, "DELETE FROM my_daily_task; DELETE FROM my_daily_single_task");
+        state.ResumeTiming();
+        Fixture::exec(user, "BEGIN");
+        sqlite3_stmt* day = nullptr;
+        sqlite3_stmt* task = nullptr;
+        sqlite3_prepare_v2(
+            user,
+            "INSERT INTO my_daily_task (daily_task_id,time_stamp,status,c1,c2,c3,c4,c5,c6,c7,c8,"
+            "c9) VALUES (?,0,0,'0','0','0','0','0','0','0','0','0')",
+            -1, &day, nullptr);
+        sqlite3_prepare_v2(
+            user,
+            "INSERT INTO my_daily_single_task (daily_single_task_id,task_complete_count,status,"
+            "c1,c2,c3,c4,c5,c6,c7,c8,c9) VALUES (?,0,0,'0','0','0','0','0','0','0','0','0')",
+            -1, &task, nullptr);
+        for (int d = 1; d <= kDays; ++d) {
+            sqlite3_bind_int(day, 1, d);
+            sqlite3_step(day);
+            sqlite3_reset(day);
+            for (int t = 1; t <= kTasksPerDay; ++t) {
+                sqlite3_bind_int(task, 1, d * 100 + t);
+                sqlite3_step(task);
+                sqlite3_reset(task);
+            }
+        }
+        sqlite3_finalize(day);
+        sqlite3_finalize(task);
+        Fixture::exec(user, "COMMIT");
+        benchmark::DoNotOptimize(f.selectEachTable());
+    }
+}
+BENCHMARK(BM_DailyTaskFirstLoadFloor)->Unit(benchmark::kMillisecond);
+
+// The restart's floor.
 void BM_SelectEachTableOnce(benchmark::State& state) {
     Fixture f;
     Fixture::load();
