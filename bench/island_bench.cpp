@@ -8,13 +8,15 @@
 // offspring rule over 20 and 200 unlocked dragons beside one SELECT of the same catalogue rows.
 // Habitats: the tick and the build of 150 habitats with 450 dragons, the dragon lists rebuilt after
 // a sale, and the first nursery with a free slot among 20 holding 100 eggs, each beside its floor:
-// one pass over the same rows (the build's: each dragon's home looked up once; the sale's: the
-// dragons bucketed by home; the nursery's: each egg's link read once). The movie theatre's scan for the
-// habitats and farms able to carry its offer over 150 habitats and 200 farms, beside a plain loop over the
-// same flags.
+// one pass over the same rows (the build's: each dragon's home looked up once, each footprint
+// marked, and the same habitat and dragon nodes built again from their pictures and skeletons;
+// the sale's: the dragons bucketed by home; the nursery's: each egg's link read once). The movie theatre's
+// scan for the habitats and farms able to carry its offer over 150 habitats and 200 farms, beside a plain
+// loop over the same flags.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "BenchPackage.h"
+#include "CellFloor.h"
 #include "battle/DBFighterAttributes.h"
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
@@ -424,30 +427,56 @@ void BM_RestoreHabitatsAndDragons(benchmark::State& state) {
 }
 BENCHMARK(BM_RestoreHabitatsAndDragons)->Unit(benchmark::kMillisecond);
 
-// Only each dragon's home found among the habitats' keys, as the build does it: no row is read and
-// no node is built.
-void BM_RestoreHabitatsAndDragonsHomeLookupOnly(benchmark::State& state) {
-    std::vector<int> keys(150);
-    std::vector<std::string> links(450);
-    for (int h = 0; h < 150; ++h) {
-        keys[static_cast<size_t>(h)] = 100000 + h;
-        for (int d = 0; d < 3; ++d)
-            links[static_cast<size_t>(3 * h + d)] = std::to_string(100000 + h);
+// Its floor, one pass: each dragon's home found among the habitats' keys once, each habitat's
+// footprint marked in a plain grid, and the habitats' and dragons' nodes (as the restore leaves
+// them, taken from one untimed restore) built again from their pictures, texts and skeletons.
+void BM_RestoreHabitatsAndDragonsFloor(benchmark::State& state) {
+    Island island;
+    GameApplication* app = GameApplication::sharedApplication();
+    clearHabitats(app);
+    fillHabitatLists(app);
+    Habitat::createAll(app->currentGameNode);
+    std::vector<cell_floor::Shape> nodes;
+    std::vector<engine::Rect> footprints;
+    for (Objects* o : app->habitatObjects) {
+        nodes.push_back(cell_floor::shapeOf(o));
+        footprints.push_back(o->tileRect);
+        o->makeGreen();
     }
+    clearHabitats(app);
+    std::vector<int> keys;
+    for (const auto& row : app->habitatProducts)
+        keys.push_back(row->my_productid);
+    std::vector<std::string> links;
+    for (const auto& row : app->dragonProducts)
+        links.push_back(row->my_product_id);
+    std::vector<char> grid(400 * 400, 0);
     for (auto _ : state) {
+        for (const engine::Rect& r : footprints)
+            for (int x = static_cast<int>(r.origin.x); x < static_cast<int>(r.origin.x + r.size.width); ++x)
+                for (int y = static_cast<int>(r.origin.y); y < static_cast<int>(r.origin.y + r.size.height);
+                     ++y)
+                    grid[static_cast<size_t>(x % 400) * 400 + static_cast<size_t>(y % 400)] = 1;
         std::map<int, int> byKey;
         for (size_t h = 0; h < keys.size(); ++h)
             byKey.emplace(keys[h], static_cast<int>(h));
         std::vector<int> homes;
-        homes.reserve(450);
+        homes.reserve(links.size());
         for (const std::string& link : links) {
             const auto found = byKey.find(std::atoi(link.c_str()));
             homes.push_back(found == byKey.end() ? -1 : found->second);
         }
         benchmark::DoNotOptimize(homes.data());
+        engine::Node* built = cell_floor::buildCells(nodes);
+        app->currentGameNode->addChild(built);
+        state.PauseTiming();
+        built->removeFromParentAndCleanup(true);
+        std::fill(grid.begin(), grid.end(), 0);
+        state.ResumeTiming();
     }
+    state.counters["nodes"] = static_cast<double>(cell_floor::countNodes(nodes));
 }
-BENCHMARK(BM_RestoreHabitatsAndDragonsHomeLookupOnly);
+BENCHMARK(BM_RestoreHabitatsAndDragonsFloor)->Unit(benchmark::kMillisecond);
 
 // After a sale every habitat rebuilds its dragon list from the dragons' rows, as a sale does it.
 void BM_UpdateSellProHabitat(benchmark::State& state) {
