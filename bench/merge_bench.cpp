@@ -1,9 +1,10 @@
 // The merge board with 20, 100 and 500 open dragons: the frame in which their coin round pays
 // (each dragon earns a coin every 5 s, so a minute holds twelve rounds), played in real frames,
-// beside its floor: one commit holding one UPDATE of the coin row by the round's sum. The merge
-// test of a released dragon that finds no partner (it walks the whole page), and the page reload
-// of 500 items beside one range SELECT of the same rows. The rounds' ratios to their floor are
+// beside its floor. The merge test of a released dragon that finds no partner (it walks the whole
+// page), and the page reload of 500 items beside its floor. The rounds' ratios to their floor are
 // printed at the end.
+// Floor of the coin round: one commit holding one UPDATE of the coin row by the round's sum.
+// Floor of the page reload: one range SELECT of the page's rows, each row's level read.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
