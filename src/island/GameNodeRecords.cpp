@@ -183,7 +183,10 @@ void GameNode::createObjectDatabase() {
         app->addProductInArray(std::shared_ptr<DBMyProduct>(std::move(row)));
     else
         app->reloadObjects();
-    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->updateDragonBookHud();
+    // The dragon book counts the kinds of dragon owned: only a dragon can change it, and its count
+    // reads every owned row.
+    if (cid == 3)
+        if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->updateDragonBookHud();
 }
 
 std::string GameNode::priceForPendingObject(bool& free) const {

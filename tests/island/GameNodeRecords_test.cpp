@@ -15,6 +15,7 @@
 #include "challenges/Challenge.h"
 #include "core/db/DBMyHuman.h"
 #include "island/PlacingFixture.h"
+#include "ui/VELKScoreBar.h"
 
 namespace {
 
@@ -108,6 +109,31 @@ TEST_F(Records, APlacedObjectJoinsItsListAsAFreshReadOfTheTableWouldFileIt) {
         app()->reloadObjects();
         EXPECT_EQ(placed, ownedLists()) << "product " << productId << " in state " << state;
     }
+}
+
+TEST_F(Records, TheDragonBookCountsAPlacedDragonOfANewKindAndNoOtherObject) {
+    launch();
+    VELKScoreBar* bar = VELKScoreBar::sharedManager();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->dragonCountLabel, nullptr);
+    const auto shown = [&] { return bar->dragonCountLabel->getString(); };
+    const auto fresh = [] {
+        return std::to_string(DBProduct::loadProductsOwnedWithCatId(3).size()) + "/" +
+               std::to_string(DBProduct::loadProductsFromDbWithCatId(3).size());
+    };
+    const std::string before = shown();
+    ASSERT_EQ(before, fresh());
+    for (const auto& [productId, state] : {std::pair{5001, 3}, {2001, 3}, {9001, 3}}) {
+        take(productId, state);
+        island()->ghostTile = engine::Vec2(130, 121);
+        island()->createObjectDatabase();
+        EXPECT_EQ(shown(), before) << "product " << productId;
+    }
+    // An egg of a kind the player does not have yet.
+    take(3002, 13);
+    island()->createObjectDatabase();
+    EXPECT_EQ(shown(), fresh());
+    EXPECT_NE(shown(), before);
 }
 
 TEST_F(Records, AnEggGoesIntoTheNurserysFreeSlotOrIntoTheInventoryWithoutATimer) {
