@@ -134,6 +134,15 @@ TEST_F(Records, TheDragonBookCountsAPlacedDragonOfANewKindAndNoOtherObject) {
     island()->createObjectDatabase();
     EXPECT_EQ(shown(), fresh());
     EXPECT_NE(shown(), before);
+    // A second of that kind, a dragon of a kind the player had and one of a kind that was only in
+    // the inventory: the count follows each.
+    const std::pair<int, int> dragons[] = {{3002, 10}, {3001, 11}, {3002, 11}, {3003, 13}, {3003, 11}};
+    for (const auto& [productId, state] : dragons) {
+        take(productId, state);
+        app()->selectedObjectIds = state == 10 ? std::vector<int>{11, 0} : std::vector<int>{3, 1};
+        island()->createObjectDatabase();
+        EXPECT_EQ(shown(), fresh()) << "product " << productId << " in state " << state;
+    }
 }
 
 TEST_F(Records, AnEggGoesIntoTheNurserysFreeSlotOrIntoTheInventoryWithoutATimer) {
