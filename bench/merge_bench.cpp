@@ -1,9 +1,10 @@
 // The merge board with 20, 100 and 500 open dragons: the frame in which their coin round pays
 // (each dragon earns a coin every 5 s, so a minute holds twelve rounds), played in real frames,
-// beside its floor: one commit holding one UPDATE of the coin row by the round's sum. The merge
-// test of a released dragon that finds no partner (it walks the whole page), and the page reload
-// of 500 items beside one range SELECT of the same rows. The rounds' ratios to their floor are
+// beside its floor. The merge test of a released dragon that finds no partner (it walks the whole
+// page), and the page reload of 500 items beside its floor. The rounds' ratios to their floor are
 // printed at the end.
+// Floor of the coin round: one commit holding one UPDATE of the coin row by the round's sum.
+// Floor of the page reload: one range SELECT of the page's rows, each row's level read.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -140,14 +141,17 @@ BENCHMARK(BM_ReleaseWithoutAPartner)->Arg(20)->Arg(100)->Arg(500);
 
 void BM_PageReload(benchmark::State& state) {
     Board game(500, false);
+    const double start = threadSeconds();
     for (auto _ : state)
         MargeProductData::reloadeMargeProductData();
+    meanTimes()["reload"] = (threadSeconds() - start) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_PageReload)->Unit(benchmark::kMillisecond);
 
 void BM_OneRangeSelect(benchmark::State& state) {
     Board game(500, false);
     sqlite3* db = GameApplication::sharedApplication()->UserDatabase;
+    const double start = threadSeconds();
     for (auto _ : state) {
         db::Statement select(db,
                              "SELECT * FROM my_marge_products WHERE product_index>=? AND product_index<?");
@@ -160,6 +164,7 @@ void BM_OneRangeSelect(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(rows);
     }
+    meanTimes()["reload floor"] = (threadSeconds() - start) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OneRangeSelect)->Unit(benchmark::kMillisecond);
 
@@ -178,5 +183,10 @@ int main(int argc, char** argv) {
                 std::printf("coin round of %s dragons: %.3f ms CPU, %.1fx its floor (%.3f ms)\n",
                             name.substr(6).c_str(), seconds * 1e3, seconds / floor->second,
                             floor->second * 1e3);
+    const auto reload = times.find("reload");
+    const auto reloadFloor = times.find("reload floor");
+    if (reload != times.end() && reloadFloor != times.end() && reloadFloor->second > 0)
+        std::printf("page reload of 500 items: %.3f ms CPU, %.1fx its floor (%.3f ms)\n",
+                    reload->second * 1e3, reload->second / reloadFloor->second, reloadFloor->second * 1e3);
     return 0;
 }

@@ -1,11 +1,17 @@
 // Placing a new object: the search for the first free place of a 6 x 6 footprint on a new player's
 // island (typical) and on a map with no free tile (worst: every square of the search fails); and
 // createObject, which stores one row and files it at the end of its list, with 1 000 and 10 000
-// rows owned, beside one SELECT of the same rows (what a rebuild of the lists would read).
+// rows owned, beside its floor. The ratios of createObject to its floor are printed at the end.
+// Floor of createObject: one commit holding one INSERT of the new row, and the row appended to a list.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
@@ -18,6 +24,25 @@
 #include "testing/harness.h"
 
 namespace {
+
+double threadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Mean CPU seconds of an iteration by path and rows owned, for the ratios printed at the end.
+std::map<std::string, double>& meanTimes() {
+    static std::map<std::string, double> times;
+    return times;
+}
+
+// The newest owned row goes again, so that each round places into the same island.
+void deleteNewestRow(sqlite3* db) {
+    db::Statement last(
+        db, "DELETE FROM my_product WHERE my_productid=(SELECT max(my_productid) FROM my_product)");
+    if (last.prepared()) last.stepRow();
+}
 
 class Island {
   public:
@@ -88,6 +113,7 @@ void BM_CreateObject(benchmark::State& state) {
     GameNode* layer = app->currentGameNode;
     // The decoration's live object is not what is measured.
     GameNodeHooks::shared().createObject = [](int, int) { return nullptr; };
+    double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
         std::shared_ptr<DBProduct> product = DBProduct::getProductInfo(8001);
@@ -99,15 +125,12 @@ void BM_CreateObject(benchmark::State& state) {
         app->touchMode = 3;
         layer->ghostTile = engine::Vec2(126, 150);
         state.ResumeTiming();
+        const double start = threadSeconds();
         layer->createObject();
+        total += threadSeconds() - start;
         state.PauseTiming();
         layer->resetMove();
-        {
-            db::Statement last(app->UserDatabase,
-                               "DELETE FROM my_product WHERE my_productid=(SELECT "
-                               "max(my_productid) FROM my_product)");
-            if (last.prepared()) last.stepRow();
-        }
+        deleteNewestRow(app->UserDatabase);
         if (!app->decorProducts.empty()) {
             app->decorProducts.pop_back();
             app->decorProductInfos.pop_back();
@@ -115,24 +138,59 @@ void BM_CreateObject(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.SetItemsProcessed(state.iterations());
+    meanTimes()["create/" + std::to_string(state.range(0))] = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CreateObject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The floor: the rows alone, read once.
-void BM_SelectOwnedRows(benchmark::State& state) {
+// The floor: the new row stored in its own commit and appended to a list of the owned rows.
+void BM_CreateObjectFloor(benchmark::State& state) {
     Island island;
     Island::own(static_cast<int>(state.range(0)));
     sqlite3* db = Island::app()->UserDatabase;
+    std::vector<std::shared_ptr<DBMyProduct>> list(Island::app()->decorProducts.begin(),
+                                                   Island::app()->decorProducts.end());
+    double total = 0;
     for (auto _ : state) {
-        db::Statement rows(db, "SELECT * FROM my_product");
-        int n = 0;
-        while (rows.stepRow())
-            n += rows.columnInt(0) != 0;
-        benchmark::DoNotOptimize(n);
+        const double start = threadSeconds();
+        {
+            db::Transaction transaction(db, db::Transaction::Kind::AllOrNothing);
+            auto row = std::make_shared<DBMyProduct>();
+            row->productid = 8001;
+            row->tileposx = 126;
+            row->tileposy = 150;
+            row->my_product_id = "0";
+            for (std::string* t : {&row->ext1, &row->ext2, &row->ext3, &row->ext4, &row->ext5, &row->ext6,
+                                   &row->ext7, &row->ext8, &row->ext9})
+                *t = "0";
+            row->insertIntoDatabase();
+            transaction.commit();
+            list.push_back(std::move(row));
+        }
+        total += threadSeconds() - start;
+        state.PauseTiming();
+        deleteNewestRow(db);
+        list.pop_back();
+        state.ResumeTiming();
     }
+    meanTimes()["floor/" + std::to_string(state.range(0))] = total / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_SelectOwnedRows)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CreateObjectFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    const auto& times = meanTimes();
+    for (const auto& [name, seconds] : times) {
+        if (name.rfind("create/", 0) != 0) continue;
+        const std::string rows = name.substr(7);
+        const auto floor = times.find("floor/" + rows);
+        if (floor == times.end() || floor->second <= 0) continue;
+        std::printf("placing one object with %s owned: %.3f ms CPU, %.1fx its floor (%.3f ms)\n",
+                    rows.c_str(), seconds * 1e3, seconds / floor->second, floor->second * 1e3);
+    }
+    return 0;
+}

@@ -66,6 +66,15 @@ std::string fighterPowers(const std::vector<std::unique_ptr<DBPowerInfo>>& power
     return text;
 }
 
+// Whether a row other than `newRow` holds a dragon or an egg of the product, wherever it lies:
+// the dragon book's count of kinds owned then stays as it is.
+bool ownsAnotherOfKind(const GameApplication& app, int productId, int newRow) {
+    for (const auto* list : {&app.dragonProducts, &app.eggProducts, &app.inventoryProducts})
+        for (const auto& owned : *list)
+            if (owned && owned->productid == productId && owned->my_productid != newRow) return true;
+    return false;
+}
+
 }  // namespace
 
 const std::vector<std::string>& GameNode::nicknames() {
@@ -183,7 +192,10 @@ void GameNode::createObjectDatabase() {
         app->addProductInArray(std::shared_ptr<DBMyProduct>(std::move(row)));
     else
         app->reloadObjects();
-    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->updateDragonBookHud();
+    // The dragon book counts the kinds of dragon owned: only a dragon of a kind not owned before
+    // can change it, and its count reads every owned row.
+    if (cid == 3 && !ownsAnotherOfKind(*app, product.productid, newRowId_))
+        if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->updateDragonBookHud();
 }
 
 std::string GameNode::priceForPendingObject(bool& free) const {

@@ -163,6 +163,7 @@ void MargeProduct::loadProduct() {
     const float boxHeight = dragon->skeleton ? dragon->skeleton->getSkeletonBounds().size.height : 0;
     const engine::Size size = getContentSize();
     dragon->setPosition(size.width / 2, size.height / 2 - boxHeight / 2);
+    buildCoin(entry->getCollectCoinAmount());
 
     if (arrivalPosition == kShownWithPage) {
         setPosition(getRandomPosition());
@@ -188,22 +189,44 @@ void MargeProduct::loadCoins(float) {
     MargeProductData* entry = data();
     if (!entry) return;
     const int coins = entry->getCollectCoinAmount();
+    showCoin(coins);
+    creditAtStepEnd(coins);
+}
+
+void MargeProduct::buildCoin(int coins) {
+    if (coinFlyer_) return;
     const float s = UiMetrics::scale();
-    auto* flyer = engine::Node::create();
-    flyer->setName("margeCoin");
-    flyer->setPosition(30 * s, 30 * s);
+    coinFlyer_ = engine::Node::create();
+    coinFlyer_->setName("margeCoin");
+    coinFlyer_->setVisible(false);
     auto* coin = engine::Sprite::create(margeImage("img-marge-coin.png"));
     coin->setScale(25 * s / coin->getContentSize().width);
     coin->setPosition(0, 0);
-    flyer->addChild(coin);
-    auto* label = StorePanel::createBattleLabel("+" + std::to_string(coins), 20 * s);
-    label->setColor(engine::Color3B::WHITE);
-    label->setPosition(coin->getScale() * coin->getContentSize().width / 2 + 15 * s, 0);
-    flyer->addChild(label);
-    addChild(flyer, 1001);
-    flyer->runAction(engine::Sequence::create(engine::MoveBy::create(1, engine::Vec2(0, 40 * s)),
-                                              engine::RemoveSelf::create()));
-    creditAtStepEnd(coins);
+    coinFlyer_->addChild(coin);
+    coinLabel_ = StorePanel::createBattleLabel("+" + std::to_string(coins), 20 * s);
+    coinShown_ = coins;
+    coinLabel_->setColor(engine::Color3B::WHITE);
+    coinLabel_->setPosition(coin->getScale() * coin->getContentSize().width / 2 + 15 * s, 0);
+    coinFlyer_->addChild(coinLabel_);
+    addChild(coinFlyer_, 1001);
+    coinFlight_ =
+        engine::Sequence::create(engine::MoveBy::create(1, engine::Vec2(0, 40 * s)), engine::Hide::create());
+}
+
+void MargeProduct::showCoin(int coins) {
+    // Each dragon keeps its one coin and replays its flight: a round of hundreds of dragons then
+    // builds no nodes and lays out no text in the frame it pays.
+    buildCoin(coins);
+    if (coins != coinShown_) {
+        coinLabel_->setString("+" + std::to_string(coins));
+        coinShown_ = coins;
+    }
+    const float s = UiMetrics::scale();
+    // A flight still under way starts again from the dragon.
+    coinFlyer_->stopAllActions();
+    coinFlyer_->setPosition(30 * s, 30 * s);
+    coinFlyer_->setVisible(true);
+    coinFlyer_->runAction(coinFlight_.get());
 }
 
 void MargeProduct::listenForTouches() {

@@ -13,11 +13,14 @@
 // - The listener does not swallow: the board's own listener hears the touch after the items.
 #pragma once
 
+#include "engine/action.h"
 #include "engine/node.h"
+#include "engine/ref.h"
 #include "engine/types.h"
 
 namespace engine {
 class Event;
+class Label;
 class Sprite;
 class Touch;
 }  // namespace engine
@@ -70,5 +73,13 @@ class MargeProduct : public engine::Node {
   private:
     void listenForTouches();
     void saveState(int state);
+    // The coin that rises over an open dragon when it earns, built hidden with the dragon and
+    // shown again by each round.
+    void buildCoin(int coins);
+    void showCoin(int coins);
     bool listening_ = false;
+    engine::Node* coinFlyer_ = nullptr;
+    engine::Label* coinLabel_ = nullptr;
+    engine::RefPtr<engine::Action> coinFlight_;
+    int coinShown_ = -1;
 };

@@ -15,6 +15,7 @@
 #include "challenges/Challenge.h"
 #include "core/db/DBMyHuman.h"
 #include "island/PlacingFixture.h"
+#include "ui/VELKScoreBar.h"
 
 namespace {
 
@@ -107,6 +108,40 @@ TEST_F(Records, APlacedObjectJoinsItsListAsAFreshReadOfTheTableWouldFileIt) {
         const std::string placed = ownedLists();
         app()->reloadObjects();
         EXPECT_EQ(placed, ownedLists()) << "product " << productId << " in state " << state;
+    }
+}
+
+TEST_F(Records, TheDragonBookCountsAPlacedDragonOfANewKindAndNoOtherObject) {
+    launch();
+    VELKScoreBar* bar = VELKScoreBar::sharedManager();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->dragonCountLabel, nullptr);
+    const auto shown = [&] { return bar->dragonCountLabel->getString(); };
+    const auto fresh = [] {
+        return std::to_string(DBProduct::loadProductsOwnedWithCatId(3).size()) + "/" +
+               std::to_string(DBProduct::loadProductsFromDbWithCatId(3).size());
+    };
+    const std::string before = shown();
+    ASSERT_EQ(before, fresh());
+    for (const auto& [productId, state] : {std::pair{5001, 3}, {2001, 3}, {9001, 3}}) {
+        take(productId, state);
+        island()->ghostTile = engine::Vec2(130, 121);
+        island()->createObjectDatabase();
+        EXPECT_EQ(shown(), before) << "product " << productId;
+    }
+    // An egg of a kind the player does not have yet.
+    take(3002, 13);
+    island()->createObjectDatabase();
+    EXPECT_EQ(shown(), fresh());
+    EXPECT_NE(shown(), before);
+    // A second of that kind, a dragon of a kind the player had and one of a kind that was only in
+    // the inventory: the count follows each.
+    const std::pair<int, int> dragons[] = {{3002, 10}, {3001, 11}, {3002, 11}, {3003, 13}, {3003, 11}};
+    for (const auto& [productId, state] : dragons) {
+        take(productId, state);
+        app()->selectedObjectIds = state == 10 ? std::vector<int>{11, 0} : std::vector<int>{3, 1};
+        island()->createObjectDatabase();
+        EXPECT_EQ(shown(), fresh()) << "product " << productId << " in state " << state;
     }
 }
 

@@ -11,6 +11,7 @@
 #include "engine/sprite.h"
 #include "minigames/MargePopups.h"
 #include "minigames/MargeProductData.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -333,10 +334,23 @@ TEST_F(MargeBoardTest, AnOpenDragonPaysACoinEveryFiveSecondsAndABoxNothing) {
     EXPECT_EQ(coins(), before);
     run->advance(0.2);
     EXPECT_EQ(coins(), before + 1);
-    EXPECT_NE(item(0)->getChildByName("margeCoin"), nullptr);
+    engine::Node* coin = item(0)->getChildByName("margeCoin");
+    ASSERT_NE(coin, nullptr);
+    EXPECT_TRUE(coin->isVisible());
     EXPECT_EQ(item(1)->getChildByName("margeCoin"), nullptr);
     EXPECT_EQ(board()->coinLabel->getString(), std::to_string(before + 1));
-    run->advance(10);
+    // The coin rises from the dragon for a second and goes; the next round shows the same coin
+    // rising from the dragon again.
+    const float s = UiMetrics::scale();
+    run->advance(1);
+    EXPECT_FALSE(coin->isVisible());
+    EXPECT_FLOAT_EQ(coin->getPositionY(), 70 * s);
+    run->advance(4);
+    EXPECT_EQ(coins(), before + 2);
+    EXPECT_EQ(item(0)->getChildByName("margeCoin"), coin);
+    EXPECT_TRUE(coin->isVisible());
+    EXPECT_LT(coin->getPositionY(), 50 * s);
+    run->advance(5);
     EXPECT_EQ(coins(), before + 3);
 
     // Closing stops the ticks and stamps the time.
