@@ -39,6 +39,7 @@
 #include "minigames/MargeManager.h"
 #include "minigames/MargePopups.h"
 #include "panels/InfoPanel.h"
+#include "panels/ProductFeedPanel.h"
 #include "rewards/LuckGiftRewardPanel.h"
 #include "rewards/PiggyBankManager.h"
 #include "rewards/PiggyBankPanel.h"
@@ -163,11 +164,6 @@ bool allowed(const std::string& caseName, const std::string& line) {
             return true;
     return false;
 }
-
-// Panels the table leaves out, with the reason.
-// - The older dragon feed panel: nothing in the game opens it (no panel number, no caller). Made
-//   by hand it lifts the whole score bar above itself, whose bottom and side buttons then lie over
-//   its feed, action and close buttons.
 
 class LayoutTest : public HabitatStoryTest,
                    public ::testing::WithParamInterface<std::tuple<const Group*, Window>> {
@@ -529,6 +525,13 @@ const Group kRouter{
         {"player profile", "PlayerProfile", [](LayoutTest& t) { t.router(902); }},
         {"avatar chooser", "SelectAvatar", [](LayoutTest& t) { t.router(903); }},
         {"settings", "SettingsPanel", [](LayoutTest& t) { t.router(110); }},
+        // Nothing in the game opens the older layout: it is made as its own story opens it. Last,
+        // since it puts the score bar's side buttons away and leaves them so.
+        {"older dragon feed panel", "ProductFeedPanel",
+         [](LayoutTest& t) {
+             t.select({5, 0, 0});
+             t.add(ProductFeedPanel::create());
+         }},
     }};
 
 const Group kOffers{
@@ -720,6 +723,73 @@ const Window kWindows[] = {{1920, 1080}, {2960, 1440}, {1280, 720}};
 TEST_P(LayoutTest, EveryButtonIsOnScreenAndAnswersATouchAndEveryTextSitsOnItsPanel) {
     runGroup();
 }
+
+// The dragon book sits under the score bar's top row, which stays in sight while it is open: in
+// no window and at no tab does one of the book's buttons lie over a button or counter of the row.
+class BookLayoutTest : public LayoutTest {};
+
+const Group kBook{"DragonBook",
+                  Player::Level6,
+                  {
+                      {"dragon book", "DragonBookPanel", [](LayoutTest& t) { t.router(701); }},
+                      {"dragon book, compact sets", "DragonBookPanel", routerThenTap(701, "bookTab-1")},
+                      {"dragon book, owned dragons", "DragonBookPanel", routerThenTap(701, "bookTab-2")},
+                      {"dragon book, every dragon", "DragonBookPanel", routerThenTap(701, "bookTab-3")},
+                  }};
+
+TEST_P(BookLayoutTest, TheBooksButtonsKeepClearOfTheScoreBarsButtonsAndCounters) {
+    const Group& group = *std::get<0>(GetParam());
+    const Window w = std::get<1>(GetParam());
+    preparePlayer(group.player, w, group.appId);
+    for (engine::Node* child : hud()->getChildren())
+        baseline_.insert(child);
+    const engine::Rect window = windowRect();
+    // What shows of a subtree: its visible buttons, or its visible texts, in the window.
+    const auto shown = [&](engine::Node* root, bool texts) {
+        std::vector<engine::Node*> found;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+            if (!n->isVisible()) return;
+            const bool wanted = texts ? dynamic_cast<engine::Label*>(n) != nullptr
+                                      : dynamic_cast<engine::MenuItem*>(n) != nullptr;
+            if (wanted && layout::worldRect(n).intersectsRect(window)) found.push_back(n);
+            for (engine::Node* child : n->getChildren())
+                walk(child);
+        };
+        walk(root);
+        return found;
+    };
+    for (const Case& c : group.cases) {
+        c.open(*this);
+        settle();
+        engine::Node* book = layout::topNode();
+        ASSERT_NE(book, nullptr);
+        ASSERT_EQ(harness::Harness::className(book), c.faces) << c.name;
+        engine::Node* bar = hud()->findDescendant("VELKScoreBar");
+        ASSERT_NE(bar, nullptr);
+        std::vector<engine::Node*> row = shown(bar, false);
+        for (engine::Node* label : shown(bar, true))
+            row.push_back(label);
+        EXPECT_FALSE(row.empty()) << c.name;
+        std::vector<engine::Node*> buttons = shown(book->findDescendant("menuBookTabs"), false);
+        buttons.push_back(book->findDescendant("btnClose"));
+        for (engine::Node* b : buttons) {
+            ASSERT_NE(b, nullptr) << c.name;
+            const engine::Rect r = layout::worldRect(b);
+            for (engine::Node* n : row)
+                EXPECT_FALSE(r.intersectsRect(layout::worldRect(n)))
+                    << c.name << ": " << b->getName() << " " << layout::describeRect(r) << " over "
+                    << n->getName() << " " << layout::describeRect(layout::worldRect(n));
+        }
+        closeAll();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DragonBook, BookLayoutTest,
+                         ::testing::Combine(::testing::Values(&kBook), ::testing::ValuesIn(kWindows)),
+                         [](const ::testing::TestParamInfo<LayoutTest::ParamType>& info) {
+                             const Window w = std::get<1>(info.param);
+                             return std::to_string(int(w.width)) + "x" + std::to_string(int(w.height));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Panels, LayoutTest,
                          ::testing::Combine(::testing::ValuesIn(kGroups), ::testing::ValuesIn(kWindows)),
