@@ -155,6 +155,8 @@ const Allowed kAllowed[] = {
      "the prize wheel's cells overlap towards its ends; a far cell's amount shows as it turns to the middle"},
     {"today's offer", "lblTodaysOfferPrice", "bg-offer-cross.png",
      "the old price is struck through on purpose"},
+    {"piggy bank's progress strip", "\"", "PiggyBankHudAnimation",
+     "the strip slides over the piggy bank's button for a few seconds as gems go in"},
 };
 
 bool allowed(const std::string& caseName, const std::string& line) {
@@ -548,6 +550,9 @@ const Group kOffers{
              t.settle(0.2);
              t.removeClass("PiggyBankTutorial");
          }},
+        // The strip that shows the bank filling, beside its button; the player still faces the HUD.
+        {"piggy bank's progress strip", "",
+         [](LayoutTest& t) { t.add(PiggyBankHudAnimation::create(), 10); }},
         {"piggy bank tutorial", "PiggyBankTutorial",
          [](LayoutTest& t) { t.add(PiggyBankTutorial::create(), 10); }},
         {"piggy bank tutorial, page 2", "PiggyBankTutorial",
