@@ -806,6 +806,26 @@ std::vector<Node*> panelsUnder(const Node* top) {
     return under;
 }
 
+// What the overlay shows over the panel on top without being a panel itself: a strip sliding in
+// for a few seconds (a notification, the piggy bank's progress).
+std::vector<Node*> stripsOver(const Node* top) {
+    Node* overlay = engine::Director::getInstance()->getOverlayLayer();
+    std::vector<Node*> over;
+    if (!overlay || top == overlay) return over;
+    const Rect window = windowRect();
+    bool after = false;
+    for (Node* child : overlay->getChildren()) {
+        if (child == top) {
+            after = true;
+            continue;
+        }
+        if (after && child->getTypeName() != "Menu" && child->isVisible() && !isPanel(child, window) &&
+            showsSomething(child, window))
+            over.push_back(child);
+    }
+    return over;
+}
+
 // The chain from the overlay's panel on top to the innermost modal panel opened over it.
 std::vector<Node*> panelChain() {
     Node* overlay = engine::Director::getInstance()->getOverlayLayer();
@@ -850,6 +870,10 @@ std::vector<std::string> checkScreen(const Rules& rules) {
         for (const std::string& line : Checker(chain[i], rules, cover).run())
             if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     }
+    if (!chain.empty())
+        for (Node* over : stripsOver(chain.front()))
+            for (const std::string& line : Checker(over, rules).run())
+                if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     if (!chain.empty())
         for (Node* under : panelsUnder(chain.front()))
             for (const std::string& line : Checker(under, rules).runUnder())

@@ -114,6 +114,8 @@ const Exception kExceptions[] = {
     {"btnInAppPack", kParked},
     {"btnInAppSmall", kParked},
     {"btnGoalList", kParked},
+    {"btnDailyTask",
+     "a panel that raises the score bar over itself puts the bar's side buttons away off screen"},
 };
 
 // What a case's report may name, with the reason: the case, the node its line starts with
@@ -553,6 +555,12 @@ const Group kOffers{
         // The strip that shows the bank filling, beside its button; the player still faces the HUD.
         {"piggy bank's progress strip", "",
          [](LayoutTest& t) { t.add(PiggyBankHudAnimation::create(), 10); }},
+        // Gems that go in while a panel is open show the strip over the panel.
+        {"piggy bank's progress strip over a panel", "InfoPanel",
+         [](LayoutTest& t) {
+             t.add(InfoPanel::create(2));
+             t.add(PiggyBankHudAnimation::create(), 10);
+         }},
         {"piggy bank tutorial", "PiggyBankTutorial",
          [](LayoutTest& t) { t.add(PiggyBankTutorial::create(), 10); }},
         {"piggy bank tutorial, page 2", "PiggyBankTutorial",
