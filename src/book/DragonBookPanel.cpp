@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <optional>
 
 #include "book/DragonCollection.h"
@@ -54,22 +53,25 @@ engine::Rect worldRect(const engine::Node* node) {
     return node->getNodeToWorldTransform().applyRect(engine::Rect(0, 0, size.width, size.height));
 }
 
-// The lowest edge, in window points, of what the score bar still shows in the window (its top
-// row's buttons and counters once its other buttons are put away); the window's height when it
-// shows none.
-float scoreBarBottom(const engine::Node* bar, const engine::Rect& window) {
+// The lowest edge, in window points, of the score bar's top row (its counters of level,
+// experience, dragons and resources, and the buttons they stand on); the window's height when
+// none shows.
+float scoreBarBottom(const VELKScoreBar* bar, const engine::Rect& window) {
     float bottom = window.getMaxY();
-    std::function<void(const engine::Node*)> walk = [&](const engine::Node* n) {
-        if (!n->isVisible()) return;
-        if (dynamic_cast<const engine::MenuItem*>(n) || dynamic_cast<const engine::Label*>(n)) {
+    const engine::Node* counters[] = {bar->levelLabel,      bar->experienceLabel, bar->dragonCountLabel,
+                                      bar->amountLabels[0], bar->amountLabels[1], bar->amountLabels[2]};
+    for (const engine::Node* counter : counters) {
+        if (!counter || !counter->isVisibleInTree()) continue;
+        const engine::Node* button = counter;
+        while (button && !dynamic_cast<const engine::MenuItem*>(button))
+            button = button->getParent();
+        for (const engine::Node* n : {counter, button}) {
+            if (!n) continue;
             const engine::Rect r = worldRect(n);
             if (r.size.width > 0 && r.size.height > 0 && r.intersectsRect(window))
                 bottom = std::min(bottom, r.getMinY());
         }
-        for (const engine::Node* child : n->getChildren())
-            walk(child);
-    };
-    walk(bar);
+    }
     return bottom;
 }
 

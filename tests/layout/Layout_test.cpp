@@ -17,6 +17,7 @@
 #include "battle/FightDragon.h"
 #include "battle/FightScene.h"
 #include "battle/FightWinLoosePanel.h"
+#include "book/DragonBookPanel.h"
 #include "campaign/DailyFightPanel.h"
 #include "campaign/MapList.h"
 #include "challenges/Challenge.h"
@@ -52,6 +53,7 @@
 #include "ui/AlertView.h"
 #include "ui/SpeakerPanel.h"
 #include "ui/StorePanel.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -777,6 +779,16 @@ TEST_P(BookLayoutTest, TheBooksButtonsKeepClearOfTheScoreBarsButtonsAndCounters)
         engine::Node* book = layout::topNode();
         ASSERT_NE(book, nullptr);
         ASSERT_EQ(harness::Harness::className(book), c.faces) << c.name;
+        // Kept whole where the window has room for it, and made smaller by no more than it takes
+        // where it has not: its background keeps nine tenths of its size at 1280 x 720.
+        auto* panel = dynamic_cast<DragonBookPanel*>(book);
+        ASSERT_TRUE(panel && panel->background) << c.name;
+        const float full = panel->background->getContentSize().height * UiMetrics::scale();
+        const float height = layout::worldRect(panel->background).size.height;
+        if (w.width > 1280)
+            EXPECT_FLOAT_EQ(height, full) << c.name;
+        else
+            EXPECT_GE(height, 0.9f * full) << c.name;
         engine::Node* bar = hud()->findDescendant("VELKScoreBar");
         ASSERT_NE(bar, nullptr);
         std::vector<engine::Node*> row = shown(bar, false);
