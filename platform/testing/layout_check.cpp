@@ -870,14 +870,14 @@ std::vector<std::string> checkScreen(const Rules& rules) {
         for (const std::string& line : Checker(chain[i], rules, cover).run())
             if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     }
-    if (!chain.empty())
+    if (!chain.empty()) {
         for (Node* over : stripsOver(chain.front()))
             for (const std::string& line : Checker(over, rules).run())
                 if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
-    if (!chain.empty())
         for (Node* under : panelsUnder(chain.front()))
             for (const std::string& line : Checker(under, rules).runUnder())
                 if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
     Node* overlay = engine::Director::getInstance()->getOverlayLayer();
     if (chain.size() > 0 && chain.front() != overlay)
         for (const std::string& line : Checker(overlay, rules, chain.front()).runShowingThrough(chain.back()))
