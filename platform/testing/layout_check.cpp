@@ -363,6 +363,17 @@ bool dimmedAt(DrawOrder& order, const Node* element, const Vec2& p) {
     return false;
 }
 
+// Whether a backdrop of the whole window is drawn after the node (a screen opened over it).
+bool underBackdrop(DrawOrder& order, const Node* element) {
+    const std::optional<size_t> at = order.indexOf(element);
+    if (!at) return false;
+    for (size_t i = *at + 1; i < order.drawn().size(); ++i) {
+        const DrawOrder::Drawn& d = order.drawn()[i];
+        if (d.kind == DrawOrder::Kind::Picture && d.whole && !isAncestorOf(d.node, element)) return true;
+    }
+    return false;
+}
+
 std::string percent(float share) {
     return std::to_string(std::lround(share * 100)) + "%";
 }
@@ -412,6 +423,37 @@ class Checker {
               << harness::Harness::className(panel) << " but a touch at (" << std::lround(at.x) << ","
               << std::lround(at.y) << ") goes to " << (takenBy.empty() ? "nothing" : takenBy);
             report(o.str());
+        }
+        return lines_;
+    }
+
+    // A panel left under the one on top, which shows through it (a store page over its shell):
+    // its buttons and texts that no backdrop of the whole window or colour layer drawn since
+    // hides or dims must not be hidden by the pictures over them, the top panel's included.
+    std::vector<std::string> runUnder() {
+        std::vector<Node*> buttons, labels;
+        std::vector<engine::TableView*> tables;
+        collect(top_, buttons, labels, tables, true);
+        order_.refresh();
+        const auto shows = [this](const Node* n, const Rect& r) {
+            if (area(r) <= 0) return false;
+            const Vec2 middle(r.getMidX(), r.getMidY());
+            return !dimmedAt(order_, n, middle) && !underBackdrop(order_, n);
+        };
+        for (Node* b : buttons) {
+            if (scrollViewOf(b, top_)) continue;
+            const Rect r = clipOf(b, top_, intersection(buttonRect(b), window_));
+            if (shows(b, r)) checkCover(b, {r}, describeRect(buttonRect(b)));
+        }
+        for (Node* l : labels) {
+            auto* label = static_cast<engine::Label*>(l);
+            if (hasAncestorOfType(label, top_, [](const Node* p) {
+                    return dynamic_cast<const engine::ScrollView*>(p) != nullptr;
+                }))
+                continue;
+            const Rect text = intersection(textRect(label), window_);
+            if (shows(label, text))
+                checkCover(label, shownInk(label), "text " + describeRect(textRect(label)));
         }
         return lines_;
     }
@@ -744,6 +786,46 @@ bool showsSomething(const Node* n, const Rect& window) {
     return false;
 }
 
+// A child of the overlay that is a panel in sight: it covers the window or keeps the touches
+// from it and shows something there.
+bool isPanel(Node* child, const Rect& window) {
+    return child->isVisible() && area(worldRect(child)) > 0 && child->getTypeName() != "Menu" &&
+           (isModal(child) || inside(window, worldRect(child))) && showsSomething(child, window);
+}
+
+// The panels in sight under the one on top, bottom first.
+std::vector<Node*> panelsUnder(const Node* top) {
+    Node* overlay = engine::Director::getInstance()->getOverlayLayer();
+    std::vector<Node*> under;
+    if (!overlay || top == overlay) return under;
+    const Rect window = windowRect();
+    for (Node* child : overlay->getChildren()) {
+        if (child == top) break;
+        if (isPanel(child, window)) under.push_back(child);
+    }
+    return under;
+}
+
+// What the overlay shows over the panel on top without being a panel itself: a strip sliding in
+// for a few seconds (a notification, the piggy bank's progress).
+std::vector<Node*> stripsOver(const Node* top) {
+    Node* overlay = engine::Director::getInstance()->getOverlayLayer();
+    std::vector<Node*> over;
+    if (!overlay || top == overlay) return over;
+    const Rect window = windowRect();
+    bool after = false;
+    for (Node* child : overlay->getChildren()) {
+        if (child == top) {
+            after = true;
+            continue;
+        }
+        if (after && child->getTypeName() != "Menu" && child->isVisible() && !isPanel(child, window) &&
+            showsSomething(child, window))
+            over.push_back(child);
+    }
+    return over;
+}
+
 // The chain from the overlay's panel on top to the innermost modal panel opened over it.
 std::vector<Node*> panelChain() {
     Node* overlay = engine::Director::getInstance()->getOverlayLayer();
@@ -753,9 +835,7 @@ std::vector<Node*> panelChain() {
     // Menus cover the window too, but hold only their buttons. A panel that shows nothing in the
     // window (left behind, moved off screen or faded out under the one on top) is not faced.
     for (Node* child : overlay->getChildren())
-        if (child->isVisible() && area(worldRect(child)) > 0 && child->getTypeName() != "Menu" &&
-            (isModal(child) || inside(window, worldRect(child))) && showsSomething(child, window))
-            top = child;
+        if (isPanel(child, window)) top = child;
     std::vector<Node*> chain{top};
     // A modal panel opened over a panel as its child: the player faces the inner one.
     for (bool deeper = true; deeper && top != overlay;) {
@@ -789,6 +869,14 @@ std::vector<std::string> checkScreen(const Rules& rules) {
         Node* cover = i + 1 < chain.size() ? chain[i + 1] : nullptr;
         for (const std::string& line : Checker(chain[i], rules, cover).run())
             if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+    if (!chain.empty()) {
+        for (Node* over : stripsOver(chain.front()))
+            for (const std::string& line : Checker(over, rules).run())
+                if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+        for (Node* under : panelsUnder(chain.front()))
+            for (const std::string& line : Checker(under, rules).runUnder())
+                if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
     }
     Node* overlay = engine::Director::getInstance()->getOverlayLayer();
     if (chain.size() > 0 && chain.front() != overlay)

@@ -21,6 +21,11 @@
 // - with a panel open, every button of the HUD outside it that still shows (no colour layer
 //   drawn over it dims it, the panel's pictures hide less than half of it) and that a touch at
 //   its centre does not reach: what shows through must answer, or the panel must dim or cover it.
+// - every button or text of a panel left in sight under the one on top (a store page over its
+//   shell), where no backdrop of the whole window or colour layer drawn since hides or dims it,
+//   that the pictures over it hide beyond the small share, the top panel's pictures included.
+// - what the overlay shows over the panel on top without being a panel (a strip sliding in for
+//   a few seconds, a score bar raised over the panel) is checked as a node of its own.
 // Lines read "btnCross [2355,1509]-[2445,1605] outside the window": the node's name (its class
 // when it has none), its rectangle in window points, what is wrong. Scroll offsets are put back
 // as they were; a touch id no player uses is taken for the probes.
@@ -59,7 +64,8 @@ engine::Node* topNode();
 std::vector<std::string> check(engine::Node* top, const Rules& rules = {});
 // The report for the screen: the node on top and, when a panel was opened over it as its child,
 // the buttons and texts of the panel below it too (those the inner panel covers count as
-// reached: it covers them on purpose).
+// reached: it covers them on purpose); what the overlay shows over the top panel; the cover rule
+// for the panels in sight under it.
 std::vector<std::string> checkScreen(const Rules& rules = {});
 
 // A node's content rectangle in window points (its axis-aligned bounds).

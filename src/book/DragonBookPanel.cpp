@@ -1,5 +1,6 @@
 #include "book/DragonBookPanel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -45,6 +46,33 @@ DragonBookPanel*& openBook() {
         });
     }
     return book;
+}
+
+engine::Rect worldRect(const engine::Node* node) {
+    const engine::Size size = node->getContentSize();
+    return node->getNodeToWorldTransform().applyRect(engine::Rect(0, 0, size.width, size.height));
+}
+
+// The lowest edge, in window points, of the score bar's top row (its counters of level,
+// experience, dragons and resources, and the buttons they stand on); the window's height when
+// none shows.
+float scoreBarBottom(const VELKScoreBar* bar, const engine::Rect& window) {
+    float bottom = window.getMaxY();
+    const engine::Node* counters[] = {bar->levelLabel,      bar->experienceLabel, bar->dragonCountLabel,
+                                      bar->amountLabels[0], bar->amountLabels[1], bar->amountLabels[2]};
+    for (const engine::Node* counter : counters) {
+        if (!counter || !counter->isVisibleInTree()) continue;
+        const engine::Node* button = counter;
+        while (button && !dynamic_cast<const engine::MenuItem*>(button))
+            button = button->getParent();
+        for (const engine::Node* n : {counter, button}) {
+            if (!n) continue;
+            const engine::Rect r = worldRect(n);
+            if (r.size.width > 0 && r.size.height > 0 && r.intersectsRect(window))
+                bottom = std::min(bottom, r.getMinY());
+        }
+    }
+    return bottom;
 }
 
 }  // namespace
@@ -94,9 +122,48 @@ bool DragonBookPanel::init() {
     shownTab = -1;
     loadButtons();
     loadSelectedPanel();
-    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->hideMovingScoreBar();
+    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) {
+        bar->hideMovingScoreBar();
+        fitUnderScoreBar(scoreBarBottom(bar, engine::Rect(engine::Vec2(), UiMetrics::winSize())));
+    }
     Goal::checkGoalCompletion(205, "0", 1);
     return true;
+}
+
+void DragonBookPanel::fitUnderScoreBar(float barBottom) {
+    if (!background) return;
+    // The book's reach: its background, its tab row and its close button.
+    engine::Rect reach = worldRect(background);
+    const auto extend = [&reach](const engine::Node* n) {
+        if (!n) return;
+        const engine::Rect r = worldRect(n);
+        const float x1 = std::min(reach.getMinX(), r.getMinX()), y1 = std::min(reach.getMinY(), r.getMinY());
+        reach = engine::Rect(x1, y1, std::max(reach.getMaxX(), r.getMaxX()) - x1,
+                             std::max(reach.getMaxY(), r.getMaxY()) - y1);
+    };
+    for (const TabButton* tab : tabButtons)
+        extend(tab);
+    extend(crossButton);
+    const float gap = 4 * UiMetrics::scale();
+    const float top = barBottom - gap;
+    if (reach.getMaxY() <= top) return;
+    // Moved down as far as the window's foot allows, then made smaller for the rest.
+    const float room = top - gap;
+    const float k = reach.size.height > room ? room / reach.size.height : 1.0f;
+    // The middle of the reach's top edge, in the panel's own points, goes to the middle under
+    // the bar.
+    const engine::Vec2 mark =
+        getNodeToWorldTransform().inverse().apply(engine::Vec2(reach.getMidX(), reach.getMaxY()));
+    setScale(k);
+    const engine::Vec2 moved = getNodeToWorldTransform().apply(mark);
+    setPosition(getPosition() + engine::Vec2(reach.getMidX() - moved.x, top - moved.y));
+    // The dimming layer still covers the whole window.
+    if (colorBackground && k < 1) {
+        colorBackground->setScale(1 / k);
+        const engine::Rect shade = worldRect(colorBackground);
+        colorBackground->setPosition(colorBackground->getPosition() -
+                                     engine::Vec2(shade.getMinX(), shade.getMinY()) / k);
+    }
 }
 
 void DragonBookPanel::loadButtons() {

@@ -7,6 +7,8 @@
 //   before it opens another.
 // - Each opening reads both dragon lists anew, sends "DragonBookPanel_Open" and reports goal
 //   type 205; the book opens on tab 0 and hides the HUD's bottom bar and side buttons.
+// - Its tab row and close button stay under the score bar's top row, which shows while it is
+//   open: in a low window the book moves down and, where that is not enough, shrinks.
 // - A tab's content is made when the tab is chosen and removed when another is; choosing the
 //   tab on show changes nothing.
 // - Closing removes the content, clears `sharedManager()` and shows the HUD's bars again.
@@ -38,6 +40,10 @@ class DragonBookPanel : public StorePanel {
     void removeFromParentAndCleanup(bool cleanup) override;
     // The open book, or null.
     static DragonBookPanel* sharedManager();
+    // Keeps the book's tab row and close button under the score bar's top row, whose lowest edge
+    // is `barBottom` (window points): the book moves down, and is made smaller only when the
+    // window's foot leaves too little room.
+    void fitUnderScoreBar(float barBottom);
 
     void loadButtons();
     void loadSelectedPanel();

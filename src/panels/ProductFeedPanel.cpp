@@ -94,7 +94,12 @@ bool ProductFeedPanel::init() {
     if (background && background->getContentSize().width > 0)
         background->setScale(win.width / background->getContentSize().width);
     if (colorBackground) colorBackground->setVisible(false);
-    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->setLocalZOrder(10);
+    // Only the top row is raised over the panel: the bar's side and bottom buttons would lie on
+    // its feed, action and close buttons and take their presses.
+    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) {
+        bar->setLocalZOrder(10);
+        bar->hideMovingScoreBar();
+    }
     loadProduct();
     loadFeedButton();
     loadProductInfo();

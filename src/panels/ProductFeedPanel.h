@@ -6,7 +6,8 @@
 //
 // Rules it keeps:
 // - It opens only for a selection of a dragon and a habitat of the application root's lists, and
-//   is the purchase origin 105 until it closes; while open the top score bar sits above it.
+//   is the purchase origin 105 until it closes; while open the top score bar sits above it,
+//   its side and bottom buttons put away.
 // - A feed follows the newer panel's first steps (the tutorial and 0.2 s guards, the food check,
 //   experience, sound and spending report); it reports no daily task.
 // - A whole level (fed or bought) unlocks the fighter's powers up to the new level, then the owned

@@ -494,8 +494,9 @@ void PiggyBankHudAnimation::loadProgressBar() {
     progressBar->setName("barHudProgress");
     progressBar->setPosition(back->getContentSize().width / 2, back->getContentSize().height / 2);
     back->addChild(progressBar);
-    progressLabel =
-        StorePanel::createLabel(progressText(manager->piggyBankGems, manager->maxGemsValue), 20 * s);
+    // A size of 20 whatever the scale: its lines (1.2 x the size) fit in the bar, which is 22
+    // high times the scale; at 20 times the scale they would outgrow it.
+    progressLabel = StorePanel::createLabel(progressText(manager->piggyBankGems, manager->maxGemsValue), 20);
     progressLabel->setName("lblHudProgress");
     const engine::Size backSize = back->getContentSize() * back->getScale();
     progressLabel->setDimensions(backSize.width, backSize.height);

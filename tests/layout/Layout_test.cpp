@@ -17,6 +17,7 @@
 #include "battle/FightDragon.h"
 #include "battle/FightScene.h"
 #include "battle/FightWinLoosePanel.h"
+#include "book/DragonBookPanel.h"
 #include "campaign/DailyFightPanel.h"
 #include "campaign/MapList.h"
 #include "challenges/Challenge.h"
@@ -39,6 +40,7 @@
 #include "minigames/MargeManager.h"
 #include "minigames/MargePopups.h"
 #include "panels/InfoPanel.h"
+#include "panels/ProductFeedPanel.h"
 #include "rewards/LuckGiftRewardPanel.h"
 #include "rewards/PiggyBankManager.h"
 #include "rewards/PiggyBankPanel.h"
@@ -51,6 +53,7 @@
 #include "ui/AlertView.h"
 #include "ui/SpeakerPanel.h"
 #include "ui/StorePanel.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -113,6 +116,8 @@ const Exception kExceptions[] = {
     {"btnInAppPack", kParked},
     {"btnInAppSmall", kParked},
     {"btnGoalList", kParked},
+    {"btnDailyTask",
+     "a panel that raises the score bar over itself puts the bar's side buttons away off screen"},
 };
 
 // What a case's report may name, with the reason: the case, the node its line starts with
@@ -154,6 +159,8 @@ const Allowed kAllowed[] = {
      "the prize wheel's cells overlap towards its ends; a far cell's amount shows as it turns to the middle"},
     {"today's offer", "lblTodaysOfferPrice", "bg-offer-cross.png",
      "the old price is struck through on purpose"},
+    {"piggy bank's progress strip", "\"", "PiggyBankHudAnimation",
+     "the strip slides over the piggy bank's button for a few seconds as gems go in"},
 };
 
 bool allowed(const std::string& caseName, const std::string& line) {
@@ -163,11 +170,6 @@ bool allowed(const std::string& caseName, const std::string& line) {
             return true;
     return false;
 }
-
-// Panels the table leaves out, with the reason.
-// - The older dragon feed panel: nothing in the game opens it (no panel number, no caller). Made
-//   by hand it lifts the whole score bar above itself, whose bottom and side buttons then lie over
-//   its feed, action and close buttons.
 
 class LayoutTest : public HabitatStoryTest,
                    public ::testing::WithParamInterface<std::tuple<const Group*, Window>> {
@@ -529,6 +531,13 @@ const Group kRouter{
         {"player profile", "PlayerProfile", [](LayoutTest& t) { t.router(902); }},
         {"avatar chooser", "SelectAvatar", [](LayoutTest& t) { t.router(903); }},
         {"settings", "SettingsPanel", [](LayoutTest& t) { t.router(110); }},
+        // Nothing in the game opens the older layout: it is made as its own story opens it. Last,
+        // since it puts the score bar's side buttons away and leaves them so.
+        {"older dragon feed panel", "ProductFeedPanel",
+         [](LayoutTest& t) {
+             t.select({5, 0, 0});
+             t.add(ProductFeedPanel::create());
+         }},
     }};
 
 const Group kOffers{
@@ -544,6 +553,15 @@ const Group kOffers{
              // Its first opening shows the tutorial over it, which has cases of its own.
              t.settle(0.2);
              t.removeClass("PiggyBankTutorial");
+         }},
+        // The strip that shows the bank filling, beside its button; the player still faces the HUD.
+        {"piggy bank's progress strip", "",
+         [](LayoutTest& t) { t.add(PiggyBankHudAnimation::create(), 10); }},
+        // Gems that go in while a panel is open show the strip over the panel.
+        {"piggy bank's progress strip over a panel", "InfoPanel",
+         [](LayoutTest& t) {
+             t.add(InfoPanel::create(2));
+             t.add(PiggyBankHudAnimation::create(), 10);
          }},
         {"piggy bank tutorial", "PiggyBankTutorial",
          [](LayoutTest& t) { t.add(PiggyBankTutorial::create(), 10); }},
@@ -720,6 +738,83 @@ const Window kWindows[] = {{1920, 1080}, {2960, 1440}, {1280, 720}};
 TEST_P(LayoutTest, EveryButtonIsOnScreenAndAnswersATouchAndEveryTextSitsOnItsPanel) {
     runGroup();
 }
+
+// The dragon book sits under the score bar's top row, which stays in sight while it is open: in
+// no window and at no tab does one of the book's buttons lie over a button or counter of the row.
+class BookLayoutTest : public LayoutTest {};
+
+const Group kBook{"DragonBook",
+                  Player::Level6,
+                  {
+                      {"dragon book", "DragonBookPanel", [](LayoutTest& t) { t.router(701); }},
+                      {"dragon book, compact sets", "DragonBookPanel", routerThenTap(701, "bookTab-1")},
+                      {"dragon book, owned dragons", "DragonBookPanel", routerThenTap(701, "bookTab-2")},
+                      {"dragon book, every dragon", "DragonBookPanel", routerThenTap(701, "bookTab-3")},
+                  }};
+
+TEST_P(BookLayoutTest, TheBooksButtonsKeepClearOfTheScoreBarsButtonsAndCounters) {
+    const Group& group = *std::get<0>(GetParam());
+    const Window w = std::get<1>(GetParam());
+    preparePlayer(group.player, w, group.appId);
+    for (engine::Node* child : hud()->getChildren())
+        baseline_.insert(child);
+    const engine::Rect window = windowRect();
+    // What shows of a subtree: its visible buttons, or its visible texts, in the window.
+    const auto shown = [&](engine::Node* root, bool texts) {
+        std::vector<engine::Node*> found;
+        std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+            if (!n->isVisible()) return;
+            const bool wanted = texts ? dynamic_cast<engine::Label*>(n) != nullptr
+                                      : dynamic_cast<engine::MenuItem*>(n) != nullptr;
+            if (wanted && layout::worldRect(n).intersectsRect(window)) found.push_back(n);
+            for (engine::Node* child : n->getChildren())
+                walk(child);
+        };
+        walk(root);
+        return found;
+    };
+    for (const Case& c : group.cases) {
+        c.open(*this);
+        settle();
+        engine::Node* book = layout::topNode();
+        ASSERT_NE(book, nullptr);
+        ASSERT_EQ(harness::Harness::className(book), c.faces) << c.name;
+        // Kept whole where the window has room for it, and made smaller by no more than it takes
+        // where it has not: its background keeps nine tenths of its size at 1280 x 720.
+        auto* panel = dynamic_cast<DragonBookPanel*>(book);
+        ASSERT_TRUE(panel && panel->background) << c.name;
+        const float full = panel->background->getContentSize().height * UiMetrics::scale();
+        const float height = layout::worldRect(panel->background).size.height;
+        if (w.width > 1280)
+            EXPECT_FLOAT_EQ(height, full) << c.name;
+        else
+            EXPECT_GE(height, 0.9f * full) << c.name;
+        engine::Node* bar = hud()->findDescendant("VELKScoreBar");
+        ASSERT_NE(bar, nullptr);
+        std::vector<engine::Node*> row = shown(bar, false);
+        for (engine::Node* label : shown(bar, true))
+            row.push_back(label);
+        EXPECT_FALSE(row.empty()) << c.name;
+        std::vector<engine::Node*> buttons = shown(book->findDescendant("menuBookTabs"), false);
+        buttons.push_back(book->findDescendant("btnClose"));
+        for (engine::Node* b : buttons) {
+            ASSERT_NE(b, nullptr) << c.name;
+            const engine::Rect r = layout::worldRect(b);
+            for (engine::Node* n : row)
+                EXPECT_FALSE(r.intersectsRect(layout::worldRect(n)))
+                    << c.name << ": " << b->getName() << " " << layout::describeRect(r) << " over "
+                    << n->getName() << " " << layout::describeRect(layout::worldRect(n));
+        }
+        closeAll();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(DragonBook, BookLayoutTest,
+                         ::testing::Combine(::testing::Values(&kBook), ::testing::ValuesIn(kWindows)),
+                         [](const ::testing::TestParamInfo<LayoutTest::ParamType>& info) {
+                             const Window w = std::get<1>(info.param);
+                             return std::to_string(int(w.width)) + "x" + std::to_string(int(w.height));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Panels, LayoutTest,
                          ::testing::Combine(::testing::ValuesIn(kGroups), ::testing::ValuesIn(kWindows)),

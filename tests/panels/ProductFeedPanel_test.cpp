@@ -1,6 +1,9 @@
 // The older dragon panel: the powers a level unlocks, a level bought for gems, the breed button's
 // three answers, and the score bar above it while it is open.
 #include "panels/ProductFeedPanel.h"
+
+#include <functional>
+
 #include "battle/DBFighterAttributes.h"
 #include "battle/DBMyFighter.h"
 #include "core/db/DBMyBreed.h"
@@ -31,12 +34,29 @@ class OlderDragonPanelTest : public HabitatStoryTest {
         app()->selectedObjectIds = {5, dragonIndex, 0};
         ProductFeedPanel* panel = ProductFeedPanel::create();
         if (panel) hud()->addChild(panel, 1);
+        // The info block with the level button slides in from the left edge first.
+        run->advance(1.2);
         return panel;
     }
-    static void tap(engine::Node* root, const std::string& name) {
+    // A press at the button's place on the screen.
+    void tap(engine::Node* root, const std::string& name) {
         auto* item = dynamic_cast<engine::MenuItem*>(root->findDescendant(name));
         ASSERT_NE(item, nullptr) << name;
-        item->activate();
+        run->tap(harness::Harness::centreOf(item));
+        run->frame();
+    }
+    // A press on the alert's button of that index, at its place.
+    void tapAlert(AlertView* alert, int index) {
+        std::function<engine::MenuItem*(engine::Node*)> find = [&](engine::Node* n) -> engine::MenuItem* {
+            if (auto* item = dynamic_cast<engine::MenuItem*>(n); item && item->getTag() == index) return item;
+            for (engine::Node* child : n->getChildren())
+                if (engine::MenuItem* f = find(child)) return f;
+            return nullptr;
+        };
+        engine::MenuItem* button = find(alert);
+        ASSERT_NE(button, nullptr) << index;
+        run->tap(harness::Harness::centreOf(button));
+        run->frame();
     }
 };
 
@@ -53,10 +73,14 @@ TEST_F(OlderDragonPanelTest, ALevelForGemsAsksThenRaisesTheDragonAndItsPowers) {
     EXPECT_EQ(alert->getTitle(), "Update Level?");
     EXPECT_EQ(alert->getMessage(), "Do want to update Pebble to level 5 for 20 bucks?");
     EXPECT_EQ(alert->alertTag, ProductFeedPanel::kLevelAlertTag);
-    p->alertViewCallBack(103, 0);
+    tapAlert(alert, 0);
+    EXPECT_EQ(lastAlert(), nullptr);
     EXPECT_EQ(amount(2), gems);
+    tap(p, "addLevel");
+    alert = lastAlert();
+    ASSERT_NE(alert, nullptr);
     const size_t from = mark();
-    p->alertViewCallBack(103, 1);
+    tapAlert(alert, 1);
     EXPECT_EQ(amount(2), gems - 20);
     EXPECT_EQ(dragon(0)->owned()->my_level, 20);
     EXPECT_EQ(countSince(from, "Goal: report 41 \"3001,5\" 1"), 1u);

@@ -297,4 +297,44 @@ TEST_F(LayoutCheckTest, ThePlayerFacesTheTopmostPanelThatShowsSomething) {
     EXPECT_EQ(layout::topNode(), panel);
 }
 
+TEST_F(LayoutCheckTest, APageOverItsShellAndAStripOverThePageAreReadToo) {
+    // The shell (the fixture's panel) shows its title under a page opened beside it on the
+    // overlay; the page's button over the title's first letter hides it.
+    engine::Label* title = engine::Label::createWithTTF("Dragons", "arial.ttf", 20);
+    title->setName("lblTitle");
+    title->setAnchorPoint(Vec2::ZERO);
+    title->setPosition(100, 700);
+    panel->addChild(title, 1);
+    engine::Node* page = engine::Node::create();
+    page->setName("page");
+    page->setContentSize(Size(1024, 768));
+    overlay->addChild(page, 2);
+    picture(page, "imgElement", {105, 712}, {20, 40});
+    // A strip sliding in over the page, its count taller than its box.
+    engine::Node* strip = engine::Node::create();
+    strip->setPosition(300, 100);
+    overlay->addChild(strip, 3);
+    engine::Label* count = engine::Label::createWithTTF("12/40", "arial.ttf", 20);
+    count->setName("lblStripCount");
+    count->setDimensions(100, 20);
+    strip->addChild(count);
+    engine::Director::getInstance()->runFrame();
+    EXPECT_EQ(layout::topNode(), page);
+    const auto named = [](const std::vector<std::string>& lines, const std::string& start,
+                          const std::string& part) {
+        for (const std::string& line : lines)
+            if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
+        return false;
+    };
+    std::vector<std::string> lines = layout::checkScreen();
+    EXPECT_TRUE(named(lines, "lblTitle text", "hidden under imgElement")) << ::testing::PrintToString(lines);
+    EXPECT_TRUE(named(lines, "lblStripCount text of 1 lines needs 24 points", "has 20"))
+        << ::testing::PrintToString(lines);
+    // A page with a backdrop of the whole window hides its shell on purpose.
+    picture(page, "imgBackdrop", {512, 384}, {1024, 768}, -1);
+    engine::Director::getInstance()->runFrame();
+    lines = layout::checkScreen();
+    EXPECT_FALSE(named(lines, "lblTitle", "")) << ::testing::PrintToString(lines);
+}
+
 }  // namespace
