@@ -19,6 +19,7 @@
 #include "island/Objects.h"
 #include "ui/ScrollableButton.h"
 #include "ui/UiMetrics.h"
+#include "ui/VELKScoreBar.h"
 
 namespace {
 
@@ -253,6 +254,8 @@ void InventoryPanel::sellProduct() {
     a->inventoryProducts.erase(a->inventoryProducts.begin() + static_cast<std::ptrdiff_t>(i));
     a->inventoryProductInfos.erase(a->inventoryProductInfos.begin() + static_cast<std::ptrdiff_t>(i));
     engine::log("InventoryPanel: sold product %d", product->productid);
+    // The last of a kind of dragon leaves the dragon book's count of kinds owned.
+    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->updateDragonBookHud();
     if (inventoryTable) inventoryTable->reloadData();
 }
 

@@ -24,6 +24,7 @@
 #include "island/GameHud.h"
 #include "orbs/DBMyOrb.h"
 #include "ui/SpineObject.h"
+#include "ui/VELKScoreBar.h"
 
 namespace {
 
@@ -252,6 +253,8 @@ void ProductHabitat::removeObjectMySelf() {
     drop(a->dragonFighters);
     drop(a->dragonFighterAttributes);
     a->selectedObjectIds.clear();
+    // The last of its kind leaves the dragon book's count of kinds owned.
+    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->updateDragonBookHud();
     if (a->currentHud) a->currentHud->resetScoreBar();
     removeFromParentAndCleanup(true);
     a->touchMode = 1;

@@ -9,6 +9,7 @@
 #include "core/db/DBResources.h"
 #include "island/Objects.h"
 #include "ui/SpineObject.h"
+#include "ui/VELKScoreBar.h"
 
 namespace {
 
@@ -156,6 +157,21 @@ TEST_F(PanelsTest, SellingCreditsTheWholePriceAndTheStripCloses) {
     sell(panel, 1);
     sell(panel, 0);
     EXPECT_EQ(panel->inventoryTable->numberOfCells(), 0);
+    // The only dragon of its kind, sold from the inventory, leaves the dragon book's count.
+    VELKScoreBar* bar = VELKScoreBar::sharedManager();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->dragonCountLabel, nullptr);
+    const auto count = [] {
+        return std::to_string(DBProduct::loadProductsOwnedWithCatId(3).size()) + "/" +
+               std::to_string(DBProduct::loadProductsFromDbWithCatId(3).size());
+    };
+    const std::string without = count();
+    store(3011, 1, "1,10");
+    bar->updateDragonBookHud();
+    ASSERT_NE(bar->dragonCountLabel->getString(), without);
+    panel->inventoryTable->reloadData();
+    sell(panel, 0);
+    EXPECT_EQ(bar->dragonCountLabel->getString(), without);
     EXPECT_EQ(hud()->getChildByName("InventoryPanel"), panel);
     // "NO" sells nothing.
     panel->alertViewCallBack(InventoryPanel::kSellAlertTag, 0);

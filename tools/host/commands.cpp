@@ -105,8 +105,9 @@ const std::vector<CommandInfo> kCommands = {
     {"layout", "", 0, 0,
      "print the layout check of the panel the player faces: each button outside the window, out of its "
      "list's view or not reached by a touch at its place, each text off the window or its page, each "
-     "button or text hidden under a later picture, each text taller than its box, and each HUD button "
-     "that shows undimmed through the panel but does not take its own presses"},
+     "button or text hidden under a later picture (the panels in sight under it and what the HUD shows "
+     "over it are read too), each text taller than its box, and each HUD button that shows undimmed "
+     "through the panel but does not take its own presses"},
     {"print", "[TEXT...]", 0, -1, "print a line (to mark places in the output)"},
 };
 
