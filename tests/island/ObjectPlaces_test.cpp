@@ -59,7 +59,7 @@ class ObjectPlacesTest : public PlainObjectTest {
         return t;
     }
     static engine::Vec2 onPicture(Objects* object, float fx, float fy) {
-        engine::Node* picture = object->mainSprite;
+        engine::Node* picture = object->touchPicture();
         const engine::Size s = picture->getContentSize();
         return picture->convertToWorldSpace(engine::Vec2(s.width * fx, s.height * fy));
     }
@@ -102,6 +102,12 @@ TEST_F(ObjectPlacesTest, ATouchAmongAThousandObjectsAsksNoMoreThanAmongFiveHundr
     fill(1000);
     const size_t near = spots.size();
     spots.push_back({objects[999], 0.5f, 0.5f});
+    // The new player's own habitats, dragons and obstacles, each with its own touch test.
+    for (std::vector<Objects*>* list :
+         {&app()->obstacleObjects, &app()->habitatObjects, &app()->dragonObjects})
+        for (size_t i = 0; i < list->size() && i < 3; ++i)
+            if (Objects* object = (*list)[i]; object && object->touchPicture() && object->isVisible())
+                spots.push_back({object, 0.5f, 0.4f});
     spots.push_back({nullptr, 0, 0});
     auto at = [&](const Spot& spot) {
         return spot.object ? onPicture(spot.object, spot.fx, spot.fy) : pointOf({165, 140});
