@@ -474,9 +474,9 @@ bool Objects::touchTest(engine::Touch* touch, engine::Sprite* sprite) {
     if (!Objects::onTouchBegan(touch, nullptr)) return false;
     GameApplication* a = app();
     if (!a || a->objectTouchTaken) return false;
-    // Every object on the island hears every touch, so the cheap refusals come first: only the
-    // island's own mode, or the object being moved, can take a touch at all, and the tile under
-    // the finger is worked out only for a touch inside the picture.
+    // The cheap refusals come first: only the island's own mode, or the object being moved, can
+    // take a touch at all, and the tile under the finger is worked out only for a touch inside
+    // the picture.
     const bool moving = a->touchMode == 7 && isSelectObjectSelf();
     if (a->touchMode != 1 && !moving) return false;
     const engine::Vec2 world = touch->getLocation();

@@ -123,8 +123,8 @@ class Objects : public engine::Node {
     // touches on its picture is found by its place on the island, not asked on every touch.
     void installTouchListener();
     engine::EventListenerTouchOneByOne* touchListener() const { return listener_; }
-    // Whether the object's touch test is touchTest on touchPicture(), which decides where on the
-    // island a touch can reach it.
+    // Whether the object takes a touch only on touchPicture() (or on its action icon), and
+    // anywhere else only while it is the object being moved: the island then finds it by place.
     virtual bool touchedOnPicture() const { return false; }
     virtual engine::Node* touchPicture() { return nullptr; }
     // Where the object can take a touch may have changed: it and the objects it holds (a
