@@ -7,6 +7,10 @@
 // end that would not come. The order is worked out with one walk of the running scene per
 // event; a move or end that only one listener holds needs no walk at all. A node knows its own
 // listeners, so entering, leaving and cleaning up a node costs its own listeners, not all of them.
+// Listeners that belong to a family of touch places (the objects of an island, each taking only
+// touches on its own picture) are offered a new touch only when their family finds them at its
+// place, in the same order and with the same swallowing as if each were asked in turn: a touch on
+// a big island costs the few objects under the finger, not all of them.
 #pragma once
 
 #include <functional>
@@ -47,6 +51,18 @@ class Event {
     bool stopped_ = false;
 };
 
+class EventListenerTouchOneByOne;
+
+// A family of touch listeners that knows where its members can take a touch. Each member keeps
+// its own place in the dispatch order; a member the family leaves out of a place must refuse
+// every touch that begins there, as it would if it were asked.
+class TouchPlaces {
+  public:
+    virtual ~TouchPlaces() = default;
+    // Appends the members that may claim a touch beginning at `location` (window space).
+    virtual void listenersAt(Vec2 location, std::vector<EventListenerTouchOneByOne*>& out) = 0;
+};
+
 class EventListener : public Ref {
   public:
     void setEnabled(bool e) { enabled_ = e; }
@@ -76,6 +92,10 @@ class EventListenerTouchOneByOne : public EventListener {
     bool init() { return true; }
     void setSwallowTouches(bool s) { swallow_ = s; }
     bool isSwallowTouches() const { return swallow_; }
+    // The family this listener belongs to; set it before the listener is registered. The family
+    // must outlive the listener's registration.
+    void setPlaces(TouchPlaces* places) { places_ = places; }
+    TouchPlaces* getPlaces() const { return places_; }
 
     std::function<bool(Touch*, Event*)> onTouchBegan;
     std::function<void(Touch*, Event*)> onTouchMoved;
@@ -86,6 +106,10 @@ class EventListenerTouchOneByOne : public EventListener {
     friend class EventDispatcher;
     bool swallow_ = false;
     std::vector<int> claimed_;  // ids of the touches this listener claimed
+    TouchPlaces* places_ = nullptr;
+    // Its place in the order a new touch is offered in, and which working out of that order.
+    uint32_t order_ = 0;
+    uint64_t orderStamp_ = 0;
 };
 
 enum class KeyCode { Back, Menu, Other };
@@ -129,6 +153,11 @@ class EventDispatcher {
     // How many times the running scene was numbered in draw order: once after each change of the
     // tree that an event meets, never again while the tree stays as it is.
     uint64_t treeNumberings() const { return numberings_; }
+    // How many listeners the last new touch was offered to (their began handler called).
+    size_t listenersOfferedLastTouch() const { return offered_; }
+    // With `every`, each listener is offered a new touch in turn as if no family knew its places;
+    // a check compares the listener that takes a touch both ways.
+    void setAskEveryListener(bool every);
 
   private:
     using TouchListeners = std::vector<EventListenerTouchOneByOne*>;
@@ -171,6 +200,18 @@ class EventDispatcher {
     uint64_t beganRegistrations_ = 0;
     bool beganValid_ = false;
     bool beganHasNode_ = false;
+    // The same order in steps: one listener, or a run of members of one family that lie next to
+    // each other in the order, [begin, end), whose family is asked where a touch began.
+    struct BeganStep {
+        EventListenerTouchOneByOne* single = nullptr;
+        TouchPlaces* places = nullptr;
+        uint32_t begin = 0;
+        uint32_t end = 0;
+    };
+    std::vector<BeganStep> beganSteps_;
+    uint64_t beganStamp_ = 0;
+    bool askEveryListener_ = false;
+    size_t offered_ = 0;
     // Moves when every listener is removed at once.
     uint64_t clears_ = 0;
     // The touch listeners that hold at least one touch, so that a touch asks only them.

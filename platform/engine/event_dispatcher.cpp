@@ -273,6 +273,11 @@ void releaseAll(const List& ls) {
 }
 }  // namespace
 
+void EventDispatcher::setAskEveryListener(bool every) {
+    askEveryListener_ = every;
+    beganValid_ = false;
+}
+
 bool EventDispatcher::touchBegan(int id, Vec2 location) {
     // A new touch with the id of an unfinished one replaces it.
     for (auto it = touches_.begin(); it != touches_.end(); ++it)
@@ -298,14 +303,32 @@ bool EventDispatcher::touchBegan(int id, Vec2 location) {
         beganWalk_ = beganHasNode_ ? currentWalk() : 0;
         beganRegistrations_ = registrations_;
         beganValid_ = true;
+        ++beganStamp_;
+        beganSteps_.clear();
+        for (uint32_t i = 0; i < beganOrder_.size(); ++i) {
+            EventListenerTouchOneByOne* t = beganOrder_[i];
+            t->order_ = i;
+            t->orderStamp_ = beganStamp_;
+            TouchPlaces* places = askEveryListener_ ? nullptr : t->places_;
+            if (places && !beganSteps_.empty() && beganSteps_.back().places == places &&
+                beganSteps_.back().end == i) {
+                beganSteps_.back().end = i + 1;
+                continue;
+            }
+            beganSteps_.push_back({places ? nullptr : t, places, i, i + 1});
+        }
     }
     // A listener removed by a handler stays alive to the end of the frame, so the kept order may
     // be walked on; only a removal of every listener ends the walk.
     const uint64_t clears = clears_;
-    const TouchListeners ordered = beganOrder_;
-    for (auto* t : ordered) {
-        if (!canReceive(t) || !t->onTouchBegan) continue;
+    const uint64_t stamp = beganStamp_;
+    const std::vector<BeganStep> steps = beganSteps_;
+    offered_ = 0;
+    // Offers the touch to one listener; true when the touch goes no further.
+    auto offer = [&](EventListenerTouchOneByOne* t) {
+        if (!canReceive(t) || !t->onTouchBegan) return false;
         t->retain();
+        ++offered_;
         Event ev;
         bool claimed = t->onTouchBegan(touch, &ev);
         const bool cleared = clears != clears_;
@@ -315,8 +338,42 @@ bool EventDispatcher::touchBegan(int id, Vec2 location) {
         }
         const bool swallow = t->swallow_;
         t->release();
-        if (cleared || (claimed && swallow) || ev.isStopped()) break;
+        return cleared || (claimed && swallow) || ev.isStopped();
+    };
+    // Each family is asked once per touch; what it finds is kept in dispatch order, retained while
+    // the touch is offered.
+    std::vector<std::pair<TouchPlaces*, TouchListeners>> found;
+    bool stopped = false;
+    for (const BeganStep& step : steps) {
+        if (step.single) {
+            if ((stopped = offer(step.single))) break;
+            continue;
+        }
+        auto it =
+            std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == step.places; });
+        if (it == found.end()) {
+            TouchListeners members;
+            step.places->listenersAt(location, members);
+            members.erase(std::remove_if(members.begin(), members.end(),
+                                         [stamp](EventListenerTouchOneByOne* t) {
+                                             return !t || t->orderStamp_ != stamp;
+                                         }),
+                          members.end());
+            std::sort(members.begin(), members.end(),
+                      [](EventListenerTouchOneByOne* a, EventListenerTouchOneByOne* b) {
+                          return a->order_ < b->order_;
+                      });
+            members.erase(std::unique(members.begin(), members.end()), members.end());
+            retainAll(members);
+            found.emplace_back(step.places, std::move(members));
+            it = found.end() - 1;
+        }
+        for (auto* t : it->second)
+            if (t->order_ >= step.begin && t->order_ < step.end && (stopped = offer(t))) break;
+        if (stopped) break;
     }
+    for (auto& f : found)
+        releaseAll(f.second);
     return claimedAny;
 }
 

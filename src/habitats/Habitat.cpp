@@ -222,6 +222,7 @@ void Habitat::addSprite() {
                                 mainSprite->getContentSize().height * mainSprite->getScaleY()));
     mainSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     baseColor = mainSprite->getColor();
+    touchPlaceChanged();
 }
 
 // ---- coins

@@ -33,6 +33,8 @@ class Habitat : public Objects,
     void subClassFunction(int code) override;
     void removeFromParentAndCleanup(bool cleanup) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    bool touchedOnPicture() const override { return true; }
+    engine::Node* touchPicture() override { return mainSprite; }
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 

@@ -29,6 +29,8 @@ class ProductHabitat : public Objects, public AlertViewDelegate {
     void subClassFunction(int code) override;
     void removeFromParentAndCleanup(bool cleanup) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    bool touchedOnPicture() const override { return true; }
+    engine::Node* touchPicture() override { return this; }
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
     // 0 free, 1 a parent of a running breeding, 2 away gathering an orb (breeding is asked first).

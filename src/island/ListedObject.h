@@ -39,6 +39,8 @@ class ListedObject : public Objects, public ButtonCallBackDelegate, public Alert
     void menuCallBack(engine::Ref* sender) override;
     void alertViewCallBack(int alertTag, int buttonIndex) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    bool touchedOnPicture() const override { return true; }
+    engine::Node* touchPicture() override { return picture(); }
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
 
     // The object's rows in the application root's lists, at its index; null when out of step.

@@ -37,6 +37,7 @@
 #include "island/GameHud.h"
 #include "island/GameNode.h"
 #include "island/Landmarks.h"
+#include "island/ObjectPlaces.h"
 #include "island/VELKTiledMap.h"
 #include "panels/FarmProductList.h"
 #include "ui/AlertView.h"
@@ -72,7 +73,9 @@ Objects* Objects::create(int index) {
     return engine::createWith<Objects>(index);
 }
 
-Objects::~Objects() = default;
+Objects::~Objects() {
+    if (listener_) ObjectPlaces::shared().forget(this);
+}
 
 bool Objects::init(int index) {
     if (!Node::init()) return false;
@@ -423,8 +426,44 @@ void Objects::installTouchListener() {
     listener_->onTouchMoved = [this](engine::Touch* t, engine::Event* e) { onTouchMoved(t, e); };
     listener_->onTouchEnded = [this](engine::Touch* t, engine::Event* e) { onTouchEnded(t, e); };
     listener_->onTouchCancelled = [this](engine::Touch* t, engine::Event* e) { onTouchCancelled(t, e); };
+    if (touchedOnPicture()) {
+        listener_->setPlaces(&ObjectPlaces::shared());
+        ObjectPlaces::shared().join(this);
+    }
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_,
                                                                                                   this);
+}
+
+void Objects::touchPlaceChanged() {
+    if (!listener_) return;
+    ObjectPlaces::shared().moved(this);
+    for (engine::Node* child : getChildren())
+        if (auto* held = dynamic_cast<Objects*>(child)) held->touchPlaceChanged();
+}
+
+void Objects::setPosition(const engine::Vec2& p) {
+    engine::Node::setPosition(p);
+    touchPlaceChanged();
+}
+
+void Objects::setScale(float s) {
+    engine::Node::setScale(s);
+    touchPlaceChanged();
+}
+
+void Objects::setContentSize(const engine::Size& s) {
+    engine::Node::setContentSize(s);
+    touchPlaceChanged();
+}
+
+void Objects::onEnter() {
+    engine::Node::onEnter();
+    touchPlaceChanged();
+}
+
+void Objects::onExit() {
+    if (listener_) ObjectPlaces::shared().left(this);
+    engine::Node::onExit();
 }
 
 bool Objects::onTouchBegan(engine::Touch*, engine::Event*) {
@@ -435,9 +474,9 @@ bool Objects::touchTest(engine::Touch* touch, engine::Sprite* sprite) {
     if (!Objects::onTouchBegan(touch, nullptr)) return false;
     GameApplication* a = app();
     if (!a || a->objectTouchTaken) return false;
-    // Every object on the island hears every touch, so the cheap refusals come first: only the
-    // island's own mode, or the object being moved, can take a touch at all, and the tile under
-    // the finger is worked out only for a touch inside the picture.
+    // The cheap refusals come first: only the island's own mode, or the object being moved, can
+    // take a touch at all, and the tile under the finger is worked out only for a touch inside
+    // the picture.
     const bool moving = a->touchMode == 7 && isSelectObjectSelf();
     if (a->touchMode != 1 && !moving) return false;
     const engine::Vec2 world = touch->getLocation();
@@ -803,6 +842,8 @@ void Objects::addAction() {
     actionSprite->setScale(s);
     actionSprite->setPosition(getContentSize().width / 2, getContentSize().height / 2 + 12 * s);
     addChild(actionSprite, 10);
+    // A habitat takes a touch on its action icon too.
+    touchPlaceChanged();
 }
 
 void Objects::removeAction() {
@@ -961,6 +1002,7 @@ engine::Sprite* Objects::addFootprintPicture(bool scaledHeight) {
                                 scaledHeight ? picture->getScale() * height : height));
     picture->setPosition(getContentSize().width / 2, getContentSize().height / 2);
     baseColor = picture->getColor();
+    touchPlaceChanged();
     return picture;
 }
 

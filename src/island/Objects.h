@@ -119,8 +119,23 @@ class Objects : public engine::Node {
     void resetMove();
     void menuCallBack(engine::Ref* sender);
     void alertViewCallBack(int alertTag, int buttonIndex);
-    // Binds the four touch handlers below to a listener on this node.
+    // Binds the four touch handlers below to a listener on this node. An object that takes only
+    // touches on its picture is found by its place on the island, not asked on every touch.
     void installTouchListener();
+    engine::EventListenerTouchOneByOne* touchListener() const { return listener_; }
+    // Whether the object takes a touch only on touchPicture() (or on its action icon), and
+    // anywhere else only while it is the object being moved: the island then finds it by place.
+    virtual bool touchedOnPicture() const { return false; }
+    virtual engine::Node* touchPicture() { return nullptr; }
+    // Where the object can take a touch may have changed: it and the objects it holds (a
+    // habitat's dragons) are placed again before the next touch.
+    void touchPlaceChanged();
+    void setPosition(const engine::Vec2& p) override;
+    using engine::Node::setPosition;
+    void setScale(float s) override;
+    void setContentSize(const engine::Size& s) override;
+    void onEnter() override;
+    void onExit() override;
     virtual bool onTouchBegan(engine::Touch* touch, engine::Event* event);
     virtual void onTouchMoved(engine::Touch* touch, engine::Event* event);
     virtual void onTouchEnded(engine::Touch* touch, engine::Event* event);

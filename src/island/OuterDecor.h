@@ -43,6 +43,8 @@ class OuterDecor : public Objects,
     void removeObjectMySelf();
     void alertViewCallBack(int alertTag, int buttonIndex) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+    bool touchedOnPicture() const override { return true; }
+    engine::Node* touchPicture() override { return outerDecorSprite; }
     void onTouchCancelled(engine::Touch* touch, engine::Event* event) override;
     bool isGoalProductFound() override;
     bool isGoalListProductFound() override;
