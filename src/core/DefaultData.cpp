@@ -17,6 +17,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
+#include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -151,11 +152,9 @@ void GameApplication::addDefaultMap() {
 }
 
 void GameApplication::addDefaultObject() {
-    auto* settings = engine::UserDefault::getInstance();
-    engine::UserDefault::Batch volumes;
-    volumes.setFloat("EffectsVolume", 1.0f);
-    volumes.setFloat("BgVolume", 1.0f);
-    settings->apply(volumes, true);
+    // Kept with the new player's rows: the start's commit writes them with its other keys.
+    db::StepSettings::setFloatForKey("EffectsVolume", 1.0f);
+    db::StepSettings::setFloatForKey("BgVolume", 1.0f);
 
     const int64_t now = getTime();
     const DefaultTiles& tiles = tilesFor(appVariant);

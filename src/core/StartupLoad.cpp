@@ -29,6 +29,7 @@
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
+#include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "core/db/WriteCensus.h"
 #include "engine/files.h"
@@ -412,7 +413,9 @@ void GameApplication::initUserDefaults() {
 
 void GameApplication::storeCurrentVersion() {
     const std::string version = getVersion();
-    engine::UserDefault::getInstance()->setStringForKey(kLastVersionKey, version);
+    // Kept with the start's rows, written by its commit; a version already stored costs no write.
+    if (engine::UserDefault::getInstance()->getStringForKey(kLastVersionKey, "") != version)
+        db::StepSettings::setStringForKey(kLastVersionKey, version);
     // Written again unchanged it would still cost a commit and its syncs at every start.
     const int code = getAppVersion(version);
     if (recordedVersionCode(UserDatabase) != code) {
