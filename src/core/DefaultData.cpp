@@ -17,7 +17,6 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
-#include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -152,9 +151,8 @@ void GameApplication::addDefaultMap() {
 }
 
 void GameApplication::addDefaultObject() {
-    // Kept with the new player's rows: the start's commit writes them with its other keys.
-    db::StepSettings::setFloatForKey("EffectsVolume", 1.0f);
-    db::StepSettings::setFloatForKey("BgVolume", 1.0f);
+    // The volumes go to the settings file with the version the load stores next, in one write.
+    newPlayerVolumesPending_ = true;
 
     const int64_t now = getTime();
     const DefaultTiles& tiles = tilesFor(appVariant);
