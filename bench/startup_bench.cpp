@@ -5,6 +5,7 @@
 // - a new player: the same two file copies and the same tables, rows and indexes written in one
 //   transaction;
 // - the rebuild: the tables it reads, one plain SELECT each, on the game's open connections.
+// The start of the player of 1 000 products to the island is timed too, for reading (no floor).
 // The load runs on a worker thread: the CPU figures are the whole process's, beside the wall
 // clock. "compiled" counts the statements the game compiled per run; for the new player and its
 // floor, "settings_writes" counts the writes of the settings file per run and "syncs" the syncs of
@@ -420,6 +421,28 @@ void StartupLoadNewPlayerFloor(benchmark::State& state) {
     state.counters["indexes"] = static_cast<double>(writes.indexes.size());
 }
 
+// A player's start from launch to the island on the screen: the load, then the island's scene
+// with its objects, habitats, decorations, goals and HUD (the game's end after it is not timed
+// apart). Apart, so that a call profiler can collect the start alone, the load's worker thread
+// included: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*startToIsland*'
+// --toggle-collect='*loadAllData*' build-release/bench/startup_bench
+// --benchmark_filter=StartupToIsland/1000 --benchmark_min_time=1x.
+[[gnu::noinline]] bool startToIsland(harness::Harness& run) {
+    return run.launch() && run.waitForText("scene GameNode", 60);
+}
+
+void StartupToIsland(benchmark::State& state) {
+    PlayerFolder folder(static_cast<int>(state.range(0)));
+    CompiledCounter compiled(state);
+    harness::Options options;
+    options.data = folder.path();
+    options.keepData = true;
+    for (auto _ : state) {
+        harness::Harness run(options, [] { return std::make_unique<GameApplication>(); });
+        if (!startToIsland(run)) state.SkipWithError("the island did not show");
+    }
+}
+
 // The rebuild of the owned product lists, on the engine thread after the load.
 void ReloadObjects(benchmark::State& state) {
     PlayerFolder folder(static_cast<int>(state.range(0)));
@@ -466,7 +489,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
             // Without the "/real_time", "/process_time" and repetition parts of the reported name.
             const std::string name =
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            Times measured{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            Times measured{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), {}};
             for (const char* counter : {"settings_writes", "syncs"})
                 if (auto it = run.counters.find(counter); it != run.counters.end())
                     measured.counters[counter] = it->second.value;
@@ -498,6 +521,7 @@ BENCHMARK(StartupLoad)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(StartupToIsland)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(ReloadObjectsFloor)
     ->Arg(1000)
     ->Arg(5000)
