@@ -162,8 +162,8 @@ TEST(IntroScene, DataThatCannotBeOpenedKeepsTheLoadingSceneWithAnErrorLine) {
 }
 
 // A first start sets the volumes, the version, the offers' clocks and today's dragon: the load's
-// keys go with its commit and the island's with one write once it is built, all of them in the
-// file afterwards and no journal left for the next start.
+// keys in one write and the island's in one more once it is built, all of them in the file
+// afterwards and no journal left for the next start.
 TEST(IntroScene, AFirstStartToTheIslandWritesTheSettingsFileAtMostThreeTimes) {
     harness::Harness h(harness::Options{}, gameFactory());
     const int64_t before = engine::FileUtils::writesOf("UserDefault.xml");
