@@ -5,19 +5,25 @@
 // - a new player: the same two file copies and the same tables, rows and indexes written in one
 //   transaction;
 // - the rebuild: the tables it reads, one plain SELECT each, on the game's open connections.
+// The start of the player of 1 000 products to the island is timed too, for reading (no floor).
 // The load runs on a worker thread: the CPU figures are the whole process's, beside the wall
-// clock. "compiled" counts the statements the game compiled per run. The ratios, in wall and in
-// CPU time, are printed at the end beside their goals, from the medians when the runs are repeated.
+// clock. "compiled" counts the statements the game compiled per run; for the new player and its
+// floor, "settings_writes" counts the writes of the settings file per run and "syncs" the syncs of
+// SQLite's files and of the file layer's. The ratios, in wall and in CPU time, are printed at the
+// end beside their goals, from the medians when the runs are repeated, and the first start's
+// writes and syncs beside its floor's.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +66,90 @@ class LoadedGame {
 bool runLoad(const std::string& folder) {
     return LoadedGame(folder).loaded();
 }
+
+// Counts the syncs SQLite asks of its files: the default file system wrapped, each opened file's
+// methods copied with a counting sync.
+class SyncCountingVfs {
+  public:
+    static void install() {
+        static bool installed = false;
+        if (installed) return;
+        installed = true;
+        real() = sqlite3_vfs_find(nullptr);
+        vfs() = *real();
+        vfs().zName = "sync-counting";
+        vfs().xOpen = &open;
+        sqlite3_vfs_register(&vfs(), 1);
+    }
+    static int64_t syncs() { return count().load(); }
+
+  private:
+    static sqlite3_vfs*& real() {
+        static sqlite3_vfs* v = nullptr;
+        return v;
+    }
+    static sqlite3_vfs& vfs() {
+        static sqlite3_vfs v{};
+        return v;
+    }
+    static std::atomic<int64_t>& count() {
+        static std::atomic<int64_t> c{0};
+        return c;
+    }
+    // The counting copy of each kind of file methods, and the methods it stands for.
+    static std::map<const sqlite3_io_methods*, const sqlite3_io_methods*>& originals() {
+        static std::map<const sqlite3_io_methods*, const sqlite3_io_methods*> m;
+        return m;
+    }
+    static std::mutex& mutex() {
+        static std::mutex m;
+        return m;
+    }
+    static int sync(sqlite3_file* file, int flags) {
+        ++count();
+        const sqlite3_io_methods* original = nullptr;
+        {
+            std::lock_guard lock(mutex());
+            original = originals()[file->pMethods];
+        }
+        return original->xSync(file, flags);
+    }
+    static int open(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        const int rc = real()->xOpen(real(), name, file, flags, outFlags);
+        if (rc != SQLITE_OK || !file->pMethods) return rc;
+        std::lock_guard lock(mutex());
+        static std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>> copies;
+        auto& copy = copies[file->pMethods];
+        if (!copy) {
+            copy = std::make_unique<sqlite3_io_methods>(*file->pMethods);
+            copy->xSync = &sync;
+            originals()[copy.get()] = file->pMethods;
+        }
+        file->pMethods = copy.get();
+        return rc;
+    }
+};
+
+// The settings file's writes and the syncs (of SQLite's files and the file layer's) in the timed
+// loop, per iteration.
+class WriteCounter {
+  public:
+    explicit WriteCounter(benchmark::State& state)
+        : state_(state), settings_(engine::FileUtils::writesOf("UserDefault.xml")), syncs_(syncsNow()) {}
+    ~WriteCounter() {
+        state_.counters["settings_writes"] = benchmark::Counter(
+            static_cast<double>(engine::FileUtils::writesOf("UserDefault.xml") - settings_),
+            benchmark::Counter::kAvgIterations);
+        state_.counters["syncs"] =
+            benchmark::Counter(static_cast<double>(syncsNow() - syncs_), benchmark::Counter::kAvgIterations);
+    }
+
+  private:
+    static int64_t syncsNow() { return engine::FileUtils::syncCount() + SyncCountingVfs::syncs(); }
+    benchmark::State& state_;
+    int64_t settings_;
+    int64_t syncs_;
+};
 
 // Counts the statements compiled in the timed loop, per iteration.
 class CompiledCounter {
@@ -145,6 +235,7 @@ class PlayerFolder {
 void StartupLoadNewPlayer(benchmark::State& state) {
     PlayerFolder folder(0);
     CompiledCounter compiled(state);
+    WriteCounter written(state);
     for (auto _ : state) {
         state.PauseTiming();
         folder.forgetPlayer();
@@ -308,6 +399,7 @@ void StartupLoadNewPlayerFloor(benchmark::State& state) {
     size_t rows = 0;
     for (const auto& table : writes.tables)
         rows += table.rows.size();
+    WriteCounter written(state);
     for (auto _ : state) {
         state.PauseTiming();
         folder.forgetPlayer();
@@ -327,6 +419,28 @@ void StartupLoadNewPlayerFloor(benchmark::State& state) {
     }
     state.counters["rows"] = static_cast<double>(rows);
     state.counters["indexes"] = static_cast<double>(writes.indexes.size());
+}
+
+// A player's start from launch to the island on the screen: the load, then the island's scene
+// with its objects, habitats, decorations, goals and HUD (the game's end after it is not timed
+// apart). Apart, so that a call profiler can collect the start alone, the load's worker thread
+// included: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*startToIsland*'
+// --toggle-collect='*loadAllData*' build-release/bench/startup_bench
+// --benchmark_filter=StartupToIsland/1000 --benchmark_min_time=1x.
+[[gnu::noinline]] bool startToIsland(harness::Harness& run) {
+    return run.launch() && run.waitForText("scene GameNode", 60);
+}
+
+void StartupToIsland(benchmark::State& state) {
+    PlayerFolder folder(static_cast<int>(state.range(0)));
+    CompiledCounter compiled(state);
+    harness::Options options;
+    options.data = folder.path();
+    options.keepData = true;
+    for (auto _ : state) {
+        harness::Harness run(options, [] { return std::make_unique<GameApplication>(); });
+        if (!startToIsland(run)) state.SkipWithError("the island did not show");
+    }
 }
 
 // The rebuild of the owned product lists, on the engine thread after the load.
@@ -367,6 +481,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     struct Times {
         double wall = 0;
         double cpu = 0;
+        std::map<std::string, double> counters;
     };
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -374,7 +489,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
             // Without the "/real_time", "/process_time" and repetition parts of the reported name.
             const std::string name =
                 run.run_name.function_name + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
-            const Times measured{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            Times measured{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime(), {}};
+            for (const char* counter : {"settings_writes", "syncs"})
+                if (auto it = run.counters.find(counter); it != run.counters.end())
+                    measured.counters[counter] = it->second.value;
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 times[name] = measured;
                 fromMedian[name] = true;
@@ -403,6 +521,7 @@ BENCHMARK(StartupLoad)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
+BENCHMARK(StartupToIsland)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(ReloadObjectsFloor)
     ->Arg(1000)
     ->Arg(5000)
@@ -429,6 +548,7 @@ int main(int argc, char** argv) {
     args.push_back(nullptr);
     argc = static_cast<int>(args.size()) - 1;
     argv = args.data();
+    SyncCountingVfs::install();
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -457,6 +577,18 @@ int main(int argc, char** argv) {
         std::printf("%-22s %-26s %9.2f %9.3f %6.1f %9.2f %9.3f %6.1f %5s\n", path.c_str(), against.c_str(),
                     p->second.wall, a->second.wall, p->second.wall / a->second.wall, p->second.cpu,
                     a->second.cpu, p->second.cpu / a->second.cpu, goalText.c_str());
+    }
+    // A first start's writes of the settings file and its syncs, beside its floor's.
+    auto first = reporter.times.find("StartupLoadNewPlayer");
+    auto floor = reporter.times.find("StartupLoadNewPlayerFloor");
+    if (first != reporter.times.end() && floor != reporter.times.end()) {
+        auto& f = first->second.counters;
+        auto& a = floor->second.counters;
+        std::printf("\n%-22s %-26s %9s %9s %15s\n", "first start", "against", "value", "against", "goal");
+        std::printf("%-22s %-26s %9.1f %9.1f %15s\n", "settings_writes", "StartupLoadNewPlayerFloor",
+                    f["settings_writes"], a["settings_writes"], "<= 3");
+        std::printf("%-22s %-26s %9.1f %9.1f %15s\n", "syncs", "StartupLoadNewPlayerFloor", f["syncs"],
+                    a["syncs"], "<= floor + 2");
     }
     benchmark::Shutdown();
     return 0;

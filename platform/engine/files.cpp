@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "engine/log.h"
@@ -16,6 +18,15 @@ namespace fs = std::filesystem;
 namespace engine {
 
 namespace {
+
+std::atomic<int64_t> gSyncs{0};
+std::mutex gWritesMutex;
+std::map<std::string, int64_t> gWrites;  // by file name
+
+int syncCounted(int fd) {
+    gSyncs.fetch_add(1, std::memory_order_relaxed);
+    return ::fsync(fd);
+}
 
 std::string withTrailingSlash(std::string dir) {
     if (!dir.empty() && dir.back() != '/') dir.push_back('/');
@@ -97,7 +108,7 @@ bool writeAll(int fd, const char* data, size_t size) {
 void syncDirectory(const std::string& dir) {
     int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
-    ::fsync(fd);
+    syncCounted(fd);
     ::close(fd);
 }
 
@@ -289,7 +300,7 @@ bool FileUtils::writeAtomically(const char* data, size_t size, const std::string
     const char* failedStep = nullptr;
     if (!writeAll(fd, data, size))
         failedStep = "write";
-    else if (sync && ::fsync(fd) != 0)
+    else if (sync && syncCounted(fd) != 0)
         failedStep = "sync";
     int err = errno;
     if (::close(fd) != 0 && !failedStep) {
@@ -306,7 +317,21 @@ bool FileUtils::writeAtomically(const char* data, size_t size, const std::string
         return false;
     }
     if (sync) syncDirectory(dir);
+    {
+        std::lock_guard lock(gWritesMutex);
+        ++gWrites[target.filename().string()];
+    }
     return true;
+}
+
+int64_t FileUtils::syncCount() {
+    return gSyncs.load(std::memory_order_relaxed);
+}
+
+int64_t FileUtils::writesOf(const std::string& fileName) {
+    std::lock_guard lock(gWritesMutex);
+    auto it = gWrites.find(fileName);
+    return it == gWrites.end() ? 0 : it->second;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // the writable folder (databases, settings, downloaded images).
 #pragma once
 
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -53,6 +54,12 @@ class FileUtils {
     // The same, but without waiting for the disk: the rename still makes the new file replace the
     // old one whole, and a killed process keeps it; only a power cut may lose it.
     bool writeStringToFileUnsynced(const std::string& text, const std::string& fullPath);
+
+    // Since the process began, for benchmarks and tests: the syncs the file layer made (of a file
+    // or of its folder), and how many times a file of that name (without its folder) was
+    // replaced whole.
+    static int64_t syncCount();
+    static int64_t writesOf(const std::string& fileName);
 
   private:
     friend class Singleton<FileUtils>;

@@ -201,6 +201,11 @@ std::string UserDefault::serialize() const {
 
 bool UserDefault::persist(bool toDisk) {
     if (memoryOnly_) return false;
+    if (holds_ > 0) {
+        heldWrite_ = true;
+        heldSync_ = heldSync_ || toDisk;
+        return true;
+    }
     ++writeCount_;
     auto* fu = FileUtils::getInstance();
     bool ok = toDisk ? fu->writeStringToFile(serialize(), filePath_)
@@ -321,13 +326,8 @@ void UserDefault::Batch::remove(const std::string& key) {
     changes_.push_back({key, std::nullopt});
 }
 
-bool UserDefault::apply(const Batch& batch, bool flush) {
-    // The observer hears of each key of a batch as of a single set.
-    for (const Batch::Change& change : batch.changes_)
-        tellObserver(change.key);
-    std::lock_guard lock(mutex_);
-    ensureLoaded();
-    bool changed = lastWriteFailed_;
+bool UserDefault::change(const Batch& batch) {
+    bool changed = false;
     for (const Batch::Change& change : batch.changes_) {
         if (change.key.find('\0') != std::string::npos ||
             (change.entry && change.entry->kind == Kind::String &&
@@ -347,11 +347,72 @@ bool UserDefault::apply(const Batch& batch, bool flush) {
         entries_[change.key] = *change.entry;
         changed = true;
     }
+    return changed;
+}
+
+bool UserDefault::applyLocked(const Batch& batch, bool flush) {
+    ensureLoaded();
+    const bool changed = change(batch) || lastWriteFailed_;
     if (flush) {
-        ++flushCount_;
+        // A held flush is counted once, when the held writes reach the disk.
+        if (holds_ == 0) ++flushCount_;
         return persist(true);
     }
     return !changed || persist();
+}
+
+bool UserDefault::apply(const Batch& batch, bool flush) {
+    // The observer hears of each key of a batch as of a single set.
+    for (const Batch::Change& change : batch.changes_)
+        tellObserver(change.key);
+    std::lock_guard lock(mutex_);
+    return applyLocked(batch, flush);
+}
+
+void UserDefault::apply(const Batch& batch, bool flush, std::function<void(bool stored)> then) {
+    for (const Batch::Change& change : batch.changes_)
+        tellObserver(change.key);
+    bool stored = false;
+    {
+        std::lock_guard lock(mutex_);
+        stored = applyLocked(batch, flush);
+        if (holds_ > 0) {
+            afterHeld_.push_back(std::move(then));
+            return;
+        }
+    }
+    then(stored);
+}
+
+void UserDefault::hold() {
+    std::lock_guard lock(mutex_);
+    ++holds_;
+}
+
+void UserDefault::release() {
+    std::vector<std::function<void(bool stored)>> waiting;
+    bool stored = true;
+    {
+        std::lock_guard lock(mutex_);
+        if (holds_ == 0 || --holds_ > 0) return;
+        if (heldWrite_ || memoryOnly_) {
+            if (heldSync_) ++flushCount_;
+            stored = persist(heldSync_);
+        }
+        heldWrite_ = false;
+        heldSync_ = false;
+        waiting.swap(afterHeld_);
+    }
+    for (auto& then : waiting)
+        then(stored);
+}
+
+UserDefault::HeldWrites::HeldWrites() {
+    UserDefault::getInstance()->hold();
+}
+
+UserDefault::HeldWrites::~HeldWrites() {
+    UserDefault::getInstance()->release();
 }
 
 void UserDefault::deleteValueForKey(const std::string& key) {
@@ -364,7 +425,7 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 void UserDefault::flush() {
     std::lock_guard lock(mutex_);
     ensureLoaded();
-    ++flushCount_;
+    if (holds_ == 0) ++flushCount_;
     persist(true);
 }
 

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -98,6 +99,22 @@ class UserDefault {
     // refuses it. False when the write did not reach the file (a full or failing disk): the
     // changes are then kept in memory only, until a later write succeeds.
     bool apply(const Batch& batch, bool flush = false);
+    // The same, then tells `then` whether the changes reached the file: at once, or when held
+    // writes are let go. A step's settings journal waits on it before it empties.
+    void apply(const Batch& batch, bool flush, std::function<void(bool stored)> then);
+
+    // Holds the file's writes back while a run of code that sets many keys goes on (the building
+    // of the island at a start): every set, delete and batch changes the store in memory, and
+    // readers see it at once, but the file is written once, when the last hold ends, with a sync
+    // when any of the held writes asked for one. A killed process keeps the file as it was before
+    // the hold; a step's keys stay in its journal until then, so the next start sets them again.
+    class HeldWrites {
+      public:
+        HeldWrites();
+        ~HeldWrites();
+        HeldWrites(const HeldWrites&) = delete;
+        HeldWrites& operator=(const HeldWrites&) = delete;
+    };
 
   private:
     friend class Singleton<UserDefault>;
@@ -115,6 +132,11 @@ class UserDefault {
     void set(const std::string& key, Kind kind, Value value);
     // Writes the store; a flush also waits for the disk.
     bool persist(bool toDisk = false);
+    // The changes of a batch, in memory; whether any key changed.
+    bool change(const Batch& batch);
+    bool applyLocked(const Batch& batch, bool flush);
+    void hold();
+    void release();
     std::string serialize() const;
 
     mutable std::mutex mutex_;  // the data load may read settings from its worker thread
@@ -127,6 +149,10 @@ class UserDefault {
     bool lastWriteFailed_ = false;
     int flushCount_ = 0;
     int writeCount_ = 0;
+    int holds_ = 0;
+    bool heldWrite_ = false;  // a write was held back
+    bool heldSync_ = false;   // and one of them asked for the disk
+    std::vector<std::function<void(bool stored)>> afterHeld_;
 };
 
 }  // namespace engine

@@ -151,11 +151,8 @@ void GameApplication::addDefaultMap() {
 }
 
 void GameApplication::addDefaultObject() {
-    auto* settings = engine::UserDefault::getInstance();
-    engine::UserDefault::Batch volumes;
-    volumes.setFloat("EffectsVolume", 1.0f);
-    volumes.setFloat("BgVolume", 1.0f);
-    settings->apply(volumes, true);
+    // The volumes go to the settings file with the version the load stores next, in one write.
+    newPlayerVolumesPending_ = true;
 
     const int64_t now = getTime();
     const DefaultTiles& tiles = tilesFor(appVariant);

@@ -275,6 +275,8 @@ class GameApplication : public engine::Application {
     void closeLoadedDatabases();
 
     bool newUserAttempted_ = false;
+    // A new player's island was written: its volumes are stored with the version.
+    bool newPlayerVolumesPending_ = false;
     // The handles this object opened itself, closed with it.
     sqlite3* openedUserDatabase_ = nullptr;
     sqlite3* openedReferenceDatabase_ = nullptr;

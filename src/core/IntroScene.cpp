@@ -13,6 +13,7 @@
 #include "engine/progress_timer.h"
 #include "engine/random.h"
 #include "engine/scene.h"
+#include "engine/settings.h"
 #include "engine/sprite.h"
 #include "engine/threading.h"
 #include "island/GameNode.h"
@@ -257,6 +258,9 @@ void IntroScene::callGameNodeLoadComplete() {
 void IntroScene::callGameNode() {
     // The node stays alive until the end of the frame, past its own removal.
     removeFromParentAndCleanup(true);
+    // The island's parts set their first keys as they are built (the offers' clocks, today's
+    // dragon): one write of the settings file for all of them.
+    const engine::UserDefault::HeldWrites held;
     engine::Scene* scene = GameNode::createScene();
     engine::Director::getInstance()->replaceScene(scene);
     if (auto* node = GameApplication::sharedApplication()->currentGameNode) node->gameScenceLoadCompleted();

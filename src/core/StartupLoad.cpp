@@ -412,7 +412,17 @@ void GameApplication::initUserDefaults() {
 
 void GameApplication::storeCurrentVersion() {
     const std::string version = getVersion();
-    engine::UserDefault::getInstance()->setStringForKey(kLastVersionKey, version);
+    // A new player's volumes go with it: one write of the settings file, synced as the volumes
+    // were. A version already stored costs no write.
+    engine::UserDefault::Batch keys;
+    keys.setString(kLastVersionKey, version);
+    const bool volumes = newPlayerVolumesPending_;
+    if (volumes) {
+        keys.setFloat("EffectsVolume", 1.0f);
+        keys.setFloat("BgVolume", 1.0f);
+        newPlayerVolumesPending_ = false;
+    }
+    engine::UserDefault::getInstance()->apply(keys, volumes);
     // Written again unchanged it would still cost a commit and its syncs at every start.
     const int code = getAppVersion(version);
     if (recordedVersionCode(UserDatabase) != code) {

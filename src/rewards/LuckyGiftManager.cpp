@@ -33,7 +33,8 @@ const char* const kTick = "LuckyGiftTick";
 // Joins the step that spends or pays a spin, when one is open.
 void writeInt(const char* key, int64_t value) {
     db::StepSettings::setIntegerForKey(key, static_cast<int>(value));
-    engine::UserDefault::getInstance()->flush();
+    // A key kept with a step reaches the disk with the step's commit.
+    db::StepSettings::flushUnlessKept(key);
 }
 }  // namespace
 

@@ -110,7 +110,6 @@ void TodaysOffer::loadDragonData() {
         db::StepSettings::setStringForKey(kDateKey, today);
         db::StepSettings::setIntegerForKey(kProductKey, id);
         db::StepSettings::setIntegerForKey(kAdsSeenKey, 0);
-        settings()->flush();
     }
     offerProduct = DBProduct::getProductInfo(settings()->getIntegerForKey(kProductKey, 0));
     adsSeen = settings()->getIntegerForKey(kAdsSeenKey, 0);

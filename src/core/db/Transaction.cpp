@@ -242,9 +242,16 @@ std::optional<SettingWrite> Transaction::pendingSetting(sqlite3* database, const
 void Transaction::applySettings() {
     if (settings_.empty()) return;
     const WriteCensus::JournalApply apply;
-    const bool stored = storeAll(settings_);
+    engine::UserDefault::Batch batch;
+    for (const SettingWrite& write : settings_)
+        addToBatch(batch, write);
     settings_.clear();
-    emptyJournal(database_, stored);
+    // While the settings file's writes are held (the island being built at a start), the journal
+    // waits for the one write that ends the hold.
+    engine::UserDefault::getInstance()->apply(batch, true, [database = database_](bool stored) {
+        const WriteCensus::JournalApply emptying;
+        emptyJournal(database, stored);
+    });
 }
 
 void Transaction::commit() {

@@ -362,6 +362,46 @@ TEST_F(StepSettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheJournalForTheNe
     EXPECT_EQ(journalRows(), 0);
 }
 
+// While the settings file's writes are held, a committed step's keys are read at once but reach
+// the file only with the one write that ends the hold: its journal stays until then, so a kill in
+// between has the next start set them again. A held write that fails keeps the journal too.
+TEST_F(StepSettingsTest, AStepCommittedWhileWritesAreHeldKeepsItsJournalUntilTheHeldWrite) {
+    for (const bool writable : {true, false}) {
+        SCOPED_TRACE(writable ? "a writable file" : "a file that cannot be written");
+        exec(user(), "DELETE FROM my_product");
+        store()->setFilePath(settingsFile);
+        store()->deleteValueForKey("paid");
+        if (!writable) store()->setFilePath(folder + "/gone/UserDefault.xml");
+        const int writes = store()->writeCount();
+        {
+            const engine::UserDefault::HeldWrites held;
+            for (int step = 1; step <= 2; ++step) {
+                db::Transaction transaction(app->UserDatabase);
+                db::StepSettings::setIntegerForKey("paid", step);
+                DBMyProduct row;
+                row.insertIntoDatabase();
+            }
+            store()->setIntegerForKey("plain", 7);
+            EXPECT_EQ(store()->getIntegerForKey("paid", -1), 2);
+            EXPECT_EQ(journalRows(), 2);
+            EXPECT_EQ(store()->writeCount(), writes);
+        }
+        EXPECT_EQ(owned(), 2);
+        if (writable) {
+            EXPECT_EQ(store()->writeCount(), writes + 1);
+            EXPECT_EQ(journalRows(), 0);
+            EXPECT_EQ(storedCoins(), 2);
+            EXPECT_EQ(store()->getIntegerForKey("plain"), 7);
+        } else {
+            EXPECT_EQ(journalRows(), 2);
+            store()->setFilePath(settingsFile);
+            EXPECT_EQ(storedCoins(), -1);
+            EXPECT_EQ(db::applySettingsJournal(user()), 2);
+            EXPECT_EQ(storedCoins(), 2);
+        }
+    }
+}
+
 TEST_F(StepSettingsTest, AJournalIntBeyondThirtyTwoBitsIsClampedNotTruncated) {
     for (const auto& [value, expected] :
          {std::pair<const char*, int>{"9999999999", INT32_MAX}, {"-9999999999", INT32_MIN}}) {

@@ -14,9 +14,11 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "engine/director.h"
+#include "engine/files.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/settings.h"
 #include "java/bridge.h"
 #include "java/classes.h"
 #include "testing/harness.h"
@@ -157,6 +159,32 @@ TEST(IntroScene, DataThatCannotBeOpenedKeepsTheLoadingSceneWithAnErrorLine) {
         EXPECT_TRUE(std::filesystem::is_directory(data + "database.sqlite"));
     }
     harness::removeTree(data);
+}
+
+// A first start sets the volumes, the version, the offers' clocks and today's dragon: the load's
+// keys in one write and the island's in one more once it is built, all of them in the file
+// afterwards and no journal left for the next start.
+TEST(IntroScene, AFirstStartToTheIslandWritesTheSettingsFileAtMostThreeTimes) {
+    harness::Harness h(harness::Options{}, gameFactory());
+    const int64_t before = engine::FileUtils::writesOf("UserDefault.xml");
+    ASSERT_TRUE(h.launch());
+    ASSERT_TRUE(h.waitForText("scene GameNode", 10));
+    h.advance(1);
+    EXPECT_LE(engine::FileUtils::writesOf("UserDefault.xml") - before, 3);
+
+    auto* settings = engine::UserDefault::getInstance();
+    settings->reload();
+    for (const char* key : {"EffectsVolume", "BgVolume", "lastDBUpdateVersion", "LuckyGiftSpinTimeKey",
+                            "TodaysOfferKeyForDate"})
+        EXPECT_NE(settings->typeForKey(key), "") << key;
+    EXPECT_EQ(settings->getFloatForKey("EffectsVolume"), 1.0f);
+    sqlite3_stmt* journal = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(GameApplication::sharedApplication()->UserDatabase,
+                                 "SELECT count(*) FROM settings_journal", -1, &journal, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(journal), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(journal, 0), 0);
+    sqlite3_finalize(journal);
 }
 
 TEST(IntroScene, ASecondStartOnTheSameFolderFindsTheSamePlayer) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/files.h"
 #include "folders.h"
 
 namespace {
@@ -138,6 +139,42 @@ TEST_F(SettingsTest, ABatchStoresAllItsKeysWithOneWriteThatAKillKeeps) {
     settings->apply(UserDefault::Batch(), true);
     EXPECT_EQ(settings->writeCount(), before + 1);
     EXPECT_EQ(settings->flushCount(), 1);
+}
+
+// Held writes: readers see every change at once, the file keeps what it had until the last hold
+// ends, then one write stores all of it, synced once when any held write asked for a sync.
+TEST_F(SettingsTest, HeldWritesReachTheFileWithOneWriteWhenTheLastHoldEnds) {
+    auto* settings = UserDefault::getInstance();
+    settings->setIntegerForKey("KeyMahjongHintsCount", 3);
+    const int writes = settings->writeCount();
+    const int64_t fileWrites = engine::FileUtils::writesOf("UserDefault.xml");
+    {
+        const UserDefault::HeldWrites outer;
+        {
+            const UserDefault::HeldWrites inner;
+            storeOneOfEach(settings);
+            settings->deleteValueForKey("KeyMahjongHintsCount");
+            settings->flush();
+        }
+        UserDefault::Batch batch;
+        batch.setInteger("PiggyBankGems", 40);
+        settings->apply(batch, true);
+        expectOneOfEach(settings);
+        EXPECT_EQ(settings->writeCount(), writes);
+        EXPECT_EQ(settings->flushCount(), 0);
+        // What a killed process would leave: the file as it was.
+        const std::string stored = engine::FileUtils::getInstance()->getStringFromFile(file());
+        EXPECT_NE(stored.find("KeyMahjongHintsCount"), std::string::npos);
+        EXPECT_EQ(stored.find("PiggyBankGems"), std::string::npos);
+    }
+    EXPECT_EQ(settings->writeCount(), writes + 1);
+    EXPECT_EQ(engine::FileUtils::writesOf("UserDefault.xml"), fileWrites + 1);
+    EXPECT_EQ(settings->flushCount(), 1);
+
+    killAndRelaunch();
+    settings = UserDefault::getInstance();
+    expectOneOfEach(settings);
+    EXPECT_EQ(settings->getIntegerForKey("PiggyBankGems"), 40);
 }
 
 TEST_F(SettingsTest, MissingKeysGiveTheDefault) {
