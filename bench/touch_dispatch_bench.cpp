@@ -23,6 +23,7 @@
 #include "goals/GoalSteps.h"
 #include "island/GameNode.h"
 #include "island/Objects.h"
+#include "island/PictureObject.h"
 #include "testing/harness.h"
 
 namespace {
@@ -97,32 +98,6 @@ void BM_TouchMove(benchmark::State& state) {
     state.counters["listeners"] = static_cast<double>(input->listenerCount());
     Director::getInstance()->reset();
 }
-
-// An island object whose touch is the common test on its picture, without the rows a listed
-// object stands on; its type has no list, so a tap on it selects it and sends no code.
-class PictureObject : public Objects {
-  public:
-    static PictureObject* make(engine::Vec2 tile) {
-        auto* object = new PictureObject();
-        object->init(0);
-        object->autorelease();
-        object->objectType = 77;
-        object->tileRect = engine::Rect(tile.x, tile.y, 1, 1);
-        object->mainSprite = engine::Sprite::create("Images/Test/test-60x64.png");
-        object->setContentSize(object->mainSprite->getContentSize());
-        object->mainSprite->setPosition(object->getContentSize().width / 2,
-                                        object->getContentSize().height / 2);
-        object->addChild(object->mainSprite);
-        GameApplication::sharedApplication()->currentGameNode->addChild(object);
-        object->setObjectPosition();
-        object->setObjectZOrder();
-        object->installTouchListener();
-        return object;
-    }
-    bool touchedOnPicture() const override { return true; }
-    engine::Node* touchPicture() override { return mainSprite; }
-    bool onTouchBegan(engine::Touch* touch, engine::Event*) override { return touchTest(touch, mainSprite); }
-};
 
 // The best mean of a tap (press and lift at the middle of the object's picture) over rounds.
 double bestTapMicros(harness::Harness& run, Objects* target, size_t& offered, bool askEvery = false) {
