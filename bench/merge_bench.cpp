@@ -2,7 +2,7 @@
 // (each dragon earns a coin every 5 s, so a minute holds twelve rounds), played in real frames,
 // beside its floor. The merge test of a released dragon that finds no partner (it walks the whole
 // page), and the page reload of 500 items beside its floor. The rounds' ratios to their floor are
-// printed at the end.
+// printed at the end, with a frame between two rounds of 500 (what the board costs every frame).
 // Floor of the coin round: one commit holding one UPDATE of the coin row by the round's sum.
 // Floor of the page reload: one range SELECT of the page's rows, each row's level read.
 #include <benchmark/benchmark.h>
@@ -80,20 +80,33 @@ std::map<std::string, double>& meanTimes() {
     return times;
 }
 
+// One frame step on the thread's CPU clock. Apart, so that a call profiler can collect the round's
+// frames alone: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedFrame*'.
+[[gnu::noinline]] double timedFrame(harness::Harness& run) {
+    const double start = threadSeconds();
+    run.frame();
+    return threadSeconds() - start;
+}
+
+constexpr int kFramesPerRound = 300;  // 5 s at 60 frames a second
+
 // Frames are stepped as the game steps them until the one in which the round pays; only that
-// frame is timed (on the thread's CPU clock) and its statements counted.
+// frame is timed (on the thread's CPU clock) and its statements counted. The first round is found
+// by stepping; each later one comes a whole round of frames after it.
 void BM_CoinTickRound(benchmark::State& state) {
     Board game(static_cast<int>(state.range(0)));
     harness::Harness& run = game.harness();
+    for (int before = DBResources::amountOfResource(1); DBResources::amountOfResource(1) == before;)
+        run.frame();
     double total = 0;
     int64_t statements = 0;
     for (auto _ : state) {
+        for (int frame = 1; frame < kFramesPerRound; ++frame)
+            run.frame();
         for (;;) {
             const int before = DBResources::amountOfResource(1);
             db::StatementCounter counter(GameApplication::sharedApplication()->UserDatabase);
-            const double start = threadSeconds();
-            run.frame();
-            const double spent = threadSeconds() - start;
+            const double spent = timedFrame(run);
             if (DBResources::amountOfResource(1) == before) continue;
             state.SetIterationTime(spent);
             total += spent;
@@ -107,6 +120,34 @@ void BM_CoinTickRound(benchmark::State& state) {
     meanTimes()["round/" + std::to_string(state.range(0))] = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CoinTickRound)->Arg(20)->Arg(100)->Arg(500)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A frame of the same board halfway between two rounds: what every frame costs with that many
+// dragons on it (their animations), so the round's own work is the difference.
+[[gnu::noinline]] double timedQuietFrame(harness::Harness& run) {
+    const double start = threadSeconds();
+    run.frame();
+    return threadSeconds() - start;
+}
+
+void BM_FrameBetweenRounds(benchmark::State& state) {
+    Board game(static_cast<int>(state.range(0)));
+    harness::Harness& run = game.harness();
+    for (int before = DBResources::amountOfResource(1); DBResources::amountOfResource(1) == before;)
+        run.frame();
+    for (int frame = 0; frame < kFramesPerRound / 2; ++frame)
+        run.frame();
+    double total = 0;
+    for (auto _ : state) {
+        const double spent = timedQuietFrame(run);
+        state.SetIterationTime(spent);
+        total += spent;
+        // Back to the same point between rounds, the round's own frames untimed.
+        for (int frame = 1; frame < kFramesPerRound; ++frame)
+            run.frame();
+    }
+    meanTimes()["quiet/" + std::to_string(state.range(0))] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_FrameBetweenRounds)->Arg(500)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The floor of a round, whatever its size: one commit holding one UPDATE of the coin row.
 void BM_CoinRoundFloor(benchmark::State& state) {
@@ -183,6 +224,13 @@ int main(int argc, char** argv) {
                 std::printf("coin round of %s dragons: %.3f ms CPU, %.1fx its floor (%.3f ms)\n",
                             name.substr(6).c_str(), seconds * 1e3, seconds / floor->second,
                             floor->second * 1e3);
+    for (const auto& [name, seconds] : times) {
+        if (name.rfind("quiet/", 0) != 0) continue;
+        const auto round = times.find("round/" + name.substr(6));
+        if (round == times.end()) continue;
+        std::printf("frame between rounds with %s dragons: %.3f ms CPU; the round adds %.3f ms\n",
+                    name.substr(6).c_str(), seconds * 1e3, (round->second - seconds) * 1e3);
+    }
     const auto reload = times.find("reload");
     const auto reloadFloor = times.find("reload floor");
     if (reload != times.end() && reloadFloor != times.end() && reloadFloor->second > 0)

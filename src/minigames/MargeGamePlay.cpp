@@ -16,6 +16,7 @@
 #include "engine/registry.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"
+#include "minigames/MargeCoinClock.h"
 #include "minigames/MargeManager.h"
 #include "minigames/MargePopups.h"
 #include "minigames/MargeProduct.h"
@@ -83,6 +84,7 @@ bool MargeGamePlay::init() {
     claimed = false;
     specialFlag = false;
     items.clear();
+    coinClock_ = std::make_unique<MargeCoinClock>(this, MargeProduct::kCoinInterval);
 
     loadBackGround(backgroundForPage(manager()->currentPage));
     loadCrossButton();

@@ -13,6 +13,7 @@
 // - Closing stamps "MargeLastTimePlay" and stops the board's timers.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/types.h"
@@ -25,6 +26,7 @@ class MenuItemSprite;
 class Sprite;
 }  // namespace engine
 
+class MargeCoinClock;
 class MargeProduct;
 
 class MargeGamePlay : public StorePanel {
@@ -74,6 +76,9 @@ class MargeGamePlay : public StorePanel {
 
     std::string getTypeName() const override { return "MargeGamePlay"; }
 
+    // The clock that pays the open dragons and moves their coins.
+    MargeCoinClock& coinClock() { return *coinClock_; }
+
     bool claimed = false;
     engine::Sprite* incomingBackground = nullptr;
     std::vector<MargeProduct*> items;
@@ -89,6 +94,7 @@ class MargeGamePlay : public StorePanel {
     bool pageChanging = false;
 
   private:
+    std::unique_ptr<MargeCoinClock> coinClock_;
     void newItem(int level, engine::Vec2 arrival);
     void applyPageButtonRule();
 };

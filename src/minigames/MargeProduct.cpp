@@ -13,6 +13,7 @@
 #include "engine/label.h"
 #include "engine/scheduler.h"
 #include "engine/sprite.h"
+#include "minigames/MargeCoinClock.h"
 #include "minigames/MargeGamePlay.h"
 #include "minigames/MargeManager.h"
 #include "minigames/MargePopups.h"
@@ -63,7 +64,9 @@ void creditAtStepEnd(int coins) {
 
 }  // namespace
 
-MargeProduct::~MargeProduct() = default;
+MargeProduct::~MargeProduct() {
+    stopCoins();
+}
 
 MargeProduct* MargeProduct::create(int index, engine::Vec2 arrival) {
     return engine::createWith<MargeProduct>(index, arrival);
@@ -182,7 +185,15 @@ void MargeProduct::loadProduct() {
 void MargeProduct::setProductPosition() {
     if (dragon) dragon->startAnimation(1);
     listenForTouches();
-    schedule([this](float dt) { loadCoins(dt); }, kCoinInterval, "loadCoins");
+    // The board's one coin clock pays the dragon every interval from now.
+    if (MargeGamePlay* board = MargeGamePlay::sharedManager()) board->coinClock().start(this);
+}
+
+void MargeProduct::stopCoins() {
+    MargeGamePlay* board = MargeGamePlay::sharedManager();
+    if (!board) return;
+    board->coinClock().stop(this);
+    board->coinClock().land(coinFlight_);
 }
 
 void MargeProduct::loadCoins(float) {
@@ -209,8 +220,6 @@ void MargeProduct::buildCoin(int coins) {
     coinLabel_->setPosition(coin->getScale() * coin->getContentSize().width / 2 + 15 * s, 0);
     coinFlyer_->addChild(coinLabel_);
     addChild(coinFlyer_, 1001);
-    coinFlight_ =
-        engine::Sequence::create(engine::MoveBy::create(1, engine::Vec2(0, 40 * s)), engine::Hide::create());
 }
 
 void MargeProduct::showCoin(int coins) {
@@ -222,11 +231,17 @@ void MargeProduct::showCoin(int coins) {
         coinShown_ = coins;
     }
     const float s = UiMetrics::scale();
-    // A flight still under way starts again from the dragon.
-    coinFlyer_->stopAllActions();
-    coinFlyer_->setPosition(30 * s, 30 * s);
+    // The board's clock moves every shown coin; a flight still under way starts again from the
+    // dragon.
     coinFlyer_->setVisible(true);
-    coinFlyer_->runAction(coinFlight_.get());
+    coinFlight_.coin = coinFlyer_;
+    coinFlight_.from = engine::Vec2(30 * s, 30 * s);
+    coinFlight_.to = coinFlight_.from + engine::Vec2(0, kCoinRise * s);
+    coinFlight_.duration = kCoinFlightTime;
+    if (MargeGamePlay* board = MargeGamePlay::sharedManager())
+        board->coinClock().fly(coinFlight_);
+    else
+        coinFlyer_->setPosition(coinFlight_.from);
 }
 
 void MargeProduct::listenForTouches() {
@@ -355,6 +370,7 @@ void MargeProduct::removeMargeProductFromPlay() {
 }
 
 void MargeProduct::removeFromParentAndCleanup(bool cleanup) {
+    stopCoins();
     unscheduleAllCallbacks();
     stopAllActions();
     Node::removeFromParentAndCleanup(cleanup);

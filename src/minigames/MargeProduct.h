@@ -13,10 +13,9 @@
 // - The listener does not swallow: the board's own listener hears the touch after the items.
 #pragma once
 
-#include "engine/action.h"
 #include "engine/node.h"
-#include "engine/ref.h"
 #include "engine/types.h"
+#include "minigames/MargeCoinClock.h"
 
 namespace engine {
 class Event;
@@ -32,6 +31,9 @@ class MargeProduct : public engine::Node {
   public:
     static constexpr float kFallTime = 0.5f;
     static constexpr float kCoinInterval = 5;
+    // The coin over a dragon that earns rises this far (x scale) over this time, then hides.
+    static constexpr float kCoinRise = 40;
+    static constexpr float kCoinFlightTime = 1;
 
     ~MargeProduct() override;
     static MargeProduct* create(int index, engine::Vec2 arrival);
@@ -77,9 +79,10 @@ class MargeProduct : public engine::Node {
     // shown again by each round.
     void buildCoin(int coins);
     void showCoin(int coins);
+    void stopCoins();
     bool listening_ = false;
     engine::Node* coinFlyer_ = nullptr;
     engine::Label* coinLabel_ = nullptr;
-    engine::RefPtr<engine::Action> coinFlight_;
+    MargeCoinFlight coinFlight_;
     int coinShown_ = -1;
 };

@@ -7,10 +7,12 @@
 
 #include "MargeFixture.h"
 #include "core/db/Statement.h"
+#include "engine/director.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "minigames/MargePopups.h"
 #include "minigames/MargeProductData.h"
+#include "ui/SpineObject.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -406,6 +408,86 @@ TEST_F(MargeBoardTest, ARoundOfManyDragonsRunsNoMoreStatementsThanARoundOfTwo) {
     EXPECT_GT(few, 0);
     EXPECT_LE(many, few);
     EXPECT_LE(many, 10);
+}
+
+// Timers and actions on the board and everything on it but the dragons' own skeletons.
+static size_t timersAndActionsOn(engine::Node* node) {
+    size_t count =
+        engine::Director::getInstance()->getScheduler()->timerCount(node) + node->getNumberOfRunningActions();
+    for (engine::Node* child : node->getChildren())
+        if (!dynamic_cast<SpineObject*>(child)) count += timersAndActionsOn(child);
+    return count;
+}
+
+TEST_F(MargeBoardTest, ARoundOfManyDragonsRunsOnAsFewTimersAndActionsAsARoundOfTwo) {
+    start();
+    openWith({{0, 2}, {0, 2}});
+    ASSERT_EQ(statementsOfTheRound(*run).second, 2);
+    const size_t few = timersAndActionsOn(board());
+    close();
+    addItems(std::vector<std::pair<int, int>>(38, {0, 2}));
+    manager()->loadMargeProductData(manager()->currentPage);
+    ASSERT_NE(open(), nullptr);
+    ASSERT_EQ(statementsOfTheRound(*run).second, 40);
+    EXPECT_EQ(timersAndActionsOn(board()), few);
+    // Every coin of the round still rises and hides.
+    for (MargeProduct* dragon : board()->items)
+        EXPECT_TRUE(dragon->getChildByName("margeCoin")->isVisible());
+    run->advance(1.1);
+    for (MargeProduct* dragon : board()->items)
+        EXPECT_FALSE(dragon->getChildByName("margeCoin")->isVisible());
+}
+
+// A dragon opened from a box, a dragon made by a merge and the board taken out of the window for
+// a while: each dragon earns five seconds after its own start and every five seconds of the
+// board's time after that, the merged pair no more.
+TEST_F(MargeBoardTest, EachDragonEarnsOnItsOwnTurnAndTheTurnsWaitWhileTheBoardIsAway) {
+    start();
+    openWith({{0, 2}, {0, 2}, {1, 1}});
+    const double opened = engine::Director::getInstance()->getTime();
+    const auto advanceTo = [&](double seconds) {
+        run->advance(opened + seconds - engine::Director::getInstance()->getTime());
+    };
+    const int before = coins();
+    MargeProduct* box = item(2);
+    box->setPosition(engine::Vec2(900, 250));
+    advanceTo(2);
+    run->tap(box->getPosition());
+    ASSERT_TRUE(box->isOpen());
+    advanceTo(3);
+    dragFirstOntoSecond();
+    ASSERT_EQ(board()->items.size(), 2u);
+    const int each = box->data()->getCollectCoinAmount();
+    MargeProduct* merged = board()->items[0] == box ? board()->items[1] : board()->items[0];
+    ASSERT_EQ(merged->data()->getCollectCoinAmount(), each);
+
+    // (board seconds, coins paid by then): the box's dragon from 2 s on, the merged one from 3.3 s.
+    const std::pair<double, int> turns[] = {{4.9, 0}, {5.2, 0},  {6.9, 0},  {7.1, 1},  {7.9, 1},
+                                            {8.6, 2}, {11.9, 2}, {12.1, 3}, {13.0, 3}, {13.5, 4}};
+    for (const auto& [at, paid] : turns) {
+        advanceTo(at);
+        EXPECT_EQ(coins(), before + paid * each) << "at " << at << " s";
+    }
+
+    // Away for 3 s with the merged dragon's coin mid-flight: nothing is paid and nothing moves.
+    engine::Node* coin = merged->getChildByName("margeCoin");
+    ASSERT_TRUE(coin->isVisible());
+    const float height = coin->getPositionY();
+    MargeGamePlay* away = board();
+    engine::Node* hud = away->getParent();
+    away->retain();
+    hud->removeChild(away, false);
+    run->advance(3);
+    EXPECT_EQ(coins(), before + 4 * each);
+    EXPECT_FLOAT_EQ(coin->getPositionY(), height);
+    hud->addChild(away, 3);
+    away->release();
+    const std::pair<double, int> later[] = {{16.9, 4}, {17.3, 5}, {18.1, 5}, {18.6, 6}};
+    for (const auto& [at, paid] : later) {
+        advanceTo(at + 3);
+        EXPECT_EQ(coins(), before + paid * each) << "at " << at << " s of the board";
+    }
+    EXPECT_FALSE(box->getChildByName("margeCoin")->isVisible()) << "its coin rose and went";
 }
 
 TEST_F(MargeBoardTest, AnUnknownStoredStateShowsAsABox) {
