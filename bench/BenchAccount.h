@@ -6,6 +6,8 @@
 #pragma once
 
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -13,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "BenchPackage.h"
 #include "core/GameApplication.h"
@@ -153,6 +156,37 @@ class AccountFolders {
         }
         writePlayer(folder_, size);
     }
+    // The same account made in a child process, so that no game has run in this one before: a
+    // profiler's counts of this process are then those of its own games alone. Null when the
+    // child could not make it.
+    static std::unique_ptr<AccountFolders> madeApart(const Size& size) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) return nullptr;
+        std::fflush(nullptr);
+        const pid_t child = fork();
+        if (child < 0) return nullptr;
+        if (child == 0) {
+            close(pipeEnds[0]);
+            AccountFolders made(size);
+            const std::string paths = made.package_ + "\n" + made.folder_ + "\n";
+            const bool sent =
+                write(pipeEnds[1], paths.data(), paths.size()) == static_cast<ssize_t>(paths.size());
+            // Without the destructors: the folders are the parent's now.
+            _exit(sent ? 0 : 1);
+        }
+        close(pipeEnds[1]);
+        std::string paths;
+        char buffer[512];
+        for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+            paths.append(buffer, static_cast<size_t>(n));
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        const size_t end = paths.find('\n');
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || end == std::string::npos) return nullptr;
+        return std::unique_ptr<AccountFolders>(
+            new AccountFolders(paths.substr(0, end), paths.substr(end + 1, paths.size() - end - 2)));
+    }
     ~AccountFolders() {
         harness::removeTree(folder_);
         harness::removeTree(package_);
@@ -178,6 +212,9 @@ class AccountFolders {
     }
 
   private:
+    AccountFolders(std::string package, std::string folder)
+        : package_(std::move(package)), folder_(std::move(folder)) {}
+
     std::string package_;
     std::string folder_;
 };

@@ -451,17 +451,21 @@ void StartupToIsland(benchmark::State& state) {
 
 // The big account's start from launch to the island on the screen (see BenchAccount.h), its
 // statements compiled per run beside. There is no honest floor for it: the least real work of a
-// start is the island's own scene, which nothing outside the game builds. Under callgrind each
-// start alone is dumped, every thread's instructions from the launch to the island and nothing of
-// the account's making before it:
+// start is the island's own scene, which nothing outside the game builds. The account is made in
+// a child process, so under callgrind this process has run no game before; each start alone is
+// dumped, every thread's instructions from the launch to the island:
 // valgrind --tool=callgrind build-release/bench/startup_bench
 // --benchmark_filter=StartupBigAccountToIsland --benchmark_min_time=1x
 // then the "totals" of the callgrind.out.<pid>.1 it writes.
 void StartupBigAccountToIsland(benchmark::State& state) {
-    const bench_account::AccountFolders account(bench_account::kWhole);
+    const auto account = bench_account::AccountFolders::madeApart(bench_account::kWhole);
+    if (!account) {
+        state.SkipWithError("the account was not made");
+        return;
+    }
     CompiledCounter compiled(state);
     for (auto _ : state) {
-        harness::Harness run(account.options(), [] { return std::make_unique<GameApplication>(); });
+        harness::Harness run(account->options(), [] { return std::make_unique<GameApplication>(); });
 #ifdef VELK_CALLGRIND
         CALLGRIND_ZERO_STATS;
 #endif
