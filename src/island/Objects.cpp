@@ -6,7 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
@@ -266,8 +269,7 @@ void Objects::setObjectPosition() {
 namespace {
 
 // "habitat" for a Habitat: the class, lower case, without its namespace.
-std::string kindOf(const Objects& object) {
-    const char* raw = typeid(object).name();
+std::string kindOfType(const char* raw) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
     std::string kind = status == 0 && demangled ? demangled : "object";
@@ -276,6 +278,15 @@ std::string kindOf(const Objects& object) {
     for (char& c : kind)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return kind;
+}
+
+// Worked out once per kind of object: every object of a big island is named at its start.
+const std::string& kindOf(const Objects& object) {
+    static std::unordered_map<std::type_index, std::string> kinds;
+    const std::type_index type(typeid(object));
+    auto it = kinds.find(type);
+    if (it == kinds.end()) it = kinds.emplace(type, kindOfType(type.name())).first;
+    return it->second;
 }
 
 }  // namespace
@@ -346,6 +357,7 @@ void Objects::setPreMoveComponent() {
         if (probe) markSize = probe->getContentSize();
     }
     const engine::Vec2 origin = footprintOrigin();
+    if (!made) waitingMarks_.reserve(static_cast<size_t>(std::max(0, w) * std::max(0, h)));
     for (int i = 0; i < w; ++i)
         for (int j = 0; j < h; ++j) {
             engine::Sprite** mark = nullptr;
