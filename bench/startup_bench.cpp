@@ -28,6 +28,12 @@
 #include <string_view>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define VELK_CALLGRIND 1
+#endif
+
+#include "BenchAccount.h"
 #include "core/GameApplication.h"
 #include "core/db/Statement.h"
 #include "engine/files.h"
@@ -443,6 +449,37 @@ void StartupToIsland(benchmark::State& state) {
     }
 }
 
+// The big account's start from launch to the island on the screen (see BenchAccount.h), its
+// statements compiled per run beside. There is no honest floor for it: the least real work of a
+// start is the island's own scene, which nothing outside the game builds. The account is made in
+// a child process, so under callgrind this process has run no game before; each start alone is
+// dumped, every thread's instructions from the launch to the island:
+// valgrind --tool=callgrind build-release/bench/startup_bench
+// --benchmark_filter=StartupBigAccountToIsland --benchmark_min_time=1x
+// then the "totals" of the callgrind.out.<pid>.1 it writes.
+void StartupBigAccountToIsland(benchmark::State& state) {
+    const auto account = bench_account::AccountFolders::madeApart(bench_account::kWhole);
+    if (!account) {
+        state.SkipWithError("the account was not made");
+        return;
+    }
+    CompiledCounter compiled(state);
+    for (auto _ : state) {
+        harness::Harness run(account->options(), [] { return std::make_unique<GameApplication>(); });
+#ifdef VELK_CALLGRIND
+        CALLGRIND_ZERO_STATS;
+#endif
+        const bool shown = startToIsland(run);
+#ifdef VELK_CALLGRIND
+        CALLGRIND_DUMP_STATS_AT("start to the island");
+#endif
+        if (!shown) state.SkipWithError("the island did not show");
+        state.PauseTiming();
+        run.shutdown(true);
+        state.ResumeTiming();
+    }
+}
+
 // The rebuild of the owned product lists, on the engine thread after the load.
 void ReloadObjects(benchmark::State& state) {
     PlayerFolder folder(static_cast<int>(state.range(0)));
@@ -522,6 +559,7 @@ BENCHMARK(StartupLoad)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(StartupToIsland)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(StartupBigAccountToIsland)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(ReloadObjectsFloor)
     ->Arg(1000)
     ->Arg(5000)

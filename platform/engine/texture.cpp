@@ -1,6 +1,7 @@
 #include "engine/texture.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/files.h"
 #include "engine/image.h"
@@ -13,6 +14,12 @@ std::vector<std::string>& missing() {
     static std::vector<std::string> m;
     return m;
 }
+// The same paths, to tell a new one in one look-up: a big island asks for hundreds of pictures and
+// skeletons per start, and a walk of the list per ask grew with its square.
+std::unordered_set<std::string>& missingSet() {
+    static std::unordered_set<std::string> m;
+    return m;
+}
 std::function<void(const std::string&)>& missingListener() {
     static std::function<void(const std::string&)> f;
     return f;
@@ -20,9 +27,8 @@ std::function<void(const std::string&)>& missingListener() {
 }  // namespace
 
 void MissingAssets::record(const std::string& path) {
-    auto& m = missing();
-    if (std::find(m.begin(), m.end(), path) != m.end()) return;
-    m.push_back(path);
+    if (!missingSet().insert(path).second) return;
+    missing().push_back(path);
     log("missing asset: %s", path.c_str());
     if (missingListener()) missingListener()(path);
 }
@@ -31,6 +37,7 @@ const std::vector<std::string>& MissingAssets::list() {
 }
 void MissingAssets::clear() {
     missing().clear();
+    missingSet().clear();
 }
 void MissingAssets::setListener(std::function<void(const std::string&)> fn) {
     missingListener() = std::move(fn);

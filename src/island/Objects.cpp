@@ -6,7 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "bridges/VELKFirebaseManager.h"
 #include "challenges/Challenge.h"
@@ -266,8 +269,7 @@ void Objects::setObjectPosition() {
 namespace {
 
 // "habitat" for a Habitat: the class, lower case, without its namespace.
-std::string kindOf(const Objects& object) {
-    const char* raw = typeid(object).name();
+std::string kindOfType(const char* raw) {
     int status = 0;
     char* demangled = abi::__cxa_demangle(raw, nullptr, nullptr, &status);
     std::string kind = status == 0 && demangled ? demangled : "object";
@@ -276,6 +278,15 @@ std::string kindOf(const Objects& object) {
     for (char& c : kind)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return kind;
+}
+
+// Worked out once per kind of object: every object of a big island is named at its start.
+const std::string& kindOf(const Objects& object) {
+    static std::unordered_map<std::type_index, std::string> kinds;
+    const std::type_index type(typeid(object));
+    auto it = kinds.find(type);
+    if (it == kinds.end()) it = kinds.emplace(type, kindOfType(type.name())).first;
+    return it->second;
 }
 
 }  // namespace
@@ -309,32 +320,82 @@ void Objects::setIsLandOption() {
     isLocked = VELKTiledMap::sharedManager()->isIsLandLockedTilePosition(tileRect.origin);
 }
 
+namespace {
+
+const char* const kUnderTilePicture = "Images/TiledMap/object-under-set.png";
+
+// A hidden green mark under one tile of a moved object.
+engine::Sprite* makeUnderTileMark(float scale) {
+    engine::Sprite* mark = engine::Sprite::create(kUnderTilePicture);
+    mark->setScale(scale);
+    mark->setColor(engine::Color3B::GREEN);
+    mark->setVisible(false);
+    return mark;
+}
+
+}  // namespace
+
 void Objects::setPreMoveComponent() {
     isMovable = true;
     VELKTiledMap* map = VELKTiledMap::sharedManager();
     const float s = UiMetrics::scale();
     const int w = std::min(20, static_cast<int>(tileRect.size.width));
     const int h = std::min(20, static_cast<int>(tileRect.size.height));
+    // The first mark is made first, whichever way they are made.
+    const bool made = w > 0 && h > 0 && underTileSprites[0][0] != nullptr;
+    // Until a move shows them the marks are only their places, worked out now as they would be
+    // made now; once made they are placed again here as before.
+    if (!made) {
+        waitingMarks_.clear();
+        waitingColumns_ = w;
+        waitingRows_ = h;
+    }
+    // Every mark has the size of the one picture.
+    engine::Size markSize;
+    if (!made && w > 0 && h > 0) {
+        engine::Sprite* probe = engine::Sprite::create(kUnderTilePicture);
+        if (probe) markSize = probe->getContentSize();
+    }
+    const engine::Vec2 origin = footprintOrigin();
+    if (!made) waitingMarks_.reserve(static_cast<size_t>(std::max(0, w) * std::max(0, h)));
     for (int i = 0; i < w; ++i)
         for (int j = 0; j < h; ++j) {
-            engine::Sprite*& mark = underTileSprites[static_cast<size_t>(i)][static_cast<size_t>(j)];
-            if (!mark || mark->getParent() != this) {
-                mark = engine::Sprite::create("Images/TiledMap/object-under-set.png");
-                mark->setScale(s);
-                mark->setColor(engine::Color3B::GREEN);
-                mark->setVisible(false);
-                addChild(mark, -1);
+            engine::Sprite** mark = nullptr;
+            if (made) {
+                mark = &underTileSprites[static_cast<size_t>(i)][static_cast<size_t>(j)];
+                if (!*mark || (*mark)->getParent() != this) {
+                    *mark = makeUnderTileMark(s);
+                    addChild(*mark, -1);
+                }
             }
-            const engine::Vec2 tile(footprintOrigin().x + static_cast<float>(i),
-                                    footprintOrigin().y + static_cast<float>(j));
+            const engine::Vec2 tile(origin.x + static_cast<float>(i), origin.y + static_cast<float>(j));
             engine::Vec2 p = map->positionForTileLocation(tile);
-            p.y += mark->getContentSize().height * s / 2;
+            p.y += (mark ? (*mark)->getContentSize() : markSize).height * s / 2;
             const engine::Vec2 world = getParent() ? getParent()->convertToWorldSpace(p) : p;
-            mark->setPosition(getParent() ? convertToNodeSpace(world) : p - getPosition());
+            const engine::Vec2 place = getParent() ? convertToNodeSpace(world) : p - getPosition();
+            if (mark)
+                (*mark)->setPosition(place);
+            else
+                waitingMarks_.push_back(place);
         }
 }
 
+void Objects::makeWaitingMarks() {
+    if (waitingMarks_.empty()) return;
+    const float s = UiMetrics::scale();
+    size_t at = 0;
+    for (int i = 0; i < waitingColumns_; ++i)
+        for (int j = 0; j < waitingRows_ && at < waitingMarks_.size(); ++j) {
+            engine::Sprite* mark = makeUnderTileMark(s);
+            addChild(mark, -1);
+            mark->setPosition(waitingMarks_[at++]);
+            underTileSprites[static_cast<size_t>(i)][static_cast<size_t>(j)] = mark;
+        }
+    waitingMarks_.clear();
+}
+
 void Objects::setUnderSpriteVisibleTo(bool visible) {
+    if (visible) makeWaitingMarks();
     for (auto& column : underTileSprites)
         for (engine::Sprite* mark : column)
             if (mark) {
@@ -344,12 +405,14 @@ void Objects::setUnderSpriteVisibleTo(bool visible) {
 }
 
 void Objects::setUnderSpriteGreen() {
+    makeWaitingMarks();
     for (auto& column : underTileSprites)
         for (engine::Sprite* mark : column)
             if (mark) mark->setColor(engine::Color3B::GREEN);
 }
 
 void Objects::setUnderSpriteRed() {
+    makeWaitingMarks();
     VELKTiledMap* map = VELKTiledMap::sharedManager();
     const int w = std::min(20, static_cast<int>(tileRect.size.width));
     const int h = std::min(20, static_cast<int>(tileRect.size.height));

@@ -330,5 +330,13 @@ class Objects : public engine::Node {
   private:
     void endSlot(size_t slot);
     void stepSlots(int seconds);
+    // The hidden marks under the tiles, made at the places setPreMoveComponent worked out for
+    // them; nothing when they are made already or none are waiting.
+    void makeWaitingMarks();
     engine::EventListenerTouchOneByOne* listener_ = nullptr;
+    // Where each mark under the tiles goes (column by column), kept until a move first shows them:
+    // a big island has thousands of them and moves few objects.
+    std::vector<engine::Vec2> waitingMarks_;
+    int waitingColumns_ = 0;
+    int waitingRows_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "goals/GoalPanel.h"
 #include "island/ObjectsFixture.h"
 #include "panels/FarmProductList.h"
+#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -127,6 +128,42 @@ TEST_F(ObjectBaseTest, AMovedObjectTurnsRedOffTheMapAndDropsOneTileOverOnItsOwnT
     o->resetMove();
     EXPECT_EQ(app()->touchMode, 1);
     EXPECT_EQ(VELKTiledMap::sharedManager()->tileGIDAt({130, 130}), 3);
+}
+
+TEST_F(ObjectBaseTest, AMoveShowsAHiddenMarkOnEveryTileWhereTheObjectWasPlaced) {
+    launch();
+    TestObject* o = TestObject::make(0);
+    EXPECT_EQ(o->underTileSprites[0][0], nullptr);  // none made for an object that never moves
+    // Where each mark belongs in the object, worked out when it was placed.
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    const float scale = UiMetrics::scale();
+    const float markHeight =
+        engine::Sprite::create("Images/TiledMap/object-under-set.png")->getContentSize().height;
+    engine::Vec2 places[3][2];
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 2; ++j) {
+            engine::Vec2 p = map->positionForTileLocation(
+                o->footprintOrigin() + engine::Vec2(static_cast<float>(i), static_cast<float>(j)));
+            p.y += markHeight * scale / 2;
+            places[i][j] = o->convertToNodeSpace(o->getParent()->convertToWorldSpace(p));
+        }
+    // The marks go with the object when it is shifted before a move.
+    o->setPosition(o->getPosition() + engine::Vec2(7, 5));
+    o->setMoveComponent();
+    for (size_t i = 0; i < 3; ++i)
+        for (size_t j = 0; j < 2; ++j) {
+            const engine::Sprite* mark = o->underTileSprites[i][j];
+            ASSERT_NE(mark, nullptr) << i << "," << j;
+            EXPECT_EQ(mark->getParent(), o);
+            EXPECT_TRUE(mark->isVisible());
+            EXPECT_EQ(mark->getColor(), engine::Color3B::GREEN);
+            EXPECT_NEAR(mark->getPosition().x, places[i][j].x, 1e-3) << i << "," << j;
+            EXPECT_NEAR(mark->getPosition().y, places[i][j].y, 1e-3) << i << "," << j;
+        }
+    EXPECT_EQ(o->underTileSprites[3][0], nullptr);
+    EXPECT_EQ(o->underTileSprites[0][2], nullptr);
+    o->resetMove();
+    EXPECT_FALSE(o->underTileSprites[0][0]->isVisible());
 }
 
 TEST_F(ObjectBaseTest, APixelHitsWhenAnyOfItsBytesIsSet) {

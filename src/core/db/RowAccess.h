@@ -46,7 +46,7 @@ inline void readColumn(const Statement& s, int column, double& value) {
     value = s.columnDouble(column);
 }
 inline void readColumn(const Statement& s, int column, std::string& value) {
-    value = s.columnText(column);
+    s.readText(column, value);
 }
 
 // A row that is not there reads as zeros and "0" texts, which callers tell apart from an empty

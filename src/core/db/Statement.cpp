@@ -301,6 +301,14 @@ std::string Statement::columnText(int column) const {
     return stmt_ ? GameApplication::convertCharToString(sqlite3_column_text(stmt_, column)) : std::string();
 }
 
+void Statement::readText(int column, std::string& text) const {
+    const unsigned char* value = stmt_ ? sqlite3_column_text(stmt_, column) : nullptr;
+    if (value)
+        text.assign(reinterpret_cast<const char*>(value));
+    else
+        text.clear();
+}
+
 void Statement::reset() {
     if (stmt_) sqlite3_reset(stmt_);
     lastStep_ = SQLITE_OK;

@@ -70,6 +70,9 @@ class Statement {
     double columnDouble(int column) const;
     // NULL reads as the empty text.
     std::string columnText(int column) const;
+    // The same text written into `text`, which keeps its storage when it has room: a row read
+    // into its members makes no string of its own per column.
+    void readText(int column, std::string& text) const;
 
     void reset();
 
