@@ -106,12 +106,9 @@ class ApplicationLists final : public OwnedLists {
 
 // Opens a database file that must be there already. Opening is lazy, so only a first read tells a
 // database from a folder or a file of other bytes; a file that fails it is closed again untouched.
-// The game's connections go without SQLite's lock around every call: the load uses them on its
-// worker thread and hands them over to the engine thread when it is done, so no connection is
-// ever used by two threads at once, and the lock cost more than the reads of a big island.
 sqlite3* openExisting(const std::string& path, int flags, const char* what) {
     sqlite3* database = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int opened = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
     if (opened == SQLITE_OK) {
         db::Statement probe(database, "SELECT count(*) FROM sqlite_master");
         if (probe.prepared() && probe.stepRow()) return database;
