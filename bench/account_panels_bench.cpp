@@ -27,6 +27,7 @@
 
 #include "BenchAccount.h"
 #include "BenchPackage.h"
+#include "BenchTimes.h"
 #include "CellFloor.h"
 #include "battle/DBBattleInfo.h"
 #include "battle/DBMapInfo.h"
@@ -110,12 +111,6 @@ Account& account(bool whole) {
 // Ends the game before the process's own statics go.
 void dropAccount() {
     madeAccount().reset();
-}
-
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // One timed call on the thread's CPU clock. Apart, so that a call profiler can collect the openings

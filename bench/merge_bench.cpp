@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchTimes.h"
 #include "core/GameApplication.h"
 #include "core/db/DBResources.h"
 #include "core/db/Statement.h"
@@ -67,18 +68,6 @@ class Board {
 };
 
 constexpr int kTicksPerMinute = 12;
-
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Mean CPU seconds of an iteration by benchmark name and size, for the ratios printed at the end.
-std::map<std::string, double>& meanTimes() {
-    static std::map<std::string, double> times;
-    return times;
-}
 
 // One frame step on the thread's CPU clock. Apart, so that a call profiler can collect the round's
 // frames alone: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedFrame*'.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTimes.h"
 #include "core/GameApplication.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
@@ -24,18 +25,6 @@
 #include "testing/harness.h"
 
 namespace {
-
-double threadSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-// Mean CPU seconds of an iteration by path and rows owned, for the ratios printed at the end.
-std::map<std::string, double>& meanTimes() {
-    static std::map<std::string, double> times;
-    return times;
-}
 
 // The newest owned row goes again, so that each round places into the same island.
 void deleteNewestRow(sqlite3* db) {
