@@ -201,18 +201,13 @@ BENCHMARK(BM_OneRangeSelect)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv)) return 1;
     const auto& times = meanTimes();
     const auto floor = times.find("floor");
     if (floor != times.end() && floor->second > 0)
         for (const auto& [name, seconds] : times)
             if (name.rfind("round/", 0) == 0)
-                std::printf("coin round of %s dragons: %.3f ms CPU, %.1fx its floor (%.3f ms)\n",
-                            name.substr(6).c_str(), seconds * 1e3, seconds / floor->second,
-                            floor->second * 1e3);
+                printBesideFloor("coin round of " + name.substr(6) + " dragons", seconds, floor->second);
     for (const auto& [name, seconds] : times) {
         if (name.rfind("quiet/", 0) != 0) continue;
         const auto round = times.find("round/" + name.substr(6));
@@ -223,7 +218,6 @@ int main(int argc, char** argv) {
     const auto reload = times.find("reload");
     const auto reloadFloor = times.find("reload floor");
     if (reload != times.end() && reloadFloor != times.end() && reloadFloor->second > 0)
-        std::printf("page reload of 500 items: %.3f ms CPU, %.1fx its floor (%.3f ms)\n",
-                    reload->second * 1e3, reload->second / reloadFloor->second, reloadFloor->second * 1e3);
+        printBesideFloor("page reload of 500 items", reload->second, reloadFloor->second);
     return 0;
 }

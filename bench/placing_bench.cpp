@@ -168,18 +168,14 @@ BENCHMARK(BM_CreateObjectFloor)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (!runBenchmarks(argc, argv)) return 1;
     const auto& times = meanTimes();
     for (const auto& [name, seconds] : times) {
         if (name.rfind("create/", 0) != 0) continue;
         const std::string rows = name.substr(7);
         const auto floor = times.find("floor/" + rows);
         if (floor == times.end() || floor->second <= 0) continue;
-        std::printf("placing one object with %s owned: %.3f ms CPU, %.1fx its floor (%.3f ms)\n",
-                    rows.c_str(), seconds * 1e3, seconds / floor->second, floor->second * 1e3);
+        printBesideFloor("placing one object with " + rows + " owned", seconds, floor->second);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "engine/sprite.h"
 #include "island/HudFixture.h"
+#include "island/IslandTestObject.h"
 #include "island/Objects.h"
 #include "island/VELKTiledMap.h"
 
@@ -14,18 +15,8 @@ class TestObject : public Objects {
     // Made at the end of the type's list, as every object is.
     static TestObject* make(int type, engine::Vec2 tile = {130, 130}, engine::Size size = {3, 2}) {
         std::vector<Objects*>* list = objectListForType(type);
-        auto* object = new TestObject();
-        object->init(list ? static_cast<int>(list->size()) : 0);
-        object->autorelease();
-        object->objectType = type;
-        object->tileRect = engine::Rect(tile.x, tile.y, size.width, size.height);
-        object->imageName = "Images/Test/test-60x64.png";
-        object->mainSprite = engine::Sprite::create(object->imageName);
-        object->setContentSize(object->mainSprite->getContentSize());
-        object->mainSprite->setPosition(object->getContentSize().width / 2,
-                                        object->getContentSize().height / 2);
-        object->addChild(object->mainSprite);
-        GameApplication::sharedApplication()->currentGameNode->addChild(object);
+        auto* object = madeOnIsland<TestObject>(list ? static_cast<int>(list->size()) : 0, type,
+                                                engine::Rect(tile.x, tile.y, size.width, size.height));
         object->makeRed();
         object->setObjectPosition();
         object->setPreMoveComponent();

@@ -3,26 +3,13 @@
 // Shared by the touch-places test and the touch benchmark.
 #pragma once
 
-#include "core/GameApplication.h"
-#include "engine/sprite.h"
-#include "island/GameNode.h"
+#include "island/IslandTestObject.h"
 #include "island/Objects.h"
 
 class PictureObject : public Objects {
   public:
     static PictureObject* make(engine::Vec2 tile) {
-        auto* object = new PictureObject();
-        object->init(0);
-        object->autorelease();
-        object->objectType = 77;
-        object->tileRect = engine::Rect(tile.x, tile.y, 1, 1);
-        object->imageName = "Images/Test/test-60x64.png";
-        object->mainSprite = engine::Sprite::create(object->imageName);
-        object->setContentSize(object->mainSprite->getContentSize());
-        object->mainSprite->setPosition(object->getContentSize().width / 2,
-                                        object->getContentSize().height / 2);
-        object->addChild(object->mainSprite);
-        GameApplication::sharedApplication()->currentGameNode->addChild(object);
+        auto* object = madeOnIsland<PictureObject>(0, 77, engine::Rect(tile.x, tile.y, 1, 1));
         object->setObjectPosition();
         object->setObjectZOrder();
         object->installTouchListener();
