@@ -2,7 +2,8 @@
 // (100 habitats, 300 dragons of level 4 with their fighter rows, three to a habitat, the rest
 // decorations), on a catalogue of 300 dragons and 1 000 goals; and its half (50 habitats, 150
 // dragons, 500 objects, 150 catalogue dragons and 500 goals). The catalogue is grown in a copy of
-// the sample package, the player written into the database of a game that is not running.
+// the sample package, the player written into the database of a game that is not running and then
+// started once.
 #pragma once
 
 #include <sqlite3.h>
@@ -64,8 +65,8 @@ inline int elementOfDragon(int i) {
     return 1 + (i / 3) % 6;
 }
 
-// The package copy with the size's dragons (copies of the Earth Dragon with their fighter
-// attributes) and goals (copies of a harvest goal, unlocked at levels 1 to 6).
+// The package copy with the size's dragons (copies of the Earth Dragon with its fighter attributes
+// and skeletons) and goals (copies of a harvest goal, unlocked at levels 1 to 6).
 inline std::string accountPackage(const Size& size) {
     sqlite3* db = nullptr;
     const std::string copy = bench_package::copyPackage("velk-bench-account", db);
@@ -83,6 +84,8 @@ inline std::string accountPackage(const Size& size) {
                      id + "; INSERT INTO fighter_attributes SELECT * FROM f");
     }
     exec(db, "DROP TABLE p; DROP TABLE f");
+    if (!bench_package::addSkeletons(copy, 3001, kFirstDragonId, size.catalogueDragons - shippedDragons))
+        std::abort();
     exec(db, "CREATE TEMP TABLE g AS SELECT * FROM goals WHERE goalid=8");
     const int shippedGoals = count(db, "SELECT count(*) FROM goals");
     for (int i = 0; i < size.goals - shippedGoals; ++i) {
@@ -155,6 +158,10 @@ class AccountFolders {
             first->shutdown(true);
         }
         writePlayer(folder_, size);
+        // Started once at its level, as a big account has been: the first start at a level does
+        // once-only work (the challenge events stored, the daily tasks' rows made) that is no
+        // part of the starts measured.
+        launch()->shutdown(true);
     }
     // The same account made in a child process, so that no game has run in this one before: a
     // profiler's counts of this process are then those of its own games alone. Null when the

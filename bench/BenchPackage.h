@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -47,6 +48,48 @@ inline std::string copyPackage(const std::string& name, sqlite3*& copy) {
     }
     sqlite3_close(source);
     return to;
+}
+
+// Links every entry of the sample's folder `from` into the new folder `to`.
+inline bool linkEntries(const std::string& from, const std::string& to) {
+    DIR* dir = opendir(from.c_str());
+    if (!dir || mkdir(to.c_str(), 0755) != 0) {
+        if (dir) closedir(dir);
+        return false;
+    }
+    bool linked = true;
+    while (dirent* entry = readdir(dir)) {
+        const std::string file = entry->d_name;
+        if (file == "." || file == "..") continue;
+        linked = linked && symlink((from + "/" + file).c_str(), (to + "/" + file).c_str()) == 0;
+    }
+    closedir(dir);
+    return linked;
+}
+
+// Gives the package copy `to` the skeletons of the dragons `ids` as copies of those of the dragon
+// `model`, as a shipped catalogue has each dragon's own: the folders down to the skeletons' become
+// real ones whose entries link to the sample's, and each new file links to the model's.
+inline bool addSkeletons(const std::string& to, int model, int firstId, int count) {
+    std::string from = harness::Harness::defaultAssets();
+    std::string at = to;
+    for (const char* folder : {"Images", "Animal", "Animation"}) {
+        from += std::string("/") + folder;
+        at += std::string("/") + folder;
+        struct stat seen {};
+        if (lstat(at.c_str(), &seen) == 0 && S_ISLNK(seen.st_mode) &&
+            (unlink(at.c_str()) != 0 || !linkEntries(from, at)))
+            return false;
+    }
+    for (int id = firstId; id < firstId + count; ++id)
+        for (const char* age : {"a", "b", "c"})
+            for (const char* kind : {".json", ".atlas"}) {
+                const std::string source = from + "/p" + std::to_string(model) + age + kind;
+                const std::string copy = at + "/p" + std::to_string(id) + age + kind;
+                if (access(source.c_str(), F_OK) == 0 && symlink(source.c_str(), copy.c_str()) != 0)
+                    return false;
+            }
+    return true;
 }
 
 // The first id of the dragons addFighterDragons adds: above every id of the sample's catalogue.

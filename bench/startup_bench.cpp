@@ -451,9 +451,10 @@ void StartupToIsland(benchmark::State& state) {
 
 // The big account's start from launch to the island on the screen (see BenchAccount.h), its
 // statements compiled per run beside. There is no honest floor for it: the least real work of a
-// start is the island's own scene, which nothing outside the game builds. The account is made in
-// a child process, so under callgrind this process has run no game before; each start alone is
-// dumped, every thread's instructions from the launch to the island:
+// start is the island's own scene, which nothing outside the game builds. The account has been
+// started once at its level, so this is a start as a player makes it every day, not the first at a
+// level. It is made in a child process, so under callgrind this process has run no game before;
+// each start alone is dumped, every thread's instructions from the launch to the island:
 // valgrind --tool=callgrind build-release/bench/startup_bench
 // --benchmark_filter=StartupBigAccountToIsland --benchmark_min_time=1x
 // then the "totals" of the callgrind.out.<pid>.1 it writes.

@@ -231,16 +231,37 @@ bool Harness::runUntil(const std::function<bool()>& pred, double maxSeconds) {
     return false;
 }
 
+namespace {
+// The log lines written since its last look: a wait of a few hundred frames would otherwise read
+// the run's whole log again every frame.
+class NewLogLines {
+  public:
+    explicit NewLogLines(size_t first) : next_(first) {}
+    bool contain(const std::string& text) {
+        const size_t written = engine::Log::size();
+        if (written < next_) next_ = 0;  // the log was cleared meanwhile
+        if (engine::Log::containsSince(next_, text)) return true;
+        next_ = written;
+        return false;
+    }
+
+  private:
+    size_t next_;
+};
+}  // namespace
+
 bool Harness::waitForLog(const std::string& text, double maxSeconds) {
-    return runUntil([&] { return engine::Log::containsSince(runLogStart_, text); }, maxSeconds);
+    NewLogLines log(runLogStart_);
+    return runUntil([&] { return log.contain(text); }, maxSeconds);
 }
 
 bool Harness::waitForText(const std::string& text, double maxSeconds) {
     size_t checked = runEventStart_;
+    NewLogLines log(runLogStart_);
     auto seen = [&] {
         for (; checked < events_.size(); ++checked)
             if (events_[checked].find(text) != std::string::npos) return true;
-        return engine::Log::containsSince(runLogStart_, text);
+        return log.contain(text);
     };
     return runUntil(seen, maxSeconds);
 }

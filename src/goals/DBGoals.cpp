@@ -102,6 +102,10 @@ bool isListed(const GoalData& pair) {
 // How a list of goals is ordered: by chain order, or by level (highest first) and then chain order.
 enum class GoalOrder { Chain, LevelThenChain };
 
+constexpr char kListedColumns[] =
+    "goalid, goal_type, goal_text, goal_detail, goal_level, goal_spare, goal_group, goal_tutorial, "
+    "goal_target, goal_required, goal_reward, goal_experience, goal_description, goal_hidden, goal_order";
+
 // The listed goals of the goals table's rows that `where` selects, in `order`: every goal row and
 // every player row read with one statement each, inside one snapshot of each database, and sorted
 // here on their keys rather than by the database, which would copy each whole row to sort it. A
@@ -123,14 +127,19 @@ GoalDataList loadListed(const std::string& where, GoalOrder order) {
              db::readAll<DBMyGoals>(db::userDatabase(), "SELECT * FROM my_goals ORDER BY my_goalid", {},
                                     db::Failure::MessageLine))
             mine.try_emplace(row->goalid, std::move(row));
-        // Every column in table order, then the chain order once more at the end.
-        const std::string sql = "SELECT *, goal_order FROM goals " + where;
+        // The columns up to the spare ones in table order, then the chain order. The nine spare
+        // columns, which no goal uses, are not read: a big catalogue has a thousand goals.
+        const std::string sql = std::string("SELECT ") + kListedColumns + " FROM goals " + where;
         db::Statement s(db::referenceDatabase(), sql.c_str());
         if (!s.prepared()) db::printFailure(db::Failure::PrepareQuoted, db::referenceDatabase());
         const int chainOrderColumn = s.prepared() ? s.columnCount() - 1 : 0;
         while (s.prepared() && s.stepRow()) {
             auto goal = std::make_unique<DBGoals>();
-            db::readRow(*goal, s);
+            int column = 0;
+            DBGoals::eachColumn(*goal, [&](auto& member) {
+                if (column < chainOrderColumn) db::readColumn(s, column, member);
+                ++column;
+            });
             std::shared_ptr<GoalData> pair = GoalData::create();
             auto it = goal->goalid != 0 ? mine.find(goal->goalid) : mine.end();
             if (it != mine.end() && it->second) pair->myGoal = std::move(it->second);

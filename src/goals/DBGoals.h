@@ -99,7 +99,8 @@ class GoalData {
     // The goal and its player row (made when missing).
     static std::shared_ptr<GoalData> load(int goalId);
 
-    // Every goal in chain order, without hidden and rewarded goals.
+    // Every goal in chain order, without hidden and rewarded goals. The goal rows of the lists
+    // leave the spare columns (ext1 to ext9) empty: no goal uses them.
     static GoalDataList loadAllGoals();
     // What the goal lists show up to the player's level: finished goals first, then those in
     // progress, each by level (highest first) and chain order; of the goals on one crop, one

@@ -195,8 +195,8 @@ void VELKScoreBar::loadDragonBookHud() {
 
 void VELKScoreBar::updateDragonBookHud() {
     if (!dragonCountLabel) return;
-    const size_t owned = DBProduct::loadProductsOwnedWithCatId(3).size();
-    const size_t total = DBProduct::loadProductsFromDbWithCatId(3).size();
+    const size_t owned = DBProduct::countProductsOwnedWithCatId(3);
+    const size_t total = DBProduct::countProductsFromDbWithCatId(3);
     dragonCountLabel->setString(std::to_string(owned) + "/" + std::to_string(total));
 }
 

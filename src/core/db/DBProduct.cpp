@@ -150,6 +150,29 @@ std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsOwnedWithCatId(in
     return result;
 }
 
+size_t DBProduct::countProductsFromDbWithCatId(int categoryId) {
+    const auto& rows = getAllProductInfo();
+    size_t count = 0;
+    for (int scanned : categoriesToScan(categoryId))
+        count += static_cast<size_t>(std::count_if(
+            rows.begin(), rows.end(), [scanned](const auto& p) { return p->categoryid == scanned; }));
+    return count;
+}
+
+size_t DBProduct::countProductsOwnedWithCatId(int categoryId) {
+    // A row without a product id is no product of a category; the product ids' index then gives
+    // the distinct ids without sorting the table.
+    const auto& rows = getAllProductInfo();
+    size_t count = 0;
+    for (int id : db::loadIds(db::userDatabase(),
+                              "SELECT DISTINCT productid FROM my_product WHERE productid IS NOT NULL", {},
+                              db::Failure::MessageLine)) {
+        const DBProduct* row = findInCatalogue(rows, id);
+        if ((row ? row->categoryid : 0) == categoryId) ++count;
+    }
+    return count;
+}
+
 std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithCatId(int categoryId, int minLevel,
                                                                                int maxLevel, bool ascending) {
     struct Entry {

@@ -26,6 +26,9 @@ class DBProduct {
     static std::vector<std::unique_ptr<DBProduct>> loadProductsFromDbWithCatId(int categoryId);
     // One row per distinct owned product id whose category is exactly the argument.
     static std::vector<std::unique_ptr<DBProduct>> loadProductsOwnedWithCatId(int categoryId);
+    // How many rows the two lists above would hold, without copying one.
+    static size_t countProductsFromDbWithCatId(int categoryId);
+    static size_t countProductsOwnedWithCatId(int categoryId);
     // The rows of the category (and sub-categories) whose next copy unlocks within
     // [minLevel, maxLevel], sorted by that level; equal levels keep the order they were read in.
     static std::vector<std::unique_ptr<DBProduct>> loadProductsFromDbWithCatId(int categoryId, int minLevel,

@@ -186,6 +186,11 @@ TEST_F(Catalogue, LevelElementAndOwnedQueries) {
     addOwned(8001, 1);
     addOwned(3001, 1);
     EXPECT_EQ(idsOf(DBProduct::loadProductsOwnedWithCatId(3)), (std::vector<int>{3002, 3001}));
+    // The dragon book's counter counts what the lists hold; a product the catalogue lacks is none.
+    addOwned(9999, 1);
+    EXPECT_EQ(DBProduct::countProductsOwnedWithCatId(3), 2u);
+    EXPECT_EQ(DBProduct::countProductsOwnedWithCatId(8), 1u);
+    EXPECT_EQ(DBProduct::countProductsFromDbWithCatId(3), DBProduct::loadProductsFromDbWithCatId(3).size());
     EXPECT_EQ(DBProduct::productFromSKU("sku.8001"), 8001);
     EXPECT_EQ(DBProduct::categoryFromSKU("sku.8001"), 8);
     EXPECT_EQ(DBProduct::productFromSKU("' OR 1=1 --"), 0);  // bound, never pasted into the statement
