@@ -42,7 +42,9 @@ SkeletonAnimation::~SkeletonAnimation() = default;
 struct SkeletonFile {
     bool valid = false;
     engine::Rect bounds;  // in skeleton space, before the load scale
-    std::shared_ptr<const std::map<std::string, float>> animations;
+    // By name, in name order: a dozen names are found faster in a sorted list than in a tree,
+    // and the list is built with far fewer allocations, for each of hundreds of files.
+    std::shared_ptr<const std::vector<std::pair<std::string, float>>> animations;
     std::vector<std::string> leftOut;  // animations with no usable duration
 };
 
@@ -56,31 +58,52 @@ struct CachedFile {
 std::shared_ptr<const SkeletonFile> parseSkeletonFile(const std::string& path) {
     auto parsed = std::make_shared<SkeletonFile>();
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
-    rapidjson::Document doc;
-    doc.Parse(text.c_str(), text.size());
+    // Read in place, the document's nodes in a buffer of the stack (a larger file takes more from
+    // the heap as it needs): a skeleton file is a few hundred bytes, read once for each dragon kind.
+    // No byte of a json text is NUL, which would end the text read in place early.
+    if (text.find('\0') != std::string::npos) return parsed;
+    using Pool = rapidjson::MemoryPoolAllocator<>;
+    alignas(16) char nodes[8192];
+    alignas(16) char stack[2048];
+    Pool nodePool(nodes, sizeof nodes);
+    Pool stackPool(stack, sizeof stack);
+    rapidjson::GenericDocument<rapidjson::UTF8<>, Pool, Pool> doc(&nodePool, 512, &stackPool);
+    doc.ParseInsitu(text.data());
     if (doc.HasParseError() || !doc.IsObject()) return parsed;
     parsed->valid = true;
-    if (doc.HasMember("bounds") && doc["bounds"].IsObject()) {
-        const auto& b = doc["bounds"];
+    const auto bounds = doc.FindMember("bounds");
+    if (bounds != doc.MemberEnd() && bounds->value.IsObject()) {
+        const auto& b = bounds->value;
         auto num = [&](const char* k) {
-            return b.HasMember(k) && b[k].IsNumber() ? static_cast<float>(b[k].GetDouble()) : 0.0f;
+            const auto it = b.FindMember(k);
+            return it != b.MemberEnd() && it->value.IsNumber() ? static_cast<float>(it->value.GetDouble())
+                                                               : 0.0f;
         };
         parsed->bounds = engine::Rect(num("x"), num("y"), num("width"), num("height"));
     }
-    auto animations = std::make_shared<std::map<std::string, float>>();
-    if (doc.HasMember("animations") && doc["animations"].IsObject()) {
-        const auto& list = doc["animations"];
+    auto animations = std::make_shared<std::vector<std::pair<std::string, float>>>();
+    const auto list = doc.FindMember("animations");
+    if (list != doc.MemberEnd() && list->value.IsObject()) {
+        animations->reserve(list->value.MemberCount());
         // By index: the reader's iterators compare ambiguously under C++20's rewritten operators.
-        for (rapidjson::SizeType k = 0; k < list.MemberCount(); ++k) {
-            auto it = list.MemberBegin() + k;
+        for (rapidjson::SizeType k = 0; k < list->value.MemberCount(); ++k) {
+            auto it = list->value.MemberBegin() + k;
             // A length the frames cannot step through (not a number, endless, or shorter than a
             // millisecond, which a loop would complete thousands of times a frame) is a bad file.
             float d = it->value.IsNumber() ? static_cast<float>(it->value.GetDouble()) : -1;
+            std::string name = it->name.GetString();
             if (!std::isfinite(d) || d < SkeletonAnimation::kMinDuration) {
-                parsed->leftOut.emplace_back(it->name.GetString());
+                parsed->leftOut.push_back(std::move(name));
                 continue;
             }
-            (*animations)[it->name.GetString()] = d;
+            // Kept in name order as they come; a name given twice keeps its last duration.
+            const auto at =
+                std::lower_bound(animations->begin(), animations->end(), name,
+                                 [](const auto& entry, const std::string& n) { return entry.first < n; });
+            if (at != animations->end() && at->first == name)
+                at->second = d;
+            else
+                animations->emplace(at, std::move(name), d);
         }
     }
     parsed->animations = std::move(animations);
@@ -104,8 +127,8 @@ std::shared_ptr<const SkeletonFile> skeletonFile(const std::string& fullPath) {
     return entry.file;
 }
 
-const std::map<std::string, float>& noAnimations() {
-    static const std::map<std::string, float> none;
+const std::vector<std::pair<std::string, float>>& noAnimations() {
+    static const std::vector<std::pair<std::string, float>> none;
     return none;
 }
 }  // namespace
@@ -142,9 +165,15 @@ bool SkeletonAnimation::init(const std::string& jsonFile, const std::string& atl
     return true;
 }
 
+const std::pair<std::string, float>* SkeletonAnimation::findAnimation(const std::string& name) const {
+    const auto it = std::lower_bound(animations_->begin(), animations_->end(), name,
+                                     [](const auto& entry, const std::string& n) { return entry.first < n; });
+    return it != animations_->end() && it->first == name ? &*it : nullptr;
+}
+
 float SkeletonAnimation::getAnimationDuration(const std::string& name) const {
-    auto it = animations_->find(name);
-    return it == animations_->end() ? 0 : it->second;
+    const auto* found = findAnimation(name);
+    return found ? found->second : 0;
 }
 
 std::vector<std::string> SkeletonAnimation::getAnimationNames() const {

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/node.h"
@@ -72,7 +73,7 @@ class SkeletonAnimation : public engine::Node {
     // For tests: complete what plays on `track` now, as if its time were up.
     void completeNow(int track = 0);
 
-    bool hasAnimation(const std::string& name) const { return animations_->count(name) > 0; }
+    bool hasAnimation(const std::string& name) const { return findAnimation(name) != nullptr; }
     float getAnimationDuration(const std::string& name) const;
     std::vector<std::string> getAnimationNames() const;
     bool isMissing() const { return missing_; }
@@ -94,6 +95,7 @@ class SkeletonAnimation : public engine::Node {
         std::vector<std::unique_ptr<TrackEntry>> queue;
     };
     std::unique_ptr<TrackEntry> makeEntry(int track, const std::string& name, bool loop);
+    const std::pair<std::string, float>* findAnimation(const std::string& name) const;
     void startEntry(TrackEntry* e);
     static float takeOverTime(const TrackEntry& playing, float delay);
     TrackEntry* currentIf(int track, uint64_t serial);
@@ -101,7 +103,8 @@ class SkeletonAnimation : public engine::Node {
     std::string jsonFile_, atlasFile_;
     // The file's animations, shared by every skeleton made from it (held alive by file_).
     std::shared_ptr<const SkeletonFile> file_;
-    const std::map<std::string, float>* animations_;
+    // By name, in name order.
+    const std::vector<std::pair<std::string, float>>* animations_;
     engine::Rect bounds_;
     bool missing_ = false;
     float timeScale_ = 1;

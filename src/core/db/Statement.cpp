@@ -14,11 +14,15 @@
 #include <vector>
 
 #include "core/GameApplication.h"
+#include "core/db/ConnectionLocks.h"
 #include "engine/log.h"
 
 namespace db {
 
 namespace {
+// SQLite takes the game's locks from its first use on.
+[[maybe_unused]] const bool connectionLocksSet = installConnectionLocks();
+
 const char* messageOf(sqlite3* database) {
     return database ? sqlite3_errmsg(database) : "no database is open";
 }

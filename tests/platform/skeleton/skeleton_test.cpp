@@ -146,6 +146,33 @@ TEST_F(Skeletons, SkeletonsOfOneFileShareItUntilItChanges) {
     }
 }
 
+// A name given twice keeps its last usable duration; a file far larger than a dragon's reads
+// whole; a NUL byte makes a file no skeleton file.
+TEST_F(Skeletons, RepeatedNamesLargeFilesAndNulBytes) {
+    std::ofstream(dir + "twice.json")
+        << R"({"animations": {"walk": 1.0, "idle": 0.5, "walk": 2.0, "idle": 0}})";
+    std::ofstream(dir + "twice.atlas") << "twice.png\n";
+    auto* twice = SkeletonAnimation::createWithJsonFile("twice.json", "twice.atlas", 1);
+    EXPECT_EQ(twice->getAnimationNames(), (std::vector<std::string>{"idle", "walk"}));
+    EXPECT_FLOAT_EQ(twice->getAnimationDuration("walk"), 2.0f);
+    EXPECT_FLOAT_EQ(twice->getAnimationDuration("idle"), 0.5f);
+
+    std::string big = R"({"bounds": {"x": 1, "y": 2, "width": 3, "height": 4}, "animations": {)";
+    for (int i = 0; i < 2000; ++i)
+        big += (i ? ", \"a" : "\"a") + std::to_string(i) + "\": 1.5";
+    std::ofstream(dir + "big.json") << big << "}}";
+    std::ofstream(dir + "big.atlas") << "big.png\n";
+    auto* large = SkeletonAnimation::createWithJsonFile("big.json", "big.atlas", 1);
+    EXPECT_EQ(large->getSkeletonBounds(), Rect(1, 2, 3, 4));
+    EXPECT_EQ(large->getAnimationNames().size(), 2000u);
+    EXPECT_TRUE(large->hasAnimation("a1999"));
+    EXPECT_FALSE(large->hasAnimation("a2000"));
+
+    std::ofstream(dir + "nul.json") << std::string(R"({"animations": {"idle": 1.0}})") + '\0';
+    std::ofstream(dir + "nul.atlas") << "nul.png\n";
+    EXPECT_TRUE(SkeletonAnimation::createWithJsonFile("nul.json", "nul.atlas", 1)->isMissing());
+}
+
 TEST_F(Skeletons, PausedActorDoesNotAdvanceAndCleanupStopsIt) {
     auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
     scene->addChild(s);
