@@ -77,11 +77,20 @@ bool readWhole(const std::string& fullPath, Container& out) {
         log("FileUtils: cannot open %s: %s", fullPath.c_str(), errnoText(errno).c_str());
         return false;
     }
+    // Straight into the container, sized once from the file's length (a file that grows while it
+    // is read is read on to its end): a byte-wise copy through a buffer cost more than the read.
     out.clear();
-    char buffer[64 * 1024];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        out.insert(out.end(), buffer, buffer + n);
+    struct stat info {};
+    const size_t expected =
+        ::fstat(fileno(f), &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    size_t read = 0;
+    for (size_t chunk = expected + 1;; chunk = 64 * 1024) {
+        out.resize(read + chunk);
+        const size_t n = std::fread(out.data() + read, 1, chunk, f);
+        read += n;
+        if (n < chunk) break;
+    }
+    out.resize(read);
     bool ok = !std::ferror(f);
     std::fclose(f);
     if (!ok) {

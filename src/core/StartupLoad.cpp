@@ -9,8 +9,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -117,6 +119,25 @@ sqlite3* openExisting(const std::string& path, int flags, const char* what) {
                 path.c_str(), database ? sqlite3_errmsg(database) : sqlite3_errstr(opened));
     sqlite3_close_v2(database);
     return nullptr;
+}
+
+// Whether two files hold the same bytes (`size` their length then), read side by side in pieces:
+// the shipped database and its last copy are compared at every start, and reading both whole
+// into memory cost more than the comparison.
+bool sameBytes(const std::string& first, const std::string& second, size_t& size) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> a(std::fopen(first.c_str(), "rb"), std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> b(std::fopen(second.c_str(), "rb"), std::fclose);
+    if (!a || !b) return false;
+    size = 0;
+    char left[16 * 1024];
+    char right[sizeof left];
+    for (;;) {
+        const size_t n = std::fread(left, 1, sizeof left, a.get());
+        const size_t m = std::fread(right, 1, sizeof right, b.get());
+        if (n != m || std::memcmp(left, right, n) != 0) return false;
+        size += n;
+        if (n < sizeof left) return !std::ferror(a.get()) && !std::ferror(b.get());
+    }
 }
 
 bool pathIsTaken(const std::string& path) {
@@ -268,18 +289,20 @@ void GameApplication::createEditableCopyOfDatabaseBinaryIfNeeded() {
     auto* files = engine::FileUtils::getInstance();
     const std::string folder = files->getWritablePath() + kShippedCopyFolder;
     files->createDirectory(folder);
-    std::vector<unsigned char> bytes = files->getDataFromFile(kDatabaseName);
-    if (bytes.empty()) {
-        engine::log("load: the asset package has no \"%s\"; the last copy stays", kDatabaseName);
-        return;
-    }
     // A last copy of the same bytes passed its check when it was made: writing, syncing, checking
     // and renaming the same bytes again would leave exactly the same file, at the cost of two
     // syncs at every start. A first start has no last copy, which is no fault to report.
-    if (pathIsTaken(folder + kDatabaseName) && files->getDataFromFile(folder + kDatabaseName) == bytes) {
+    const std::string shipped = files->fullPathForFilename(kDatabaseName);
+    size_t shippedSize = 0;
+    if (!shipped.empty() && pathIsTaken(folder + kDatabaseName) &&
+        sameBytes(shipped, folder + kDatabaseName, shippedSize) && shippedSize > 0) {
         engine::log("load: the reference database is as shipped (%zu bytes); the last copy stays",
-                    bytes.size());
-        shippedCopyBytes_ = std::move(bytes);
+                    shippedSize);
+        return;
+    }
+    std::vector<unsigned char> bytes = files->getDataFromFile(kDatabaseName);
+    if (bytes.empty()) {
+        engine::log("load: the asset package has no \"%s\"; the last copy stays", kDatabaseName);
         return;
     }
     // The last good copy is replaced only by one that has proved sound.

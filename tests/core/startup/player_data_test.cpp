@@ -150,6 +150,30 @@ TEST_F(StartupTest, ABrokenShippedDatabaseLeavesTheLastCopyAsItWas) {
     EXPECT_EQ(number("SELECT count(*) FROM users"), 1);
 }
 
+// The last copy is kept when it holds the shipped bytes, and made again from them when it differs
+// anywhere, even in its last byte or by a byte more.
+TEST_F(StartupTest, TheLastCopyIsComparedWithTheShippedDatabaseByteForByte) {
+    ASSERT_EQ(start(1), true);
+    const std::string copy = folder + "BinaryDatabase/database.sqlite";
+    const std::vector<unsigned char> shipped = readBytes(sampleDatabasePath());
+    ASSERT_EQ(readBytes(copy), shipped);
+    shutdown();
+    ASSERT_EQ(start(1), true);
+    EXPECT_TRUE(engine::Log::contains("load: the reference database is as shipped"));
+    std::vector<unsigned char> lastByte = shipped;
+    lastByte.back() ^= 1;
+    std::vector<unsigned char> longer = shipped;
+    longer.push_back(0);
+    for (const auto& changed : {lastByte, longer}) {
+        shutdown();
+        writeBytes(copy, changed);
+        engine::Log::clear();
+        ASSERT_EQ(start(1), true);
+        EXPECT_TRUE(engine::Log::contains("load: reference database copied"));
+        EXPECT_EQ(readBytes(copy), shipped);
+    }
+}
+
 TEST_F(StartupTest, TemporaryFilesOfAKilledWriteAreGoneAfterTheNextStart) {
     ASSERT_EQ(start(1), true);
     shutdown();
