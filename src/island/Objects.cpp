@@ -34,6 +34,7 @@
 #include "engine/menu.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
+#include "engine/texture.h"
 #include "goals/Goal.h"
 #include "goals/GoalAssistAnimation.h"
 #include "goals/GoalPanel.h"
@@ -292,9 +293,23 @@ const std::string& kindOf(const Objects& object) {
 }  // namespace
 
 void Objects::setObjectZOrder() {
-    setName(kindOf(*this) + "-" + std::to_string(productId) + "@" +
-            std::to_string(static_cast<int>(tileRect.origin.x)) + "," +
-            std::to_string(static_cast<int>(tileRect.origin.y)));
+    // "habitat-3001@60,66": written in one piece, as each object of a big island is named.
+    const std::string& kind = kindOf(*this);
+    std::string name;
+    name.reserve(kind.size() + 40);
+    auto appendNumber = [&name](int value) {
+        char digits[16];
+        const char* written = std::to_chars(digits, digits + sizeof digits, value).ptr;
+        name.append(digits, static_cast<size_t>(written - digits));
+    };
+    name.append(kind);
+    name += '-';
+    appendNumber(productId);
+    name += '@';
+    appendNumber(static_cast<int>(tileRect.origin.x));
+    name += ',';
+    appendNumber(static_cast<int>(tileRect.origin.y));
+    setName(name);
     const float depth =
         tileRect.origin.y + (tileRect.origin.x - tileRect.size.width / 2) - tileRect.size.height / 2;
     if (getParent())
@@ -353,8 +368,10 @@ void Objects::setPreMoveComponent() {
     // Every mark has the size of the one picture.
     engine::Size markSize;
     if (!made && w > 0 && h > 0) {
-        engine::Sprite* probe = engine::Sprite::create(kUnderTilePicture);
-        if (probe) markSize = probe->getContentSize();
+        // The picture's own size, as a sprite of it would take, without making one.
+        if (engine::Texture2D* picture =
+                engine::Director::getInstance()->getTextureCache()->addImage(kUnderTilePicture))
+            markSize = picture->getContentSize();
     }
     const engine::Vec2 origin = footprintOrigin();
     if (!made) waitingMarks_.reserve(static_cast<size_t>(std::max(0, w) * std::max(0, h)));
@@ -521,7 +538,10 @@ void Objects::setContentSize(const engine::Size& s) {
 
 void Objects::onEnter() {
     engine::Node::onEnter();
-    touchPlaceChanged();
+    // The objects it holds entered just before, each telling its own place: only this one's is
+    // left to tell (a whole island enters at once, and the walk below each object was repeated
+    // for each object above it).
+    if (listener_) ObjectPlaces::shared().moved(this);
 }
 
 void Objects::onExit() {

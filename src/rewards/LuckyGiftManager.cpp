@@ -228,8 +228,8 @@ int LuckyGiftManager::getSelectedIndex() const {
 
 int LuckyGiftManager::getProductId() const {
     std::vector<int> candidates;
-    for (const auto& product :
-         DBProduct::loadProductsFromDbWithCatId(3, 1, db::clampedSum(playerLevel(), 4), true)) {
+    for (const DBProduct* product :
+         DBProduct::productsFromDbWithCatId(3, 1, db::clampedSum(playerLevel(), 4), true)) {
         if (!product || std::atoi(product->unlockLevel.c_str()) == -99) continue;
         const auto price = ResourceString::items(product->price);
         if (price.empty() || price.front().type != ResourceString::Gems) continue;

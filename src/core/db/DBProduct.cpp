@@ -173,30 +173,41 @@ size_t DBProduct::countProductsOwnedWithCatId(int categoryId) {
     return count;
 }
 
-std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithCatId(int categoryId, int minLevel,
-                                                                               int maxLevel, bool ascending) {
+std::vector<const DBProduct*> DBProduct::productsFromDbWithCatId(int categoryId, int minLevel, int maxLevel,
+                                                                 bool ascending) {
     struct Entry {
         int level;
-        std::unique_ptr<DBProduct> row;
+        const DBProduct* row;
     };
+    const auto& rows = getAllProductInfo();
     std::vector<Entry> entries;
     for (int scanned : categoriesToScan(categoryId)) {
-        for (auto& row : loadProductsFromDbWithSingleCatId(scanned)) {
+        // In the table's order, as a read of the category would list them.
+        for (const auto& row : rows) {
+            if (row->categoryid != scanned) continue;
             // The level the store shows: the unlock level of the next copy the player can buy.
             const int level = db::leadingInt(GameApplication::componentSeparatedByString(
                 DBMyProduct::getLevelAndCount(row.get()), ",")[0]);
             if (level < minLevel || level > maxLevel) continue;
-            entries.push_back(Entry{level, std::move(row)});
+            entries.push_back(Entry{level, row.get()});
         }
     }
     // Equal levels keep their reading order.
     std::stable_sort(entries.begin(), entries.end(), [ascending](const Entry& a, const Entry& b) {
         return ascending ? a.level < b.level : a.level > b.level;
     });
-    std::vector<std::unique_ptr<DBProduct>> result;
+    std::vector<const DBProduct*> result;
     result.reserve(entries.size());
-    for (auto& e : entries)
-        result.push_back(std::move(e.row));
+    for (const auto& e : entries)
+        result.push_back(e.row);
+    return result;
+}
+
+std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsFromDbWithCatId(int categoryId, int minLevel,
+                                                                               int maxLevel, bool ascending) {
+    std::vector<std::unique_ptr<DBProduct>> result;
+    for (const DBProduct* row : productsFromDbWithCatId(categoryId, minLevel, maxLevel, ascending))
+        result.push_back(std::make_unique<DBProduct>(*row));
     return result;
 }
 

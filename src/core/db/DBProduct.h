@@ -33,6 +33,9 @@ class DBProduct {
     // [minLevel, maxLevel], sorted by that level; equal levels keep the order they were read in.
     static std::vector<std::unique_ptr<DBProduct>> loadProductsFromDbWithCatId(int categoryId, int minLevel,
                                                                                int maxLevel, bool ascending);
+    // The same rows in the same order, as the catalogue's own (valid until it is read again).
+    static std::vector<const DBProduct*> productsFromDbWithCatId(int categoryId, int minLevel, int maxLevel,
+                                                                 bool ascending);
     static std::vector<std::unique_ptr<DBProduct>> loadProductsFromDbWithSingleCatId(int categoryId);
     static int categoryFromSKU(const std::string& sku);
     static int productFromSKU(const std::string& sku);
