@@ -41,9 +41,8 @@ void DBDailyTask::setDefaultValue() {
 
 const std::vector<std::unique_ptr<DBDailyTask>>& DBDailyTask::getAllDailyTask() {
     auto& rows = dayCache();
-    if (rows.empty())
-        for (int id : db::loadIds(db::referenceDatabase(), "select daily_task_id from daily_task"))
-            rows.push_back(create(id));
+    // The whole table in one read, in key order as the key list gave it.
+    if (rows.empty()) rows = db::readAll<DBDailyTask>(db::referenceDatabase(), "SELECT * FROM daily_task");
     return rows;
 }
 
@@ -80,9 +79,7 @@ void DBDailySingleTask::setDefaultValue() {
 const std::vector<std::unique_ptr<DBDailySingleTask>>& DBDailySingleTask::getAllDailySingleTaskInfo() {
     auto& rows = taskCache();
     if (rows.empty())
-        for (int id :
-             db::loadIds(db::referenceDatabase(), "select daily_single_task_id from daily_single_task"))
-            rows.push_back(create(id));
+        rows = db::readAll<DBDailySingleTask>(db::referenceDatabase(), "SELECT * FROM daily_single_task");
     return rows;
 }
 

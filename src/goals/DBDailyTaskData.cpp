@@ -21,17 +21,27 @@ DailySingleTaskList& DailySingleTaskData::singleTaskDataList() {
     return list;
 }
 
-std::shared_ptr<DailySingleTaskData> DailySingleTaskData::create(int myDailySingleTaskId) {
+namespace {
+// The player's task row with its shipped task, from the shipped tasks read once.
+std::shared_ptr<DailySingleTaskData> singleTaskOf(std::unique_ptr<DBMyDailySingleTask> row) {
     auto record = std::make_shared<DailySingleTaskData>();
-    record->myDailySingleTask = DBMyDailySingleTask::create(myDailySingleTaskId);
-    record->dailySingleTask = DBDailySingleTask::create(record->myDailySingleTask->daily_single_task_id);
+    record->myDailySingleTask = std::move(row);
+    record->dailySingleTask =
+        DBDailySingleTask::getDailySingleTaskInfo(record->myDailySingleTask->daily_single_task_id);
     return record;
+}
+}  // namespace
+
+std::shared_ptr<DailySingleTaskData> DailySingleTaskData::create(int myDailySingleTaskId) {
+    return singleTaskOf(DBMyDailySingleTask::create(myDailySingleTaskId));
 }
 
 void DailySingleTaskData::reloadeDailySingleTaskData() {
     singleTaskDataList().clear();
-    for (int id : db::loadIds(db::userDatabase(), "select my_daily_single_task_id from my_daily_single_task"))
-        addDailySingleTaskData(id);
+    // Every row in one read, in key order as the key list gave them.
+    for (auto& row :
+         db::readAll<DBMyDailySingleTask>(db::userDatabase(), "SELECT * FROM my_daily_single_task"))
+        singleTaskDataList().push_back(singleTaskOf(std::move(row)));
 }
 
 void DailySingleTaskData::addDailySingleTaskData(int myDailySingleTaskId) {
@@ -55,12 +65,18 @@ DailySingleTaskList DailySingleTaskData::getAllDailySingleTaskData(int dailyTask
 
 // ---- day records
 
-std::shared_ptr<DailyTaskData> DailyTaskData::create(int myDailyTaskId) {
+namespace {
+std::shared_ptr<DailyTaskData> dayOf(std::unique_ptr<DBMyDailyTask> row) {
     auto record = std::make_shared<DailyTaskData>();
-    record->myDailyTask = DBMyDailyTask::create(myDailyTaskId);
+    record->myDailyTask = std::move(row);
     record->dailyTask = DBDailyTask::getDailyTask(record->myDailyTask->daily_task_id);
     record->singleTasks = DailySingleTaskData::getAllDailySingleTaskData(record->dailyTask->daily_task_id);
     return record;
+}
+}  // namespace
+
+std::shared_ptr<DailyTaskData> DailyTaskData::create(int myDailyTaskId) {
+    return dayOf(DBMyDailyTask::create(myDailyTaskId));
 }
 
 void DailyTaskData::reloadeDailyTaskData() {
@@ -68,8 +84,9 @@ void DailyTaskData::reloadeDailyTaskData() {
     if (!days) return;
     DailySingleTaskData::reloadeDailySingleTaskData();
     days->clear();
-    for (int id : db::loadIds(db::userDatabase(), "select my_daily_task_id from my_daily_task"))
-        addDailyTaskData(id);
+    // Every day in one read, in key order as the key list gave them.
+    for (auto& row : db::readAll<DBMyDailyTask>(db::userDatabase(), "select * from my_daily_task"))
+        days->push_back(dayOf(std::move(row)));
     const auto& shipped = DBDailyTask::getAllDailyTask();
     if (days->size() >= shipped.size()) return;
     // The missing days go in with one commit, not one each.
