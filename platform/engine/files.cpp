@@ -72,27 +72,35 @@ bool isRegularFile(const std::string& path) {
 
 template <class Container>
 bool readWhole(const std::string& fullPath, Container& out) {
-    std::FILE* f = std::fopen(fullPath.c_str(), "rb");
-    if (!f) {
+    // With the plain calls, straight into the container, sized once from the file's length (a
+    // file that grows while it is read is read on to its end): a stream, or a copy through a
+    // buffer, cost more than the read for the hundreds of small files a big island reads.
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         log("FileUtils: cannot open %s: %s", fullPath.c_str(), errnoText(errno).c_str());
         return false;
     }
-    // Straight into the container, sized once from the file's length (a file that grows while it
-    // is read is read on to its end): a byte-wise copy through a buffer cost more than the read.
     out.clear();
     struct stat info {};
     const size_t expected =
-        ::fstat(fileno(f), &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+        ::fstat(fd, &info) == 0 && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
+    // One byte more than the length, so that the second read finds the end at once.
+    out.resize(expected + 1);
     size_t read = 0;
-    for (size_t chunk = expected + 1;; chunk = 64 * 1024) {
-        out.resize(read + chunk);
-        const size_t n = std::fread(out.data() + read, 1, chunk, f);
-        read += n;
-        if (n < chunk) break;
+    bool ok = true;
+    for (;;) {
+        if (read == out.size()) out.resize(out.size() + 64 * 1024);
+        const ssize_t n = ::read(fd, out.data() + read, out.size() - read);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ok = false;
+            break;
+        }
+        if (n == 0) break;
+        read += static_cast<size_t>(n);
     }
+    ::close(fd);
     out.resize(read);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
     if (!ok) {
         log("FileUtils: cannot read %s", fullPath.c_str());
         out.clear();

@@ -364,15 +364,22 @@ bool Image::saveToFile(const std::string& path, bool withAlpha) const {
 }
 
 bool readImageSize(const std::string& fullPath, int& width, int& height) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) {
+    // Signature, then the first chunk, which must be IHDR: length, type, width, height. Read with
+    // the plain calls: a stream costs more to open than the read, for each of the island's pictures.
+    unsigned char head[24] = {};
+    size_t got = 0;
+    const int fd = ::open(fullPath.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
         log("image: cannot read %s", fullPath.c_str());
         return false;
     }
-    // Signature, then the first chunk, which must be IHDR: length, type, width, height.
-    unsigned char head[24] = {};
-    in.read(reinterpret_cast<char*>(head), sizeof head);
-    const size_t got = size_t(in.gcount());
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
     const char* problem = "not a PNG or JPEG picture";
     if (isPng(head, got)) {
         if (got == sizeof head && std::memcmp(head + 12, "IHDR", 4) == 0) {
@@ -386,7 +393,11 @@ bool readImageSize(const std::string& fullPath, int& width, int& height) {
         }
         problem = "PNG header is damaged";
     } else if (isJpeg(head, got)) {
-        in.clear();
+        std::ifstream in(fullPath, std::ios::binary);
+        if (!in) {
+            log("image: cannot read %s", fullPath.c_str());
+            return false;
+        }
         int w = 0;
         int h = 0;
         if (readJpegSize(in, w, h, problem)) {
