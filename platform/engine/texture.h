@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/ref.h"
@@ -77,7 +78,7 @@ class TextureCache {
     size_t pendingAsync() const { return *pending_; }
 
   private:
-    std::map<std::string, Texture2D*> textures_;  // retained
+    std::unordered_map<std::string, Texture2D*> textures_;  // retained
     // Shared with the queued completions: a restart drops the cache while loads are still
     // queued, and those must then neither run nor touch the old cache.
     std::shared_ptr<size_t> pending_;

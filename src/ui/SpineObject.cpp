@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/GameApplication.h"
@@ -23,7 +24,7 @@ namespace {
 constexpr float kDefaultScale = 0.2f;
 
 // A scale entry: a decimal number and nothing else, or nothing at all.
-bool readScale(const std::string& text, float& value) {
+bool readScale(std::string_view text, float& value) {
     size_t begin = text.find_first_not_of(" \t");
     size_t end = text.find_last_not_of(" \t");
     if (begin == std::string::npos) return false;
@@ -88,9 +89,15 @@ std::string SpineObject::getFileName(const DBProduct* product, int age) {
 
 float SpineObject::getScaleValue(const DBProduct* product, int age) {
     if (!product || age < 0 || age > 2) return kDefaultScale;
-    const auto entries = GameApplication::componentSeparatedByString(product->skeletonScales, ";");
+    // The age's entry of "young;adult;old", looked up in place: every dragon of an island asks.
+    std::string_view entries = product->skeletonScales;
+    for (int skipped = 0; skipped < age; ++skipped) {
+        const size_t separator = entries.find(';');
+        if (separator == std::string_view::npos) return kDefaultScale;
+        entries.remove_prefix(separator + 1);
+    }
     float value = kDefaultScale;
-    if (size_t(age) < entries.size() && readScale(entries[size_t(age)], value)) return value;
+    if (readScale(entries.substr(0, entries.find(';')), value)) return value;
     return kDefaultScale;
 }
 
