@@ -515,7 +515,8 @@ void Objects::installTouchListener() {
 }
 
 void Objects::touchPlaceChanged() {
-    if (!listener_) return;
+    // An object out of the scene takes no touch; entering, it tells its place (see onEnter).
+    if (!listener_ || !isRunning()) return;
     ObjectPlaces::shared().moved(this);
     for (engine::Node* child : getChildren())
         if (auto* held = dynamic_cast<Objects*>(child)) held->touchPlaceChanged();
