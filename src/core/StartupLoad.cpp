@@ -140,6 +140,19 @@ bool sameBytes(const std::string& first, const std::string& second, size_t& size
     }
 }
 
+// Whether the table a "CREATE TABLE IF NOT EXISTS name (...)" defines is in the file already, when
+// its definition would change nothing: looked up in the schema the connection has read, where a
+// compile of the definition would cost more and drop every compiled statement of the connection.
+bool tableIsThere(sqlite3* database, const std::string& definition) {
+    static constexpr std::string_view kPrefix = "CREATE TABLE IF NOT EXISTS ";
+    if (!std::string_view(definition).starts_with(kPrefix)) return false;
+    const size_t end = definition.find_first_of(" (", kPrefix.size());
+    if (end == std::string::npos) return false;
+    const std::string table = definition.substr(kPrefix.size(), end - kPrefix.size());
+    return sqlite3_table_column_metadata(database, "main", table.c_str(), nullptr, nullptr, nullptr, nullptr,
+                                         nullptr, nullptr) == SQLITE_OK;
+}
+
 bool pathIsTaken(const std::string& path) {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
@@ -524,7 +537,7 @@ void GameApplication::updateDBSchema() {
             insertDefaultProduct(building.productId, 1, building.tileX, building.tileY);
     }
     for (const std::string& definition : GlobalConstants::TableDefinitions)
-        runSchemaStatement(definition);
+        if (!tableIsThere(UserDatabase, definition)) runSchemaStatement(definition);
     for (const std::string& definition : GlobalConstants::IndexDefinitions)
         runSchemaStatement(definition);
     db::ensureSettingsJournal(UserDatabase);

@@ -185,9 +185,9 @@ std::vector<const DBProduct*> DBProduct::productsFromDbWithCatId(int categoryId,
         // In the table's order, as a read of the category would list them.
         for (const auto& row : rows) {
             if (row->categoryid != scanned) continue;
-            // The level the store shows: the unlock level of the next copy the player can buy.
-            const int level = db::leadingInt(GameApplication::componentSeparatedByString(
-                DBMyProduct::getLevelAndCount(row.get()), ",")[0]);
+            // The level the store shows: the unlock level of the next copy the player can buy, the
+            // number before the comma of "level,count".
+            const int level = db::leadingInt(DBMyProduct::getLevelAndCount(row.get()));
             if (level < minLevel || level > maxLevel) continue;
             entries.push_back(Entry{level, row.get()});
         }

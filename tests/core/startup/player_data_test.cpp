@@ -174,6 +174,18 @@ TEST_F(StartupTest, TheLastCopyIsComparedWithTheShippedDatabaseByteForByte) {
     }
 }
 
+// A table of the game's own that a player's file lacks is made at the next start; those it has
+// keep their rows.
+TEST_F(StartupTest, AMissingTableOfTheGameIsMadeAgain) {
+    ASSERT_EQ(start(1), true);
+    exec("DROP TABLE my_mahjong");
+    exec("INSERT INTO my_collection (collectionid, is_claim) VALUES (7, 1)");
+    shutdown();
+    ASSERT_EQ(start(1), true);
+    EXPECT_EQ(number("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='my_mahjong'"), 1);
+    EXPECT_EQ(number("SELECT count(*) FROM my_collection WHERE collectionid=7"), 1);
+}
+
 TEST_F(StartupTest, TemporaryFilesOfAKilledWriteAreGoneAfterTheNextStart) {
     ASSERT_EQ(start(1), true);
     shutdown();
