@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <set>
+#include <string_view>
 
 #include "core/GameApplication.h"
 #include "core/db/RowAccess.h"
@@ -24,15 +25,26 @@ void logMalformedOnce(const std::string& item, const std::string& text, const ch
 std::vector<ResourceString::Item> ResourceString::items(const std::string& text) {
     std::vector<Item> result;
     if (text.empty()) return result;
-    for (const auto& item : GameApplication::componentSeparatedByString(text, ";")) {
-        auto parts = GameApplication::componentSeparatedByString(item, ",");
-        auto type = parts.size() >= 2 ? db::parseLeadingInt(parts[0]) : std::nullopt;
-        auto amount = parts.size() >= 2 ? db::parseLeadingInt(parts[1]) : std::nullopt;
-        if (!type || !amount) {
-            logMalformedOnce(item, text);
-            continue;
+    // "type,amount;type,amount": each item and its first two fields read in place, as the store,
+    // the rewards and the island read hundreds of these.
+    std::string_view rest(text);
+    for (;;) {
+        const size_t end = rest.find(';');
+        const std::string item(rest.substr(0, end));
+        const size_t comma = item.find(',');
+        std::optional<int> type, amount;
+        if (comma != std::string::npos) {
+            type = db::parseLeadingInt(item.substr(0, comma));
+            const size_t next = item.find(',', comma + 1);
+            amount = db::parseLeadingInt(
+                item.substr(comma + 1, next == std::string::npos ? std::string::npos : next - comma - 1));
         }
-        result.push_back(Item{*type, *amount, item});
+        if (type && amount)
+            result.push_back(Item{*type, *amount, item});
+        else
+            logMalformedOnce(item, text);
+        if (end == std::string_view::npos) break;
+        rest.remove_prefix(end + 1);
     }
     return result;
 }
