@@ -40,8 +40,18 @@ std::unique_ptr<DBFighterAttributes> DBFighterAttributes::create(int productId) 
 const std::vector<std::unique_ptr<DBFighterAttributes>>& DBFighterAttributes::getAllFighterAttributes() {
     auto& rows = cache();
     if (rows.empty()) {
-        rows = db::readAll<DBFighterAttributes>(db::referenceDatabase(),
-                                                "SELECT * FROM fighter_attributes ORDER BY productid");
+        // The columns before the spare ones, which no fighter uses: a big catalogue has hundreds
+        // of dragons.
+        sqlite3* database = db::referenceDatabase();
+        db::Statement s(
+            database,
+            "SELECT productid, fighter_name, start_level, attack, defence, elemental, hp, stamina, "
+            "speed, accuracy, powers, perks FROM fighter_attributes ORDER BY productid");
+        while (s.stepRow()) {
+            auto row = std::make_unique<DBFighterAttributes>();
+            db::readLeadingColumns(*row, s, s.columnCount());
+            rows.push_back(std::move(row));
+        }
         auto& index = cacheIndex();
         index.clear();
         for (size_t i = 0; i < rows.size(); ++i)

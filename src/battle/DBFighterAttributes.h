@@ -17,7 +17,8 @@ class DBFighterAttributes {
     static std::unique_ptr<DBFighterAttributes> create(int productId);
 
     // The cache itself, in table order (shared, not the caller's). A table that cannot be read
-    // leaves it empty, and the next call tries again.
+    // leaves it empty, and the next call tries again. Its rows leave the spare texts (ext1 to
+    // ext9) empty: no fighter uses them.
     static const std::vector<std::unique_ptr<DBFighterAttributes>>& getAllFighterAttributes();
     // A copy of the first cached row of the product; an empty row (id 0, texts empty) when none.
     static std::unique_ptr<DBFighterAttributes> getFighterAttributes(int productId);

@@ -135,12 +135,8 @@ GoalDataList loadListed(const std::string& where, GoalOrder order) {
         const int chainOrderColumn = s.prepared() ? s.columnCount() - 1 : 0;
         while (s.prepared() && s.stepRow()) {
             auto goal = std::make_unique<DBGoals>();
-            int column = 0;
-            DBGoals::eachColumn(*goal, [&](auto& member) {
-                if (column < chainOrderColumn) db::readColumn(s, column, member);
-                ++column;
-            });
-            std::shared_ptr<GoalData> pair = GoalData::create();
+            db::readLeadingColumns(*goal, s, chainOrderColumn);
+            auto pair = std::make_shared<GoalData>();
             auto it = goal->goalid != 0 ? mine.find(goal->goalid) : mine.end();
             if (it != mine.end() && it->second) pair->myGoal = std::move(it->second);
             const int level = goal->goal_level;

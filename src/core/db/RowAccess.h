@@ -70,6 +70,17 @@ void readRow(Row& row, const Statement& s) {
     Row::eachColumn(row, [&](auto& member) { readColumn(s, column++, member); });
 }
 
+// Reads the first `count` members, for a read that names only the leading columns a caller uses:
+// the members after them keep their values.
+template <class Row>
+void readLeadingColumns(Row& row, const Statement& s, int count) {
+    int column = 0;
+    Row::eachColumn(row, [&](auto& member) {
+        if (column < count) readColumn(s, column, member);
+        ++column;
+    });
+}
+
 template <class Row>
 void setMissingRow(Row& row) {
     Row::eachColumn(row, [](auto& member) { setMissing(member); });
