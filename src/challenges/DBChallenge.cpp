@@ -40,7 +40,8 @@ void DBChallenge::deleteChallenge(int id) {
 }
 
 std::vector<std::unique_ptr<DBChallenge>> DBChallenge::loadAllChallenge() {
-    return db::loadRows<DBChallenge>(db::loadIds(db::userDatabase(), "SELECT challengeid FROM challenge"));
+    // One read of the whole table, in key order as the key list gave it.
+    return db::readAll<DBChallenge>(db::userDatabase(), "SELECT * FROM challenge");
 }
 
 DBChallengeComponent::DBChallengeComponent(int id) {
@@ -83,11 +84,9 @@ void DBChallengeComponent::deleteChallengeComponent(int id) {
 
 std::vector<std::unique_ptr<DBChallengeComponent>> DBChallengeComponent::loadAllChallengeComponent(
     int challengeid) {
-    return db::loadRows<DBChallengeComponent>(
-        db::loadIds(db::userDatabase(),
-                    "SELECT challenge_component_id FROM challenge_component WHERE challengeid=? order by "
-                    "component_order ASC",
-                    {challengeid}));
+    return db::readAll<DBChallengeComponent>(
+        db::userDatabase(),
+        "SELECT * FROM challenge_component WHERE challengeid=? order by component_order ASC", {challengeid});
 }
 
 DBChallengeUnit::DBChallengeUnit(int id) {
@@ -125,10 +124,10 @@ void DBChallengeUnit::deleteChallengeUnit(int id) {
 }
 
 std::vector<std::unique_ptr<DBChallengeUnit>> DBChallengeUnit::loadChallengeUnit(int challenge_component_id) {
-    return db::loadRows<DBChallengeUnit>(db::loadIds(
+    return db::readAll<DBChallengeUnit>(
         db::userDatabase(),
-        "SELECT unit_id FROM challenge_unit WHERE challenge_component_id=? order by unit_order ASC",
-        {challenge_component_id}));
+        "SELECT * FROM challenge_unit WHERE challenge_component_id=? order by unit_order ASC",
+        {challenge_component_id});
 }
 
 std::vector<std::unique_ptr<DBChallengeUnit>> DBChallengeUnit::loadAllChallengeUnit(
