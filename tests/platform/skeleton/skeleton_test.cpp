@@ -173,6 +173,52 @@ TEST_F(Skeletons, RepeatedNamesLargeFilesAndNulBytes) {
     EXPECT_TRUE(SkeletonAnimation::createWithJsonFile("nul.json", "nul.atlas", 1)->isMissing());
 }
 
+// The first "bounds" and the first "animations" count, each of the four numbers by its first
+// occurrence; members nested elsewhere are passed over; a file is one json object or no skeleton.
+TEST_F(Skeletons, TheFirstOccurrenceOfEachMemberCounts) {
+    struct Case {
+        const char* name;
+        const char* json;
+        bool skeleton;
+        Rect bounds;
+        std::vector<std::string> animations;
+    };
+    const std::vector<Case> cases = {
+        {"bounds first no object",
+         R"({"bounds": 5, "bounds": {"x": 1, "y": 1, "width": 1, "height": 1}})",
+         true,
+         Rect::ZERO,
+         {}},
+        {"first of each number",
+         R"({"bounds": {"x": "a", "x": 3, "y": 2, "width": {"w": 1}, "height": 4, "y": 9},
+             "animations": {"idle": 1, "fly": [1, 2], "walk": {"d": 1}}, "animations": {"other": 1}})",
+         true,
+         Rect(0, 2, 0, 4),
+         {"idle"}},
+        {"nested members passed over",
+         R"({"meta": {"animations": {"bad": 1}, "bounds": 3}, "animations": {"idle": 1}})",
+         true,
+         Rect::ZERO,
+         {"idle"}},
+        {"an array", R"([{"animations": {"idle": 1}}])", false, Rect::ZERO, {}},
+        {"a number", "7", false, Rect::ZERO, {}},
+        {"two roots", R"({"animations": {"idle": 1}} {})", false, Rect::ZERO, {}},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const std::string file = "case" + std::to_string(i);
+        std::ofstream(dir + file + ".json") << c.json;
+        std::ofstream(dir + file + ".atlas") << file << ".png\n";
+        auto* s = SkeletonAnimation::createWithJsonFile(file + ".json", file + ".atlas", 1);
+        EXPECT_EQ(!s->isMissing(), c.skeleton);
+        EXPECT_EQ(s->getSkeletonBounds(), c.bounds);
+        EXPECT_EQ(s->getAnimationNames(), c.animations);
+    }
+    EXPECT_TRUE(Log::contains("animation 'fly' has no usable duration"));
+    EXPECT_TRUE(Log::contains("animation 'walk' has no usable duration"));
+}
+
 TEST_F(Skeletons, PausedActorDoesNotAdvanceAndCleanupStopsIt) {
     auto* s = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
     scene->addChild(s);
