@@ -74,7 +74,9 @@ void Node::addChild(Node* child, int z, const std::string& name) {
 
 void Node::sortChildrenIfNeeded() const {
     if (!childrenDirty_) return;
-    std::stable_sort(children_.begin(), children_.end(), [](Node* a, Node* b) {
+    // Each child's arrival is its own, so the order is total and a plain sort gives the one
+    // order there is, without the buffer a stable sort takes for each node of a big island.
+    std::sort(children_.begin(), children_.end(), [](Node* a, Node* b) {
         if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
         return a->orderOfArrival_ < b->orderOfArrival_;
     });

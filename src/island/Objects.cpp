@@ -337,7 +337,7 @@ void Objects::setIsLandOption() {
 
 namespace {
 
-const char* const kUnderTilePicture = "Images/TiledMap/object-under-set.png";
+const std::string kUnderTilePicture = "Images/TiledMap/object-under-set.png";
 
 // A hidden green mark under one tile of a moved object.
 engine::Sprite* makeUnderTileMark(float scale) {
