@@ -40,6 +40,7 @@ Vec2 cubic(const Vec2& p0, const Vec2& p1, const Vec2& p2, const Vec2& p3, float
 
 std::vector<FiniteTimeAction*> withoutNulls(const std::vector<FiniteTimeAction*>& actions) {
     std::vector<FiniteTimeAction*> out;
+    out.reserve(actions.size());
     for (auto* a : actions)
         if (a) out.push_back(a);
     return out;
@@ -648,6 +649,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& actions) {
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     actions_ = withoutNulls(actions);
     double total = 0;
+    starts_.reserve(actions_.size());
     for (auto* a : actions_) {
         a->retain();
         starts_.push_back(total);

@@ -121,12 +121,19 @@ GoalDataList loadListed(const std::string& where, GoalOrder order) {
     {
         db::ReadTransaction reference(db::referenceDatabase());
         db::ReadTransaction player(db::userDatabase());
-        // The first row of a goal, as a read by its goal id finds it.
-        std::unordered_map<int, std::unique_ptr<DBMyGoals>> mine;
-        for (auto& row :
-             db::readAll<DBMyGoals>(db::userDatabase(), "SELECT * FROM my_goals ORDER BY my_goalid", {},
-                                    db::Failure::MessageLine))
-            mine.try_emplace(row->goalid, std::move(row));
+        // The first row of a goal, as a read by its goal id finds it: the rows in key order, then
+        // their places sorted by goal id (a sort keeps the first of equal ids first).
+        std::vector<std::unique_ptr<DBMyGoals>> mine = db::readAll<DBMyGoals>(
+            db::userDatabase(), "SELECT * FROM my_goals ORDER BY my_goalid", {}, db::Failure::MessageLine);
+        std::vector<std::pair<int, size_t>> byGoal;
+        byGoal.reserve(mine.size());
+        for (size_t i = 0; i < mine.size(); ++i)
+            byGoal.emplace_back(mine[i]->goalid, i);
+        std::sort(byGoal.begin(), byGoal.end());
+        auto firstOf = [&](int goalId) -> std::unique_ptr<DBMyGoals>* {
+            auto it = std::lower_bound(byGoal.begin(), byGoal.end(), std::make_pair(goalId, size_t{0}));
+            return it != byGoal.end() && it->first == goalId ? &mine[it->second] : nullptr;
+        };
         // The columns up to the spare ones in table order, then the chain order. The nine spare
         // columns, which no goal uses, are not read: a big catalogue has a thousand goals.
         const std::string sql = std::string("SELECT ") + kListedColumns + " FROM goals " + where;
@@ -137,8 +144,8 @@ GoalDataList loadListed(const std::string& where, GoalOrder order) {
             auto goal = std::make_unique<DBGoals>();
             db::readLeadingColumns(*goal, s, chainOrderColumn);
             auto pair = std::make_shared<GoalData>();
-            auto it = goal->goalid != 0 ? mine.find(goal->goalid) : mine.end();
-            if (it != mine.end() && it->second) pair->myGoal = std::move(it->second);
+            std::unique_ptr<DBMyGoals>* row = goal->goalid != 0 ? firstOf(goal->goalid) : nullptr;
+            if (row && *row) pair->myGoal = std::move(*row);
             const int level = goal->goal_level;
             pair->goalInfo = std::move(goal);
             reads.push_back({std::move(pair), level, s.columnInt(chainOrderColumn)});
