@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -36,6 +37,7 @@ std::string withTrailingSlash(std::string dir) {
 // A relative name that climbs out of its folder is refused outright rather than normalised:
 // no asset of ours is named that way, so such a name can only come from bad or hostile data.
 bool hasParentComponent(const std::string& name) {
+    if (name.find("..") == std::string::npos) return false;  // nearly every name
     size_t start = 0;
     while (start <= name.size()) {
         size_t end = name.find('/', start);
@@ -178,6 +180,10 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     if (refused(filename, "file")) return "";
     std::lock_guard lock(mutex_);
     std::string candidate;
+    size_t longest = 0;
+    for (const auto& dir : searchPaths_)
+        longest = std::max(longest, dir.size());
+    candidate.reserve(longest + filename.size());
     for (const auto& dir : searchPaths_) {
         candidate.assign(dir).append(filename);
         if (isRegularFile(candidate)) return candidate;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 #include <sstream>
+#include <unordered_map>
 
 #include <sys/stat.h>
 
@@ -113,7 +114,7 @@ std::shared_ptr<const SkeletonFile> parseSkeletonFile(const std::string& path) {
 // Null when the file cannot be looked at.
 std::shared_ptr<const SkeletonFile> skeletonFile(const std::string& fullPath) {
     static std::mutex lock;
-    static std::map<std::string, CachedFile> cache;
+    static std::unordered_map<std::string, CachedFile> cache;
     struct stat info {};
     if (::stat(fullPath.c_str(), &info) != 0) return nullptr;
     std::lock_guard<std::mutex> hold(lock);
