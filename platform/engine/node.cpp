@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <iterator>
 
 #include "engine/action.h"
 #include "engine/director.h"
@@ -200,9 +201,21 @@ Scene* Node::getScene() const {
 void Node::onEnter() {
     running_ = true;
     ++treeVersion_;
-    // Iterate over a copy: onEnter of a child may add or remove children.
-    std::vector<Node*> kids = getChildren();
-    for (Node* c : kids) {
+    // Iterate over a copy: onEnter of a child may add or remove children. Most nodes have a few,
+    // copied on the stack: a whole island enters at once.
+    const std::vector<Node*>& children = getChildren();
+    Node* few[16];
+    std::vector<Node*> many;
+    Node** kids = few;
+    const size_t count = children.size();
+    if (count <= std::size(few)) {
+        std::copy(children.begin(), children.end(), few);
+    } else {
+        many = children;
+        kids = many.data();
+    }
+    for (size_t i = 0; i < count; ++i) {
+        Node* c = kids[i];
         c->retain();
         if (c->parent_ == this && !c->running_) c->onEnter();
         c->release();
