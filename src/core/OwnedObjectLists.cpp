@@ -170,7 +170,7 @@ void GameApplication::reloadObjects() {
 
 void GameApplication::addProductInArray(std::shared_ptr<DBMyProduct> row) {
     if (!row) return;
-    std::shared_ptr<DBProduct> info = DBProduct::getProductInfo(row->productid);
+    std::shared_ptr<DBProduct> info = DBProduct::getSharedProductInfo(row->productid);
     if (info->productid == 0) {
         engine::log("lists: owned product %d is product %d, which the catalogue does not have; left out",
                     row->my_productid, row->productid);

@@ -125,6 +125,12 @@ std::unique_ptr<DBProduct> DBProduct::getProductInfo(int productId) {
     return create();
 }
 
+std::shared_ptr<DBProduct> DBProduct::getSharedProductInfo(int productId) {
+    if (const DBProduct* row = findInCatalogue(getAllProductInfo(), productId))
+        return std::make_shared<DBProduct>(*row);
+    return create();
+}
+
 std::vector<std::unique_ptr<DBProduct>> DBProduct::loadProductsForLevel(int level) {
     return copiesWhere(getAllProductInfo(),
                        [level](const DBProduct& p) { return db::leadingInt(p.unlockLevel) == level; });

@@ -20,6 +20,8 @@ class DBProduct {
     static const std::vector<std::shared_ptr<DBProduct>>& getAllProductInfo();
     // A copy of the cached row; an empty row (id 0, texts empty) when no row has the id.
     static std::unique_ptr<DBProduct> getProductInfo(int productId);
+    // The same copy, made shared in one allocation, for the owned lists' thousand rows.
+    static std::shared_ptr<DBProduct> getSharedProductInfo(int productId);
     // Copies of the rows whose unlock text starts with that level.
     static std::vector<std::unique_ptr<DBProduct>> loadProductsForLevel(int level);
     // Copies of the rows of the category, and for a main category then those of each sub-category.
