@@ -148,9 +148,26 @@ bool tableIsThere(sqlite3* database, const std::string& definition) {
     if (!std::string_view(definition).starts_with(kPrefix)) return false;
     const size_t end = definition.find_first_of(" (", kPrefix.size());
     if (end == std::string::npos) return false;
-    const std::string table = definition.substr(kPrefix.size(), end - kPrefix.size());
-    return sqlite3_table_column_metadata(database, "main", table.c_str(), nullptr, nullptr, nullptr, nullptr,
-                                         nullptr, nullptr) == SQLITE_OK;
+    return db::tableExists(database, definition.substr(kPrefix.size(), end - kPrefix.size()));
+}
+
+// The indexes the player's file has, by name, read once for the definitions below.
+std::vector<std::string> indexesOf(sqlite3* database) {
+    std::vector<std::string> names;
+    db::Statement s(database, "SELECT name FROM sqlite_master WHERE type='index'");
+    while (s.stepRow())
+        names.push_back(s.columnText(0));
+    return names;
+}
+
+// Whether the index a "CREATE INDEX IF NOT EXISTS name ON ..." defines is among `indexes`.
+bool indexIsThere(const std::vector<std::string>& indexes, const std::string& definition) {
+    static constexpr std::string_view kPrefix = "CREATE INDEX IF NOT EXISTS ";
+    if (!std::string_view(definition).starts_with(kPrefix)) return false;
+    const size_t end = definition.find(' ', kPrefix.size());
+    if (end == std::string::npos) return false;
+    const std::string name = definition.substr(kPrefix.size(), end - kPrefix.size());
+    return std::find(indexes.begin(), indexes.end(), name) != indexes.end();
 }
 
 bool pathIsTaken(const std::string& path) {
@@ -538,8 +555,9 @@ void GameApplication::updateDBSchema() {
     }
     for (const std::string& definition : GlobalConstants::TableDefinitions)
         if (!tableIsThere(UserDatabase, definition)) runSchemaStatement(definition);
+    const std::vector<std::string> indexes = indexesOf(UserDatabase);
     for (const std::string& definition : GlobalConstants::IndexDefinitions)
-        runSchemaStatement(definition);
+        if (!indexIsThere(indexes, definition)) runSchemaStatement(definition);
     db::ensureSettingsJournal(UserDatabase);
 }
 

@@ -23,6 +23,14 @@ namespace db {
 sqlite3* userDatabase();
 sqlite3* referenceDatabase();
 
+// Whether the database has the table, looked up in the schema the connection has read: no
+// statement is compiled (and a CREATE compiled only to find the table there would drop every
+// compiled statement of the connection).
+inline bool tableExists(sqlite3* database, const std::string& table) {
+    return database && sqlite3_table_column_metadata(database, "main", table.c_str(), nullptr, nullptr,
+                                                     nullptr, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
 // The integer at the start of a text (spaces, an optional sign and at least one digit; what
 // follows the digits is ignored). Empty when the text does not start with a number or the number
 // does not fit 32 bits.

@@ -5,6 +5,7 @@
 
 #include "core/db/LostStep.h"
 #include "core/db/ReadTransaction.h"
+#include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
 #include "core/db/StoredNumbers.h"
 #include "core/db/WriteCensus.h"
@@ -109,6 +110,7 @@ bool insertJournalRow(sqlite3* database, const SettingWrite& write) {
 
 bool ensureSettingsJournal(sqlite3* database) {
     if (!database) return false;
+    if (tableExists(database, "settings_journal")) return true;
     if (sqlite3_exec(database, kJournalTable, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
     engine::log("settings journal: the table could not be made (%s)", sqlite3_errmsg(database));
     return false;
@@ -117,11 +119,7 @@ bool ensureSettingsJournal(sqlite3* database) {
 int applySettingsJournal(sqlite3* database) {
     if (!database) return 0;
     std::vector<SettingWrite> writes;
-    {
-        Statement exists(database,
-                         "SELECT count(*) FROM sqlite_master WHERE type='table' AND name='settings_journal'");
-        if (!exists.prepared() || !exists.stepRow() || exists.columnInt(0) == 0) return 0;
-    }
+    if (!tableExists(database, "settings_journal")) return 0;
     {
         Statement read(database, "SELECT key, kind, typeof(value), value FROM settings_journal ORDER BY seq");
         while (read.prepared() && read.stepRow()) {

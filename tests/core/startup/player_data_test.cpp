@@ -174,15 +174,19 @@ TEST_F(StartupTest, TheLastCopyIsComparedWithTheShippedDatabaseByteForByte) {
     }
 }
 
-// A table of the game's own that a player's file lacks is made at the next start; those it has
-// keep their rows.
+// A table or index of the game's own that a player's file lacks is made at the next start; the
+// tables it has keep their rows.
 TEST_F(StartupTest, AMissingTableOfTheGameIsMadeAgain) {
     ASSERT_EQ(start(1), true);
     exec("DROP TABLE my_mahjong");
+    exec("DROP TABLE settings_journal");
+    exec("DROP INDEX my_goals_goalid");
     exec("INSERT INTO my_collection (collectionid, is_claim) VALUES (7, 1)");
     shutdown();
     ASSERT_EQ(start(1), true);
-    EXPECT_EQ(number("SELECT count(*) FROM sqlite_master WHERE type='table' AND name='my_mahjong'"), 1);
+    for (const char* name : {"my_mahjong", "settings_journal", "my_goals_goalid"})
+        EXPECT_EQ(number(std::string("SELECT count(*) FROM sqlite_master WHERE name='") + name + "'"), 1)
+            << name;
     EXPECT_EQ(number("SELECT count(*) FROM my_collection WHERE collectionid=7"), 1);
 }
 
