@@ -192,8 +192,10 @@ std::vector<const DBProduct*> DBProduct::productsFromDbWithCatId(int categoryId,
         for (const auto& row : rows) {
             if (row->categoryid != scanned) continue;
             // The level the store shows: the unlock level of the next copy the player can buy, the
-            // number before the comma of "level,count".
-            const int level = db::leadingInt(DBMyProduct::getLevelAndCount(row.get()));
+            // number before the comma of "level,count"; a kind sold in one copy shows its own.
+            const int level = row->unlockLevel.find(';') == std::string::npos
+                                  ? db::leadingInt(row->unlockLevel)
+                                  : db::leadingInt(DBMyProduct::getLevelAndCount(row.get()));
             if (level < minLevel || level > maxLevel) continue;
             entries.push_back(Entry{level, row.get()});
         }
