@@ -51,6 +51,13 @@ void DBMyGoals::insertIntoDatabase() {
 }
 
 void DBMyGoals::updateDatabase(int myGoalId) {
+    if (!sparesRead) {
+        db::runWrite(db::userDatabase(),
+                     "UPDATE my_goals SET goalid=?, goal_current_step=?, goal_status=? WHERE my_goalid=?",
+                     {goalid, goal_current_step, goal_status, myGoalId}, db::Failure::PreparePlain,
+                     db::Failure::UpdatePlain);
+        return;
+    }
     db::updateRow(*this, db::userDatabase(),
                   "UPDATE my_goals SET goalid=?, goal_current_step=?, goal_status=?, ext1=?, ext2=?, ext3=?, "
                   "ext4=?, ext5=?, ext6=?, ext7=?, ext8=?,ext9=? WHERE my_goalid=?",
@@ -123,8 +130,20 @@ GoalDataList loadListed(const std::string& where, GoalOrder order) {
         db::ReadTransaction player(db::userDatabase());
         // The first row of a goal, as a read by its goal id finds it: the rows in key order, then
         // their places sorted by goal id (a sort keeps the first of equal ids first).
-        std::vector<std::unique_ptr<DBMyGoals>> mine = db::readAll<DBMyGoals>(
-            db::userDatabase(), "SELECT * FROM my_goals ORDER BY my_goalid", {}, db::Failure::MessageLine);
+        // Without the spare texts, which no goal uses (their update leaves them as stored).
+        std::vector<std::unique_ptr<DBMyGoals>> mine;
+        {
+            db::Statement rows(db::userDatabase(),
+                               "SELECT my_goalid, goalid, goal_current_step, goal_status FROM my_goals "
+                               "ORDER BY my_goalid");
+            if (!rows.prepared()) db::printFailure(db::Failure::MessageLine, db::userDatabase());
+            while (rows.stepRow()) {
+                auto row = DBMyGoals::create();
+                db::readLeadingColumns(*row, rows, 4);
+                row->sparesRead = false;
+                mine.push_back(std::move(row));
+            }
+        }
         std::vector<std::pair<int, size_t>> byGoal;
         byGoal.reserve(mine.size());
         for (size_t i = 0; i < mine.size(); ++i)

@@ -69,6 +69,9 @@ class DBMyGoals {
     int goalid = 0;
     int goal_current_step = 0;
     int goal_status = 0;
+    // False for a row of the goal lists, read without its spare texts (ext1 to ext9), which no
+    // goal uses: its update then leaves them as they are stored.
+    bool sparesRead = true;
     std::string ext1;
     std::string ext2;
     std::string ext3;

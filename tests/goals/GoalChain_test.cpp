@@ -129,6 +129,22 @@ TEST_F(GoalChainTest, AReportAdvancesTheFirstMatchingGoalUpToItsAmount) {
     EXPECT_EQ(step(4), 1);
 }
 
+// The goal lists read the player's rows without their spare texts; a step stored from a listed
+// goal leaves those texts as they were stored.
+TEST_F(GoalChainTest, AStepStoredFromTheListKeepsTheRowsSpareTexts) {
+    launch();
+    useGoals({{1, 14, "0", 500, 1}});
+    exec(app()->UserDatabase, "UPDATE my_goals SET ext3='kept', ext9='too' WHERE goalid=1");
+    goal()->findAllGoal();
+    Goal::checkGoalCompletion(14, "0", 200);
+    EXPECT_EQ(step(1), 200);
+    db::Statement s(app()->UserDatabase, "SELECT ext1, ext3, ext9 FROM my_goals WHERE goalid=1");
+    ASSERT_TRUE(s.stepRow());
+    EXPECT_EQ(s.columnText(0), "0");
+    EXPECT_EQ(s.columnText(1), "kept");
+    EXPECT_EQ(s.columnText(2), "too");
+}
+
 TEST_F(GoalChainTest, EveryStepIsStoredSoARebuildAndARestartKeepIt) {
     launch();
     const std::vector<Row> rows = {{1, 14, "0", 500, 1}, {2, 209, "0", 1, 2}};
