@@ -6,6 +6,7 @@
 #include <cmath>
 #include <mutex>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include <sys/stat.h>
@@ -56,6 +57,18 @@ struct CachedFile {
     std::shared_ptr<const SkeletonFile> file;
 };
 
+// The value of the object's first member of that name, or null. By index: the reader's iterators
+// compare ambiguously under C++20's rewritten operators.
+template <class Object>
+auto firstMember(const Object& object, std::string_view name) -> decltype(&object.MemberBegin()->value) {
+    for (rapidjson::SizeType k = 0; k < object.MemberCount(); ++k) {
+        const auto& member = *(object.MemberBegin() + k);
+        if (std::string_view(member.name.GetString(), member.name.GetStringLength()) == name)
+            return &member.value;
+    }
+    return nullptr;
+}
+
 std::shared_ptr<const SkeletonFile> parseSkeletonFile(const std::string& path) {
     auto parsed = std::make_shared<SkeletonFile>();
     std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
@@ -72,23 +85,21 @@ std::shared_ptr<const SkeletonFile> parseSkeletonFile(const std::string& path) {
     doc.ParseInsitu(text.data());
     if (doc.HasParseError() || !doc.IsObject()) return parsed;
     parsed->valid = true;
-    const auto bounds = doc.FindMember("bounds");
-    if (bounds != doc.MemberEnd() && bounds->value.IsObject()) {
-        const auto& b = bounds->value;
+    const auto* bounds = firstMember(doc, "bounds");
+    if (bounds && bounds->IsObject()) {
         auto num = [&](const char* k) {
-            const auto it = b.FindMember(k);
-            return it != b.MemberEnd() && it->value.IsNumber() ? static_cast<float>(it->value.GetDouble())
-                                                               : 0.0f;
+            const auto* value = firstMember(*bounds, k);
+            return value && value->IsNumber() ? static_cast<float>(value->GetDouble()) : 0.0f;
         };
         parsed->bounds = engine::Rect(num("x"), num("y"), num("width"), num("height"));
     }
     auto animations = std::make_shared<std::vector<std::pair<std::string, float>>>();
-    const auto list = doc.FindMember("animations");
-    if (list != doc.MemberEnd() && list->value.IsObject()) {
-        animations->reserve(list->value.MemberCount());
+    const auto* list = firstMember(doc, "animations");
+    if (list && list->IsObject()) {
+        animations->reserve(list->MemberCount());
         // By index: the reader's iterators compare ambiguously under C++20's rewritten operators.
-        for (rapidjson::SizeType k = 0; k < list->value.MemberCount(); ++k) {
-            auto it = list->value.MemberBegin() + k;
+        for (rapidjson::SizeType k = 0; k < list->MemberCount(); ++k) {
+            auto it = list->MemberBegin() + k;
             // A length the frames cannot step through (not a number, endless, or shorter than a
             // millisecond, which a loop would complete thousands of times a frame) is a bad file.
             float d = it->value.IsNumber() ? static_cast<float>(it->value.GetDouble()) : -1;
