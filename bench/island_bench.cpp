@@ -380,11 +380,18 @@ void clearHabitats(GameApplication* app) {
     }
 }
 
-void BM_HabitatTick(benchmark::State& state) {
-    Island island;
+// The running game with no habitat or dragon on the island and the 150 habitats of
+// fillHabitatLists in its lists: where each habitat benchmark below starts.
+GameApplication* withFreshHabitatLists() {
     GameApplication* app = GameApplication::sharedApplication();
     clearHabitats(app);
     fillHabitatLists(app);
+    return app;
+}
+
+void BM_HabitatTick(benchmark::State& state) {
+    Island island;
+    GameApplication* app = withFreshHabitatLists();
     Habitat::createAll(app->currentGameNode);
     GameNode* layer = app->currentGameNode;
     for (auto _ : state)
@@ -413,9 +420,7 @@ BENCHMARK(BM_HabitatTickFloor);
 
 void BM_RestoreHabitatsAndDragons(benchmark::State& state) {
     Island island;
-    GameApplication* app = GameApplication::sharedApplication();
-    clearHabitats(app);
-    fillHabitatLists(app);
+    GameApplication* app = withFreshHabitatLists();
     for (auto _ : state) {
         Habitat::createAll(app->currentGameNode);
         state.PauseTiming();
@@ -432,9 +437,7 @@ BENCHMARK(BM_RestoreHabitatsAndDragons)->Unit(benchmark::kMillisecond);
 // them, taken from one untimed restore) built again from their pictures, texts and skeletons.
 void BM_RestoreHabitatsAndDragonsFloor(benchmark::State& state) {
     Island island;
-    GameApplication* app = GameApplication::sharedApplication();
-    clearHabitats(app);
-    fillHabitatLists(app);
+    GameApplication* app = withFreshHabitatLists();
     Habitat::createAll(app->currentGameNode);
     std::vector<cell_floor::Shape> nodes;
     std::vector<engine::Rect> footprints;
@@ -481,9 +484,7 @@ BENCHMARK(BM_RestoreHabitatsAndDragonsFloor)->Unit(benchmark::kMillisecond);
 // After a sale every habitat rebuilds its dragon list from the dragons' rows, as a sale does it.
 void BM_UpdateSellProHabitat(benchmark::State& state) {
     Island island;
-    GameApplication* app = GameApplication::sharedApplication();
-    clearHabitats(app);
-    fillHabitatLists(app);
+    GameApplication* app = withFreshHabitatLists();
     Habitat::createAll(app->currentGameNode);
     for (auto _ : state)
         Habitat::updateAllSellProHabitat();
@@ -585,9 +586,7 @@ BENCHMARK(BM_GetNurseryIndexFloor)->Unit(benchmark::kMicrosecond);
 // the chosen one gives the offer up again so that every draw scans the same lists.
 void BM_MovieTheaterCandidates(benchmark::State& state) {
     Island island;
-    GameApplication* app = GameApplication::sharedApplication();
-    clearHabitats(app);
-    fillHabitatLists(app);
+    GameApplication* app = withFreshHabitatLists();
     Habitat::createAll(app->currentGameNode);
     app->farmObjects.clear();
     app->farmProducts.clear();
