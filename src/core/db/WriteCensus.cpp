@@ -24,18 +24,15 @@
 #include "core/db/Transaction.h"
 #include "engine/settings.h"
 
-// The unwinder and line reader that ships with the compiler (libbacktrace); its header lives among
-// the compiler's own, which another compiler cannot include, so the few calls are declared here.
-extern "C" {
-struct backtrace_state;
-typedef void (*backtrace_error_callback)(void* data, const char* message, int number);
-typedef int (*backtrace_full_callback)(void* data, uintptr_t pc, const char* file, int line,
-                                       const char* function);
-backtrace_state* backtrace_create_state(const char* file, int threaded, backtrace_error_callback error,
-                                        void* data);
-int backtrace_full(backtrace_state* state, int skip, backtrace_full_callback callback,
-                   backtrace_error_callback error, void* data);
-}
+// The call stack is walked by the compiler's unwinder and read against the program's own debug
+// lines by elfutils' libdw, which reads what both gcc and clang write.
+#include <dwarf.h>
+#include <elfutils/libdw.h>
+#include <elfutils/libdwfl.h>
+#include <unistd.h>
+#include <unwind.h>
+
+#include <unordered_map>
 
 #endif
 
@@ -146,21 +143,132 @@ std::string demangle(const char* name) {
     return out;
 }
 
-void ignoreError(void*, const char*, int) {}
+// The return addresses of the calls under way, the innermost first.
+struct Unwound {
+    std::vector<uintptr_t> pcs;
+    size_t limit;
+};
 
-backtrace_state* unwinder() {
-    static backtrace_state* state = backtrace_create_state(nullptr, 1, ignoreError, nullptr);
-    return state;
+_Unwind_Reason_Code collectAddress(_Unwind_Context* context, void* data) {
+    auto& unwound = *static_cast<Unwound*>(data);
+    int beforeInstruction = 0;
+    uintptr_t pc = _Unwind_GetIPInfo(context, &beforeInstruction);
+    if (pc == 0) return _URC_END_OF_STACK;
+    // A return address is the instruction after the call: its line is the next statement's.
+    if (!beforeInstruction) --pc;
+    unwound.pcs.push_back(pc);
+    return unwound.pcs.size() >= unwound.limit ? _URC_END_OF_STACK : _URC_NO_REASON;
 }
 
-int collectFrame(void* data, uintptr_t, const char* file, int line, const char* function) {
-    auto& frames = *static_cast<std::vector<Frame>*>(data);
-    Frame frame;
-    frame.file = inTree(file);
-    frame.line = line;
-    frame.function = demangle(function);
-    frames.push_back(std::move(frame));
-    return frames.size() >= 96 ? 1 : 0;
+// The program's debug lines, read once, and the frames found at each address so far: the writes
+// come from a few hundred places, so after the first run of a test each address is looked up once.
+struct DebugLines {
+    std::mutex mutex;
+    Dwfl* dwfl = nullptr;
+    std::unordered_map<uintptr_t, std::vector<Frame>> framesAt;
+};
+
+DebugLines& debugLines() {
+    static char* noDebugPath = nullptr;
+    static const Dwfl_Callbacks callbacks = {dwfl_linux_proc_find_elf, dwfl_standard_find_debuginfo, nullptr,
+                                             &noDebugPath};
+    static DebugLines* lines = [] {
+        auto* made = new DebugLines;
+        made->dwfl = dwfl_begin(&callbacks);
+        if (made->dwfl) {
+            dwfl_report_begin(made->dwfl);
+            const int reported = dwfl_linux_proc_report(made->dwfl, getpid());
+            dwfl_report_end(made->dwfl, nullptr, nullptr);
+            if (reported != 0) {
+                engine::logLine("census: the program's own modules cannot be read; callers go unnamed");
+                dwfl_end(made->dwfl);
+                made->dwfl = nullptr;
+            }
+        }
+        return made;
+    }();
+    return *lines;
+}
+
+std::string functionName(Dwarf_Die* die) {
+    Dwarf_Attribute attribute;
+    for (int name : {DW_AT_linkage_name, DW_AT_MIPS_linkage_name, DW_AT_name})
+        if (const char* text = dwarf_formstring(dwarf_attr_integrate(die, name, &attribute)))
+            return demangle(text);
+    return {};
+}
+
+// The compilation unit that holds an address. Without an address table (clang writes none) the
+// units are asked one by one.
+Dwarf_Die* unitAt(Dwfl_Module* module, uintptr_t pc, Dwarf_Addr* bias) {
+    if (Dwarf_Die* unit = dwfl_module_addrdie(module, pc, bias)) return unit;
+    Dwarf_Die* unit = nullptr;
+    while ((unit = dwfl_module_nextcu(module, unit, bias)))
+        if (dwarf_haspc(unit, pc - *bias) > 0) return unit;
+    return nullptr;
+}
+
+// The frames at one address, the innermost first: each function inlined there, then the one the
+// code belongs to. The caller holds the mutex.
+std::vector<Frame> resolve(Dwfl* dwfl, uintptr_t pc) {
+    std::vector<Frame> frames;
+    Dwfl_Module* module = dwfl ? dwfl_addrmodule(dwfl, pc) : nullptr;
+    if (!module) return {Frame{}};
+    const char* file = nullptr;
+    int line = 0;
+    if (Dwfl_Line* source = dwfl_module_getsrc(module, pc))
+        file = dwfl_lineinfo(source, nullptr, &line, nullptr, nullptr, nullptr);
+    Dwarf_Addr bias = 0;
+    Dwarf_Die* unit = unitAt(module, pc, &bias);
+    Dwarf_Die* innermost = nullptr;
+    const int scopes = unit ? dwarf_getscopes(unit, pc - bias, &innermost) : 0;
+    Dwarf_Die* chain = nullptr;
+    // The scopes the code sits in as written, the inlined calls among them.
+    const int depth = scopes > 0 ? dwarf_getscopes_die(&innermost[0], &chain) : 0;
+    Dwarf_Files* files = nullptr;
+    size_t fileCount = 0;
+    if (unit) dwarf_getsrcfiles(unit, &files, &fileCount);
+    for (int i = 0; i < depth; ++i) {
+        const int tag = dwarf_tag(&chain[i]);
+        if (tag != DW_TAG_subprogram && tag != DW_TAG_inlined_subroutine) continue;
+        frames.push_back(Frame{inTree(file), line, functionName(&chain[i])});
+        if (tag == DW_TAG_subprogram) break;
+        // The next frame out is the place of the inlined call.
+        Dwarf_Attribute attribute;
+        Dwarf_Word callFile = 0, callLine = 0;
+        file = files && dwarf_formudata(dwarf_attr(&chain[i], DW_AT_call_file, &attribute), &callFile) == 0 &&
+                       callFile < fileCount
+                   ? dwarf_filesrc(files, callFile, nullptr, nullptr)
+                   : nullptr;
+        line = dwarf_formudata(dwarf_attr(&chain[i], DW_AT_call_line, &attribute), &callLine) == 0
+                   ? static_cast<int>(callLine)
+                   : 0;
+    }
+    std::free(chain);
+    std::free(innermost);
+    if (frames.empty())
+        frames.push_back(Frame{inTree(file), line, demangle(dwfl_module_addrname(module, pc))});
+    return frames;
+}
+
+// The frames of the calls under way, the innermost first (at most 96).
+std::vector<Frame> callStack() {
+    constexpr size_t kMostFrames = 96;
+    Unwound unwound{{}, kMostFrames};
+    unwound.pcs.reserve(kMostFrames);
+    _Unwind_Backtrace(collectAddress, &unwound);
+    std::vector<Frame> frames;
+    DebugLines& lines = debugLines();
+    std::lock_guard lock(lines.mutex);
+    for (uintptr_t pc : unwound.pcs) {
+        auto known = lines.framesAt.find(pc);
+        if (known == lines.framesAt.end()) known = lines.framesAt.emplace(pc, resolve(lines.dwfl, pc)).first;
+        for (const Frame& frame : known->second) {
+            if (frames.size() >= kMostFrames) return frames;
+            frames.push_back(frame);
+        }
+    }
+    return frames;
 }
 
 bool startsWith(std::string_view text, std::string_view prefix) {
@@ -222,8 +330,7 @@ void found(std::string what, bool setting) {
     if (tJournalApply > 0 || tInCensus) return;
     if (setting ? listed(kKeys, what) : listed(kTables, what)) return;
     tInCensus = true;
-    std::vector<Frame> frames;
-    if (backtrace_state* state = unwinder()) backtrace_full(state, 1, collectFrame, ignoreError, &frames);
+    const std::vector<Frame> frames = callStack();
     const Frame* caller = nullptr;
     for (const Frame& frame : frames)
         if (!isLayer(frame)) {
@@ -289,7 +396,7 @@ void WriteCensus::watch(sqlite3* database) {
     }
     sqlite3_preupdate_hook(database, rowWritten, nullptr);
     engine::UserDefault::setWriteObserver(keyWritten);
-    unwinder();
+    debugLines();
 }
 
 WriteCensus::Reporter WriteCensus::setReporter(Reporter reporter) {

@@ -2,6 +2,7 @@
 // wrote it; the same write inside a step, and the journal's apply after it, are not.
 #include "core/db/WriteCensus.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,6 +13,8 @@
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/settings.h"
+
+using ::testing::MatchesRegex;
 
 namespace {
 
@@ -61,12 +64,15 @@ TEST_F(WriteCensusTest, StrayWritesAreFoundWithTheirCaller) {
     ASSERT_EQ(gFound.size(), 3u);
     EXPECT_EQ(gFound[0].what, "resources");
     EXPECT_FALSE(gFound[0].setting);
-    EXPECT_NE(gFound[0].caller.find("spendCoins"), std::string::npos) << gFound[0].caller;
-    EXPECT_NE(gFound[0].caller.find("tests/core/db/WriteCensus_test.cpp"), std::string::npos);
+    // The caller is named as a reader looks it up: class, function, arguments, file and line.
+    EXPECT_THAT(
+        gFound[0].caller,
+        MatchesRegex(R"(WriteCensusTest::spendCoins\(\) \(tests/core/db/WriteCensus_test\.cpp:[0-9]+\))"));
     EXPECT_EQ(gFound[1].what, "census_probe_keys");
     EXPECT_TRUE(gFound[1].setting);
-    EXPECT_NE(gFound[1].caller.find("StrayWritesAreFoundWithTheirCaller"), std::string::npos)
-        << gFound[1].caller;
+    EXPECT_THAT(gFound[1].caller,
+                MatchesRegex(R"(WriteCensusTest_StrayWritesAreFoundWithTheirCaller_Test::)"
+                             R"(TestBody\(\) \(tests/core/db/WriteCensus_test\.cpp:[0-9]+\))"));
     // The step helper outside a step writes the store at once: still a stray write, named by its caller.
     EXPECT_EQ(gFound[2].what, "census_probe_spins");
     EXPECT_NE(gFound[2].caller.find("StrayWritesAreFoundWithTheirCaller"), std::string::npos)
