@@ -1,7 +1,6 @@
 #include "orbs/DBOrders.h"
 
 #include <algorithm>
-#include <climits>
 #include <random>
 #include <set>
 
@@ -9,6 +8,7 @@
 #include "core/ResourceString.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
+#include "core/db/StoredNumbers.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/registry.h"
@@ -35,7 +35,8 @@ OrdersModel& model() {
         m.loaded = true;
         m.rows.clear();
         // A returned order is never current again: only the others are read.
-        for (int id : db::loadIds(db::userDatabase(), "SELECT orderid FROM orders WHERE order_status IS NOT 4"))
+        for (int id :
+             db::loadIds(db::userDatabase(), "SELECT orderid FROM orders WHERE order_status IS NOT 4"))
             m.rows.push_back(DBOrders::create(id));
     }
     return m;
@@ -44,11 +45,6 @@ OrdersModel& model() {
 int playerLevel() {
     DBUserInfo* user = DBUserInfo::sharedManager();
     return user ? user->levelid : 0;
-}
-
-// A product of reward amounts, kept inside 32 bits.
-int clampedProduct(long long a, long long b) {
-    return static_cast<int>(std::clamp(a * b, static_cast<long long>(INT_MIN), static_cast<long long>(INT_MAX)));
 }
 
 void logNegativeOnce(int orbId, const std::string& item) {
@@ -102,10 +98,11 @@ void DBOrders::updateDatabase(int orderId) {
 }
 
 void DBOrders::deleteOrder(int orderId) {
-    db::runWrite(db::userDatabase(), "DELETE FROM orders WHERE orderid=?", {orderId}, db::Failure::PreparePlainDot,
-                 db::Failure::DeleteQuoted);
+    db::runWrite(db::userDatabase(), "DELETE FROM orders WHERE orderid=?", {orderId},
+                 db::Failure::PreparePlainDot, db::Failure::DeleteQuoted);
     auto& rows = model().rows;
-    rows.erase(std::remove_if(rows.begin(), rows.end(), [orderId](const auto& row) { return row->orderid == orderId; }),
+    rows.erase(std::remove_if(rows.begin(), rows.end(),
+                              [orderId](const auto& row) { return row->orderid == orderId; }),
                rows.end());
 }
 
@@ -187,20 +184,20 @@ std::vector<std::string> DBOrders::getOrderInfo(int level, const std::vector<con
                 logNegativeOnce(orb->orbid, item.text);
                 continue;
             }
-            const int amount = clampedProduct(item.amount, count);
+            const int amount = db::clampedProduct(item.amount, count);
             items.push_back(std::to_string(item.type) + "," + std::to_string(amount));
             rewardSum += amount;
         }
         rewards.push_back(joined(items, ";"));
         if (orb->orb_experience < 0) logNegativeOnce(orb->orbid, std::to_string(orb->orb_experience));
-        const int lineExperience = clampedProduct(std::max(orb->orb_experience, 0), count);
+        const int lineExperience = db::clampedProduct(std::max(orb->orb_experience, 0), count);
         experience.push_back(std::to_string(lineExperience));
         experienceSum += lineExperience;
         values.push_back("1," + std::to_string(orb->orbid) + "," + std::to_string(count));
     }
 
-    const int x = clampedProduct(experienceSum, 1);
-    const int s = clampedProduct(rewardSum, 1);
+    const int x = db::clampToInt(experienceSum);
+    const int s = db::clampToInt(rewardSum);
     std::string chest = "0," + std::to_string(x) + ";1," + std::to_string(s / 2) + ";";
     chest += (random() & 1u) ? "2," + std::to_string(chestGems(level)) : "3," + std::to_string(s / 4);
     return {joined(rewards, "-"), joined(experience, "-"), chest, joined(values, "-")};
@@ -211,7 +208,8 @@ std::vector<std::string> DBOrders::getOrderInfo() {
     const int highest = std::max(level, 5);
     const std::vector<std::unique_ptr<DBOrbs>> orbs = DBOrbs::loadOrbsFromDbForLevel(1, highest);
     std::vector<const DBOrbs*> pool;
-    for (const auto& orb : orbs) pool.push_back(orb.get());
+    for (const auto& orb : orbs)
+        pool.push_back(orb.get());
     OrdersModel& m = model();
     if (!m.seeded) {
         m.seeded = true;

@@ -13,13 +13,17 @@ inline int clampToInt(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
 }
 
-// Products and sums of two ints cannot leave 64 bits.
+// Any two 64-bit numbers: a result past 64 bits has its sign, so it clamps to the same end.
 inline int clampedProduct(int64_t a, int64_t b) {
-    return clampToInt(a * b);
+    int64_t product = 0;
+    if (__builtin_mul_overflow(a, b, &product)) return (a < 0) == (b < 0) ? INT32_MAX : INT32_MIN;
+    return clampToInt(product);
 }
 
 inline int clampedSum(int64_t a, int64_t b) {
-    return clampToInt(a + b);
+    int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum)) return a < 0 ? INT32_MIN : INT32_MAX;
+    return clampToInt(sum);
 }
 
 }  // namespace db
