@@ -394,24 +394,24 @@ void Challenge::highLightSelf() {
 
 // ---- commands and touches
 
-void Challenge::subClassFunction(int code) {
+void Challenge::subClassFunction(ObjectProtocolCode code) {
     switch (code) {
-        case 1:
+        case ObjectProtocolCode::Select:
             highLightSelf();
             break;
-        case 2:
+        case ObjectProtocolCode::Deselect:
             resetHighLightSelf();
             break;
-        case 3:
+        case ObjectProtocolCode::Opacity:
             setObjectOpacity();
             break;
-        case 5:
+        case ObjectProtocolCode::NormalColour:
             setOriginalColor();
             break;
-        case 6:
+        case ObjectProtocolCode::Red:
             setRedObject();
             break;
-        case 11:
+        case ObjectProtocolCode::Remove:
             removeObjectMySelf();
             break;
         default:

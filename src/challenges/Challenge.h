@@ -83,7 +83,7 @@ class Challenge : public Objects, public AlertViewDelegate {
 
     // The island object's command handler (type 2003): 1 select, 2 deselect, 3 opacity, 5 colour,
     // 6 red, 11 remove; other codes are ignored.
-    void subClassFunction(int code) override;
+    void subClassFunction(ObjectProtocolCode code) override;
     void resetHighLightSelf();
     void setObjectOpacity();
     void setOriginalColor();

@@ -275,7 +275,7 @@ void Challenge4UnitPanel::playCallBack(engine::Ref* sender) {
             GameHud* hud = a->currentHud;
             retain();
             removeFromParentAndCleanup(true);
-            Objects::callFunctionSelectedObject(2);
+            Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
             if (hud) {
                 hud->resetScoreBar();
                 hud->loadStorePanel(103);

@@ -316,7 +316,7 @@ void BreedLab::finishBreeding() {
 }
 
 void BreedLab::deselectVisually() {
-    answerPictureCode(labSprite, 2);
+    answerPictureCode(labSprite, ObjectProtocolCode::Deselect);
     captionNameLabel = nullptr;
     captionLevelLabel = nullptr;
 }
@@ -341,7 +341,7 @@ void BreedLab::movetoNurseryCallBack() {
     if (a->currentGameNode) a->currentGameNode->createBreedOption(objectIndex);
     if (tutorialPending()) {
         removeArrowSprite();
-        callFunctionSelectedObject(2);
+        callFunctionSelectedObject(ObjectProtocolCode::Deselect);
         if (a->currentHud) a->currentHud->resetScoreBar();
     }
     release();
@@ -497,31 +497,31 @@ void BreedLab::highLightSelf() {
     if (captionLevelLabel) captionLevelLabel->setString("");
 }
 
-void BreedLab::subClassFunction(int code) {
+void BreedLab::subClassFunction(ObjectProtocolCode code) {
     if (answerPictureCode(labSprite, code)) {
-        if (code == 2) captionNameLabel = captionLevelLabel = nullptr;
+        if (code == ObjectProtocolCode::Deselect) captionNameLabel = captionLevelLabel = nullptr;
         return;
     }
     switch (code) {
-        case 1:
+        case ObjectProtocolCode::Select:
             highLightSelf();
             break;
-        case 4:
+        case ObjectProtocolCode::RebuildButtonBar:
             setObjectMenu();
             break;
-        case 7:
+        case ObjectProtocolCode::Sell:
             sellMySelf();
             break;
-        case 9:
+        case ObjectProtocolCode::TimerFinished:
             progressBarFinished();
             break;
-        case 10:
+        case ObjectProtocolCode::ActionIconTapped:
             if (actionKind == 4) movetoNurseryCallBack();
             break;
-        case 11:
+        case ObjectProtocolCode::Remove:
             removeObjectMySelf();
             break;
-        case 12:
+        case ObjectProtocolCode::DropAfterMoving:
             setMove();
             break;
         default:
@@ -530,7 +530,7 @@ void BreedLab::subClassFunction(int code) {
 }
 
 void BreedLab::actionCallBack() {
-    subClassFunction(10);
+    subClassFunction(ObjectProtocolCode::ActionIconTapped);
 }
 
 void BreedLab::setMove() {

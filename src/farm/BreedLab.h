@@ -44,7 +44,7 @@ class BreedLab : public Objects,
     using Objects::init;
     bool init(int index) override;
     void removeFromParentAndCleanup(bool cleanup) override;
-    void subClassFunction(int code) override;
+    void subClassFunction(ObjectProtocolCode code) override;
 
     // The possible offspring of two dragons, in the order of the unlocked candidates; may be
     // empty. The caller owns the rows.

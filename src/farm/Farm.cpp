@@ -257,7 +257,7 @@ void Farm::setNextFarmObject() {
         if (next && FarmProductList::sharedManager()) FarmProductList::removeFarmProductList();
     }
     if (!next) {
-        callFunctionSelectedObject(2);
+        callFunctionSelectedObject(ObjectProtocolCode::Deselect);
         if (a->currentHud) a->currentHud->resetScoreBar();
         return;
     }
@@ -538,47 +538,47 @@ void Farm::loadFarmList() {
 }
 
 void Farm::actionCallBack() {
-    subClassFunction(10);
+    subClassFunction(ObjectProtocolCode::ActionIconTapped);
 }
 
 // ---- protocol
 
-void Farm::subClassFunction(int code) {
+void Farm::subClassFunction(ObjectProtocolCode code) {
     switch (code) {
-        case 1:
+        case ObjectProtocolCode::Select:
             highLightSelf();
             break;
-        case 2:
+        case ObjectProtocolCode::Deselect:
             resetHighLightSelf();
             break;
-        case 3:
+        case ObjectProtocolCode::Opacity:
             if (farmSprite) farmSprite->setOpacity(static_cast<uint8_t>(objectOpacity));
             for (engine::Sprite* crop : cropSprites)
                 if (crop) crop->setOpacity(static_cast<uint8_t>(objectOpacity));
             break;
-        case 4:
+        case ObjectProtocolCode::RebuildButtonBar:
             setObjectMenu();
             break;
-        case 5:
+        case ObjectProtocolCode::NormalColour:
             if (farmSprite) farmSprite->setColor(baseColor);
             for (engine::Sprite* crop : cropSprites)
                 if (crop) crop->setColor(cropColor);
             break;
-        case 6:
+        case ObjectProtocolCode::Red:
             if (farmSprite) farmSprite->setColor(engine::Color3B::RED);
             for (engine::Sprite* crop : cropSprites)
                 if (crop) crop->setColor(engine::Color3B::RED);
             break;
-        case 7:
+        case ObjectProtocolCode::Sell:
             sellMySelf();
             break;
-        case 8:
+        case ObjectProtocolCode::FarmHalfTime:
             addFoodSprite();
             break;
-        case 9:
+        case ObjectProtocolCode::TimerFinished:
             progressBarFinished();
             break;
-        case 10:
+        case ObjectProtocolCode::ActionIconTapped:
             if (actionKind == 1)
                 finishCrop();
             else if (actionKind == 8)
@@ -586,10 +586,10 @@ void Farm::subClassFunction(int code) {
             else if (actionKind == 11)
                 loadMovieTheater();
             break;
-        case 11:
+        case ObjectProtocolCode::Remove:
             removeObjectMySelf();
             break;
-        case 12:
+        case ObjectProtocolCode::DropAfterMoving:
             setMove();
             break;
         default:
@@ -856,7 +856,7 @@ void Farm::buyPlotCallBack() {
     const DBProduct* product = info();
     if (!a || !product) return;
     if (!DBResources::isResourcesAvailable(product->price, true)) return;
-    callFunctionSelf(2);
+    callFunctionSelf(ObjectProtocolCode::Deselect);
     a->touchMode = 3;
     a->pendingPlacementList.clear();
     a->pendingPlacementList.push_back(std::shared_ptr<DBProduct>(DBProduct::getProductInfo(productId)));

@@ -50,7 +50,7 @@ class Farm : public Objects,
     using Objects::init;
     bool init(int index) override;
     void removeFromParentAndCleanup(bool cleanup) override;
-    void subClassFunction(int code) override;
+    void subClassFunction(ObjectProtocolCode code) override;
 
     // ---- crops
     // The level at which the crop list reads its crop rows: the selected farm object's level, 1

@@ -331,5 +331,5 @@ void GoalTutorial::selfRemoveAnimation() {
 void GoalTutorial::removeOthers() {
     if (VELKMenu* menu = VELKMenu::sharedManager()) menu->removeMenu();
     if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->showMovingScoreBar();
-    Objects::callFunctionSelectedObject(2);
+    Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
 }

@@ -300,7 +300,7 @@ void SingleTaskUnlockInfo::btnPlayCallBack(engine::Ref*) {
     if (!app) return;
     switch (type) {
         case TaskTypeCampaignWin:
-            Objects::callFunctionSelectedObject(2);
+            Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
             if (app->currentHud) {
                 app->currentHud->resetScoreBar();
                 app->currentHud->loadStorePanel(103);

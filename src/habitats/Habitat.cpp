@@ -351,7 +351,7 @@ void Habitat::progressBarFinished() {
     if (!row || row->level_time_stamp == 0) return;
     GameApplication* a = app();
     if (isSelectObjectSelf() && a && a->touchMode == 1) {
-        subClassFunction(2);
+        subClassFunction(ObjectProtocolCode::Deselect);
         if (a->currentHud) a->currentHud->resetScoreBar();
     }
     addAction(8);
@@ -382,7 +382,7 @@ void Habitat::finishLevelUpdate() {
     if (currentLevel == 1) addSprite();
     GameApplication* a = app();
     if (isSelectObjectSelf() && a && a->touchMode == 1) {
-        subClassFunction(2);
+        subClassFunction(ObjectProtocolCode::Deselect);
         setObjectSelected();
     }
     if (currentLevel == 1) {
@@ -582,30 +582,30 @@ void Habitat::removeObjectMySelf() {
 
 // ---- protocol
 
-void Habitat::subClassFunction(int code) {
+void Habitat::subClassFunction(ObjectProtocolCode code) {
     switch (code) {
-        case 1:
+        case ObjectProtocolCode::Select:
             highLightSelf();
             break;
-        case 2:
+        case ObjectProtocolCode::Deselect:
             resetHighLightSelf();
             break;
-        case 3:
+        case ObjectProtocolCode::Opacity:
             if (mainSprite) mainSprite->setOpacity(static_cast<uint8_t>(objectOpacity));
             break;
-        case 4:
+        case ObjectProtocolCode::RebuildButtonBar:
             setObjectMenu();
             break;
-        case 5:
+        case ObjectProtocolCode::NormalColour:
             if (mainSprite) mainSprite->setColor(baseColor);
             break;
-        case 6:
+        case ObjectProtocolCode::Red:
             if (mainSprite) mainSprite->setColor(engine::Color3B(255, 0, 0));
             break;
-        case 9:
+        case ObjectProtocolCode::TimerFinished:
             progressBarFinished();
             break;
-        case 10:
+        case ObjectProtocolCode::ActionIconTapped:
             if (actionKind == 8) {
                 finishLevelUpdate();
             } else if (actionKind == 9) {
@@ -615,16 +615,16 @@ void Habitat::subClassFunction(int code) {
                 loadMovieTheater();
             }
             break;
-        case 7:
+        case ObjectProtocolCode::Sell:
             sellMySelf();
             break;
-        case 11:
+        case ObjectProtocolCode::Remove:
             removeObjectMySelf();
             break;
-        case 12:
+        case ObjectProtocolCode::DropAfterMoving:
             setMove();
             break;
-        case 13:
+        case ObjectProtocolCode::HabitatCoinTick:
             loadCollectCoin();
             break;
         default:
@@ -812,7 +812,7 @@ void Habitat::activeProductCallBack(int slot) {
         if (a->currentHud) a->currentHud->loadStorePanel(105);
         return;
     }
-    subClassFunction(2);
+    subClassFunction(ObjectProtocolCode::Deselect);
     if (a->currentHud) {
         a->currentHud->resetScoreBar();
         a->currentHud->loadStorePanel(8);

@@ -30,7 +30,7 @@ class Habitat : public Objects,
     static void createAll(engine::Node* layer);
 
     bool init(int index) override;
-    void subClassFunction(int code) override;
+    void subClassFunction(ObjectProtocolCode code) override;
     void removeFromParentAndCleanup(bool cleanup) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     bool touchedOnPicture() const override { return true; }
@@ -68,7 +68,7 @@ class Habitat : public Objects,
     void sellMySelf();
     void removeObjectMySelf();
     bool isEnableForMovieTheater() const { return actionKind == 0; }
-    void actionCallBack() { subClassFunction(10); }
+    void actionCallBack() { subClassFunction(ObjectProtocolCode::ActionIconTapped); }
 
     // ---- the button bar and the dragon slots
     void setObjectMenu();

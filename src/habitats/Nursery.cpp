@@ -455,7 +455,7 @@ void Nursery::activeProductCallBack(int slot) {
     if (!a) return;
     const int position = eggPositionInSlot(slot);
     if (position < 0) {
-        subClassFunction(2);
+        subClassFunction(ObjectProtocolCode::Deselect);
         if (a->currentHud) {
             a->currentHud->resetScoreBar();
             a->currentHud->loadStorePanel(8);
@@ -495,7 +495,7 @@ void Nursery::placeCallBack() {
     a->movingDragon = {objectIndex};
     DragonPlacement::createProHabitatOption();
     if (!a->habitatOptions.empty()) {
-        subClassFunction(2);
+        subClassFunction(ObjectProtocolCode::Deselect);
         return;
     }
     a->touchMode = 1;
@@ -650,7 +650,7 @@ void Nursery::updateNursery() {
         row->my_level = 4 * level;
         row->updateDatabase(row->my_productid);
     }
-    subClassFunction(2);
+    subClassFunction(ObjectProtocolCode::Deselect);
     currentLevel = level;
     imageName = "Images/Nursery/p" + std::to_string(productId) + "-" + std::to_string(level) + ".png";
     addSprite();
@@ -671,7 +671,7 @@ void Nursery::alertViewCallBack(int alertTag, int buttonIndex) {
     GameApplication* a = app();
     if (!a) return;
     if (a->currentHud) a->currentHud->resetScoreBar();
-    callFunctionSelectedObject(2);
+    callFunctionSelectedObject(ObjectProtocolCode::Deselect);
     a->selectedObjectIds.clear();
     if (a->currentHud) a->currentHud->loadStorePanel(9);
 }
@@ -710,7 +710,7 @@ void Nursery::highLightSelf() {
 }
 
 void Nursery::resetHighLightSelf() {
-    answerPictureCode(mainSprite, 2);
+    answerPictureCode(mainSprite, ObjectProtocolCode::Deselect);
     captionNameLabel = nullptr;
     captionLevelLabel = nullptr;
 }
@@ -787,27 +787,27 @@ void Nursery::onTouchEnded(engine::Touch* touch, engine::Event* event) {
     }
 }
 
-void Nursery::subClassFunction(int code) {
+void Nursery::subClassFunction(ObjectProtocolCode code) {
     switch (code) {
-        case 1:
+        case ObjectProtocolCode::Select:
             highLightSelf();
             break;
-        case 2:
+        case ObjectProtocolCode::Deselect:
             resetHighLightSelf();
             break;
-        case 4:
+        case ObjectProtocolCode::RebuildButtonBar:
             setObjectMenu();
             break;
-        case 7:
+        case ObjectProtocolCode::Sell:
             sellMySelf();
             break;
-        case 9:
+        case ObjectProtocolCode::TimerFinished:
             setHatchComplete(lastFinishedSlot);
             break;
-        case 11:
+        case ObjectProtocolCode::Remove:
             removeObjectMySelf();
             break;
-        case 12:
+        case ObjectProtocolCode::DropAfterMoving:
             setMove();
             break;
         default:

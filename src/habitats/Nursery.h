@@ -31,7 +31,7 @@ class Nursery : public Objects,
     // Makes every owned nursery on the island with its eggs.
     static void createAll(engine::Node* layer);
     bool init(int index) override;
-    void subClassFunction(int code) override;
+    void subClassFunction(ObjectProtocolCode code) override;
     void removeFromParentAndCleanup(bool cleanup) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     void onTouchEnded(engine::Touch* touch, engine::Event* event) override;
@@ -87,7 +87,7 @@ class Nursery : public Objects,
     int getProHabitatIndex(int productId) const;
     static void setAllPossibleNursery();
     static void resetAllPossibleNursery();
-    void progressBarFinished() { subClassFunction(9); }
+    void progressBarFinished() { subClassFunction(ObjectProtocolCode::TimerFinished); }
     void addSprite();
 
     std::string getTypeName() const override { return "Nursery"; }

@@ -300,6 +300,6 @@ void ProductHabitat::alertViewCallBack(int alertTag, int buttonIndex) {
     Objects::alertViewCallBack(alertTag, buttonIndex);
 }
 
-void ProductHabitat::subClassFunction(int code) {
-    if (code == 9) addAction();
+void ProductHabitat::subClassFunction(ObjectProtocolCode code) {
+    if (code == ObjectProtocolCode::TimerFinished) addAction();
 }

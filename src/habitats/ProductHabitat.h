@@ -26,7 +26,7 @@ class ProductHabitat : public Objects, public AlertViewDelegate {
     // A dragon freed with its habitat's node leaves an empty entry, so the lists stay in step.
     ~ProductHabitat() override;
     bool init(int index) override;
-    void subClassFunction(int code) override;
+    void subClassFunction(ObjectProtocolCode code) override;
     void removeFromParentAndCleanup(bool cleanup) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     bool touchedOnPicture() const override { return true; }
@@ -51,7 +51,7 @@ class ProductHabitat : public Objects, public AlertViewDelegate {
     void showBusyAlert();
     void addAnimation();
     void startSpineObjectMove();
-    void progressBarFinished() { subClassFunction(9); }
+    void progressBarFinished() { subClassFunction(ObjectProtocolCode::TimerFinished); }
     void alertViewCallBack(int alertTag, int buttonIndex) override;
 
     std::string getTypeName() const override { return "ProductHabitat"; }

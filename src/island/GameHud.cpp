@@ -171,7 +171,7 @@ void openRouted(GameHud* hud, int id) {
             break;
         case 113:
             if (GoalPanel::sharedManager()) break;
-            Objects::callFunctionSelectedObject(2);
+            Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
             if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->hideMovingScoreBar();
             addNew<GoalPanel>(hud, 2);
             break;
@@ -412,7 +412,7 @@ std::vector<std::shared_ptr<DBMyFighter>> GameHud::setFighter(int fightType, DBM
 void GameHud::resetScoreBar() {
     if (VELKMenu* bar = VELKMenu::sharedManager()) bar->removeMenu();
     if (VELKScoreBar* scoreBar = VELKScoreBar::sharedManager()) scoreBar->showMovingScoreBar();
-    Objects::callFunctionSelectedObject(2);
+    Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
     if (tutorialGoalRunning()) {
         Goal* goal = Goal::sharedManager();
         goal->arrowTarget = 0;

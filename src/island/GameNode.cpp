@@ -312,7 +312,7 @@ void GameNode::updateProgressBar(float) {
         for (size_t i = 0; i < list->size(); ++i)
             if (Objects* object = (*list)[i]) {
                 object->updateProgressBarSchudle();
-                if (type == 3) object->subClassFunction(13);
+                if (type == 3) object->subClassFunction(ObjectProtocolCode::HabitatCoinTick);
             }
     }
 }
@@ -367,7 +367,7 @@ bool GameNode::onTouchBegan(engine::Touch* touch, engine::Event*) {
         if (!placing || a->touchMode != 3) return false;
     }
     if (!a->objectTouchTaken && a->touchMode == 1) {
-        Objects::callFunctionSelectedObject(2);
+        Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
         a->selectedObjectIds.clear();
     } else if (a->touchMode == 7 && a->objectTouchTaken) {
         stopScrolling();

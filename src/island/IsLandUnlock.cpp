@@ -112,22 +112,22 @@ bool IsLandUnlock::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 
 void IsLandUnlock::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
-void IsLandUnlock::subClassFunction(int code) {
+void IsLandUnlock::subClassFunction(ObjectProtocolCode code) {
     if (answerPictureCode(lockSprite, code)) return;
     switch (code) {
-        case 1:
+        case ObjectProtocolCode::Select:
             highLightSelf();
             break;
-        case 4:
+        case ObjectProtocolCode::RebuildButtonBar:
             setObjectMenu();
             break;
-        case 9:
+        case ObjectProtocolCode::TimerFinished:
             if (const DBMyIsland* row = islandRow(); row && row->time_stamp != 0) {
                 actionKind = 10;
                 removeObjectMySelf();
             }
             break;
-        case 11:
+        case ObjectProtocolCode::Remove:
             removeObjectMySelf();
             break;
         default:

@@ -31,7 +31,7 @@ class IsLandUnlock : public Objects,
 
     void addSprite();
     void setTouchEnable();
-    void subClassFunction(int code) override;
+    void subClassFunction(ObjectProtocolCode code) override;
     void highLightSelf();
     void setObjectMenu();
     void menuCallBack(engine::Ref* sender) override;

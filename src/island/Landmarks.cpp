@@ -184,26 +184,26 @@ bool SpecialObjects::onTouchBegan(engine::Touch* touch, engine::Event* event) {
 
 void SpecialObjects::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
-void SpecialObjects::subClassFunction(int code) {
+void SpecialObjects::subClassFunction(ObjectProtocolCode code) {
     switch (code) {
-        case 1:
+        case ObjectProtocolCode::Select:
             highLightSelf();
             break;
-        case 2:
+        case ObjectProtocolCode::Deselect:
             resetHighLightSelf();
             break;
-        case 3:
-        case 5:
-        case 6:
+        case ObjectProtocolCode::Opacity:
+        case ObjectProtocolCode::NormalColour:
+        case ObjectProtocolCode::Red:
             answerPictureCode(objectSprite, code);
             break;
-        case 4:
+        case ObjectProtocolCode::RebuildButtonBar:
             setObjectMenu();
             break;
-        case 7:
+        case ObjectProtocolCode::Sell:
             sellMySelf();
             break;
-        case 9:
+        case ObjectProtocolCode::TimerFinished:
             if (productId != kShipYard || !currentOrder) break;
             if (castOffStored || currentOrder->order_status == DBOrders::kDocked ||
                 currentOrder->order_status == DBOrders::kFilled)
@@ -211,10 +211,10 @@ void SpecialObjects::subClassFunction(int code) {
             else if (currentOrder->order_status == DBOrders::kSailing)
                 shipReturnStart();
             break;
-        case 11:
+        case ObjectProtocolCode::Remove:
             removeObjectMySelf();
             break;
-        case 12:
+        case ObjectProtocolCode::DropAfterMoving:
             setMove();
             break;
         default:

@@ -46,7 +46,7 @@ class SpecialObjects : public Objects, public ButtonCallBackDelegate, public Ale
     bool init(int index) override;
     void removeFromParentAndCleanup(bool cleanup) override;
 
-    void subClassFunction(int code) override;
+    void subClassFunction(ObjectProtocolCode code) override;
     void instantshipCastOff();
     void loadShipYard();
     void loadMovieTheaterIcon(float dt);

@@ -56,19 +56,19 @@ bool ListedObject::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void ListedObject::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
-void ListedObject::subClassFunction(int code) {
+void ListedObject::subClassFunction(ObjectProtocolCode code) {
     if (answerPictureCode(picture(), code)) return;
     switch (code) {
-        case 1:
+        case ObjectProtocolCode::Select:
             highLightSelf();
             break;
-        case 4:
+        case ObjectProtocolCode::RebuildButtonBar:
             setObjectMenu();
             break;
-        case 7:
+        case ObjectProtocolCode::Sell:
             sellMySelf();
             break;
-        case 11:
+        case ObjectProtocolCode::Remove:
             removeObjectMySelf();
             break;
         default:
@@ -83,19 +83,19 @@ void ListedObject::highLightSelf() {
 }
 
 void ListedObject::resetHighLightSelf() {
-    answerPictureCode(picture(), 2);
+    answerPictureCode(picture(), ObjectProtocolCode::Deselect);
 }
 
 void ListedObject::setObjectOpacity() {
-    answerPictureCode(picture(), 3);
+    answerPictureCode(picture(), ObjectProtocolCode::Opacity);
 }
 
 void ListedObject::setOriginalColor() {
-    answerPictureCode(picture(), 5);
+    answerPictureCode(picture(), ObjectProtocolCode::NormalColour);
 }
 
 void ListedObject::setRedObject() {
-    answerPictureCode(picture(), 6);
+    answerPictureCode(picture(), ObjectProtocolCode::Red);
 }
 
 void ListedObject::menuCallBack(engine::Ref* sender) {

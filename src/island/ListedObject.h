@@ -27,7 +27,7 @@ class ListedObject : public Objects, public ButtonCallBackDelegate, public Alert
     virtual void setObjectMenu() = 0;
     virtual void highLightSelf();
     void setTouchEnable();
-    void subClassFunction(int code) override;
+    void subClassFunction(ObjectProtocolCode code) override;
     void resetHighLightSelf();
     void setObjectOpacity();
     void setOriginalColor();
@@ -60,7 +60,7 @@ class ListedObject : public Objects, public ButtonCallBackDelegate, public Alert
     // A menu item other than "set" and "sell".
     virtual void otherMenuItem(const std::string& name) { (void)name; }
     // A code other than those all of them answer.
-    virtual void otherCode(int code) { (void)code; }
+    virtual void otherCode(ObjectProtocolCode code) { (void)code; }
 
   private:
     OwnedList owned_;

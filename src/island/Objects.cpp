@@ -130,7 +130,7 @@ std::vector<Objects*>* Objects::objectListForType(int type) {
     }
 }
 
-void Objects::callSubClassFunction(int type, int index, int code) {
+void Objects::callSubClassFunction(int type, int index, ObjectProtocolCode code) {
     if (index < 0) return;
     if (type == 2003) {
         GameApplication* a = app();
@@ -154,13 +154,13 @@ void Objects::removeFromObjectList() {
         if ((*list)[i]) (*list)[i]->updateObjectAtIndex(static_cast<int>(i));
 }
 
-void Objects::callFunctionSelf(int code) {
-    if (code == 2) removeSharedPanel();
+void Objects::callFunctionSelf(ObjectProtocolCode code) {
+    if (code == ObjectProtocolCode::Deselect) removeSharedPanel();
     callSubClassFunction(objectType, objectIndex, code);
 }
 
-void Objects::callFunctionSelectedObject(int code) {
-    if (code == 2) removeSharedPanel();
+void Objects::callFunctionSelectedObject(ObjectProtocolCode code) {
+    if (code == ObjectProtocolCode::Deselect) removeSharedPanel();
     GameApplication* a = app();
     if (!a || a->selectedObjectIds.size() < 2) return;
     callSubClassFunction(a->selectedObjectIds[0], a->selectedObjectIds[1], code);
@@ -177,10 +177,10 @@ void Objects::setObjectSelected() {
     removeSharedPanel();
     GameApplication* a = app();
     if (a && a->selectedObjectIds.size() >= 2)
-        callSubClassFunction(a->selectedObjectIds[0], a->selectedObjectIds[1], 2);
+        callSubClassFunction(a->selectedObjectIds[0], a->selectedObjectIds[1], ObjectProtocolCode::Deselect);
     if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) bar->hideMovingScoreBar();
     setSelectedObjectSelf();
-    callFunctionSelf(1);
+    callFunctionSelf(ObjectProtocolCode::Select);
     setGoalTutorial();
 }
 
@@ -445,7 +445,7 @@ void Objects::setUnderSpriteRed() {
 }
 
 void Objects::setRedObjectVariable() {
-    callFunctionSelf(6);
+    callFunctionSelf(ObjectProtocolCode::Red);
     setUnderSpriteRed();
     dropTile = engine::Vec2(-1, -1);
     if (getParent()) getParent()->reorderChild(this, 100000);
@@ -457,12 +457,12 @@ void Objects::setMoveComponent() {
     dragTile = tileRect.origin;
     dropTile = tileRect.origin;
     removeSharedPanel();
-    callFunctionSelf(2);
+    callFunctionSelf(ObjectProtocolCode::Deselect);
     setUnderSpriteVisibleTo(true);
     objectOpacity = 128;
-    callFunctionSelf(3);
+    callFunctionSelf(ObjectProtocolCode::Opacity);
     VELKTiledMap::sharedManager()->setGameTileGID(1, footprintOrigin(), footprintSize());
-    callFunctionSelf(4);
+    callFunctionSelf(ObjectProtocolCode::RebuildButtonBar);
     setSelectedObjectSelf();
 }
 
@@ -475,8 +475,8 @@ void Objects::resetMove() {
     dropTile = engine::Vec2(-1, -1);
     objectOpacity = 255;
     setUnderSpriteVisibleTo(false);
-    callFunctionSelf(3);
-    callFunctionSelf(5);
+    callFunctionSelf(ObjectProtocolCode::Opacity);
+    callFunctionSelf(ObjectProtocolCode::NormalColour);
     makeRed();
     setObjectSelected();
     setObjectZOrder();
@@ -493,7 +493,7 @@ void Objects::menuCallBack(engine::Ref* sender) {
 void Objects::alertViewCallBack(int alertTag, int buttonIndex) {
     if (alertTag != 1) return;
     if (buttonIndex != 0)
-        callFunctionSelf(7);
+        callFunctionSelf(ObjectProtocolCode::Sell);
     else if (app())
         app()->touchMode = 1;
 }
@@ -591,7 +591,7 @@ void Objects::onTouchMoved(engine::Touch* touch, engine::Event*) {
     if (map->isTiledRangeOkAt(corner) && map->isTiledRangeOkAt(tile)) {
         if (map->isTiledGIDOk(corner, tileRect.size)) {
             setUnderSpriteGreen();
-            callFunctionSelf(5);
+            callFunctionSelf(ObjectProtocolCode::NormalColour);
             const float depth = (std::trunc(tile.x) - tileRect.size.width / 2) +
                                 (std::trunc(tile.y) - tileRect.size.height / 2);
             if (getParent()) getParent()->reorderChild(this, static_cast<int>(depth));
@@ -599,7 +599,7 @@ void Objects::onTouchMoved(engine::Touch* touch, engine::Event*) {
             setRedObjectVariable();
         }
     } else {
-        callFunctionSelf(6);
+        callFunctionSelf(ObjectProtocolCode::Red);
         setUnderSpriteRed();
         dropTile = engine::Vec2(-1, -1);
         if (getParent()) getParent()->reorderChild(this, 100000);
@@ -610,10 +610,10 @@ void Objects::onTouchEnded(engine::Touch*, engine::Event*) {
     GameApplication* a = app();
     if (a && !touchMoved) {
         if (a->touchMode == 7) {
-            if (isSelectObjectSelf()) callFunctionSelf(12);
+            if (isSelectObjectSelf()) callFunctionSelf(ObjectProtocolCode::DropAfterMoving);
         } else if (a->touchMode == 1) {
             if (actionKind != 0) {
-                callFunctionSelf(10);
+                callFunctionSelf(ObjectProtocolCode::ActionIconTapped);
             } else if (!((objectType == 1 || objectType == 2002) && isSelectObjectSelf())) {
                 if (objectType == 3) removeArrowSprite();
                 setObjectSelected();
@@ -775,7 +775,8 @@ void Objects::stepSlots(int seconds) {
         // A farm hears half time on the tick that reaches it; a long absence may cross it in one
         // step.
         const int half = slot.totalSeconds / 2;
-        if (objectType == 1 && half <= before && half >= slot.secondsLeft + 1) callFunctionSelf(8);
+        if (objectType == 1 && half <= before && half >= slot.secondsLeft + 1)
+            callFunctionSelf(ObjectProtocolCode::FarmHalfTime);
     }
     release();
 }
@@ -787,12 +788,12 @@ void Objects::endSlot(size_t i) {
     slot.barShown = false;
     slot.running = false;
     removeProgressBar();
-    callFunctionSelf(9);
+    callFunctionSelf(ObjectProtocolCode::TimerFinished);
 }
 
 void Objects::updateProgressBarSchudle() {
     updateProgressBar();
-    if (objectType == 3) callFunctionSelf(13);
+    if (objectType == 3) callFunctionSelf(ObjectProtocolCode::HabitatCoinTick);
 }
 
 void Objects::loadProgressBar(int slotIndex) {
@@ -1013,9 +1014,9 @@ void Objects::loadCentreTextMenuButton(int buttonIndex, const std::string& text)
     button->addChild(label);
 }
 
-bool Objects::answerPictureCode(engine::Sprite* picture, int code) {
+bool Objects::answerPictureCode(engine::Sprite* picture, ObjectProtocolCode code) {
     switch (code) {
-        case 2:
+        case ObjectProtocolCode::Deselect:
             if (picture) {
                 picture->stopAllActions();
                 picture->setColor(baseColor);
@@ -1026,13 +1027,13 @@ bool Objects::answerPictureCode(engine::Sprite* picture, int code) {
             captionNode = nullptr;
             if (app()) app()->selectedObjectIds.clear();
             return true;
-        case 3:
+        case ObjectProtocolCode::Opacity:
             if (picture) picture->setOpacity(static_cast<uint8_t>(objectOpacity));
             return true;
-        case 5:
+        case ObjectProtocolCode::NormalColour:
             if (picture) picture->setColor(baseColor);
             return true;
-        case 6:
+        case ObjectProtocolCode::Red:
             if (picture) picture->setColor(engine::Color3B::RED);
             return true;
         default:

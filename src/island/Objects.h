@@ -6,8 +6,8 @@
 // Rules it keeps:
 // - Every request to an object is a code sent through callSubClassFunction(type, index, code); a
 //   type without a list or an index outside it drops the request.
-// - One object is selected at a time: selecting sends code 2 to the previous selection (even when
-//   it is this object), then code 1 to this one.
+// - One object is selected at a time: selecting sends Deselect to the previous selection (even when
+//   it is this object), then Select to this one.
 // - A timer slot counts down by one per island tick and is never recomputed from the stored start
 //   until it is set again. It ends when it falls below 0 (code 9, lastFinishedSlot set); a slot set
 //   already below 0 ends 0.02 s later by an action. A farm hears code 8 once half its time is gone.
@@ -43,6 +43,24 @@ class Event;
 class EventListenerTouchOneByOne;
 }  // namespace engine
 
+// What the island asks of an object (callSubClassFunction); each kind of object answers the codes it
+// knows and passes over the others.
+enum class ObjectProtocolCode : int {
+    Select = 1,             // build the button bar, start the highlight blink
+    Deselect = 2,           // stop the blink, restore the colour, empty the selection
+    Opacity = 3,            // the object's opacity on its main picture
+    RebuildButtonBar = 4,   // the button bar again, for the island's present state
+    NormalColour = 5,       // the main picture in its own colour
+    Red = 6,                // the main picture tinted red (no place for it there)
+    Sell = 7,               // credit the sell reward and remove the object
+    FarmHalfTime = 8,       // half the farm's time has gone
+    TimerFinished = 9,      // a timer slot ended (lastFinishedSlot)
+    ActionIconTapped = 10,  // the pending action was tapped
+    Remove = 11,            // remove the object without reward
+    DropAfterMoving = 12,   // put down after moving
+    HabitatCoinTick = 13,   // the island tick's coins of a habitat
+};
+
 // One countdown of an object with its bar over the object and its labels on a bar button.
 struct TimerSlot {
     int secondsLeft = 0;
@@ -76,14 +94,14 @@ class Objects : public engine::Node {
     ~Objects() override;
 
     // The command handler of the object's kind; the base handles nothing.
-    virtual void subClassFunction(int code) { (void)code; }
+    virtual void subClassFunction(ObjectProtocolCode code) { (void)code; }
 
     // ---- dispatch and selection
     // The live objects of a type (2002 the island locks); null for a type without a list.
     static std::vector<Objects*>* objectListForType(int type);
-    static void callSubClassFunction(int type, int index, int code);
-    void callFunctionSelf(int code);
-    static void callFunctionSelectedObject(int code);
+    static void callSubClassFunction(int type, int index, ObjectProtocolCode code);
+    void callFunctionSelf(ObjectProtocolCode code);
+    static void callFunctionSelectedObject(ObjectProtocolCode code);
     // Closes the panels that must not stay open over a changed selection.
     static void removeSharedPanel();
     void setObjectSelected();
@@ -192,7 +210,7 @@ class Objects : public engine::Node {
     // The codes that every picture-drawn object answers alike, on its main picture: 2 deselect
     // (the picture back to its colour, the bar's slots and caption gone, the selection emptied),
     // 3 opacity, 5 its own colour, 6 red. False for any other code.
-    bool answerPictureCode(engine::Sprite* picture, int code);
+    bool answerPictureCode(engine::Sprite* picture, ObjectProtocolCode code);
     // The bar of an object whose one action runs on a timer (an obstacle's removal, an island's
     // unlock), in island state 1 only: while it runs, the gem finish `instantName` with its price
     // and clock and the video finish `adsName`; before, the start button `startName` with

@@ -28,8 +28,8 @@ void Others::addSprite() {
     objectSprite = addFootprintPicture(false);
 }
 
-void Others::otherCode(int code) {
-    if (code == 12) setMove();
+void Others::otherCode(ObjectProtocolCode code) {
+    if (code == ObjectProtocolCode::DropAfterMoving) setMove();
 }
 
 void Others::highLightSelf() {

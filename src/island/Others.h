@@ -35,5 +35,5 @@ class Others : public ListedObject {
   protected:
     std::string pictureName() const override;
     engine::Sprite*& picture() override { return objectSprite; }
-    void otherCode(int code) override;
+    void otherCode(ObjectProtocolCode code) override;
 };

@@ -127,22 +127,22 @@ bool OuterDecor::onTouchBegan(engine::Touch* touch, engine::Event*) {
 
 void OuterDecor::onTouchCancelled(engine::Touch*, engine::Event*) {}
 
-void OuterDecor::subClassFunction(int code) {
+void OuterDecor::subClassFunction(ObjectProtocolCode code) {
     if (answerPictureCode(outerDecorSprite, code)) return;
     switch (code) {
-        case 1:
+        case ObjectProtocolCode::Select:
             highLightSelf();
             break;
-        case 4:
+        case ObjectProtocolCode::RebuildButtonBar:
             setObjectMenu();
             break;
-        case 9:
+        case ObjectProtocolCode::TimerFinished:
             progressBarFinished();
             break;
-        case 10:
+        case ObjectProtocolCode::ActionIconTapped:
             if (actionKind == 7) removeObjectMySelf();
             break;
-        case 11:
+        case ObjectProtocolCode::Remove:
             removeObjectMySelf();
             break;
         default:

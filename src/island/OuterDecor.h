@@ -30,7 +30,7 @@ class OuterDecor : public Objects,
 
     void addSprite();
     void setTouchEnable();
-    void subClassFunction(int code) override;
+    void subClassFunction(ObjectProtocolCode code) override;
     void highLightSelf();
     void setObjectMenu();
     void menuCallBack(engine::Ref* sender) override;

@@ -56,9 +56,9 @@ bool Product::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     return ListedObject::onTouchBegan(touch, event) && a && a->objectTouchTaken;
 }
 
-void Product::otherCode(int code) {
-    if (code == 9) progressBarFinished();
-    if (code == 10) actionCallBack();
+void Product::otherCode(ObjectProtocolCode code) {
+    if (code == ObjectProtocolCode::TimerFinished) progressBarFinished();
+    if (code == ObjectProtocolCode::ActionIconTapped) actionCallBack();
 }
 
 void Product::setObjectMenu() {

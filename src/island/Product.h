@@ -47,5 +47,5 @@ class Product : public ListedObject {
     std::string pictureName() const override;
     engine::Sprite*& picture() override { return buildingSprite; }
     void otherMenuItem(const std::string& name) override;
-    void otherCode(int code) override;
+    void otherCode(ObjectProtocolCode code) override;
 };

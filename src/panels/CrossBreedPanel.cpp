@@ -592,7 +592,7 @@ void CrossBreedPanel::startBreed() {
     closePanel();
     Goal* goal = Goal::sharedManager();
     if (goal && !goal->tutorialGoals.empty() && !Goal::isGoalBreedType(goal->currentTutorialGoal())) {
-        Objects::callFunctionSelectedObject(2);
+        Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
         if (a->currentHud) a->currentHud->resetScoreBar();
     }
 }

@@ -101,7 +101,7 @@ bool answer(int alertTag, int buttonIndex, int dragonIndex, int habitatIndex,
     if (alertTag == kNoHabitatAlertTag) {
         removePanel();
         if (a->currentHud) a->currentHud->resetScoreBar();
-        Objects::callFunctionSelectedObject(2);
+        Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
         a->selectedObjectIds.clear();
         if (a->currentHud) a->currentHud->loadStorePanel(9);
         return true;

@@ -445,7 +445,7 @@ void InstantPanel::closeEnded() {
     removeFromParentAndCleanup(true);
     GameApplication* a = app();
     if (a && a->currentHud) a->currentHud->resetScoreBar();
-    Objects::callFunctionSelectedObject(2);
+    Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
     target->setFocus(true);
     if (farm && target->getParent()) static_cast<Farm*>(target)->highLightSelf();
 }

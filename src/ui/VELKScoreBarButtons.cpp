@@ -76,7 +76,7 @@ bool normalPlay() {
 }
 
 void deselect() {
-    Objects::callFunctionSelectedObject(2);
+    Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
 }
 
 GameHud* hud() {

@@ -136,7 +136,7 @@ TEST_F(CropListTest, PlantingGoalsShowTheFirstCropAndOnlyTypeThirtyTwoPlants) {
         }
         if (FarmProductList::sharedManager()) FarmProductList::removeFarmProductList();
         run->advance(0.3);
-        Objects::callFunctionSelectedObject(2);
+        Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
         goal->listGoalPending = false;
         goal->tutorialGoals.clear();
     }

@@ -632,7 +632,7 @@ TEST_F(ChallengeSceneTest, ATaskPanelsGoTakesThePlayerToTheTasksPlaceAndItsClose
             EXPECT_TRUE(app()->selectedObjectIds.empty());
         }
         EXPECT_EQ(countSince(from, "panel 103"), c.panel ? 1u : 0u);
-        Objects::callFunctionSelectedObject(2);
+        Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
         if (engine::Node* valleys = hud()->getChildByName("MapList_2"))
             valleys->removeFromParentAndCleanup(true);
     }

@@ -134,7 +134,7 @@ TEST_F(BreedLabTest, ABreedingEndIsReportedOnceAndItsEggWaitsOverRestarts) {
         EXPECT_NE(lab()->eggSprite, nullptr);
     }
     const size_t eggs = app()->eggProducts.size();
-    lab()->subClassFunction(10);
+    lab()->subClassFunction(ObjectProtocolCode::ActionIconTapped);
     EXPECT_EQ(app()->eggProducts.size(), eggs + 1);
     EXPECT_TRUE(app()->activeBreeds.empty());
     EXPECT_EQ(lab()->actionKind, 0);
@@ -159,7 +159,7 @@ TEST_F(BreedLabTest, WithEveryNurseryFullTheEggStaysInTheLab) {
     restart();
     run->advance(0.2);
     ASSERT_EQ(lab()->actionKind, 4);
-    lab()->subClassFunction(10);
+    lab()->subClassFunction(ObjectProtocolCode::ActionIconTapped);
     EXPECT_TRUE(alertSays(onlyAlert(), "Your nursery is Full."));
     EXPECT_EQ(lab()->actionKind, 4);
     ASSERT_NE(lab()->actionSprite, nullptr);

@@ -58,7 +58,7 @@ TEST_F(FarmCropTest, SunberriesGrowInThreePicturesAndATapHarvestsThem) {
     const int experience = DBUserInfo::sharedManager()->experience;
     const int piggy = PiggyBankManager::sharedManager()->getPiggyBankGems();
     const size_t from = mark();
-    p->subClassFunction(10);
+    p->subClassFunction(ObjectProtocolCode::ActionIconTapped);
     EXPECT_EQ(amount(3), food + 20);
     EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience + 1);
     EXPECT_EQ(PiggyBankManager::sharedManager()->getPiggyBankGems(), piggy + 3);
@@ -103,7 +103,7 @@ TEST_F(FarmCropTest, AVideoFinishesAtMost600SecondsAndOtherwiseTakes600Off) {
     p->provideContentForViewAdd("");
     run->advance(0.5);
     EXPECT_EQ(p->actionKind, 1);
-    p->subClassFunction(10);
+    p->subClassFunction(ObjectProtocolCode::ActionIconTapped);
 
     plant(p, 1101);
     p->slots[0].secondsLeft = 601;
@@ -307,7 +307,7 @@ TEST_F(FarmHouseTest, ASoldPlotPaysItsRewardAndTheLaterFarmsMoveDownOneIndex) {
     restart();
     const int id = app()->farmProducts[0]->my_productid;
     const int coins = amount(1);
-    plot()->subClassFunction(7);
+    plot()->subClassFunction(ObjectProtocolCode::Sell);
     EXPECT_EQ(amount(1), coins + 25);
     EXPECT_FALSE(DBMyProduct::create(id)->isProductExist());
     ASSERT_EQ(app()->farmObjects.size(), 1u);

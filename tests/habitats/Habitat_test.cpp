@@ -62,7 +62,7 @@ TEST_F(HabitatTest, CollectingCreditsTheCappedCoinsAndLosesTheSurplus) {
     launch();
     Habitat* first = habitat(0);
     const int before = coins();
-    first->subClassFunction(10);
+    first->subClassFunction(ObjectProtocolCode::ActionIconTapped);
     EXPECT_EQ(coins(), before + 300);
     EXPECT_EQ(first->actionSprite, nullptr);
     EXPECT_EQ(first->actionKind, 0);
@@ -95,12 +95,12 @@ TEST_F(HabitatTest, TheCoinTickShowsTheIconOnlyAtCapacityAndNeverOverAMovieIcon)
     Habitat* first = habitat(0);
     first->removeAction();
     first->owned()->collect_time_stamp = GameApplication::getTime() - 100;
-    first->subClassFunction(13);
+    first->subClassFunction(ObjectProtocolCode::HabitatCoinTick);
     EXPECT_EQ(first->actionSprite, nullptr);
 
     first->owned()->collect_time_stamp = GameApplication::getTime() - 7200;
     first->addAction(11);
-    first->subClassFunction(13);
+    first->subClassFunction(ObjectProtocolCode::HabitatCoinTick);
     EXPECT_EQ(first->actionKind, 11);
     // Pending coins still take the place of a movie offer when asked for directly.
     first->addAction(9);
@@ -242,10 +242,10 @@ TEST_F(HabitatTest, SelectionShowsTheCaptionAndASaleCreditsTheRewardAndFreesTheT
     launch();
     Habitat* first = habitat(0);
     first->removeAction();
-    first->subClassFunction(1);
+    first->subClassFunction(ObjectProtocolCode::Select);
     ASSERT_NE(first->captionLevelLabel, nullptr);
     EXPECT_EQ(first->captionLevelLabel->getString(), "Level 1");
-    first->subClassFunction(2);
+    first->subClassFunction(ObjectProtocolCode::Deselect);
     EXPECT_EQ(first->captionNode, nullptr);
 
     Habitat* second = habitat(1);
@@ -253,7 +253,7 @@ TEST_F(HabitatTest, SelectionShowsTheCaptionAndASaleCreditsTheRewardAndFreesTheT
     const engine::Vec2 origin = second->footprintOrigin();
     const engine::Size size = second->footprintSize();
     const int money = coins();
-    second->subClassFunction(7);
+    second->subClassFunction(ObjectProtocolCode::Sell);
     EXPECT_EQ(coins(), money + 60);
     EXPECT_EQ(app()->habitatObjects.size(), 1u);
     EXPECT_EQ(app()->habitatProducts.size(), 1u);

@@ -190,7 +190,7 @@ TEST_F(DecorTest, SellingAPlainObjectThatIsNotSelectedStillEndsTheSelection) {
     ASSERT_TRUE(stall && bed);
     bed->setObjectSelected();
     const int coins = amount(1);
-    stall->subClassFunction(7);
+    stall->subClassFunction(ObjectProtocolCode::Sell);
     EXPECT_EQ(amount(1), coins + 75);
     EXPECT_TRUE(app()->otherObjects.empty());
     EXPECT_TRUE(app()->selectedObjectIds.empty());
@@ -209,13 +209,13 @@ TEST_F(DecorTest, ATapWhileMovingStoresAPlainObjectButNotADecoration) {
         ASSERT_EQ(app()->touchMode, 7);
         // No valid place: the tap leaves it moving.
         object->dropTile = engine::Vec2(-1, -1);
-        object->subClassFunction(12);
+        object->subClassFunction(ObjectProtocolCode::DropAfterMoving);
         EXPECT_EQ(app()->touchMode, 7);
         const engine::Vec2 to =
             freeSpot(static_cast<int>(object->tileRect.size.width),
                      static_cast<int>(object->tileRect.size.height), {from.x + 3, from.y});
         object->dropTile = to;
-        object->subClassFunction(12);
+        object->subClassFunction(ObjectProtocolCode::DropAfterMoving);
         auto* owned = object == stall ? stall->ownedRow() : bed->decorRecord();
         if (object == stall) {
             EXPECT_EQ(app()->touchMode, 1);

@@ -79,7 +79,7 @@ TEST_F(HudPanelsTest, ASecondSettingsPanelWaitsUntilTheFirstHasSlidOut) {
     EXPECT_EQ(depthsOf<SettingsPanel>().size(), 1u);
     run->advance(0.3);
     // Deselecting closes the strip; while it slides out no second one opens.
-    Objects::callFunctionSelectedObject(2);
+    Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
     run->advance(0.1);
     hud()->loadStorePanel(110);
     EXPECT_EQ(depthsOf<SettingsPanel>().size(), 1u);

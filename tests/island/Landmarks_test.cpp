@@ -172,7 +172,7 @@ TEST_F(SpecialObjectsTest, TappingTheOfferOpensTheTheatrePanelAndArmsTheNextOffe
     farm->owned()->my_product_id = "0";
     theater->loadMovieTheaterIcon(0);
     ASSERT_EQ(farm->actionKind, 11);
-    farm->subClassFunction(10);
+    farm->subClassFunction(ObjectProtocolCode::ActionIconTapped);
     EXPECT_EQ(farm->actionKind, 0);
     ASSERT_NE(hud()->getChildByName("MovieTheaterPanel"), nullptr);
     EXPECT_TRUE(theater->isScheduled("loadMovieTheaterIcon"));
@@ -248,7 +248,7 @@ TEST_F(SpecialObjectsTest, BringingTheShipBackCostsOneGemAFullThreeMinutesAndDoc
         ASSERT_NE(yard->currentOrder, order);
         EXPECT_EQ(yard->currentOrder->order_status, DBOrders::kDocked);
         EXPECT_EQ(gems(), before - c.price);
-        Objects::callFunctionSelectedObject(2);
+        Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
     }
 }
 

@@ -41,9 +41,9 @@ TEST_F(ObjectBaseTest, SelectingDeselectsThePreviousOneEvenWhenItIsTheSame) {
     EXPECT_EQ(a->codes.back(), 2);
     EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{0, b->objectIndex}));
     // Unknown types and indexes outside the list drop the request.
-    Objects::callSubClassFunction(0, 7, 1);
-    Objects::callSubClassFunction(4, 0, 1);
-    Objects::callSubClassFunction(0, -1, 1);
+    Objects::callSubClassFunction(0, 7, ObjectProtocolCode::Select);
+    Objects::callSubClassFunction(4, 0, ObjectProtocolCode::Select);
+    Objects::callSubClassFunction(0, -1, ObjectProtocolCode::Select);
     EXPECT_EQ(b->codes, (std::vector<int>{1}));
 }
 
@@ -85,7 +85,7 @@ TEST_F(ObjectBaseTest, ATapSendsThePendingActionOrSelectsAndEveryLiftFreesTheTou
     challenge->challengeType = 1;
     hud()->addChild(challenge);
     app()->challengeObjects.push_back(challenge);
-    Objects::callSubClassFunction(2003, 0, 2);
+    Objects::callSubClassFunction(2003, 0, ObjectProtocolCode::Deselect);
     EXPECT_TRUE(app()->selectedObjectIds.empty());
     app()->challengeObjects.clear();
 }
@@ -99,7 +99,7 @@ TEST_F(ObjectBaseTest, RemovingAnObjectMovesTheLaterOnesDownOneIndex) {
     EXPECT_EQ(objects[3]->objectIndex, 2);
     EXPECT_EQ(objects[4]->objectIndex, 3);
     EXPECT_EQ(app()->productionObjects.size(), 4u);
-    Objects::callSubClassFunction(2, 3, 1);
+    Objects::callSubClassFunction(2, 3, ObjectProtocolCode::Select);
     EXPECT_EQ(objects[4]->codes, (std::vector<int>{1}));
 }
 

@@ -23,9 +23,9 @@ class TestObject : public Objects {
         if (list) list->push_back(object);
         return object;
     }
-    void subClassFunction(int code) override {
-        codes.push_back(code);
-        if (code == 9) {
+    void subClassFunction(ObjectProtocolCode code) override {
+        codes.push_back(static_cast<int>(code));  // the protocol's numbers, as the tests list them
+        if (code == ObjectProtocolCode::TimerFinished) {
             finishedSlots.push_back(lastFinishedSlot);
             endedTypes().push_back(objectType);
             if (removeWhenDone) {

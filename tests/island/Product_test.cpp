@@ -32,7 +32,7 @@ TEST_F(ProductTest, ABuildingLeftForHoursPaysOneYieldOnTheTapAndRestartsThen) {
     run->advance(5);
     const int food = amount(3);
     const int64_t tap = GameApplication::getTime();
-    building->subClassFunction(10);
+    building->subClassFunction(ObjectProtocolCode::ActionIconTapped);
     EXPECT_EQ(amount(3), food + 40);
     EXPECT_EQ(building->ownedRow()->time_stamp, tap);
     EXPECT_EQ(DBMyProduct(building->ownedRow()->my_productid).time_stamp, tap);
@@ -41,7 +41,7 @@ TEST_F(ProductTest, ABuildingLeftForHoursPaysOneYieldOnTheTapAndRestartsThen) {
     EXPECT_EQ(building->slots[0].secondsLeft, 1200);
     EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{2, 0}));
     EXPECT_EQ(barNames(), (std::vector<std::string>{"instant-collect", "sell", "move"}));
-    building->subClassFunction(10);
+    building->subClassFunction(ObjectProtocolCode::ActionIconTapped);
     EXPECT_EQ(amount(3), food + 40);
 }
 
@@ -53,7 +53,7 @@ TEST_F(ProductTest, AnEmptyStartEndsTheFirstCycleAtOnce) {
     run->advance(0.1);
     EXPECT_EQ(mine->actionKind, 3);
     const int coins = amount(1);
-    mine->subClassFunction(10);
+    mine->subClassFunction(ObjectProtocolCode::ActionIconTapped);
     EXPECT_EQ(amount(1), coins + 100);
 }
 
@@ -79,7 +79,7 @@ TEST_F(ProductTest, TheGemFinishAsksThePriceEndsTheCycleAndLeavesTheYieldForTheT
     run->advance(0.5);
     EXPECT_EQ(building->actionKind, 3);
     EXPECT_EQ(amount(3), food);
-    building->subClassFunction(10);
+    building->subClassFunction(ObjectProtocolCode::ActionIconTapped);
     EXPECT_EQ(amount(3), food + 40);
 }
 
@@ -125,7 +125,7 @@ TEST_F(ProductTest, WhileMovingATapStoresNothingAndSetDoes) {
     ASSERT_EQ(app()->touchMode, 7);
     const engine::Vec2 to = freeSpot(3, 3, {from.x + 4, from.y});
     building->dropTile = to;
-    building->subClassFunction(12);
+    building->subClassFunction(ObjectProtocolCode::DropAfterMoving);
     EXPECT_EQ(app()->touchMode, 7);
     EXPECT_EQ(building->tileRect.origin, from);
     building->menuCallBack(barButton("set"));

@@ -71,7 +71,7 @@ class ShipPanelTest : public HudTest {
     ShipPanel* open() {
         yard()->setObjectSelected();
         run->advance(0.1);
-        Objects::callFunctionSelectedObject(2);
+        Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
         return panel();
     }
     engine::MenuItem* item(const std::string& name) const {
