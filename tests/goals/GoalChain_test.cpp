@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/db/DBResources.h"
@@ -96,18 +97,28 @@ TEST_F(GoalChainTest, TheFirstLoadStoresOnePlayerRowPerGoalAndLaterLoadsNone) {
     launch();
     useGoals({{1, 14, "0", 100, 1}, {2, 14, "0", 500, 2}, {3, 15, "5001", 100, 3}});
     const auto rows = [this] {
-        std::vector<std::pair<int, int>> out;
-        db::Statement s(app()->UserDatabase, "SELECT goalid, goal_status FROM my_goals ORDER BY goalid");
+        std::vector<std::tuple<int, int, int>> out;
+        db::Statement s(app()->UserDatabase,
+                        "SELECT goalid, goal_status, goal_current_step FROM my_goals ORDER BY goalid");
         while (s.stepRow())
-            out.emplace_back(s.columnInt(0), s.columnInt(1));
+            out.emplace_back(s.columnInt(0), s.columnInt(1), s.columnInt(2));
         return out;
     };
-    const std::vector<std::pair<int, int>> first = rows();
+    const std::vector<std::tuple<int, int, int>> first = rows();
     ASSERT_EQ(first.size(), 3u);
     for (size_t i = 0; i < first.size(); ++i)
-        EXPECT_EQ(first[i].first, static_cast<int>(i) + 1);
+        EXPECT_EQ(first[i], std::make_tuple(static_cast<int>(i) + 1, 0, 0));
+
+    // The player gets partway through the first goal; a later load keeps that progress and
+    // writes no row at all (not even the same values again).
+    Goal::checkGoalCompletion(14, "0", 40);
+    ASSERT_EQ(stored("goal_current_step", 1), 40);
+    const std::vector<std::tuple<int, int, int>> played = rows();
+    const int writesBefore = sqlite3_total_changes(app()->UserDatabase);
     goal()->findAllGoal();
-    EXPECT_EQ(rows(), first);
+    EXPECT_EQ(sqlite3_total_changes(app()->UserDatabase), writesBefore);
+    EXPECT_EQ(rows(), played);
+    EXPECT_EQ(step(1), 40);
 }
 
 TEST_F(GoalChainTest, AReportAdvancesTheFirstMatchingGoalUpToItsAmount) {

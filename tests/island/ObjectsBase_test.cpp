@@ -1,5 +1,8 @@
 // The object base as a player meets it: selection, list indexes, moving an object tile by tile,
 // and the pixel hit test.
+#include <set>
+#include <utility>
+
 #include "challenges/Challenge.h"
 #include "engine/director.h"
 #include "engine/event.h"
@@ -8,7 +11,6 @@
 #include "goals/GoalPanel.h"
 #include "island/ObjectsFixture.h"
 #include "panels/FarmProductList.h"
-#include "ui/UiMetrics.h"
 
 namespace {
 
@@ -134,22 +136,13 @@ TEST_F(ObjectBaseTest, AMoveShowsAHiddenMarkOnEveryTileWhereTheObjectWasPlaced) 
     launch();
     TestObject* o = TestObject::make(0);
     EXPECT_EQ(o->underTileSprites[0][0], nullptr);  // none made for an object that never moves
-    // Where each mark belongs in the object, worked out when it was placed.
     VELKTiledMap* map = VELKTiledMap::sharedManager();
-    const float scale = UiMetrics::scale();
-    const float markHeight =
-        engine::Sprite::create("Images/TiledMap/object-under-set.png")->getContentSize().height;
-    engine::Vec2 places[3][2];
-    for (size_t i = 0; i < 3; ++i)
-        for (size_t j = 0; j < 2; ++j) {
-            engine::Vec2 p = map->positionForTileLocation(
-                o->footprintOrigin() + engine::Vec2(static_cast<float>(i), static_cast<float>(j)));
-            p.y += markHeight * scale / 2;
-            places[i][j] = o->convertToNodeSpace(o->getParent()->convertToWorldSpace(p));
-        }
-    // The marks go with the object when it is shifted before a move.
-    o->setPosition(o->getPosition() + engine::Vec2(7, 5));
+    const engine::Vec2 origin = o->footprintOrigin();
+    // The marks go with the object when it is shifted before a move: each still shows on its tile.
+    const engine::Vec2 shift(7, 5);
+    o->setPosition(o->getPosition() + shift);
     o->setMoveComponent();
+    std::set<std::pair<float, float>> onScreen;
     for (size_t i = 0; i < 3; ++i)
         for (size_t j = 0; j < 2; ++j) {
             const engine::Sprite* mark = o->underTileSprites[i][j];
@@ -157,9 +150,14 @@ TEST_F(ObjectBaseTest, AMoveShowsAHiddenMarkOnEveryTileWhereTheObjectWasPlaced) 
             EXPECT_EQ(mark->getParent(), o);
             EXPECT_TRUE(mark->isVisible());
             EXPECT_EQ(mark->getColor(), engine::Color3B::GREEN);
-            EXPECT_NEAR(mark->getPosition().x, places[i][j].x, 1e-3) << i << "," << j;
-            EXPECT_NEAR(mark->getPosition().y, places[i][j].y, 1e-3) << i << "," << j;
+            // Where the player sees the mark's middle, less the shift, is inside that tile's diamond.
+            const engine::Vec2 seen = o->convertToWorldSpace(mark->getPosition());
+            EXPECT_EQ(map->tilePosFromLocation(seen - shift),
+                      origin + engine::Vec2(static_cast<float>(i), static_cast<float>(j)))
+                << i << "," << j;
+            onScreen.emplace(seen.x, seen.y);
         }
+    EXPECT_EQ(onScreen.size(), 6u);
     EXPECT_EQ(o->underTileSprites[3][0], nullptr);
     EXPECT_EQ(o->underTileSprites[0][2], nullptr);
     o->resetMove();

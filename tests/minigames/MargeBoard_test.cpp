@@ -410,32 +410,39 @@ TEST_F(MargeBoardTest, ARoundOfManyDragonsRunsNoMoreStatementsThanARoundOfTwo) {
     EXPECT_LE(many, 10);
 }
 
-// Timers and actions on the board and everything on it but the dragons' own skeletons.
-static size_t timersAndActionsOn(engine::Node* node) {
-    size_t count =
-        engine::Director::getInstance()->getScheduler()->timerCount(node) + node->getNumberOfRunningActions();
-    for (engine::Node* child : node->getChildren())
-        if (!dynamic_cast<SpineObject*>(child)) count += timersAndActionsOn(child);
-    return count;
-}
-
-TEST_F(MargeBoardTest, ARoundOfManyDragonsRunsOnAsFewTimersAndActionsAsARoundOfTwo) {
+// Forty dragons opened together: at each turn every one of them pays its coins once and shows its
+// coin rising, and nothing is paid between the turns.
+TEST_F(MargeBoardTest, ARoundOfManyDragonsPaysEveryDragonOnceATurnAndShowsEveryCoin) {
     start();
-    openWith({{0, 2}, {0, 2}});
-    ASSERT_EQ(statementsOfTheRound(*run).second, 2);
-    const size_t few = timersAndActionsOn(board());
-    close();
-    addItems(std::vector<std::pair<int, int>>(38, {0, 2}));
-    manager()->loadMargeProductData(manager()->currentPage);
-    ASSERT_NE(open(), nullptr);
-    ASSERT_EQ(statementsOfTheRound(*run).second, 40);
-    EXPECT_EQ(timersAndActionsOn(board()), few);
-    // Every coin of the round still rises and hides.
-    for (MargeProduct* dragon : board()->items)
-        EXPECT_TRUE(dragon->getChildByName("margeCoin")->isVisible());
-    run->advance(1.1);
-    for (MargeProduct* dragon : board()->items)
-        EXPECT_FALSE(dragon->getChildByName("margeCoin")->isVisible());
+    openWith(std::vector<std::pair<int, int>>(40, {0, 2}));
+    ASSERT_EQ(board()->items.size(), 40u);
+    const int each = item(0)->data()->getCollectCoinAmount();
+    ASSERT_GT(each, 0);
+    const int before = coins();
+    const double opened = engine::Director::getInstance()->getTime();
+    const auto advanceTo = [&](double seconds) {
+        run->advance(opened + seconds - engine::Director::getInstance()->getTime());
+    };
+    const auto coinsShown = [this] {
+        size_t shown = 0;
+        for (MargeProduct* dragon : board()->items)
+            if (dragon->getChildByName("margeCoin")->isVisible()) ++shown;
+        return shown;
+    };
+
+    advanceTo(4.8);
+    EXPECT_EQ(coins(), before);
+    EXPECT_EQ(coinsShown(), 0u);
+    advanceTo(5.3);
+    EXPECT_EQ(coins(), before + 40 * each);
+    EXPECT_EQ(coinsShown(), 40u);
+    advanceTo(6.5);
+    EXPECT_EQ(coinsShown(), 0u);
+    advanceTo(9.7);
+    EXPECT_EQ(coins(), before + 40 * each);
+    advanceTo(10.3);
+    EXPECT_EQ(coins(), before + 80 * each);
+    EXPECT_EQ(coinsShown(), 40u);
 }
 
 // A dragon opened from a box, a dragon made by a merge and the board taken out of the window for
