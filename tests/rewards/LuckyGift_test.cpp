@@ -108,29 +108,6 @@ TEST_F(LuckyGiftTest, EveryLayoutHoldsTheNineKindsOnce) {
     }
 }
 
-TEST_F(LuckyGiftTest, ThePrizePaysOnOpeningAndTwiceAfterADoubleVideo) {
-    launch();
-    setLevel(6);
-    const struct {
-        bool watched;
-        int paid;
-    } cases[] = {{false, 600}, {true, 1200}};
-    for (const auto& c : cases) {
-        const int before = DBResources::amountOfResource(1);
-        LuckGiftRewardPanel* popup = LuckGiftRewardPanel::create(1, 600);
-        ASSERT_NE(popup, nullptr);
-        hud()->addChild(popup, 10);
-        run->advance(1.5);
-        ASSERT_TRUE(popup->claimButton);
-        if (c.watched)
-            popup->provideContentForViewAdd("rewarded Add");
-        else
-            popup->claimRewardCallBack(nullptr);
-        EXPECT_EQ(DBResources::amountOfResource(1) - before, c.paid) << c.watched;
-        run->advance(2.5);
-    }
-}
-
 TEST_F(LuckyGiftTest, TheDragonPrizeIsAnUnownedGemDragonOr3003) {
     launch();
     LuckyGiftManager* manager = LuckyGiftManager::sharedManager();

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <string>
 
+#include "bridges/ads/VideoAdsManager.h"
 #include "core/db/DBResources.h"
 #include "core/db/RefusedWrite.h"
 #include "engine/menu.h"
@@ -12,7 +15,10 @@
 #include "engine/settings.h"
 #include "island/HudFixture.h"
 #include "island/StartUpPanel.h"
+#include "java/bridge.h"
+#include "java/classes.h"
 #include "rewards/CollectRewardPanel.h"
+#include "rewards/LuckGiftRewardPanel.h"
 #include "rewards/SpinPanel.h"
 
 class SpinWheelTest : public HudTest {
@@ -99,36 +105,70 @@ TEST_F(SpinWheelTest, NoSpinDisablesStartAndAVideoAddsOneWithANewBoard) {
     EXPECT_NE(wheel->slots[0], before);
 }
 
-TEST_F(SpinWheelTest, ThePrizePaysOnArrivalAndTwiceAfterADoubleVideo) {
+// The prize popups of the wheel and of the lucky gift: a tap on claim pays the prize, a tap on the
+// double button followed by a watched video pays it twice (a spin is never doubled).
+TEST_F(SpinWheelTest, APrizePopupPaysOnClaimAndTwiceAfterADoubleVideo) {
     launch();
     setLevel(10);
     SpinPanel* wheel = openWheel();
     ASSERT_NE(wheel, nullptr);
+    // The popup and its claim or double button, made once the popup has risen.
+    struct Shown {
+        StorePanel* popup = nullptr;
+        std::function<engine::MenuItemSprite*(bool doubled)> button;
+    };
+    const auto wheelPrize = [wheel](int kind) {
+        wheel->slots[0]->kind = kind;
+        CollectRewardPanel* shown = CollectRewardPanel::create(wheel->slots[0]);
+        return Shown{shown, [shown](bool doubled) {
+                         return (doubled ? shown->doubleButton : shown->claimButton).get();
+                     }};
+    };
+    const auto giftPrize = [](int) {
+        LuckGiftRewardPanel* shown = LuckGiftRewardPanel::create(1, 600);
+        return Shown{shown, [shown](bool doubled) {
+                         return (doubled ? shown->doubleButton : shown->claimButton).get();
+                     }};
+    };
     const struct {
+        const char* what;
+        std::function<Shown(int)> make;
         int kind;
         bool watched;
         int coins, food, spins;
-    } cases[] = {{7, false, 850, 100, 0}, {7, true, 1700, 200, 0}, {6, false, 0, 0, 1}};
+    } cases[] = {
+        {"wheel coins and food", wheelPrize, 7, false, 850, 100, 0},
+        {"wheel coins and food", wheelPrize, 7, true, 1700, 200, 0},
+        {"wheel spin", wheelPrize, 6, false, 0, 0, 1},
+        {"lucky gift coins", giftPrize, 0, false, 600, 0, 0},
+        {"lucky gift coins", giftPrize, 0, true, 1200, 0, 0},
+    };
+    VideoAdsManager* ads = VideoAdsManager::sharedManager();
     for (const auto& c : cases) {
-        wheel->slots[0]->kind = c.kind;
+        SCOPED_TRACE(std::string(c.what) + (c.watched ? ", video watched" : ", claimed"));
         const int coins = DBResources::amountOfResource(1);
         const int food = DBResources::amountOfResource(3);
         const int spins = SpinPanel::spinValue();
-        CollectRewardPanel* shown = CollectRewardPanel::create(wheel->slots[0]);
-        ASSERT_NE(shown, nullptr);
-        hud()->addChild(shown, 10);
-        run->advance(1.2);
-        ASSERT_TRUE(shown->claimButton);
+        const Shown shown = c.make(c.kind);
+        ASSERT_NE(shown.popup, nullptr);
+        hud()->addChild(shown.popup, 10);
+        run->advance(1.5);
         if (c.watched) {
-            shown->provideContentForViewAdd("rewarded Add");
-            run->advance(0.1);
+            // A video is ready on the Java side, so the double button shows one.
+            java::Bridge::answer(java::kApplovinMaxAdsManager, "isRewardedAdLoaded", "true");
+            ASSERT_NE(shown.button(true), nullptr);
+            run->tap(harness::Harness::centreOf(shown.button(true)));
+            ads->videoAdsShowCompleted();
+            ads->loadRewardAdsComplete();
         } else {
-            shown->claimRewardCallBack(nullptr);
+            ASSERT_NE(shown.button(false), nullptr);
+            run->tap(harness::Harness::centreOf(shown.button(false)));
         }
-        EXPECT_EQ(popup(), nullptr);
-        EXPECT_EQ(DBResources::amountOfResource(1) - coins, c.coins) << c.kind << c.watched;
-        EXPECT_EQ(DBResources::amountOfResource(3) - food, c.food) << c.kind << c.watched;
+        run->advance(2.5);
+        EXPECT_EQ(DBResources::amountOfResource(1) - coins, c.coins);
+        EXPECT_EQ(DBResources::amountOfResource(3) - food, c.food);
         EXPECT_EQ(SpinPanel::spinValue() - spins, c.spins);
+        EXPECT_EQ(shown.popup->getParent(), nullptr) << "the popup closes after it paid";
     }
 }
 
