@@ -438,15 +438,9 @@ void FightDragon_Auto::setFighterForFight() {
     ++turnIndex;
     if (turnIndex >= static_cast<int>(turnOrder.size())) turnIndex = 0;
     const auto [side, index] = parseEntry(turnOrder[static_cast<size_t>(turnIndex)]);
-    if (side == 1) {
-        ownedIndex = index;
-        turn = 1;
-        ownedFight();
-    } else {
-        opponentIndex = index;
-        turn = 2;
-        opponentFight();
-    }
+    indexOf(side) = index;
+    turn = side;
+    fight(side);
 }
 
 void FightDragon_Auto::setWinLoose() {
@@ -486,26 +480,35 @@ int randomLiving(const std::vector<std::unique_ptr<FighterObjects>>& nodes) {
 
 }  // namespace
 
-void FightDragon_Auto::ownedFight() {
-    FighterObjects* attacker = ownedFighterNodes[static_cast<size_t>(ownedIndex)].get();
-    opponentIndex = randomLiving(opponentFighterNodes);
-    if (opponentIndex < 0) {
-        ownedReset();
-        return;
-    }
-    startStrike(attacker, opponentFighterNodes[static_cast<size_t>(opponentIndex)].get(), ownedPowers,
-                -120 * s(), [this] { ownedAnimation(); });
+// Side 1 is the player's, side 2 the opponent's.
+int FightDragon_Auto::otherSide(int side) {
+    return side == 1 ? 2 : 1;
 }
 
-void FightDragon_Auto::opponentFight() {
-    FighterObjects* attacker = opponentFighterNodes[static_cast<size_t>(opponentIndex)].get();
-    ownedIndex = randomLiving(ownedFighterNodes);
-    if (ownedIndex < 0) {
-        opponentReset();
+std::vector<std::unique_ptr<FighterObjects>>& FightDragon_Auto::nodesOf(int side) {
+    return side == 1 ? ownedFighterNodes : opponentFighterNodes;
+}
+
+int& FightDragon_Auto::indexOf(int side) {
+    return side == 1 ? ownedIndex : opponentIndex;
+}
+
+FighterObjects* FightDragon_Auto::activeNode(int side) {
+    return nodesOf(side)[static_cast<size_t>(indexOf(side))].get();
+}
+
+// The side's fighter whose turn it is picks a living target of the other side, draws one of its
+// powers and walks up to it.
+void FightDragon_Auto::fight(int side) {
+    FighterObjects* attacker = activeNode(side);
+    const int target = otherSide(side);
+    indexOf(target) = randomLiving(nodesOf(target));
+    if (indexOf(target) < 0) {
+        reset(side);
         return;
     }
-    startStrike(attacker, ownedFighterNodes[static_cast<size_t>(ownedIndex)].get(), opponentPowers, 120 * s(),
-                [this] { opponentAnimation(); });
+    startStrike(attacker, activeNode(target), side == 1 ? ownedPowers : opponentPowers,
+                (side == 1 ? -120 : 120) * s(), [this, side] { strikeAnimation(side); });
 }
 
 void FightDragon_Auto::startStrike(FighterObjects* attacker, FighterObjects* target,
@@ -522,37 +525,26 @@ void FightDragon_Auto::startStrike(FighterObjects* attacker, FighterObjects* tar
         engine::DelayTime::create(0.1f), engine::CallFunc::create(arrived)));
 }
 
-void FightDragon_Auto::ownedAnimation() {
-    ownedFighterNodes[static_cast<size_t>(ownedIndex)]->setFightAnimation(ownedIndex, 6);
-    opponentFighterNodes[static_cast<size_t>(opponentIndex)]->setFightAnimation(opponentIndex, 7);
-    ownedPowerAnimation();
-    engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
+// The attacker strikes and its target reels: the player's target flinches, the player's own
+// fighter is struck; the opponent's blow sounds before its power shows.
+void FightDragon_Auto::strikeAnimation(int side) {
+    const int target = otherSide(side);
+    activeNode(side)->setFightAnimation(indexOf(side), 6);
+    activeNode(target)->setFightAnimation(indexOf(target), side == 1 ? 7 : 8);
+    if (side == 2) engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
+    powerAnimation(side);
+    if (side == 1) engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
 }
 
-void FightDragon_Auto::opponentAnimation() {
-    opponentFighterNodes[static_cast<size_t>(opponentIndex)]->setFightAnimation(opponentIndex, 6);
-    ownedFighterNodes[static_cast<size_t>(ownedIndex)]->setFightAnimation(ownedIndex, 8);
-    engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
-    opponentPowerAnimation();
-}
-
-void FightDragon_Auto::ownedPowerAnimation() {
+void FightDragon_Auto::powerAnimation(int side) {
     if (powerIndex < 0) {
         // A dragon without powers strikes no blow; it walks back.
-        ownedMoveBack();
+        moveBack(side);
         return;
     }
-    ownedPowerEffect = playPowerEffect(opponentFighterNodes[static_cast<size_t>(opponentIndex)].get(),
-                                       ownedPowers[static_cast<size_t>(powerIndex)]->powerid);
-}
-
-void FightDragon_Auto::opponentPowerAnimation() {
-    if (powerIndex < 0) {
-        opponentMoveBack();
-        return;
-    }
-    opponentPowerEffect = playPowerEffect(ownedFighterNodes[static_cast<size_t>(ownedIndex)].get(),
-                                          opponentPowers[static_cast<size_t>(powerIndex)]->powerid);
+    const auto& powers = side == 1 ? ownedPowers : opponentPowers;
+    (side == 1 ? ownedPowerEffect : opponentPowerEffect) =
+        playPowerEffect(activeNode(otherSide(side)), powers[static_cast<size_t>(powerIndex)]->powerid);
 }
 
 SpineObject* FightDragon_Auto::playPowerEffect(FighterObjects* target, int powerId) {
@@ -567,15 +559,12 @@ SpineObject* FightDragon_Auto::playPowerEffect(FighterObjects* target, int power
 }
 
 void FightDragon_Auto::setDragonAnimation(SpineObject* actor) {
-    if (actor && actor == ownedPowerEffect) {
-        ownedPowerEffect = nullptr;
-        ownedHitCallBack();
-        actor->removeSpineObject();
-        return;
-    }
-    if (actor && actor == opponentPowerEffect) {
-        opponentPowerEffect = nullptr;
-        opponentHitCallBack();
+    // The end of a power's effect is its blow.
+    for (int side : {1, 2}) {
+        SpineObject*& effect = side == 1 ? ownedPowerEffect : opponentPowerEffect;
+        if (!actor || actor != effect) continue;
+        effect = nullptr;
+        hit(side);
         actor->removeSpineObject();
         return;
     }
@@ -591,39 +580,23 @@ void FightDragon_Auto::setDragonAnimation(SpineObject* actor) {
         }
 }
 
-void FightDragon_Auto::ownedHitCallBack() {
+// The blow of the side's attacker lands on its target; a target left without health falls.
+void FightDragon_Auto::hit(int side) {
     if (fightOver) return;
-    FighterObjects* attacker = ownedFighterNodes[static_cast<size_t>(ownedIndex)].get();
-    FighterObjects* target = opponentFighterNodes[static_cast<size_t>(opponentIndex)].get();
-    auto calculation = FightCalculation::create(attacker->stats.get(), target->stats.get());
-    int damage = calculation->hpMinusForFight(1, ownedPowers[static_cast<size_t>(powerIndex)].get());
+    const int targetSide = otherSide(side);
+    FighterObjects* target = activeNode(targetSide);
+    const auto& powers = side == 1 ? ownedPowers : opponentPowers;
+    auto calculation = FightCalculation::create(activeNode(1)->stats.get(), activeNode(2)->stats.get());
+    int damage = calculation->hpMinusForFight(side, powers[static_cast<size_t>(powerIndex)].get());
     if (damage >= target->hp) damage = target->hp;
     target->hp -= damage;
     target->updateProgressBar();
-    setFighterLevel(2, "-" + std::to_string(damage), engine::Color3B(255, 0, 0));
+    setFighterLevel(targetSide, "-" + std::to_string(damage), engine::Color3B(255, 0, 0));
     if (target->hp > 0) {
         hideComentry();
-        ownedMoveBack();
+        moveBack(side);
     } else {
-        afterDelay(0.3f, [this] { opponentRemove(); });
-    }
-}
-
-void FightDragon_Auto::opponentHitCallBack() {
-    if (fightOver) return;
-    FighterObjects* attacker = opponentFighterNodes[static_cast<size_t>(opponentIndex)].get();
-    FighterObjects* target = ownedFighterNodes[static_cast<size_t>(ownedIndex)].get();
-    auto calculation = FightCalculation::create(target->stats.get(), attacker->stats.get());
-    int damage = calculation->hpMinusForFight(2, opponentPowers[static_cast<size_t>(powerIndex)].get());
-    if (damage >= target->hp) damage = target->hp;
-    target->hp -= damage;
-    target->updateProgressBar();
-    setFighterLevel(1, "-" + std::to_string(damage), engine::Color3B(255, 0, 0));
-    if (target->hp > 0) {
-        hideComentry();
-        opponentMoveBack();
-    } else {
-        afterDelay(0.3f, [this] { ownedRemove(); });
+        afterDelay(0.3f, [this, targetSide] { fall(targetSide); });
     }
 }
 
@@ -643,14 +616,10 @@ void FightDragon_Auto::setFighterLevel(int side, const std::string& text, const 
                                               engine::RemoveSelf::create(true)));
 }
 
-void FightDragon_Auto::opponentRemove() {
+// The side's fighter who was hit falls; then the other side's attacker walks back.
+void FightDragon_Auto::fall(int side) {
     if (fightOver) return;
-    removeWithDeath(2, opponentIndex, [this] { ownedMoveBack(); });
-}
-
-void FightDragon_Auto::ownedRemove() {
-    if (fightOver) return;
-    removeWithDeath(1, ownedIndex, [this] { opponentMoveBack(); });
+    removeWithDeath(side, indexOf(side), [this, side] { moveBack(otherSide(side)); });
 }
 
 void FightDragon_Auto::removeWithDeath(int side, int index, const std::function<void()>& after) {
@@ -672,42 +641,21 @@ void FightDragon_Auto::removeFighterForFight(int side, int index) {
     if (found != turnOrder.end()) turnOrder.erase(found);
 }
 
-void FightDragon_Auto::ownedMoveBack() {
-    if (fightOver || ownedIndex < 0) return;
-    FighterObjects* attacker = ownedFighterNodes[static_cast<size_t>(ownedIndex)].get();
+void FightDragon_Auto::moveBack(int side) {
+    if (fightOver || indexOf(side) < 0) return;
+    FighterObjects* attacker = activeNode(side);
     attacker->setFighterScale(false);
     attacker->container->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.5f, getOwnedPositionForIndex(ownedIndex)), engine::DelayTime::create(0.1f),
-        engine::CallFunc::create([this] { ownedReset(); })));
+        engine::MoveTo::create(0.5f, getFighterPosition(side, indexOf(side))),
+        engine::DelayTime::create(0.1f), engine::CallFunc::create([this, side] { reset(side); })));
 }
 
-void FightDragon_Auto::opponentMoveBack() {
-    if (fightOver || opponentIndex < 0) return;
-    FighterObjects* attacker = opponentFighterNodes[static_cast<size_t>(opponentIndex)].get();
-    attacker->setFighterScale(false);
-    attacker->container->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.5f, getOpponentPositionForIndex(opponentIndex)),
-        engine::DelayTime::create(0.1f), engine::CallFunc::create([this] { opponentReset(); })));
-}
-
-void FightDragon_Auto::ownedReset() {
+void FightDragon_Auto::reset(int side) {
     if (fightOver) return;
-    if (ownedIndex >= 0) {
-        FighterObjects* attacker = ownedFighterNodes[static_cast<size_t>(ownedIndex)].get();
+    if (indexOf(side) >= 0) {
+        FighterObjects* attacker = activeNode(side);
         attacker->setFighterScale(true);
-        attacker->setFightAnimation(ownedIndex, 5);
-        attacker->barNode->setVisible(true);
-    }
-    powerIndex = ownedIndex = opponentIndex = -1;
-    afterDelay(0.75f, [this] { setFighterForFight(); });
-}
-
-void FightDragon_Auto::opponentReset() {
-    if (fightOver) return;
-    if (opponentIndex >= 0) {
-        FighterObjects* attacker = opponentFighterNodes[static_cast<size_t>(opponentIndex)].get();
-        attacker->setFighterScale(true);
-        attacker->setFightAnimation(opponentIndex, 5);
+        attacker->setFightAnimation(indexOf(side), 5);
         attacker->barNode->setVisible(true);
     }
     powerIndex = ownedIndex = opponentIndex = -1;

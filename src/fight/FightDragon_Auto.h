@@ -85,23 +85,18 @@ class FightDragon_Auto : public engine::Node, public FightScene, public AlertVie
     int getStaminaForFight(int position) const;
     void setFighterForFight();
     void setWinLoose();
-    void ownedFight();
-    void opponentFight();
-    void ownedAnimation();
-    void opponentAnimation();
-    void ownedPowerAnimation();
-    void opponentPowerAnimation();
+    // One attack of a side (1 the player's, 2 the opponent's), step by step: the walk up, the
+    // strike, the power's effect, the blow, the fall of a beaten target, the walk back, the end.
+    void fight(int side);
+    void strikeAnimation(int side);
+    void powerAnimation(int side);
     void setDragonAnimation(SpineObject* actor);
-    void ownedHitCallBack();
-    void opponentHitCallBack();
+    void hit(int side);
     void setFighterLevel(int side, const std::string& text, const engine::Color3B& colour);
-    void opponentRemove();
-    void ownedRemove();
+    void fall(int side);
     void removeFighterForFight(int side, int index);
-    void ownedMoveBack();
-    void opponentMoveBack();
-    void ownedReset();
-    void opponentReset();
+    void moveBack(int side);
+    void reset(int side);
     void changeOwnedFighters();
     void staminaRefillCallBack();
 
@@ -132,6 +127,11 @@ class FightDragon_Auto : public engine::Node, public FightScene, public AlertVie
     bool started = false;
 
   private:
+    static int otherSide(int side);
+    std::vector<std::unique_ptr<FighterObjects>>& nodesOf(int side);
+    int& indexOf(int side);
+    // The side's fighter in this attack.
+    FighterObjects* activeNode(int side);
     const DBGoals* tutorialGoal() const;
     bool fightGoalFirst() const;
     void placeFighter(FighterObjects* node, int side, int index);
