@@ -576,7 +576,7 @@ void FightDragon_2::ownedFightCallBack(engine::Ref* sender) {
     if (tutorialLayer) tutorialLayer->setVisible(false);
     mayChoose = false;
     if (ownedAttackPoints > 0)
-        ownedFight();
+        fight(1);
     else
         fightCompleted();
 }
@@ -651,12 +651,12 @@ void FightDragon_2::opponentFightCompleted() {
 void FightDragon_2::runFight() {
     if (turn == 1) {
         if (ownedAttackPoints > 0)
-            ownedFight();
+            fight(1);
         else
             fightCompleted();
     } else {
         if (opponentAttackPoints > 0)
-            opponentFight();
+            fight(2);
         else
             fightCompleted();
     }
@@ -705,20 +705,30 @@ void FightDragon_2::resetFightOptionDuringFight() {
 
 // ---- Attacks ----------------------------------------------------------------------------------
 
-void FightDragon_2::ownedFight() {
-    if (fightOver || !ownedHolder || !opponentHolder) return;
-    setFightOptionDuringFight();
-    ownedPowers = DBPowerInfo::powerListForProduct(ownedTeam[static_cast<size_t>(ownedIndex)]->productid);
-    powerIndex = ownedPowers.empty() ? 0 : static_cast<int>(engine::arc4random() % ownedPowers.size());
-    const engine::Vec2 target = opponentHolder->getPosition() - engine::Vec2(120 * s(), 0);
-    ownedHolder->runAction(engine::Sequence::create(engine::MoveTo::create(0.3f, target),
-                                                    engine::DelayTime::create(0.1f),
-                                                    engine::CallFunc::create([this] { ownedAnimation(); })));
+// Side 1 is the player's, side 2 the opponent's.
+int FightDragon_2::otherSide(int side) {
+    return side == 1 ? 2 : 1;
 }
 
-void FightDragon_2::opponentFight() {
+engine::Node* FightDragon_2::holderOf(int side) const {
+    return side == 1 ? ownedHolder : opponentHolder;
+}
+
+SpineObject* FightDragon_2::actorOf(int side) const {
+    return side == 1 ? ownedActor : opponentActor;
+}
+
+void FightDragon_2::startSide(int side, int animation) {
+    if (side == 1)
+        startOwned(animation);
+    else
+        startOpponent(animation);
+}
+
+// The side's fighter draws one of its powers and walks up to the other side's.
+void FightDragon_2::fight(int side) {
     if (fightOver || !ownedHolder || !opponentHolder) return;
-    if (!opponentsTurnText && hudLayer) {
+    if (side == 2 && !opponentsTurnText && hudLayer) {
         opponentsTurnText = sprite("text-opponents-turn.png");
         opponentsTurnText->setName("imgOpponentsTurn");
         opponentsTurnText->setScale(s());
@@ -727,71 +737,53 @@ void FightDragon_2::opponentFight() {
         hudLayer->addChild(opponentsTurnText, 10);
     }
     setFightOptionDuringFight();
-    opponentPowers =
-        DBPowerInfo::powerListForProduct(opponentTeam[static_cast<size_t>(opponentIndex)]->productid);
-    powerIndex = opponentPowers.empty() ? 0 : static_cast<int>(engine::arc4random() % opponentPowers.size());
-    const engine::Vec2 target = ownedHolder->getPosition() + engine::Vec2(120 * s(), 0);
-    opponentHolder->runAction(
+    auto& powers = side == 1 ? ownedPowers : opponentPowers;
+    const auto& team = side == 1 ? ownedTeam : opponentTeam;
+    powers = DBPowerInfo::powerListForProduct(
+        team[static_cast<size_t>(side == 1 ? ownedIndex : opponentIndex)]->productid);
+    powerIndex = powers.empty() ? 0 : static_cast<int>(engine::arc4random() % powers.size());
+    const engine::Vec2 target =
+        holderOf(otherSide(side))->getPosition() + engine::Vec2((side == 1 ? -120 : 120) * s(), 0);
+    holderOf(side)->runAction(
         engine::Sequence::create(engine::MoveTo::create(0.3f, target), engine::DelayTime::create(0.1f),
-                                 engine::CallFunc::create([this] { opponentAnimation(); })));
+                                 engine::CallFunc::create([this, side] { strikeAnimation(side); })));
 }
 
-void FightDragon_2::ownedAnimation() {
-    startOwned(6);
-    startOpponent(7);
-    ownedPowerAnimation();
-    engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
+// The attacker strikes and its target reels; the opponent's blow sounds before its power shows.
+void FightDragon_2::strikeAnimation(int side) {
+    startSide(side, 6);
+    startSide(otherSide(side), 7);
+    if (side == 2) engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
+    powerAnimation(side);
+    if (side == 1) engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
 }
 
-void FightDragon_2::opponentAnimation() {
-    startOpponent(6);
-    startOwned(7);
-    engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
-    opponentPowerAnimation();
-}
-
-void FightDragon_2::ownedPowerAnimation() {
-    if (powerIndex < 0 || static_cast<size_t>(powerIndex) >= ownedPowers.size()) {
-        ownedHitCallBack();
+// The drawn power's effect plays over the target; its end is the blow. Without a power the blow
+// lands at once.
+void FightDragon_2::powerAnimation(int side) {
+    const auto& powers = side == 1 ? ownedPowers : opponentPowers;
+    if (powerIndex < 0 || static_cast<size_t>(powerIndex) >= powers.size()) {
+        hit(side);
         return;
     }
-    ownedPowerEffect = SpineObject::create(
-        kPowerEffect + std::to_string(ownedPowers[static_cast<size_t>(powerIndex)]->powerid), 0.2f);
-    ownedPowerEffect->setPosition(opponentHolder->getPosition());
-    fightLayer->addChild(ownedPowerEffect, 40);
-    ownedPowerEffect->startAnimation(0, 9, false);
-    SpineObject* effect = ownedPowerEffect;
-    if (effect->skeleton)
-        effect->skeleton->setCompleteListener(
-            [this, effect](skeleton::TrackEntry* e) { setDragonAnimation(effect, e->getTrackIndex()); });
-}
-
-void FightDragon_2::opponentPowerAnimation() {
-    if (powerIndex < 0 || static_cast<size_t>(powerIndex) >= opponentPowers.size()) {
-        opponentHitCallBack();
-        return;
-    }
-    opponentPowerEffect = SpineObject::create(
-        kPowerEffect + std::to_string(opponentPowers[static_cast<size_t>(powerIndex)]->powerid), 0.2f);
-    opponentPowerEffect->setPosition(ownedHolder->getPosition());
-    fightLayer->addChild(opponentPowerEffect, 40);
-    opponentPowerEffect->startAnimation(0, 9, false);
-    SpineObject* effect = opponentPowerEffect;
+    SpineObject* effect = SpineObject::create(
+        kPowerEffect + std::to_string(powers[static_cast<size_t>(powerIndex)]->powerid), 0.2f);
+    (side == 1 ? ownedPowerEffect : opponentPowerEffect) = effect;
+    effect->setPosition(holderOf(otherSide(side))->getPosition());
+    fightLayer->addChild(effect, 40);
+    effect->startAnimation(0, 9, false);
     if (effect->skeleton)
         effect->skeleton->setCompleteListener(
             [this, effect](skeleton::TrackEntry* e) { setDragonAnimation(effect, e->getTrackIndex()); });
 }
 
 void FightDragon_2::setDragonAnimation(SpineObject* actor, int) {
-    if (actor == ownedPowerEffect) {
-        ownedPowerEffect = nullptr;
-        ownedHitCallBack();
-        actor->removeSpineObject();
-        return;
-    }
-    if (actor == opponentPowerEffect) {
-        opponentPowerEffect = nullptr;
-        opponentHitCallBack();
+    // The end of a power's effect is its blow.
+    for (int side : {1, 2}) {
+        SpineObject*& effect = side == 1 ? ownedPowerEffect : opponentPowerEffect;
+        if (actor != effect) continue;
+        effect = nullptr;
+        hit(side);
         actor->removeSpineObject();
         return;
     }
@@ -823,49 +815,36 @@ void FightDragon_2::removeBlockText() {
     }
 }
 
-void FightDragon_2::ownedHitCallBack() {
+// The blow of the side's attacker: its attack points against the target's defence points; a
+// blow that takes nothing shows the block over the target, a target left without health falls.
+void FightDragon_2::hit(int side) {
     if (fightOver) return;
     const size_t o = static_cast<size_t>(ownedIndex), p = static_cast<size_t>(opponentIndex);
-    const DBPowerInfo* power = static_cast<size_t>(powerIndex) < ownedPowers.size()
-                                   ? ownedPowers[static_cast<size_t>(powerIndex)].get()
+    const auto& powers = side == 1 ? ownedPowers : opponentPowers;
+    const DBPowerInfo* power = static_cast<size_t>(powerIndex) < powers.size()
+                                   ? powers[static_cast<size_t>(powerIndex)].get()
                                    : nullptr;
+    int& targetHp = side == 1 ? opponentHp[p] : ownedHp[o];
     int damage = 0;
     if (power) {
         auto calculation = FightCalculation::create(ownedStats[o].get(), opponentStats[p].get());
-        damage = strikeDamage(calculation->hpMinusForFight(1, power), opponentHp[p], ownedAttackPoints,
-                              opponentDefencePoints);
+        damage = side == 1 ? strikeDamage(calculation->hpMinusForFight(1, power), targetHp, ownedAttackPoints,
+                                          opponentDefencePoints)
+                           : strikeDamage(calculation->hpMinusForFight(2, power), targetHp,
+                                          opponentAttackPoints, ownedDefencePoints);
     }
-    if (damage == 0) showBlockText(true);
-    opponentHp[p] = damage >= opponentHp[p] ? 0 : opponentHp[p] - damage;
-    updateOpponentProgressBar();
-    if (opponentHp[p] > 0) {
-        ownedMoveBack();
+    if (damage == 0) showBlockText(side == 1);
+    targetHp = damage >= targetHp ? 0 : targetHp - damage;
+    if (side == 1)
+        updateOpponentProgressBar();
+    else
+        updateOwnedProgressBar();
+    if (targetHp > 0) {
+        moveBack(side);
     } else {
+        const int fallen = otherSide(side);
         runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
-                                           engine::CallFunc::create([this] { opponentRemove(); })));
-    }
-}
-
-void FightDragon_2::opponentHitCallBack() {
-    if (fightOver) return;
-    const size_t o = static_cast<size_t>(ownedIndex), p = static_cast<size_t>(opponentIndex);
-    const DBPowerInfo* power = static_cast<size_t>(powerIndex) < opponentPowers.size()
-                                   ? opponentPowers[static_cast<size_t>(powerIndex)].get()
-                                   : nullptr;
-    int damage = 0;
-    if (power) {
-        auto calculation = FightCalculation::create(ownedStats[o].get(), opponentStats[p].get());
-        damage = strikeDamage(calculation->hpMinusForFight(2, power), ownedHp[o], opponentAttackPoints,
-                              ownedDefencePoints);
-    }
-    if (damage == 0) showBlockText(false);
-    ownedHp[o] = damage >= ownedHp[o] ? 0 : ownedHp[o] - damage;
-    updateOwnedProgressBar();
-    if (ownedHp[o] > 0) {
-        opponentMoveBack();
-    } else {
-        runAction(engine::Sequence::create(engine::DelayTime::create(0.3f),
-                                           engine::CallFunc::create([this] { ownedRemove(); })));
+                                           engine::CallFunc::create([this, fallen] { fall(fallen); })));
     }
 }
 
@@ -886,50 +865,31 @@ void playDeath(engine::Node* layer, engine::Node* holder, std::function<void()> 
 
 }  // namespace
 
-void FightDragon_2::opponentRemove() {
-    if (fightOver || !opponentHolder) return;
-    if (opponentActor) opponentActor->pause();
-    opponentHolder->setVisible(false);
-    playDeath(fightLayer, opponentHolder, [this] { ownedMoveBack(); });
+// The side's fighter who was hit falls; then the other side's attacker walks back.
+void FightDragon_2::fall(int side) {
+    engine::Node* holder = holderOf(side);
+    if (fightOver || !holder) return;
+    if (SpineObject* actor = actorOf(side)) actor->pause();
+    holder->setVisible(false);
+    playDeath(fightLayer, holder, [this, side] { moveBack(otherSide(side)); });
 }
 
-void FightDragon_2::ownedRemove() {
-    if (fightOver || !ownedHolder) return;
-    if (ownedActor) ownedActor->pause();
-    ownedHolder->setVisible(false);
-    playDeath(fightLayer, ownedHolder, [this] { opponentMoveBack(); });
+void FightDragon_2::moveBack(int side) {
+    engine::Node* holder = holderOf(side);
+    if (fightOver || !holder) return;
+    // Turned away for the walk home.
+    if (SpineObject* actor = actorOf(side)) actor->setScale(side == 1 ? 1 : -1, 1);
+    holder->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, getFighterPosition(side)),
+                                               engine::DelayTime::create(0.1f),
+                                               engine::CallFunc::create([this, side] { reset(side); })));
 }
 
-void FightDragon_2::ownedMoveBack() {
-    if (fightOver || !ownedHolder) return;
-    if (ownedActor) ownedActor->setScale(1, 1);
-    ownedHolder->runAction(engine::Sequence::create(engine::MoveTo::create(0.5f, getFighterPosition(1)),
-                                                    engine::DelayTime::create(0.1f),
-                                                    engine::CallFunc::create([this] { ownedReset(); })));
-}
-
-void FightDragon_2::opponentMoveBack() {
-    if (fightOver || !opponentHolder) return;
-    if (opponentActor) opponentActor->setScale(-1, 1);
-    opponentHolder->runAction(engine::Sequence::create(
-        engine::MoveTo::create(0.5f, getFighterPosition(2)), engine::DelayTime::create(0.1f),
-        engine::CallFunc::create([this] { opponentReset(); })));
-}
-
-void FightDragon_2::ownedReset() {
+void FightDragon_2::reset(int side) {
     removeBlockText();
     resetFightOptionDuringFight();
-    if (ownedActor) ownedActor->setScale(-1, 1);
-    startOwned(5);
-    fightCompleted();
-}
-
-void FightDragon_2::opponentReset() {
-    removeBlockText();
-    resetFightOptionDuringFight();
-    if (opponentActor) opponentActor->setScale(1, 1);
-    startOpponent(5);
-    if (opponentsTurnText) {
+    if (SpineObject* actor = actorOf(side)) actor->setScale(side == 1 ? -1 : 1, 1);
+    startSide(side, 5);
+    if (side == 2 && opponentsTurnText) {
         opponentsTurnText->removeFromParentAndCleanup(true);
         opponentsTurnText = nullptr;
     }
@@ -1348,7 +1308,7 @@ void FightDragon_2::changeOwnedFighterFinish() {
     updateFightOption();
     if (ownedAttackPoints + ownedDefencePoints + ownedStockPoints + ownedSwapCount >= ownedPoints) {
         if (ownedAttackPoints >= 1)
-            ownedFight();
+            fight(1);
         else
             fightCompleted();
     } else {

@@ -91,21 +91,20 @@ class FightDragon_2 : public engine::Node, public FightScene, public AlertViewDe
     void loadOpponentFightButtons();
 
     // Attacks and the end.
-    void ownedFight();
-    void opponentFight();
-    void ownedAnimation();
-    void opponentAnimation();
-    void ownedPowerAnimation();
-    void opponentPowerAnimation();
+    // One attack of a side (1 the player's, 2 the opponent's), step by step: the walk up, the
+    // strike, the power's effect, the blow, the fall of a beaten target, the walk back, the end.
+    void fight(int side);
+    void strikeAnimation(int side);
+    void powerAnimation(int side);
     void setDragonAnimation(SpineObject* actor, int track);
-    void ownedHitCallBack();
-    void opponentHitCallBack();
-    void opponentRemove();
-    void ownedRemove();
-    void ownedMoveBack();
-    void opponentMoveBack();
-    void ownedReset();
-    void opponentReset();
+    void hit(int side);
+    void fall(int side);
+    void moveBack(int side);
+    void reset(int side);
+    static int otherSide(int side);
+    engine::Node* holderOf(int side) const;
+    SpineObject* actorOf(int side) const;
+    void startSide(int side, int animation);
     void fightCompleted();
     void setWinLoose();
     void loadWinloosePanel(bool win);

@@ -362,7 +362,7 @@ TEST_F(FightDragon2Test, AFighterWithoutPowersStrikesABlockedBlowAtOnce) {
     scene->ownedAttackPoints = 2;
     scene->ownedPowers.clear();
     scene->powerIndex = 0;
-    scene->ownedPowerAnimation();
+    scene->powerAnimation(1);
     EXPECT_EQ(scene->opponentHp[0], hp);
     EXPECT_NE(find(scene, "imgBlock"), nullptr);
     EXPECT_EQ(find(scene, "imgDeath"), nullptr);
