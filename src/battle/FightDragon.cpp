@@ -1060,12 +1060,7 @@ void FightDragon::attack(int side) {
     if (selectedAnim) selectedAnim->setVisible(false);
     engine::logLine("FightDragon: " + name + " is using " +
                     (power ? power->power_name : std::string("nothing")));
-    auto strike = [this, side] {
-        if (side == 1)
-            ownedAnimation();
-        else
-            opponentAnimation();
-    };
+    auto strike = [this, side] { strikeAnimation(side); };
     const bool melee = power && power->fighter_move == 1;
     if (side == 1) reportGoal(melee ? 102 : 103);
     if (!melee) {
@@ -1081,28 +1076,17 @@ void FightDragon::attack(int side) {
         engine::MoveTo::create(0.3f, at), engine::DelayTime::create(0.1f), engine::CallFunc::create(strike)));
 }
 
-void FightDragon::ownedAnimation() {
+// The attacker strikes (6 melee, 8 from afar) and its target reels; the opponent's blow sounds
+// before its power shows.
+void FightDragon::strikeAnimation(int side) {
     const DBPowerInfo* power = attackPower();
-    startFighterAnimation(1, activeOwnedIndex, power && power->fighter_move == 1 ? 6 : 8);
-    startFighterAnimation(2, activeOpponentIndex, 7);
-    ownedPowerAnimation();
-    engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
-}
-
-void FightDragon::opponentAnimation() {
-    const DBPowerInfo* power = attackPower();
-    startFighterAnimation(2, activeOpponentIndex, power && power->fighter_move == 1 ? 6 : 8);
-    startFighterAnimation(1, activeOwnedIndex, 7);
-    engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
-    opponentPowerAnimation();
-}
-
-void FightDragon::ownedPowerAnimation() {
-    showPowerEffect(1);
-}
-
-void FightDragon::opponentPowerAnimation() {
-    showPowerEffect(2);
+    const int target = side == 1 ? 2 : 1;
+    const auto indexOf = [this](int of) { return of == 1 ? activeOwnedIndex : activeOpponentIndex; };
+    startFighterAnimation(side, indexOf(side), power && power->fighter_move == 1 ? 6 : 8);
+    startFighterAnimation(target, indexOf(target), 7);
+    if (side == 2) engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
+    showPowerEffect(side);
+    if (side == 1) engine::AudioEngine::getInstance()->playEffect(kHitSound, false, 1, 0, 1);
 }
 
 // The power's effect plays over the target; its end is the blow. A fighter without a power
@@ -1127,14 +1111,6 @@ void FightDragon::showPowerEffect(int side) {
             [this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
     else
         hit(side);
-}
-
-void FightDragon::ownedHitCallBack() {
-    hit(1);
-}
-
-void FightDragon::opponentHitCallBack() {
-    hit(2);
 }
 
 // The blow of the side's attacker lands: its stamina pays, the target loses health.
@@ -1163,20 +1139,8 @@ void FightDragon::hit(int side) {
         moveBack(side);
         return;
     }
-    afterDelay(0.3f, [this, side] {
-        if (side == 1)
-            opponentRemove();
-        else
-            ownedRemove();
-    });
-}
-
-void FightDragon::opponentRemove() {
-    fall(2);
-}
-
-void FightDragon::ownedRemove() {
-    fall(1);
+    const int fallen = side == 1 ? 2 : 1;
+    afterDelay(0.3f, [this, fallen] { fall(fallen); });
 }
 
 // The fighter of that side who was hit falls: out of the order, its fall effect, then the
@@ -1203,23 +1167,10 @@ void FightDragon::fall(int side) {
         moveBack(attackerSide);
 }
 
-void FightDragon::ownedMoveBack() {
-    moveBack(1);
-}
-
-void FightDragon::opponentMoveBack() {
-    moveBack(2);
-}
-
 void FightDragon::moveBack(int side) {
     if (fightOver) return;
     const DBPowerInfo* power = attackPower();
-    auto reset = [this, side] {
-        if (side == 1)
-            ownedReset();
-        else
-            opponentReset();
-    };
+    auto reset = [this, side] { this->reset(side); };
     if (!power || power->fighter_move == 0) {
         afterDelay(0.3f, reset);
         return;
@@ -1233,32 +1184,23 @@ void FightDragon::moveBack(int side) {
                                  engine::DelayTime::create(0.1f), engine::CallFunc::create(reset)));
 }
 
-void FightDragon::ownedReset() {
+// The attacker shows what the blow cost it and stands at rest; the turn passes. After the
+// player's turn its fighters lose the colour of the preview.
+void FightDragon::reset(int side) {
     if (fightOver) return;
     const DBPowerInfo* power = attackPower();
-    if (has(ownedAttributes, activeOwnedIndex)) {
-        const int cost =
-            power ? ownedAttributes[static_cast<size_t>(activeOwnedIndex)]->staminaMinusForFight(power) : 0;
-        setFighterLevel(1, std::to_string(-cost), kStaminaBlue);
-        ownedSpines[static_cast<size_t>(activeOwnedIndex)]->setScale(-s(), s());
-        startFighterAnimation(1, activeOwnedIndex, 5);
+    const int index = side == 1 ? activeOwnedIndex : activeOpponentIndex;
+    const auto& attributes = side == 1 ? ownedAttributes : opponentAttributes;
+    if (has(attributes, index)) {
+        const int cost = power ? attributes[static_cast<size_t>(index)]->staminaMinusForFight(power) : 0;
+        setFighterLevel(side, std::to_string(-cost), kStaminaBlue);
+        spinesOf(side)[static_cast<size_t>(index)]->setScale(side == 1 ? -s() : s(), s());
+        startFighterAnimation(side, index, 5);
     }
-    for (SpineObject* spine : ownedSpines)
-        spine->resetSpineColor();
-    selectedPowerIndex = activeOwnedIndex = activeOpponentIndex = previewPowerIndex = -1;
-    nextTurn();
-}
-
-void FightDragon::opponentReset() {
-    if (fightOver) return;
-    const DBPowerInfo* power = attackPower();
-    if (has(opponentAttributes, activeOpponentIndex)) {
-        const int cost =
-            power ? opponentAttributes[static_cast<size_t>(activeOpponentIndex)]->staminaMinusForFight(power)
-                  : 0;
-        setFighterLevel(2, std::to_string(-cost), kStaminaBlue);
-        opponentSpines[static_cast<size_t>(activeOpponentIndex)]->setScale(s(), s());
-        startFighterAnimation(2, activeOpponentIndex, 5);
+    if (side == 1) {
+        for (SpineObject* spine : ownedSpines)
+            spine->resetSpineColor();
+        previewPowerIndex = -1;
     }
     selectedPowerIndex = activeOwnedIndex = activeOpponentIndex = -1;
     nextTurn();
@@ -1299,15 +1241,12 @@ void FightDragon::loadOpponentPower() {
 }
 
 void FightDragon::setDragonAnimation(SpineObject* skeleton) {
-    if (skeleton && skeleton == ownedPowerEffect) {
-        ownedPowerEffect = nullptr;
-        ownedHitCallBack();
-        skeleton->removeSpineObject();
-        return;
-    }
-    if (skeleton && skeleton == opponentPowerEffect) {
-        opponentPowerEffect = nullptr;
-        opponentHitCallBack();
+    // The end of a power's effect is its blow.
+    for (int side : {1, 2}) {
+        SpineObject*& effect = side == 1 ? ownedPowerEffect : opponentPowerEffect;
+        if (!skeleton || skeleton != effect) continue;
+        effect = nullptr;
+        hit(side);
         skeleton->removeSpineObject();
         return;
     }

@@ -137,23 +137,18 @@ class FightDragon : public engine::Node, public FightScene, public AlertViewDele
     void startFight();
     void setWinLoose();
 
-    // Attacks.
+    // Attacks: the player's begins with ownedFight, the opponent's with opponentFight; then one
+    // chain runs with the side (1 the player's, 2 the opponent's): the walk up, the strike, the
+    // power's effect, the blow, the fall of a beaten target, the walk back, the end of the turn.
     void ownedFight();
-    void ownedAnimation();
-    void ownedPowerAnimation();
-    void ownedHitCallBack();
-    void opponentRemove();
-    void ownedMoveBack();
-    void ownedReset();
     void setOpponentForOpponentAttact();
     void loadOpponentPower();
     void opponentFight();
-    void opponentAnimation();
-    void opponentPowerAnimation();
-    void opponentHitCallBack();
-    void ownedRemove();
-    void opponentMoveBack();
-    void opponentReset();
+    void strikeAnimation(int side);
+    void hit(int side);
+    void fall(int side);
+    void moveBack(int side);
+    void reset(int side);
     void setDragonAnimation(SpineObject* skeleton);
     void setFighterLevel(int side, const std::string& text, const engine::Color3B& colour);
     void resetOwnedForOwnedAttact();
@@ -260,9 +255,6 @@ class FightDragon : public engine::Node, public FightScene, public AlertViewDele
     engine::Vec2 markerPosition(int side, int index) const;
     const DBPowerInfo* attackPower() const;
     void attack(int side);
-    void hit(int side);
-    void fall(int side);
-    void moveBack(int side);
     void nextTurn();
     void finishFight(bool win, bool reportWin);
     void showPowerEffect(int side);

@@ -277,7 +277,7 @@ TEST_F(ManualFightTest, BlowsTakeWhatTheTargetHasAndTheTutorialFinishesOnlyThePl
     playerTurn(scene);
     const int damage = damageOf(scene, 1);
     scene->opponentHealth[0] = damage + 5;
-    scene->ownedHitCallBack();
+    scene->hit(1);
     EXPECT_EQ(scene->opponentHealth[0], 0) << "a fight goal finishes a blow that leaves under 10";
     EXPECT_EQ(floating(scene), (std::vector<std::string>{"-" + std::to_string(damage + 5)}));
 
@@ -288,7 +288,7 @@ TEST_F(ManualFightTest, BlowsTakeWhatTheTargetHasAndTheTutorialFinishesOnlyThePl
     other->opponentPowers = DBPowerInfo::powerListForProduct(other->opponentFighters[0]->productid);
     const int hit = damageOf(other, 2);
     other->ownedHealth[0] = hit + 5;
-    other->opponentHitCallBack();
+    other->hit(2);
     EXPECT_EQ(other->ownedHealth[0], 5);
     EXPECT_EQ(floating(other), (std::vector<std::string>{"-" + std::to_string(hit)}));
 }
@@ -298,7 +298,7 @@ TEST_F(ManualFightTest, AStrikeOverTheHealthShowsWhatWasLeftAndTheFallenFighterI
     FightDragon* scene = started();
     playerTurn(scene);
     scene->opponentHealth[0] = 3;
-    scene->ownedHitCallBack();
+    scene->hit(1);
     EXPECT_EQ(floating(scene), (std::vector<std::string>{"-3"}));
     run->advance(0.35);
     EXPECT_FALSE(scene->opponentFighterNodes[0]->isVisible());
