@@ -75,18 +75,15 @@ class MapSubList_2 : public StorePanel,
     void setFighterForFight();
     void setOwnedForOwnedAttact();
     void setOpponentForOpponentAttact();
-    void ownedFight();
-    void ownedAnimation();
-    void ownedPowerAnimation();
-    void ownedMoveBack();
-    void ownedReset();
-    void opponentFight();
-    void opponentAnimation();
-    void opponentPowerAnimation();
-    void opponentMoveBack();
-    void opponentReset();
-    void ownedHitCallBack() { ownedMoveBack(); }
-    void opponentHitCallBack() { opponentMoveBack(); }
+    // One attack of the show fight by a side (1 the player's, 2 the opponent's): the walk up, the
+    // strike, the power's effect, the walk back, the next turn.
+    void fight(int side);
+    void strikeAnimation(int side);
+    void powerAnimation(int side);
+    void moveBack(int side);
+    void reset(int side);
+    int& indexOf(int side);
+    std::vector<engine::Node*>& nodesOf(int side);
     void setDragonAnimation(SpineObject* actor);
 
     std::string getTypeName() const override { return "MapSubList_2"; }

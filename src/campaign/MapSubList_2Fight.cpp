@@ -2,6 +2,7 @@
 // attack (see MapSubList_2.h for the rules).
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "campaign/CampaignPanels.h"
 #include "campaign/MapSubList_2.h"
@@ -191,129 +192,100 @@ void MapSubList_2::setFighterForFight() {
 
 void MapSubList_2::setOwnedForOwnedAttact() {
     opponentIndex = static_cast<int>(engine::arc4random() % opponentNodes.size());
-    ownedFight();
+    fight(kOwnedSide);
 }
 
 void MapSubList_2::setOpponentForOpponentAttact() {
     ownedIndex = static_cast<int>(engine::arc4random() % ownedNodes.size());
-    opponentFight();
+    fight(kOpponentSide);
 }
 
-void MapSubList_2::ownedFight() {
-    const DBMyFighter* attacker = ownedFighters[static_cast<size_t>(ownedIndex)].get();
-    ownedPowers = DBPowerInfo::powerListForProduct(attacker->productid);
-    powerIndex = ownedPowers.empty() ? -1 : static_cast<int>(engine::arc4random() % ownedPowers.size());
+namespace {
+
+int otherSide(int side) {
+    return side == kOwnedSide ? kOpponentSide : kOwnedSide;
+}
+
+}  // namespace
+
+int& MapSubList_2::indexOf(int side) {
+    return side == kOwnedSide ? ownedIndex : opponentIndex;
+}
+
+std::vector<engine::Node*>& MapSubList_2::nodesOf(int side) {
+    return side == kOwnedSide ? ownedNodes : opponentNodes;
+}
+
+// The side's fighter draws one of its powers and walks up to the other side's.
+void MapSubList_2::fight(int side) {
+    const DBMyFighter* attacker = side == kOwnedSide
+                                      ? ownedFighters[static_cast<size_t>(ownedIndex)].get()
+                                      : opponentFighters[static_cast<size_t>(opponentIndex)].get();
+    auto& powers = side == kOwnedSide ? ownedPowers : opponentPowers;
+    powers = DBPowerInfo::powerListForProduct(attacker->productid);
+    powerIndex = powers.empty() ? -1 : static_cast<int>(engine::arc4random() % powers.size());
     const float s = UiMetrics::scale();
-    const engine::Vec2 target = opponentNodes[static_cast<size_t>(opponentIndex)]->getPosition();
-    ownedNodes[static_cast<size_t>(ownedIndex)]->runAction(sequence(
-        {engine::MoveTo::create(kWalk, engine::Vec2(target.x - kReach * s, target.y)),
-         engine::DelayTime::create(kPause), engine::CallFunc::create([this] { ownedAnimation(); })}));
+    const engine::Vec2 target =
+        nodesOf(otherSide(side))[static_cast<size_t>(indexOf(otherSide(side)))]->getPosition();
+    const float reach = side == kOwnedSide ? -kReach * s : kReach * s;
+    nodesOf(side)[static_cast<size_t>(indexOf(side))]->runAction(
+        sequence({engine::MoveTo::create(kWalk, engine::Vec2(target.x + reach, target.y)),
+                  engine::DelayTime::create(kPause),
+                  engine::CallFunc::create([this, side] { strikeAnimation(side); })}));
 }
 
-void MapSubList_2::ownedAnimation() {
-    ownedStates[static_cast<size_t>(ownedIndex)] = kStateAttack;
-    ownedSpines[static_cast<size_t>(ownedIndex)]->startAnimation(ownedIndex, kStateAttack, false);
-    opponentStates[static_cast<size_t>(opponentIndex)] = kStateDefence;
-    opponentSpines[static_cast<size_t>(opponentIndex)]->startAnimation(opponentIndex, kStateDefence, false);
-    ownedPowerAnimation();
+void MapSubList_2::strikeAnimation(int side) {
+    for (const auto& [of, state] :
+         {std::pair{side, kStateAttack}, std::pair{otherSide(side), kStateDefence}}) {
+        const size_t index = static_cast<size_t>(indexOf(of));
+        (of == kOwnedSide ? ownedStates : opponentStates)[index] = state;
+        (of == kOwnedSide ? ownedSpines : opponentSpines)[index]->startAnimation(indexOf(of), state, false);
+    }
+    powerAnimation(side);
 }
 
-void MapSubList_2::ownedPowerAnimation() {
+// The power's effect plays over the target; the show fight takes no health, so its end sends the
+// attacker back.
+void MapSubList_2::powerAnimation(int side) {
     if (powerIndex < 0) {
         // A dragon without powers has no effect to wait for.
-        ownedMoveBack();
+        moveBack(side);
         return;
     }
-    const int powerId = ownedPowers[static_cast<size_t>(powerIndex)]->powerid;
-    ownedPowerEffect =
+    const auto& powers = side == kOwnedSide ? ownedPowers : opponentPowers;
+    const int powerId = powers[static_cast<size_t>(powerIndex)]->powerid;
+    SpineObject* effect =
         SpineObject::create("Images/Fight/Battle/Power/Animation/power-" + std::to_string(powerId), 0.2f);
-    ownedPowerEffect->setName("spinePowerEffect");
-    ownedPowerEffect->setPosition(opponentNodes[static_cast<size_t>(opponentIndex)]->getPosition());
-    fightView->addChild(ownedPowerEffect, 40);
-    ownedPowerEffect->startAnimation(9, false);
-    SpineObject* effect = ownedPowerEffect;
+    (side == kOwnedSide ? ownedPowerEffect : opponentPowerEffect) = effect;
+    effect->setName("spinePowerEffect");
+    effect->setPosition(
+        nodesOf(otherSide(side))[static_cast<size_t>(indexOf(otherSide(side)))]->getPosition());
+    fightView->addChild(effect, 40);
+    effect->startAnimation(9, false);
     if (effect->skeleton)
         effect->skeleton->setCompleteListener(
             [this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
     else
-        ownedMoveBack();
+        moveBack(side);
 }
 
-void MapSubList_2::ownedMoveBack() {
-    if (ownedIndex < 0) return;
-    ownedSpines[static_cast<size_t>(ownedIndex)]->setScale(fighterScale, fighterScale);
-    ownedNodes[static_cast<size_t>(ownedIndex)]->runAction(
-        sequence({engine::MoveTo::create(kWalkBack, getFighterPosition(kOwnedSide, ownedIndex)),
-                  engine::DelayTime::create(kPause), engine::CallFunc::create([this] { ownedReset(); })}));
+void MapSubList_2::moveBack(int side) {
+    if (indexOf(side) < 0) return;
+    // Turned away for the walk home.
+    (side == kOwnedSide ? ownedSpines : opponentSpines)[static_cast<size_t>(indexOf(side))]->setScale(
+        side == kOwnedSide ? fighterScale : -fighterScale, fighterScale);
+    nodesOf(side)[static_cast<size_t>(indexOf(side))]->runAction(sequence(
+        {engine::MoveTo::create(kWalkBack, getFighterPosition(side, indexOf(side))),
+         engine::DelayTime::create(kPause), engine::CallFunc::create([this, side] { reset(side); })}));
 }
 
-void MapSubList_2::ownedReset() {
-    if (ownedIndex >= 0) {
-        SpineObject* actor = ownedSpines[static_cast<size_t>(ownedIndex)];
-        actor->setScale(-fighterScale, fighterScale);
-        ownedStates[static_cast<size_t>(ownedIndex)] = kStatePrep;
-        actor->startAnimation(ownedIndex, kStatePrep, false);
-    }
-    powerIndex = ownedIndex = opponentIndex = -1;
-    auto* next = sequence(
-        {engine::DelayTime::create(kRest), engine::CallFunc::create([this] { setFighterForFight(); })});
-    next->setTag(kNextTurnTag);
-    runAction(next);
-}
-
-void MapSubList_2::opponentFight() {
-    const DBMyFighter* attacker = opponentFighters[static_cast<size_t>(opponentIndex)].get();
-    opponentPowers = DBPowerInfo::powerListForProduct(attacker->productid);
-    powerIndex = opponentPowers.empty() ? -1 : static_cast<int>(engine::arc4random() % opponentPowers.size());
-    const float s = UiMetrics::scale();
-    const engine::Vec2 target = ownedNodes[static_cast<size_t>(ownedIndex)]->getPosition();
-    opponentNodes[static_cast<size_t>(opponentIndex)]->runAction(sequence(
-        {engine::MoveTo::create(kWalk, engine::Vec2(target.x + kReach * s, target.y)),
-         engine::DelayTime::create(kPause), engine::CallFunc::create([this] { opponentAnimation(); })}));
-}
-
-void MapSubList_2::opponentAnimation() {
-    opponentStates[static_cast<size_t>(opponentIndex)] = kStateAttack;
-    opponentSpines[static_cast<size_t>(opponentIndex)]->startAnimation(opponentIndex, kStateAttack, false);
-    ownedStates[static_cast<size_t>(ownedIndex)] = kStateDefence;
-    ownedSpines[static_cast<size_t>(ownedIndex)]->startAnimation(ownedIndex, kStateDefence, false);
-    opponentPowerAnimation();
-}
-
-void MapSubList_2::opponentPowerAnimation() {
-    if (powerIndex < 0) {
-        opponentMoveBack();
-        return;
-    }
-    const int powerId = opponentPowers[static_cast<size_t>(powerIndex)]->powerid;
-    opponentPowerEffect =
-        SpineObject::create("Images/Fight/Battle/Power/Animation/power-" + std::to_string(powerId), 0.2f);
-    opponentPowerEffect->setName("spinePowerEffect");
-    opponentPowerEffect->setPosition(ownedNodes[static_cast<size_t>(ownedIndex)]->getPosition());
-    fightView->addChild(opponentPowerEffect, 40);
-    opponentPowerEffect->startAnimation(9, false);
-    SpineObject* effect = opponentPowerEffect;
-    if (effect->skeleton)
-        effect->skeleton->setCompleteListener(
-            [this, effect](skeleton::TrackEntry*) { setDragonAnimation(effect); });
-    else
-        opponentMoveBack();
-}
-
-void MapSubList_2::opponentMoveBack() {
-    if (opponentIndex < 0) return;
-    opponentSpines[static_cast<size_t>(opponentIndex)]->setScale(-fighterScale, fighterScale);
-    opponentNodes[static_cast<size_t>(opponentIndex)]->runAction(
-        sequence({engine::MoveTo::create(kWalkBack, getFighterPosition(kOpponentSide, opponentIndex)),
-                  engine::DelayTime::create(kPause), engine::CallFunc::create([this] { opponentReset(); })}));
-}
-
-void MapSubList_2::opponentReset() {
-    if (opponentIndex >= 0) {
-        SpineObject* actor = opponentSpines[static_cast<size_t>(opponentIndex)];
-        actor->setScale(fighterScale, fighterScale);
-        opponentStates[static_cast<size_t>(opponentIndex)] = kStatePrep;
-        actor->startAnimation(opponentIndex, kStatePrep, false);
+void MapSubList_2::reset(int side) {
+    if (indexOf(side) >= 0) {
+        const size_t index = static_cast<size_t>(indexOf(side));
+        SpineObject* actor = (side == kOwnedSide ? ownedSpines : opponentSpines)[index];
+        actor->setScale(side == kOwnedSide ? -fighterScale : fighterScale, fighterScale);
+        (side == kOwnedSide ? ownedStates : opponentStates)[index] = kStatePrep;
+        actor->startAnimation(indexOf(side), kStatePrep, false);
     }
     powerIndex = ownedIndex = opponentIndex = -1;
     auto* next = sequence(
@@ -324,15 +296,11 @@ void MapSubList_2::opponentReset() {
 
 void MapSubList_2::setDragonAnimation(SpineObject* actor) {
     if (!actor) return;
-    if (actor == ownedPowerEffect) {
-        ownedPowerEffect = nullptr;
-        ownedMoveBack();
-        actor->removeSpineObject();
-        return;
-    }
-    if (actor == opponentPowerEffect) {
-        opponentPowerEffect = nullptr;
-        opponentMoveBack();
+    for (int side : {kOwnedSide, kOpponentSide}) {
+        SpineObject*& effect = side == kOwnedSide ? ownedPowerEffect : opponentPowerEffect;
+        if (actor != effect) continue;
+        effect = nullptr;
+        moveBack(side);
         actor->removeSpineObject();
         return;
     }
