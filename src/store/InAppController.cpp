@@ -11,6 +11,7 @@
 #include "island/GameHud.h"
 #include "store/InAppCollection.h"
 #include "store/InAppUnit.h"
+#include "ui/AlertView.h"
 
 namespace {
 
@@ -50,26 +51,41 @@ void InAppController::startPurchase(const std::string& productId) {
     startPurchaseOfCard(productId, "");
 }
 
-void InAppController::startPurchaseOfCard(const std::string& productId, const std::string& card) {
+bool InAppController::startPurchaseOfCard(const std::string& productId, const std::string& card) {
+    bool stored = false;
     {
-        db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
+        // The store is asked only once the pending id is kept: a purchase it reports for an id that
+        // was never stored would be refused at every redelivery, paid for and never credited.
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         db::StepSettings::setStringForKey(kPendingKey, productId);
         db::StepSettings::setStringForKey(kPackCardKey, card);
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("InApp: purchase %s not started (it could not be stored)", productId.c_str());
+        AlertView* alert =
+            AlertView::create("Can't Purchase!", "The purchase could not start. Please try again.", nullptr);
+        alert->addButtonWithTitle("OK");
+        alert->show();
+        return false;
     }
     loadingLayer = LoadingLayer::create();
     engine::log("InAppController::startLoading");
     InAppManager::sharedManager()->purchase(productId);
+    return true;
 }
 
 void InAppController::startPurchaseFor(InAppDelegate* seller, const std::string& productId) {
-    delegate = seller;
-    startPurchase(productId);
+    startPackPurchase(seller, productId, "");
 }
 
 void InAppController::startPackPurchase(InAppDelegate* seller, const std::string& productId,
                                         const std::string& card) {
+    // A purchase that does not start leaves the one still pending with its own seller.
+    InAppDelegateRef previous = delegate;
     delegate = seller;
-    startPurchaseOfCard(productId, card);
+    if (!startPurchaseOfCard(productId, card)) delegate = previous;
 }
 
 bool InAppController::isCredited(const std::string& purchaseKey) {
@@ -127,7 +143,7 @@ bool InAppController::creditPurchase(const std::function<void()>& credits) {
     {
         // The credits, the once-key and the pending id are one step: a kill anywhere leaves the
         // purchase either paid and recorded, or neither.
-        db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
+        db::Transaction transaction(db::userDatabase());
         credits();
         recordCredited();
         transaction.commit();

@@ -1,11 +1,14 @@
 // The purchase flow: one real-money purchase from the tap on a store button to its credit.
 //
 // A seller sets itself as `delegate` just before `startPurchase`; the pending product id is kept
-// under "strInAppIdentifier" ("pack2" when none) across restarts. The Java side sends only
-// verified purchases, as (product id, order id or purchase token, signature). A report credits
-// only when its product id is the pending one and its once-key (the second text) was never
-// credited before; anything else credits nothing and says why in one log line. So a purchase
-// reported twice, late, or again after a restart is paid once.
+// under "strInAppIdentifier" ("pack2" when none) across restarts. The store is asked only once
+// that id is stored: when its step is lost the player is told the purchase could not start, and
+// the purchase pending before stays pending.
+//
+// The Java side sends only verified purchases, as (product id, order id or purchase token,
+// signature). A report credits only when its product id is the pending one and its once-key (the
+// second text) was never credited before; anything else credits nothing and says why in one log
+// line. So a purchase reported twice, late, or again after a restart is paid once.
 //
 // The credits of a purchase, its once-key joining "InAppCreditedTokens", the pending id going
 // back to "pack2" and the first-purchase flag are one step (one transaction with its settings
@@ -83,7 +86,8 @@ class InAppController {
     engine::RefPtr<LoadingLayer> loadingLayer;
 
   private:
-    void startPurchaseOfCard(const std::string& productId, const std::string& card);
+    // False when the pending id could not be stored: the store is not asked and the player is told.
+    bool startPurchaseOfCard(const std::string& productId, const std::string& card);
     // Records the once-key and clears the pending id, inside the crediting's transaction.
     void recordCredited();
     // Pays a purchase started from a pack card through the reward chest, as the card's panel
