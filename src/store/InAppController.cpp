@@ -139,26 +139,44 @@ void InAppController::onPurchaseSuccess(const std::string& productId, const std:
 }
 
 bool InAppController::creditPurchase(const std::function<void()>& credits) {
+    sqlite3* database = db::userDatabase();
+    if (!database) {
+        // Nothing could hold the credits, and the once-key would go straight to the settings file:
+        // the purchase stays pending for the store's next report.
+        notCreditedNow("the player's database is not open");
+        return false;
+    }
     bool stored = true;
     {
         // The credits, the once-key and the pending id are one step: a kill anywhere leaves the
         // purchase either paid and recorded, or neither.
-        db::Transaction transaction(db::userDatabase());
+        db::Transaction transaction(database, db::Transaction::Kind::AllOrNothing);
+        const int missedBefore = DBResources::creditsWithoutRow();
         credits();
-        recordCredited();
+        // A credit that found no row of its resource stored nothing: recorded as paid, the purchase
+        // would be lost for good, so none of the step is kept.
+        const bool missed = DBResources::creditsWithoutRow() != missedBefore;
+        if (missed)
+            db::Transaction::noteFailedWrite(database);
+        else
+            recordCredited();
         transaction.commit();
-        stored = !transaction.lost();
+        stored = !missed && !transaction.lost();
     }
     if (!stored) {
         // Nothing of the credits was kept: the resource list forgets them too, and the purchase
         // stays pending for the store's next report.
         db::reloadAfterLostStep();
-        if (!creditingKey_.empty()) notCredited(creditingProduct_, "the credits were not stored");
-        creditingKey_.clear();
+        notCreditedNow("the credits were not stored");
         return false;
     }
     creditingKey_.clear();
     return true;
+}
+
+void InAppController::notCreditedNow(const std::string& reason) {
+    if (!creditingKey_.empty()) notCredited(creditingProduct_, reason);
+    creditingKey_.clear();
 }
 
 void InAppController::recordCredited() {
