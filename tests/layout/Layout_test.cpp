@@ -434,6 +434,13 @@ const Group kHud{
              alert->addButtonWithTitle("OK");
              alert->show();
          }},
+        // The notice of a product handed over into the inventory, with its longest caption.
+        {"an inventory notice", "AlertView",
+         [](LayoutTest& t) {
+             AlertView* alert = AlertView::create("Inventory", "Tower is sent to inventory.", nullptr);
+             alert->addButtonWithTitle("Go To Inventory");
+             alert->show();
+         }},
         {"a two-button alert", "AlertView",
          [](LayoutTest& t) {
              AlertView* alert = AlertView::create("Exit!!!", "Do you want to quit this game?", nullptr);
