@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 
 #include <cstdio>
@@ -214,6 +215,45 @@ TEST(Host, OptionsAreCheckedBeforeTheLaunch) {
     EXPECT_EQ(ok.status, 0) << ok.out;
     EXPECT_EQ(ok.out, "from the script\n");
     harness::removeTree(dir);
+}
+
+// Standard output holds what the commands print and nothing else, so that `> out.txt` keeps the
+// results and the terminal still shows what went wrong.
+TEST(Host, ErrorsAndNoticesGoToStandardErrorOneLineEach) {
+    const std::string data = harness::makeTempDir("velk-streams");
+    const std::string host = std::string(VELK_HOST_BIN) + " --data " + data + " ";
+    const struct {
+        std::string args;
+        const char* out;    // standard output, whole
+        const char* error;  // in standard error
+        int status;
+    } cases[] = {
+        {"-e foo", "", "error: command 1: unknown command 'foo'", 2},
+        {"--bogus", "", "error: unknown option --bogus (velk-host --help lists the options)\n", 2},
+        {"--quiet=1 -e 'print a'", "", "error: --quiet takes no value", 2},
+        {"--script /nonexistent-velk.velk", "", "error: cannot read the script /nonexistent-velk.velk", 2},
+        {"--quiet --clock continue -e 'print a; tapnode nothing; print b'", "a\n",
+         "error: command 2: tapnode: no visible node named 'nothing'\n", 1},
+        {"--quiet --clock 1799990000 -e 'print a'", "a\n", "clock: starting at 1799990000, ", 0},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(data + ".velk-host-clock") << 1800000000 << "\n";
+        const HostRun out = runShell("{ " + host + c.args + " 2>/dev/null; }");
+        const HostRun err = runShell("{ " + host + c.args + " 2>&1 >/dev/null; }");
+        EXPECT_EQ(WEXITSTATUS(out.status), c.status) << c.args << "\n" << out.out;
+        EXPECT_EQ(out.out, c.out) << c.args;
+        EXPECT_NE(err.out.find(c.error), std::string::npos) << c.args << "\n" << err.out;
+        // One line for one fault (a script's, under the line naming the script): no usage after it.
+        EXPECT_EQ(std::count(err.out.begin(), err.out.end(), '\n'), c.args == "-e foo" ? 2 : 1)
+            << c.args << "\n"
+            << err.out;
+    }
+    // A value may also follow its option after '='.
+    const HostRun joined =
+        runBare("--quiet --data=" + data + " --clock=1800000000 --window=1280x720 -e 'print joined'");
+    EXPECT_EQ(joined.status, 0) << joined.out;
+    EXPECT_EQ(joined.out, "joined\n");
+    harness::removeTree(data);
 }
 
 TEST(Host, ItsOwnTemporaryDataFolderGoesAtExitUnlessKept) {
@@ -675,10 +715,28 @@ TEST(Host, AClockBeforeTheFoldersLastRunIsSaid) {
         HostRun r = runHost(std::string(c.clock) + " -e 'wait 1'", data);
         EXPECT_EQ(r.status, 0) << c.clock << "\n" << r.out;
         const std::string said =
-            c.said ? std::string(c.said) + data + " ended (1800000001); --clock continue takes up its time\n"
+            c.said ? std::string(c.said) + data +
+                         " ended (1800000001); the folder keeps that later clock, and --clock continue goes "
+                         "on from it\n"
                    : notice;
         EXPECT_EQ(r.out.find(said) != std::string::npos, c.said != nullptr) << c.clock << "\n" << r.out;
+        // A run started before the folder's clock does not take it back: the next --clock continue
+        // goes on from the later time, and a day already paid stays paid.
+        EXPECT_GE(keptClock(data), last) << c.clock << "\n" << r.out;
     }
+    std::ofstream(data + ".velk-host-clock") << last << "\n";
+    ASSERT_EQ(runHost("--quiet -e 'wait 9'", data).status, 0);
+    EXPECT_EQ(keptClock(data), last);
+    HostRun next = runHost("--clock continue -e 'wait 1'", data);
+    EXPECT_EQ(next.out.find(notice), std::string::npos) << next.out;
+    EXPECT_EQ(keptClock(data), last + 1) << next.out;
+    // A folder that never kept a clock is said to have none, with --quiet too.
+    const std::string fresh = harness::makeTempDir("velk-clock");
+    HostRun none = runHost("--quiet --clock continue -e 'wait 1'", fresh);
+    EXPECT_EQ(none.status, 0) << none.out;
+    EXPECT_EQ(none.out, "clock: no earlier run in " + fresh +
+                            " left a clock; starting at the default clock 1767225600\n");
+    harness::removeTree(fresh);
     // --quiet does not hide it, as it guards the player's data, but keeps it off standard output.
     const std::string quiet =
         std::string(VELK_HOST_BIN) + " --quiet --data " + data + " --clock 1799990000 -e 'print done'";

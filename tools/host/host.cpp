@@ -117,27 +117,37 @@ std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere)
     return cmds;
 }
 
-Host::Host(harness::Options options, bool quiet, std::ostream& out)
-    : options_(std::move(options)), quiet_(quiet), out_(out) {}
+Host::Host(harness::Options options, bool quiet, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), quiet_(quiet), out_(out), err_(err) {}
 
 Host::~Host() {
     engine::Log::setSink(nullptr);
     if (harness_) harness_->setEventSink(nullptr);
 }
 
+namespace {
+// The data load logs from its worker while the engine thread logs too: each line goes out
+// whole, never broken by another thread's.
+std::mutex gWriting;
+}  // namespace
+
 void Host::say(const std::string& line) {
-    // The data load logs from its worker while the engine thread logs too: each line goes out
-    // whole, never broken by another thread's.
-    static std::mutex writing;
-    std::lock_guard lock(writing);
+    std::lock_guard lock(gWriting);
     out_ << (line + "\n") << std::flush;
 }
 
+void Host::warn(const std::string& line) {
+    std::lock_guard lock(gWriting);
+    // Flushed first, so that both streams read in order when they go to one place.
+    out_ << std::flush;
+    err_ << (line + "\n") << std::flush;
+}
+
 bool Host::fail(const std::string& why) {
-    out_ << "error: ";
-    if (!source_.empty() && !place_.empty()) out_ << source_ << ": ";
-    if (!place_.empty()) out_ << place_ << ": ";
-    out_ << why << "\n" << std::flush;
+    std::string line = "error: ";
+    if (!source_.empty() && !place_.empty()) line += source_ + ": ";
+    if (!place_.empty()) line += place_ + ": ";
+    warn(line + why);
     return false;
 }
 
@@ -157,8 +167,7 @@ bool Host::runScript(const std::string& text, bool commentsAnywhere) {
     const CheckedScript script = checkScript(text, commentsAnywhere);
     if (!script.errors.empty()) {
         for (const std::string& why : script.errors)
-            out_ << "error: " << why << "\n";
-        out_ << std::flush;
+            warn("error: " + why);
         return false;
     }
     return runCommands(script.commands);

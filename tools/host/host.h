@@ -28,7 +28,9 @@ std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere 
 
 class Host {
   public:
-    Host(harness::Options options, bool quiet, std::ostream& out);
+    // What the commands print goes to `out`; every error and notice to `err`, so that `out` holds
+    // only results, whatever is redirected.
+    Host(harness::Options options, bool quiet, std::ostream& out, std::ostream& err);
     ~Host();
     bool start();
     // Runs one command; false after printing "error: ..." for a failed or unknown command.
@@ -44,11 +46,14 @@ class Host {
 
   private:
     void say(const std::string& line);
+    // A line on the error stream, whole, after everything said before it.
+    void warn(const std::string& line);
     bool fail(const std::string& why);
 
     harness::Options options_;
     bool quiet_;
     std::ostream& out_;
+    std::ostream& err_;
     std::unique_ptr<harness::Harness> harness_;
     std::string place_;  // of the command that runs, for error lines
     std::string source_;
