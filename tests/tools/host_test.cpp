@@ -774,6 +774,38 @@ TEST(Host, APlayerFileThatCannotBeWrittenEndsTheRunWithAnError) {
     harness::removeTree(data);
 }
 
+TEST(Host, DataTheGameCannotOpenIsNamedAsTheCauseAndLeftAsItIs) {
+    const std::string garbage(5000, 'x');
+    // A player file of other bytes: the game stays on its loading scene, and the run's error says
+    // why, whether a command waited for the island or not.
+    const std::string data = harness::makeTempDir("velk-garbage");
+    std::ofstream(data + "database.sqlite") << garbage;
+    const std::string cause = "the game data could not be opened: the player database \"" + data +
+                              "database.sqlite\" does not open as a database (file is not a database)";
+    for (const char* script : {"until \"scene GameNode\" 5; print not here", "wait 2"}) {
+        std::filesystem::remove(data + ".velk-host-clock");
+        HostRun r = runHost(std::string("--quiet -e '") + script + "'", data);
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << script << "\n" << r.out;
+        EXPECT_NE(r.out.find(cause), std::string::npos) << script << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << script << "\n" << r.out;
+        std::ifstream in(data + "database.sqlite");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    }
+    harness::removeTree(data);
+
+    // A package's database of other bytes is the package's fault, said before the launch.
+    const std::string assets = harness::makeTempDir("velk-assets");
+    std::filesystem::copy(harness::Harness::defaultAssets(), assets,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(assets + "database.sqlite") << garbage;
+    HostRun r = runHost("--quiet --assets " + assets + " -e 'print launched'");
+    EXPECT_EQ(WEXITSTATUS(r.status), 2) << r.out;
+    EXPECT_EQ(r.out,
+              "error: the asset package " + assets +
+                  " is at fault: its database.sqlite does not open as a database (file is not a database)\n");
+    harness::removeTree(assets);
+}
+
 TEST(Host, QuietLeavesOutTheGamesOwnPrints) {
     // Collecting from the habitat stores the coins, which the resource table says in its own line.
     HostRun loud =

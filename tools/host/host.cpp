@@ -147,12 +147,56 @@ bool Host::fail(const std::string& why) {
     std::string line = "error: ";
     if (!source_.empty() && !place_.empty()) line += source_ + ": ";
     if (!place_.empty()) line += place_ + ": ";
-    warn(line + why);
+    line += why;
+    // A game stuck on its loading scene fails every command for one reason, which is only in the
+    // log: the error line says it.
+    if (const std::string fault = dataFault(); !fault.empty()) {
+        line += ", as " + fault;
+        dataFaultSaid_ = true;
+    }
+    warn(line);
     return false;
 }
 
+namespace {
+// The start-up load's lines that say why a database could not be had, as the load words them.
+constexpr const char* kLoadFaults[] = {
+    "does not open as a database", "fails its check",      "has no \"",
+    "could not be copied",         "could not be created", "is not made from"};
+constexpr char kLoadPrefix[] = "load: ";
+}  // namespace
+
+void Host::watchLog(const std::string& line) {
+    std::lock_guard lock(faultMutex_);
+    if (line.rfind("GameApplication launch", 0) == 0) {
+        firstLoadFault_.clear();
+        dataFailed_ = false;
+    } else if (line.rfind(kLoadPrefix, 0) == 0 && firstLoadFault_.empty()) {
+        for (const char* fault : kLoadFaults)
+            if (line.find(fault) != std::string::npos) firstLoadFault_ = line.substr(sizeof kLoadPrefix - 1);
+    } else if (line.find("the game data could not be opened") != std::string::npos) {
+        dataFailed_ = true;
+    }
+}
+
+std::string Host::dataFault() const {
+    std::lock_guard lock(faultMutex_);
+    if (!dataFailed_) return "";
+    std::string fault = "the game data could not be opened";
+    if (firstLoadFault_.empty()) return fault + " (see the log)";
+    // The first fault is the cause; what fails after it (no player file made from a bad copy)
+    // follows from it. A shipped database at fault is the package's, not the player's.
+    const bool package = firstLoadFault_.find("shipped") != std::string::npos ||
+                         firstLoadFault_.find("asset package") != std::string::npos;
+    return fault + (package ? ", a fault of the asset package " + options_.assets : std::string()) + ": " +
+           firstLoadFault_;
+}
+
 bool Host::start() {
-    if (!quiet_) engine::Log::setSink([this](const std::string& line) { say(line); });
+    engine::Log::setSink([this](const std::string& line) {
+        watchLog(line);
+        if (!quiet_) say(line);
+    });
     harness_ = std::make_unique<harness::Harness>(options_);
     if (!quiet_) {
         say("data " + harness_->dataDir());

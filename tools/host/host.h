@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -43,9 +44,16 @@ class Host {
     void setSource(std::string source) { source_ = std::move(source); }
     void finish();
     harness::Harness& harness() { return *harness_; }
+    // Why the game could not open its data in the current launch ("the player database … does not
+    // open as a database …"), from the start-up load's own lines; empty while nothing failed. The
+    // game then stays on its loading scene, so every later command fails for this one cause.
+    std::string dataFault() const;
+    // Whether an error line of this run has named the data fault already.
+    bool dataFaultSaid() const { return dataFaultSaid_; }
 
   private:
     void say(const std::string& line);
+    void watchLog(const std::string& line);
     // A line on the error stream, whole, after everything said before it.
     void warn(const std::string& line);
     bool fail(const std::string& why);
@@ -57,6 +65,11 @@ class Host {
     std::unique_ptr<harness::Harness> harness_;
     std::string place_;  // of the command that runs, for error lines
     std::string source_;
+    // What the start-up load said of its databases (see dataFault), written by the load's thread.
+    mutable std::mutex faultMutex_;
+    std::string firstLoadFault_;
+    bool dataFailed_ = false;
+    bool dataFaultSaid_ = false;
 };
 
 // Taps `target` at `p` as a player would (press, a frame, lift, a frame) and returns empty; when

@@ -15,6 +15,8 @@
 #include <sstream>
 #include <thread>
 
+#include <sqlite3.h>
+
 #include "core/db/WriteCensus.h"
 #include "engine/clock.h"
 #include "host/commands.h"
@@ -103,6 +105,21 @@ bool writableFolder(const std::string& dir, std::string& why) {
     ::close(fd);
     ::unlink(probe.c_str());
     return true;
+}
+
+// Why the package's database would not serve the game, or empty: read-only, so the package is
+// never changed by the look.
+std::string packageDatabaseFault(const std::string& path) {
+    sqlite3* database = nullptr;
+    std::string why;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        why = std::string("does not open (") + sqlite3_errmsg(database) + ")";
+    } else if (sqlite3_exec(database, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+               SQLITE_OK) {
+        why = std::string("does not open as a database (") + sqlite3_errmsg(database) + ")";
+    }
+    sqlite3_close_v2(database);
+    return why;
 }
 
 // Where a run leaves its device clock, for the next run's --clock continue.
@@ -300,6 +317,9 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(assets, ec)) return bad("the asset package " + assets + " is not a folder");
     if (!fs::is_regular_file(fs::path(assets) / "database.sqlite", ec))
         return bad("the asset package " + assets + " has no database.sqlite");
+    if (const std::string why = packageDatabaseFault((fs::path(assets) / "database.sqlite").string());
+        !why.empty())
+        return bad("the asset package " + assets + " is at fault: its database.sqlite " + why);
     std::string why;
     if (!options.data.empty() && !writableFolder(options.data, why)) return bad(why);
     const std::optional<long long> last = options.data.empty() ? std::nullopt : lastClock(options.data);
@@ -370,7 +390,12 @@ int main(int argc, char** argv) {
             std::string unsaved;
             for (const std::string& line : h.harness().logLines())
                 if (line.rfind(kUnsaved, 0) == 0) unsaved = line.substr(sizeof kUnsaved - 1);
-            if (!unsaved.empty()) {
+            // Data the game could not open explains the rest (a player file not made from a
+            // package that is at fault): it is the error, whether or not a command met it.
+            if (const std::string fault = h.dataFault(); !fault.empty()) {
+                if (!h.dataFaultSaid()) notice("error: " + fault);
+                status = 1;
+            } else if (!unsaved.empty()) {
                 notice("error: nothing of this run was saved: " + unsaved);
                 status = 1;
             }
