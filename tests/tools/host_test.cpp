@@ -915,6 +915,33 @@ TEST(Host, ATapOnANodeThatAPanelCoversIsRefusedWithWhatCoversIt) {
     EXPECT_NE(none.out.find("error: command 3: close: no panel is open"), std::string::npos) << none.out;
 }
 
+// close takes the way out a player takes, where the panel keeps it: the rate prompt's words, the
+// inventory's cross on the HUD above it.
+TEST(Host, CloseTakesTheWayOutOfThePromptsAndPanelsWithoutACrossOfTheirOwn) {
+    HostRun rate = runHost(
+        "-e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; reward 0,1390; wait 0.5; tapnode btnOk; "
+        "wait 0.5; reward 0,900; wait 0.5; tapnode btnOk; wait 1; close; wait 0.5'");
+    EXPECT_EQ(rate.status, 0) << rate.out;
+    EXPECT_TRUE(
+        rate.follows("open RateUsPanel", "close RateUsPanel\nclose: tapped btnMaybeLater of RateUsPanel"))
+        << rate.out;
+
+    // The island offers' script hands the tower over into the inventory and opens it.
+    std::ifstream in(hostScriptPath("island_offers.velk"));
+    std::string script, line;
+    while (std::getline(in, line) && line.rfind("find lblName", 0) != 0)
+        script += line + "\n";
+    const std::string dir = harness::makeTempDir("velk-close");
+    std::ofstream(dir + "inventory.velk") << script << "close\nwait 0.3\nfind InventoryPanel\n";
+    HostRun inventory = runHost("--script " + dir + "inventory.velk");
+    EXPECT_EQ(inventory.status, 0) << inventory.out;
+    EXPECT_TRUE(inventory.follows("open InventoryPanel",
+                                  "close InventoryPanel\nclose: tapped btnCross of InventoryPanel"))
+        << inventory.out;
+    EXPECT_NE(inventory.out.find("find: no node named 'InventoryPanel'"), std::string::npos) << inventory.out;
+    harness::removeTree(dir);
+}
+
 TEST(Host, LookingAtANodeThatIsNotThereSaysSoAndGoesOn) {
     // The quit question is an unnamed AlertView: tree finds it by its class, as find does.
     HostRun r = runHost(

@@ -27,8 +27,9 @@ const std::vector<CommandInfo> kCommands = {
      "tap the centre of the topmost visible node of that name as a player would; an error when the centre "
      "is off screen or another node (a panel over it) would take the touch, which it names"},
     {"close", "", 0, 0,
-     "tap the close button of the panel the player faces, whatever it is named (btnCross, btnClose, "
-     "btnChallengeClose, the cross of menuCross or an unnamed one); an error when there is none"},
+     "tap the way out of the panel the player faces, whatever it is named (btnCross, btnClose, "
+     "btnChallengeClose, the cross of menuCross, an unnamed cross, the rate prompt's btnMaybeLater, a cross "
+     "the panel keeps on the HUD); an error when there is none"},
     {"tapcell", "NAME INDEX", 2, 2,
      "tap the centre of child INDEX (from 0, in draw order) of the visible node NAME; of a table view, of "
      "its cell INDEX, which must be on screen; refused, as tapnode, when another node would take the touch"},
