@@ -942,6 +942,20 @@ TEST(Host, CloseTakesTheWayOutOfThePromptsAndPanelsWithoutACrossOfTheirOwn) {
     harness::removeTree(dir);
 }
 
+// The tower's floors each have a btnTowerBattle, most of them below the window: tapnode presses
+// the first one a touch reaches, floor 1's, and its fight starts.
+TEST(Host, TapnodePressesTheNodeOfThatNameThatATouchReaches) {
+    std::ifstream in(hostScriptPath("island_offers.velk"));
+    const std::string dir = harness::makeTempDir("velk-tower");
+    std::ofstream(dir + "tower.velk") << in.rdbuf() << "tapnode btnTowerBattle\nwait 1\n";
+    HostRun r = runHost("--script " + dir + "tower.velk");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.follows("open TowerOblivionPanel", "close TowerOblivionPanel")) << r.out;
+    EXPECT_TRUE(r.follows("close TowerOblivionPanel", "open FightDragon_2")) << r.out;
+    EXPECT_EQ(r.out.find("This battle is Locked"), std::string::npos) << r.out;
+    harness::removeTree(dir);
+}
+
 TEST(Host, LookingAtANodeThatIsNotThereSaysSoAndGoesOn) {
     // The quit question is an unnamed AlertView: tree finds it by its class, as find does.
     HostRun r = runHost(

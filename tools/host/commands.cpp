@@ -24,8 +24,9 @@ const std::vector<CommandInfo> kCommands = {
     {"pinch", "X Y FROM TO [SECONDS]", 4, 5,
      "two fingers around X Y move every frame from FROM to TO apart (over 0.25 s), then lift"},
     {"tapnode", "NAME", 1, 1,
-     "tap the centre of the topmost visible node of that name as a player would; an error when the centre "
-     "is off screen or another node (a panel over it) would take the touch, which it names"},
+     "tap the centre of a visible node of that name as a player would; of several, the first from the top "
+     "(then the left) that a touch reaches; an error when the centre is off screen or another node (a panel "
+     "over it) would take the touch, which it names"},
     {"close", "", 0, 0,
      "tap the way out of the panel the player faces, whatever it is named (btnCross, btnClose, "
      "btnChallengeClose, the cross of menuCross, an unnamed cross, the rate prompt's btnMaybeLater, a cross "

@@ -2,6 +2,7 @@
 
 #include "host/commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iomanip>
@@ -308,13 +309,38 @@ bool Host::run(const std::vector<std::string>& cmd) {
     }
     if (c == "tapnode") {
         if (!needArgs(1)) return false;
-        const engine::Node* node = h.find(cmd[1]);
-        if (!node) return fail("tapnode: no visible node named '" + cmd[1] + "'");
-        const engine::Vec2 centre = harness::Harness::centreOf(node);
-        if (!onScreen(centre, "the centre of '" + cmd[1] + "'")) return false;
-        if (const std::string why = tapOn(h, centre, node, "'" + cmd[1] + "'"); !why.empty())
-            return fail("tapnode: " + why);
-        return true;
+        // Several nodes may share the name (a list's rows, a tower's floors): the first in reading
+        // order (from the top, then from the left) that a touch reaches is pressed, as a player
+        // reads a list; one covered by a panel is not. With one, it is the topmost drawn.
+        std::vector<engine::Node*> shown;
+        for (engine::Node* n : h.findAll(cmd[1]))
+            if (n->isVisibleInTree()) shown.insert(shown.begin(), n);
+        std::stable_sort(shown.begin(), shown.end(), [](const engine::Node* a, const engine::Node* b) {
+            const engine::Vec2 pa = harness::Harness::centreOf(a), pb = harness::Harness::centreOf(b);
+            return std::lround(pa.y) != std::lround(pb.y) ? pa.y > pb.y : pa.x < pb.x;
+        });
+        if (shown.empty()) return fail("tapnode: no visible node named '" + cmd[1] + "'");
+        const engine::Size& win = options_.window;
+        std::string firstWhy;
+        for (const engine::Node* node : shown) {
+            const engine::Vec2 centre = harness::Harness::centreOf(node);
+            if (centre.x < 0 || centre.y < 0 || centre.x >= win.width || centre.y >= win.height) continue;
+            const std::string why = tapOn(h, centre, node, "'" + cmd[1] + "'");
+            if (why.empty()) return true;
+            if (firstWhy.empty()) firstWhy = why;
+        }
+        const std::string many = shown.size() > 1
+                                     ? std::to_string(shown.size()) + " visible nodes are named '" + cmd[1] +
+                                           "' and none is in reach (find " + cmd[1] +
+                                           " lists them; tap X Y touches one): "
+                                     : std::string();
+        if (!firstWhy.empty()) return fail("tapnode: " + many + firstWhy);
+        const engine::Vec2 centre = harness::Harness::centreOf(shown.front());
+        std::ostringstream o;
+        o << "tapnode: " << many << "the centre of '" << cmd[1] << "' (" << std::lround(centre.x) << ", "
+          << std::lround(centre.y) << ") is outside the " << std::lround(win.width) << "x"
+          << std::lround(win.height) << " window";
+        return fail(o.str());
     }
     if (c == "close") {
         std::string closed;
