@@ -963,13 +963,27 @@ TEST(Host, LookingAtANodeThatIsNotThereSaysSoAndGoesOn) {
         "tree "
         "AlertView; print went on'");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out.rfind("find: no node named 'nothing', nor of that class\n"
+    EXPECT_EQ(r.out.rfind("find: no node named 'nothing', nor of that class or picture\n"
                           "tree: no node named 'nothing', nor of that class\n"
                           "AlertView pos=",
                           0),
               0u)
         << r.out;
     EXPECT_NE(r.out.find("\nwent on\n"), std::string::npos) << r.out;
+}
+
+// At the tutorial's second step the arrow drawn is the habitat's own, an unnamed picture; the
+// tutorial's named arrow waits outside the window, and find says so.
+TEST(Host, FindListsTheArrowsDrawnByTheirPictureAndSaysWhatIsOutsideTheWindow) {
+    HostRun r = runHost(
+        "--quiet -e 'until \"scene GameNode\" 15; wait 0.7; tapnode SpeakerPanel; wait 0.7; tapnode "
+        "SpeakerPanel; wait 0.7; find down-arrow.png; find goalArrow'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("found Sprite pos=(96,64) size=(32,40) z=1001"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("file=Images/Store/down-arrow.png world=(960,581) shown=1\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("found Sprite name=goalArrow"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("world=(3840,2122) shown=1 outside the window\n"), std::string::npos) << r.out;
 }
 
 TEST(Host, FindSaysWhetherANodeIsShownBesidesItsOwnFlag) {

@@ -52,8 +52,9 @@ const std::vector<CommandInfo> kCommands = {
      "and go on"},
     {"find", "NAME", 1, 1,
      "print every node of that name with its world centre and shown=1 when it and all its ancestors are "
-     "visible (visible= is its own flag); with none of that name, every node of that class (find Habitat "
-     "lists the habitats, named like habitat-5001@126,144); with none of either, say so and go on"},
+     "visible (visible= is its own flag) and \"outside the window\" when its centre is; with none of that "
+     "name, every node of that class (find Habitat lists the habitats, named like habitat-5001@126,144), or "
+     "every picture of that file (find down-arrow.png lists the arrows drawn); with none, say so and go on"},
     {"settings", "KEY", 1, 1, "print a stored setting"},
     {"settings", "KEY NUMBER", 2, 2,
      "write a whole number into a setting (such as the energy), then print it"},

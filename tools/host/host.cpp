@@ -18,6 +18,7 @@
 #include "engine/random.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "engine/sprite.h"
 #include "engine/table_view.h"
 #include "engine/text_field.h"
 #include "engine/texture.h"
@@ -64,6 +65,21 @@ void collectByClass(engine::Node* node, const std::string& name, std::vector<eng
     if (harness::Harness::className(node) == name) found.push_back(node);
     for (engine::Node* child : node->getChildren())
         collectByClass(child, name, found);
+}
+
+// Every sprite under `node` that shows that picture (its file, or the file's name alone), in draw
+// order.
+void collectByPicture(engine::Node* node, const std::string& file, std::vector<engine::Node*>& found) {
+    if (!node) return;
+    if (const auto* sprite = dynamic_cast<const engine::Sprite*>(node)) {
+        const std::string& own = sprite->getFileName();
+        if (!own.empty() &&
+            (own == file || (own.size() > file.size() && own[own.size() - file.size() - 1] == '/' &&
+                             own.compare(own.size() - file.size(), file.size(), file) == 0)))
+            found.push_back(node);
+    }
+    for (engine::Node* child : node->getChildren())
+        collectByPicture(child, file, found);
 }
 
 std::string fmtSeconds(double s) {
@@ -476,18 +492,23 @@ bool Host::run(const std::vector<std::string>& cmd) {
     if (c == "find") {
         if (!needArgs(1)) return false;
         auto all = h.findAll(cmd[1]);
-        // Nodes named by what and where they are (the island's objects) are found by their class.
+        // Nodes named by what and where they are (the island's objects) are found by their class;
+        // an unnamed picture (most of the game's arrows) by its file.
         if (all.empty()) collectByClass(h.scene(), cmd[1], all);
+        if (all.empty()) collectByPicture(h.scene(), cmd[1], all);
         if (all.empty()) {
-            say("find: no node named '" + cmd[1] + "', nor of that class");
+            say("find: no node named '" + cmd[1] + "', nor of that class or picture");
             return true;
         }
+        const engine::Size& win = options_.window;
         for (auto* n : all) {
             engine::Vec2 w = harness::Harness::centreOf(n);
             std::ostringstream o;
-            // visible= is the node's own flag; shown= says whether it and every ancestor are.
+            // visible= is the node's own flag; shown= says whether it and every ancestor are. A
+            // node parked outside the window (an arrow with nothing to point at) is said to be.
             o << "found " << harness::Harness::describeNode(n) << " world=(" << std::lround(w.x) << ","
               << std::lround(w.y) << ") shown=" << (n->isVisibleInTree() ? 1 : 0);
+            if (w.x < 0 || w.y < 0 || w.x >= win.width || w.y >= win.height) o << " outside the window";
             say(o.str());
         }
         return true;
