@@ -378,6 +378,9 @@ TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFails) {
         int status;
     } cases[] = {
         {"snapshot", "error: command 1: snapshot: needs 1 argument(s)", 2},
+        {"snapshot {data}/shot.jpg",
+         "error: command 1: snapshot: writes a PNG, so the file's name ends in .png (got '{data}/shot.jpg')",
+         2},
         {"snapshot /nonexistent-velk-folder/shot.png",
          "error: command 1: snapshot: cannot write /nonexistent-velk-folder/shot.png", 1},
     };

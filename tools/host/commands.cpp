@@ -209,6 +209,10 @@ CheckedScript checkScript(const std::string& text, bool commentsAnywhere, const 
             s.errors.push_back(c.place + ": a quote is not closed (a text runs to its closing \")");
         std::string why = checkCommand(c.words);
         if (why.empty() && window) why = checkPoints(c.words, *window);
+        // The snapshot is a PNG whatever the name says: another name would mislead whoever opens it.
+        if (why.empty() && c.words[0] == "snapshot" &&
+            (c.words[1].size() < 4 || c.words[1].compare(c.words[1].size() - 4, 4, ".png") != 0))
+            why = "snapshot: writes a PNG, so the file's name ends in .png (got '" + c.words[1] + "')";
         if (!why.empty()) s.errors.push_back(c.place + ": " + why);
     }
     return s;
