@@ -49,10 +49,10 @@ TEST(Host, FailingAndUnknownCommandsStopWithAnError) {
          "error: line 1: until: no log line containing 'never there' within 2.00 s"},
         {"until player 1 at level 1",
          "error: line 1: until: takes at most 2 argument(s), got 5 (quote a text"},
-        {"until player -1", "error: line 1: until: the time limit '-1' is not a number of seconds"},
-        {"until player soon", "error: line 1: until: the time limit 'soon' is not a number of seconds"},
+        {"until player -1", "error: line 1: until: bad time limit '-1' (a number, 0 or more)"},
+        {"until player soon", "error: line 1: until: bad time limit 'soon' (a number, 0 or more)"},
         {"tapnode nothing", "error: line 1: tapnode: no visible node named 'nothing'"},
-        {"pinch 10 10 0 100", "error: line 1: pinch: the distances must be numbers above 0"},
+        {"pinch 10 10 0 100", "error: line 1: pinch: bad distance '0' (a number above 0)"},
         {"pinch 10 10 50", "error: line 1: pinch: needs 4 argument(s)"},
     };
     const std::string dir = harness::makeTempDir("velk-script");
@@ -243,10 +243,8 @@ TEST(Host, ErrorsAndNoticesGoToStandardErrorOneLineEach) {
         EXPECT_EQ(WEXITSTATUS(out.status), c.status) << c.args << "\n" << out.out;
         EXPECT_EQ(out.out, c.out) << c.args;
         EXPECT_NE(err.out.find(c.error), std::string::npos) << c.args << "\n" << err.out;
-        // One line for one fault (a script's, under the line naming the script): no usage after it.
-        EXPECT_EQ(std::count(err.out.begin(), err.out.end(), '\n'), c.args == "-e foo" ? 2 : 1)
-            << c.args << "\n"
-            << err.out;
+        // One line for one fault: no usage after it.
+        EXPECT_EQ(std::count(err.out.begin(), err.out.end(), '\n'), 1) << c.args << "\n" << err.out;
     }
     // A value may also follow its option after '='.
     const HostRun joined =
@@ -379,7 +377,9 @@ TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFails) {
     } cases[] = {
         {"snapshot", "error: command 1: snapshot: needs 1 argument(s)", 2},
         {"snapshot {data}/shot.jpg",
-         "error: command 1: snapshot: writes a PNG, so the file's name ends in .png (got '{data}/shot.jpg')",
+         "error: command 1: snapshot: bad file name '{data}/shot.jpg' (a file name ending in .png, as the "
+         "snapshot "
+         "is a PNG); nothing ran (-e)",
          2},
         {"snapshot /nonexistent-velk-folder/shot.png",
          "error: command 1: snapshot: cannot write /nonexistent-velk-folder/shot.png", 1},
@@ -521,21 +521,49 @@ TEST(Host, AScriptIsCheckedWholeBeforeAnythingOfItRuns) {
         HostRun r = runBare("--quiet --script " + dir + "case.velk");
         EXPECT_EQ(WEXITSTATUS(r.status), 2) << c.script << "\n" << r.out;
         EXPECT_EQ(r.out.find("first"), std::string::npos) << "nothing runs\n" << r.out;
-        EXPECT_EQ(r.out.rfind("error: " + dir + "case.velk: nothing ran, it has " +
-                                  std::to_string(c.errors.size()) + " mistake(s):\n",
-                              0),
-                  0u)
-            << r.out;
+        // One mistake is one line; several are listed under the line that counts them.
+        const std::string lead = c.errors.size() == 1 ? "error: " + c.errors.front()
+                                                      : "error: " + dir + "case.velk: nothing ran, it has " +
+                                                            std::to_string(c.errors.size()) + " mistakes:\n";
+        EXPECT_EQ(r.out.rfind(lead, 0), 0u) << r.out;
         for (const std::string& error : c.errors)
-            EXPECT_NE(r.out.find("\nerror: " + error), std::string::npos) << error << "\n" << r.out;
+            EXPECT_NE(r.out.find("error: " + error), std::string::npos) << error << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'),
+                  c.errors.size() == 1 ? 1 : c.errors.size() + 1)
+            << r.out;
+    }
+    // Every argument is checked before the launch too, with its command's place: nothing of the
+    // run plays, and nothing of a kept folder is changed, before the typo.
+    const struct {
+        const char* script;
+        const char* error;
+    } arguments[] = {
+        {"print first; wait abc",
+         "error: command 2: wait: bad number of seconds 'abc' (a number, 0 or more)"},
+        {"print first; wait -1", "error: command 2: wait: bad number of seconds '-1' (a number, 0 or more)"},
+        {"print first; tapcell NAME x",
+         "error: command 2: tapcell: bad cell index 'x' (a whole number from 0)"},
+        {"print first; pause abc",
+         "error: command 2: pause: bad number of seconds 'abc' (a number, 0 or more)"},
+        {"print first; key home", "error: command 2: key: takes back or return, not 'home'"},
+        {"print first; fight 1 1 2", "error: command 2: fight: bad result '2' (0 or 1)"},
+        {"print first; piggybank on -5", "error: command 2: piggybank: bad number of gems '-5'"},
+        {"print first; clock 60", "error: command 2: clock: bad clock move '60' (+SECONDS or -SECONDS)"},
+        {"print first; settings energy 1.5", "error: command 2: settings: bad number '1.5' (a whole number)"},
+        {"print first; inventory one", "error: command 2: inventory: bad item index 'one'"},
+    };
+    for (const auto& c : arguments) {
+        HostRun r = runBare(std::string("-e '") + c.script + "'");
+        EXPECT_EQ(WEXITSTATUS(r.status), 2) << c.script << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind(c.error, 0), 0u) << c.script << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.script << "\n" << r.out;
     }
     // -e is checked with the files: a mistake in the second stops the first.
     HostRun both = runBare("--quiet -e 'print first' -e 'print \"open'");
     EXPECT_EQ(WEXITSTATUS(both.status), 2) << both.out;
-    EXPECT_EQ(both.out,
-              "error: -e 2: nothing ran, it has 1 mistake(s):\nerror: command 1: a quote is not closed (a "
-              "text runs to "
-              "its closing \")\n");
+    EXPECT_EQ(
+        both.out,
+        "error: command 1: a quote is not closed (a text runs to its closing \"); nothing ran (-e 2)\n");
     harness::removeTree(dir);
 }
 
@@ -579,7 +607,8 @@ TEST(Host, AFailingCommandIsNamedByItsPlaceAndItsScript) {
         {"-e 'tapnode nothing; wait 1'", "\nerror: command 1: tapnode: no visible node named 'nothing'\n"},
         {"-e 'wait 1; wait 1; tapnode nothing'",
          "\nerror: command 3: tapnode: no visible node named 'nothing'\n"},
-        {"-e 'print a; # a note; wait x'", "\nerror: command 2: wait: bad number of seconds 'x'\n"},
+        {"-e 'print a; # a note; tapnode nothing'",
+         "\nerror: command 2: tapnode: no visible node named 'nothing'\n"},
         // A file goes by its lines; with more than one script, the error names its script.
         {"--script " + dir + "second.velk", "\nerror: line 5: tapnode: no visible node named 'nothing'\n"},
         {"--script " + dir + "first.velk --script " + dir + "second.velk",

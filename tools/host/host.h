@@ -34,7 +34,8 @@ class Host {
     Host(harness::Options options, bool quiet, std::ostream& out, std::ostream& err);
     ~Host();
     bool start();
-    // Runs one command; false after printing "error: ..." for a failed or unknown command.
+    // Runs one command through its row of the command table (commands.h), checked first as a
+    // script is; false after printing "error: ..." for a failed or unknown command.
     bool run(const std::vector<std::string>& cmd);
     // Checks the whole text first: with an error in it, nothing of it runs.
     bool runScript(const std::string& text, bool commentsAnywhere = true);
@@ -44,6 +45,13 @@ class Host {
     void setSource(std::string source) { source_ = std::move(source); }
     void finish();
     harness::Harness& harness() { return *harness_; }
+    const harness::Options& options() const { return options_; }
+    bool quiet() const { return quiet_; }
+    std::ostream& out() { return out_; }
+    // A result line on standard output, whole.
+    void say(const std::string& line);
+    // "error: PLACE: why" on the error stream; always false, for `return host.fail(...)`.
+    bool fail(const std::string& why);
     // Why the game could not open its data in the current launch ("the player database … does not
     // open as a database …"), from the start-up load's own lines; empty while nothing failed. The
     // game then stays on its loading scene, so every later command fails for this one cause.
@@ -52,11 +60,9 @@ class Host {
     bool dataFaultSaid() const { return dataFaultSaid_; }
 
   private:
-    void say(const std::string& line);
     void watchLog(const std::string& line);
     // A line on the error stream, whole, after everything said before it.
     void warn(const std::string& line);
-    bool fail(const std::string& why);
 
     harness::Options options_;
     bool quiet_;
@@ -95,20 +101,37 @@ void registerApplication();
 // Credits a reward string to the player on the engine thread, at the next frame. False, with
 // the reason in `why`, when the player's island is not there yet or the text holds no item.
 bool postReward(const std::string& reward, std::string& why);
-// The island's commands (player, look, taptile, dragtile, pause): 0 when the command is none of
-// them, 1 when it ran (its lines to print in `lines`), -1 when it failed (the reason in `why`).
-int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+// The commands of the feature files, each run through its row of the command table once its words
+// are checked: 1 when it ran (its lines to print in `lines`), -1 when it failed (the reason in
+// `why`). The island's: the player's summary, the inventory, the camera, touches aimed at tiles,
+// a pause.
+int runPlayerCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);
+int runInventoryCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                        std::vector<std::string>& lines, std::string& why);
+int runLookCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
+                   std::string& why);
+int runTaptileCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                      std::vector<std::string>& lines, std::string& why);
+int runDragtileCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                       std::vector<std::string>& lines, std::string& why);
+int runPauseCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
+                    std::string& why);
 // finish-tutorial [--unpaid]: completes every pending tutorial goal through the goal manager, paid,
-// or only stores them as done. 0 when the command is another, 1 when it ran, -1 when it failed.
+// or only stores them as done.
 int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                        std::vector<std::string>& lines, std::string& why);
-// The battle command (fight MAP BATTLE RESULT), answered as runIslandCommand answers.
+// fight MAP BATTLE RESULT: starts the battle through the HUD and ends its fight at once; battle
+// MAP BATTLE leaves the fight to be played.
+int runFightCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
+                    std::string& why);
 int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);
-// The manual fight's commands (manualfight MAP BATTLE, manualteam), answered as runIslandCommand answers.
+// The manual fight's commands (manualfight MAP BATTLE, manualteam).
 int runManualFightCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                           std::vector<std::string>& lines, std::string& why);
+int runManualTeamCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                         std::vector<std::string>& lines, std::string& why);
 // The piggy-bank command (piggybank on GEMS): switches the bank on with that many gems in it.
 int runPiggyBankCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                         std::vector<std::string>& lines, std::string& why);

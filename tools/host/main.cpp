@@ -299,11 +299,15 @@ int main(int argc, char** argv) {
     bool scriptsOk = true;
     for (const auto& part : scripts) {
         host::CheckedScript script = host::checkScript(part.text, part.commentsAnywhere, &options.window);
-        if (!script.errors.empty())
+        // One mistake is one line; several are listed under the line that counts them.
+        if (script.errors.size() == 1) {
+            notice("error: " + script.errors.front() + "; nothing ran (" + part.source + ")");
+        } else if (!script.errors.empty()) {
             notice("error: " + part.source + ": nothing ran, it has " + std::to_string(script.errors.size()) +
-                   " mistake(s):");
-        for (const std::string& why : script.errors)
-            notice("error: " + why);
+                   " mistakes:");
+            for (const std::string& why : script.errors)
+                notice("error: " + why);
+        }
         scriptsOk = scriptsOk && script.errors.empty();
         checked.push_back(std::move(script.commands));
     }
