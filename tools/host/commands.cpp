@@ -191,7 +191,7 @@ std::string commandHelp() {
     std::ostringstream o;
     o << "script commands (one a line, or separated by ';'; \"double quotes\" keep blanks in a word; '#' "
          "starts a "
-         "comment; a script is checked whole before it runs):\n";
+         "comment; a script is checked whole, every argument included, before it runs):\n";
     for (const CommandInfo& c : commandTable()) {
         std::string usage = usageOf(c);
         o << "  " << usage;

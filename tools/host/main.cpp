@@ -51,8 +51,9 @@ void usage() {
            "wait 10. Relative folders are taken from the current folder. Ctrl-C removes the temporary\n"
            "data folder as a normal end does; a --data or kept folder keeps the clock of the moment.\n"
            "What the commands print goes to standard output; every error and notice to standard error.\n"
-           "exit status: 0 the script ran; 1 a command failed, or nothing of the run could be saved;\n"
-           "2 nothing ran (a wrong option, folder or script); 130 Ctrl-C; 143 SIGTERM\n"
+           "exit status: 0 the script ran; 1 a command failed, the game data did not open, or nothing\n"
+           "of the run could be saved; 2 nothing ran (a wrong option, folder, package or script);\n"
+           "130 Ctrl-C; 143 SIGTERM\n"
         << host::commandHelp();
 }
 
