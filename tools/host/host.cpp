@@ -839,6 +839,18 @@ const std::vector<CommandInfo> kCommands = {
      {{ArgKind::Png, "file name"}},
      runSnapshot},
     {"java", "CLASS METHOD [ARG...]", 2, -1, "deliver a call from the Java side", nullptr, {}, runJava},
+    {"atload",
+     "STAGE CLASS METHOD [ARG...]",
+     3,
+     -1,
+     "deliver a call from the Java side from the start-up load's own thread, once, when the next load "
+     "reaches STAGE (billing started, databases open, settings read, step begun, player read, schema "
+     "updated, lists filled, done)",
+     "quote a stage of two words",
+     {choice("billing started|databases open|settings read|step begun|player read|schema updated|lists "
+             "filled|done",
+             "stage")},
+     feature<runAtLoadCommand>},
     {"answer", "CLASS METHOD VALUE...", 3, -1, "script what a Java method returns", nullptr, {}, runAnswer},
     {"reward",
      "TEXT",

@@ -117,6 +117,10 @@ int runDragtileCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                        std::vector<std::string>& lines, std::string& why);
 int runPauseCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
                     std::string& why);
+// atload STAGE CLASS METHOD [ARG...]: at the next start-up load, delivers the Java side's call from
+// the load's own thread when the load reaches STAGE, once.
+int runAtLoadCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                     std::vector<std::string>& lines, std::string& why);
 // finish-tutorial [--unpaid]: completes every pending tutorial goal through the goal manager, paid,
 // or only stores them as done.
 int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
