@@ -811,7 +811,8 @@ void FightWinLoosePanel::returnHomeCallBack(engine::Ref*) {
     leave();
     if (!PanelHooks::isTutorialGoalPending()) {
         returnHome();
-    } else if (fightType == kCampaign) {
+    } else if (fightType == kCampaign && isWin) {
+        // Only a stored win is claimed: the return of a lost one closes no battle.
         PanelHooks::checkGoalCompletion(kBattleClosedGoal, std::to_string(battleId_), 1);
     }
 }

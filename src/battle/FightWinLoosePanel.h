@@ -11,7 +11,8 @@
 //   payment. A kill or a refused write leaves all of it or none; a win that is not stored shows
 //   no reward, pays no goal and offers a return, and the player fights the battle again.
 // - Every button closes it the same way: the scene goes, then the panel, then the player is taken
-//   to the battle kind's list (unless a tutorial goal is pending). The double-reward video pays
+//   to the battle kind's list (unless a tutorial goal is pending: a stored campaign win then
+//   reports the battle closed, goal 105, and the player stays on the island). The double-reward video pays
 //   the campaign reward a second time and then closes it the same way.
 // - A fight type other than the five battle kinds records nothing and shows the defeat backdrop
 //   with a return button.
