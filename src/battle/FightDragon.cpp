@@ -998,10 +998,11 @@ void FightDragon::finishFight(bool win, bool reportWin) {
     auto& spines = spinesOf(winner);
     for (size_t i = 0; i < spines.size(); ++i)
         startFighterAnimation(winner, static_cast<int>(i), 3);
-    if (win && reportWin) reportGoal(104);
     engine::logLine(std::string("FightDragon: the fight is ") + (win ? "won" : "lost"));
-    if (FightWinLoosePanel* panel = FightWinLoosePanel::createWithFightDragon(this, win ? 1 : 0))
+    if (FightWinLoosePanel* panel = FightWinLoosePanel::createWithFightDragon(this, win ? 1 : 0)) {
+        panel->reportsWinGoal = reportWin;
         addChild(panel, 1000);
+    }
 }
 
 void FightDragon::endFight(int result) {

@@ -30,6 +30,7 @@
 #include "engine/menu.h"
 #include "engine/sprite.h"
 #include "goals/DailyTaskManager.h"
+#include "goals/Goal.h"
 #include "habitats/Nursery.h"
 #include "island/GameHud.h"
 #include "island/GameNode.h"
@@ -53,6 +54,7 @@ constexpr int kChallenge2 = 1002;
 constexpr int kTower = 1101;
 constexpr int kDaily = 1201;
 constexpr int kChallengeObjectType = 2003;
+constexpr int kBattleWonGoal = 104;
 constexpr int kBattleClosedGoal = 105;
 constexpr int kChallengeDragonItem = 1001;
 constexpr char kChallenge2Reward[] = "1,200;3,50";
@@ -188,7 +190,6 @@ bool FightWinLoosePanel::isKnownFightType() const {
 }
 
 void FightWinLoosePanel::loadAll() {
-    setVisible(SpeakerPanel::sharedManager() == nullptr);
     FightScene* fight = scene();
     fightType = fight ? fight->fightType : kCampaign;
     spinEarned = dailyAllDone = nextMapUnlocked = challenge1SeriesDone = false;
@@ -215,6 +216,10 @@ void FightWinLoosePanel::loadAll() {
                         fightType);
         }
         isWin = false;
+        // Such a fight stores nothing of its own; its goal is counted as every fight counts it.
+        if (result >= 1 && reportsWinGoal)
+            Goal::checkGoalCompletion(kBattleWonGoal, std::to_string(battleId_), 1);
+        setVisible(SpeakerPanel::sharedManager() == nullptr);
         loadCommon();
         addButton("btn-return.png", "", -230, &FightWinLoosePanel::returnHomeCallBack);
         return;
@@ -225,7 +230,10 @@ void FightWinLoosePanel::loadAll() {
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
         "FightDragon_" + std::to_string(battleId_) + "_" + outcome, outcome, key, 0);
     if (isWin) {
-        if (!recordWin()) {
+        const bool stored = recordWin();
+        // The win's goal may have brought the tutorial's next speaker, which the panel waits under.
+        setVisible(SpeakerPanel::sharedManager() == nullptr);
+        if (!stored) {
             // Nothing of the win was kept: no reward is shown, the player fights it again.
             isWin = false;
             loadCommon();
@@ -234,18 +242,22 @@ void FightWinLoosePanel::loadAll() {
         }
         loadWinPanel();
     } else {
+        setVisible(SpeakerPanel::sharedManager() == nullptr);
         loadLoosePanel();
     }
 }
 
 bool FightWinLoosePanel::recordWin() {
+    engine::Node* speakerBefore = SpeakerPanel::sharedManager();
     bool stored = false;
     {
-        // The win's rows, its reward, the bank's gems, the tower's floor and the first win's free
-        // spin are one step: a kill keeps all of them or none.
-        db::Transaction transaction(db::userDatabase());
+        // The win's rows, its reward, the bank's gems, the tower's floor, the first win's free
+        // spin and the goal the win completes are one step: a kill keeps all of them or none, so
+        // a restart never finds the goal paid for a battle still to be won.
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         PiggyBankManager::sharedManager()->addGemsInPiggyBankGems(5, 1);
         updateWinLooseData();
+        if (reportsWinGoal) Goal::checkGoalCompletion(kBattleWonGoal, std::to_string(battleId_), 1);
         // Worked out once: the reward's own experience may raise the level the daily amounts
         // rest on, and the screen must show what was paid.
         paidReward_ = winReward();
@@ -260,8 +272,20 @@ bool FightWinLoosePanel::recordWin() {
         spinEarned = false;
         PiggyBankManager::sharedManager()->loadPiggyBankGems();
         db::reloadAfterLostStep();
+        if (reportsWinGoal) restoreGoalsAfterLostWin(speakerBefore);
     }
     return stored;
+}
+
+void FightWinLoosePanel::restoreGoalsAfterLostWin(engine::Node* speakerBefore) {
+    Goal* goals = Goal::sharedManager();
+    if (!goals) return;
+    // The goal's payment went with the win: its speaker goes, and the tutorial's step is the one
+    // stored, which the next win of the battle completes.
+    if (SpeakerPanel* speaker = SpeakerPanel::sharedManager(); speaker && speaker != speakerBefore)
+        speaker->removeFromParentAndCleanup(true);
+    goals->findAllGoal();
+    goals->loadGoalTutorial();
 }
 
 std::string FightWinLoosePanel::winReward() const {
@@ -787,7 +811,8 @@ void FightWinLoosePanel::returnHomeCallBack(engine::Ref*) {
     leave();
     if (!PanelHooks::isTutorialGoalPending()) {
         returnHome();
-    } else if (fightType == kCampaign) {
+    } else if (fightType == kCampaign && isWin) {
+        // Only a stored win is claimed: the return of a lost one closes no battle.
         PanelHooks::checkGoalCompletion(kBattleClosedGoal, std::to_string(battleId_), 1);
     }
 }

@@ -6,11 +6,13 @@
 //   fight, pays, writes the progress rows, then builds the layout of its fight type and outcome.
 //   A tutorial speaker on screen keeps it hidden; the speaker shows it when its goal is a
 //   battle-close goal.
-// - The progress rows and the reward go into the player's database together: a crash leaves all
-//   of them or none. The piggy bank is fed before; the free spin and the tower floor, which live
-//   in the settings, are stored after.
+// - A win is one step: the progress rows, the reward, the piggy bank's gems, the tower's floor,
+//   the first win's free spin and the fight goal (104) the win completes, with that goal's own
+//   payment. A kill or a refused write leaves all of it or none; a win that is not stored shows
+//   no reward, pays no goal and offers a return, and the player fights the battle again.
 // - Every button closes it the same way: the scene goes, then the panel, then the player is taken
-//   to the battle kind's list (unless a tutorial goal is pending). The double-reward video pays
+//   to the battle kind's list (unless a tutorial goal is pending: a stored campaign win then
+//   reports the battle closed, goal 105, and the player stays on the island). The double-reward video pays
 //   the campaign reward a second time and then closes it the same way.
 // - A fight type other than the five battle kinds records nothing and shows the defeat backdrop
 //   with a return button.
@@ -108,6 +110,9 @@ class FightWinLoosePanel : public engine::Node, public AlertViewDelegate, public
     bool challenge2ProductWon = false;
     std::unique_ptr<DBProduct> challenge2Product;
     bool dailyAllDone = false;
+    // Whether the win reports the fight goal of its battle (false for a fight ended from outside
+    // the scene's own turns).
+    bool reportsWinGoal = true;
 
     // The claim (or return, or OK) button and the double-reward button of the layout, when shown.
     engine::MenuItemSprite* claimButton = nullptr;
@@ -120,8 +125,10 @@ class FightWinLoosePanel : public engine::Node, public AlertViewDelegate, public
   private:
     bool initWithScene(FightScene* scene, int result);
     bool isKnownFightType() const;
-    // The rows' writes and the reward of a win, in one transaction.
+    // The rows' writes, the reward and the goal of a win, in one transaction.
     bool recordWin();
+    // Puts the goals and the tutorial's step back to what is stored, after a win that was lost.
+    void restoreGoalsAfterLostWin(engine::Node* speakerBefore);
     // The reward the win layout credits and shows; empty when it pays nothing.
     std::string winReward() const;
     engine::MenuItemSprite* addButton(const std::string& image, const std::string& caption, float dy,

@@ -245,11 +245,21 @@ void InventoryPanel::sellProduct() {
     const std::shared_ptr<DBProduct> product = a->inventoryProductInfos[i];
     const std::shared_ptr<DBMyProduct> row = a->inventoryProducts[i];
     if (!product || !row) return;
+    bool stored = false;
     {
         // The pay and the removal stand or fall together.
-        db::Transaction sale(db::userDatabase());
+        db::Transaction sale(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         DBResources::addResource(product->sellPrice);
         DBMyProduct::deleteProduct(row->my_productid);
+        sale.commit();
+        stored = !sale.lost();
+    }
+    if (!stored) {
+        // The step put the score bar back to what is stored; the item stays on the list, unsold.
+        engine::log("InventoryPanel: the sale of product %d was not stored; it stays in the inventory",
+                    product->productid);
+        if (inventoryTable) inventoryTable->reloadData();
+        return;
     }
     a->inventoryProducts.erase(a->inventoryProducts.begin() + static_cast<std::ptrdiff_t>(i));
     a->inventoryProductInfos.erase(a->inventoryProductInfos.begin() + static_cast<std::ptrdiff_t>(i));

@@ -912,7 +912,6 @@ void FightDragon_2::loadWinloosePanel(bool win) {
         for (size_t i = 0; i < ownedTeam.size(); ++i)
             if (ownedActor) ownedActor->startAnimation(static_cast<int>(i), 3, false);
         ownedAnimationNumber = 3;
-        reportGoal(104);
     } else {
         for (size_t i = 0; i < opponentTeam.size(); ++i)
             if (opponentActor) opponentActor->startAnimation(static_cast<int>(i), 3, false);

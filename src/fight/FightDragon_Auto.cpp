@@ -455,7 +455,6 @@ void FightDragon_Auto::setWinLoose() {
         fightOver = true;
         for (size_t i = 0; i < ownedFighterNodes.size(); ++i)
             ownedFighterNodes[i]->setFightAnimation(static_cast<int>(i), 3);
-        Goal::checkGoalCompletion(104, std::to_string(battleId), 1);
         if (FightWinLoosePanel* panel = FightWinLoosePanel::createWithFightDragon_Auto(this, 1))
             addChild(panel, 1000);
     } else if (!owned) {

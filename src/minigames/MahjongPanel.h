@@ -2,7 +2,8 @@
 // board opens; a tile can be taken when it is free (nothing of a higher layer on it, and not
 // neighbours on both sides in its own layer); two free tiles of one face leave together, and the
 // game-over popup opens when the last pair has gone. A clock counts up from 0 and decides the
-// stars; a hint shows one free pair and costs one of the stored hints.
+// stars; a hint shows one free pair and costs one of the stored hints. Each spend, and each hint
+// a video gives, is a step of its own: a hint whose spend is not stored shows nothing.
 //
 // Play states: loading (input off), playing, comparing (input off for 0.02 s), removing (a pair in
 // flight, about 0.68 s, input off), finished (no tile left). A level without tiles never ends; the
@@ -68,7 +69,9 @@ class MahjongPanel : public StorePanel, public AlertViewDelegate, public VideoAd
     void hintsHighLight(float dt);
     void hintsCallBack(engine::Ref* sender);
     static int getHintsAmount();
-    static void addHintsAmount(int n);
+    // Spends (n < 0) or gives hints in one step of their own; false when the step was not stored,
+    // the count then stays as stored.
+    static bool addHintsAmount(int n);
     std::vector<MahjongTilePair> getAllMatchTile();
     MahjongTile* getTileMatch(const std::vector<MahjongTilePair>& list, MahjongTile* tile);
     static bool isSameTilePair(const MahjongTilePair& a, const MahjongTilePair& b);

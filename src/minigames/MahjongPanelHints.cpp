@@ -4,12 +4,14 @@
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
+#include "core/db/RowAccess.h"
+#include "core/db/StepSettings.h"
+#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/progress_timer.h"
-#include "engine/settings.h"
 #include "engine/sprite.h"
 #include "minigames/MahjongData.h"
 #include "minigames/MahjongManager.h"
@@ -165,7 +167,8 @@ void MahjongPanel::hintsCallBack(engine::Ref*) {
         alert->show();
         return;
     }
-    addHintsAmount(-1);
+    // A hint is shown only once its spend is stored.
+    if (!addHintsAmount(-1)) return;
     const auto pairs = getAllMatchTile();
     if (pairs.empty()) {
         engine::log("Mahjong: no free pair left, the hint shows nothing");
@@ -180,12 +183,22 @@ void MahjongPanel::hintsCallBack(engine::Ref*) {
 }
 
 int MahjongPanel::getHintsAmount() {
-    return engine::UserDefault::getInstance()->getIntegerForKey(kHintsKey, 1);
+    return db::StepSettings::getIntegerForKey(kHintsKey, 1);
 }
 
-void MahjongPanel::addHintsAmount(int n) {
+bool MahjongPanel::addHintsAmount(int n) {
     const int count = getHintsAmount() + n;
-    engine::UserDefault::getInstance()->setIntegerForKey(kHintsKey, count < 1 ? 0 : count);
+    bool stored = false;
+    {
+        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey(kHintsKey, count < 1 ? 0 : count);
+        step.commit();
+        stored = !step.lost();
+    }
+    if (!stored)
+        engine::log("Mahjong: the hint count %d was not stored; it stays %d", count < 1 ? 0 : count,
+                    getHintsAmount());
+    return stored;
 }
 
 std::vector<MahjongTilePair> MahjongPanel::getAllMatchTile() {

@@ -391,7 +391,7 @@ int MargeGamePlay::getNextProductIndex(int level) const {
 }
 
 void MargeGamePlay::removeFromParentAndCleanup(bool cleanup) {
-    MargeManager::startLastTimePlay();
+    MargeManager::sharedManager()->restartClockAtClose();
     // A popup still open goes with the board, so the next board makes its own.
     MargeOfflineEarning* popup = MargeOfflineEarning::currentPopup();
     if (popup && popup->getParent() == this) popup->removeFromParentAndCleanup(true);

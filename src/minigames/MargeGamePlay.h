@@ -10,7 +10,8 @@
 // - The special-box button shows once the highest level reached is 6 or more, checked every 90 s.
 // - Items hear a touch before the board. The first item hit claims it with the claim flag, so no
 //   item below takes the same touch; the board clears the flag at every began and ended.
-// - Closing stamps "MargeLastTimePlay" and stops the board's timers.
+// - Closing restarts the offline clock ("MargeLastTimePlay", see MargeManager.h) and stops the
+//   board's timers.
 #pragma once
 
 #include <memory>

@@ -8,6 +8,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
 #include "core/db/StepSettings.h"
+#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -202,19 +203,50 @@ bool MargeManager::isFirstTimeProduct(int level) {
     return getMaxUnlockProductIndex() < level;
 }
 
-void MargeManager::startLastTimePlay() {
-    // An int, as the settings keep every integer; older stores may hold it as a 64-bit value,
-    // which the reader still accepts.
+bool MargeManager::restartClockOwing(int coins) {
+    bool stored = false;
     {
-        // The clock the offline coins are counted from.
         db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        if (coins > 0) setOfflineCoinsOwed(db::clampedSum(getOfflineCoinsOwed(), coins));
+        // An int, as the settings keep every integer; older stores may hold it as a 64-bit value,
+        // which the reader still accepts.
         db::StepSettings::setIntegerForKey(kLastTimePlayKey, static_cast<int>(GameApplication::getTime()));
+        step.commit();
+        stored = !step.lost();
     }
     settings()->flush();
+    return stored;
+}
+
+void MargeManager::countedOfflineCoins(int coins) {
+    if (restartClockOwing(coins)) {
+        // A later count from the same old clock holds what an earlier lost one counted.
+        clockHeld_ = false;
+        heldOfflineCoins_ = 0;
+        return;
+    }
+    clockHeld_ = true;
+    heldOfflineCoins_ = coins;
+    engine::log("MargeManager: the %d offline coins counted were not stored; the clock keeps its time",
+                coins);
+}
+
+void MargeManager::restartClockAtClose() {
+    const int coins = clockHeld_ ? heldOfflineCoins_ : 0;
+    if (!restartClockOwing(coins)) {
+        engine::log(
+            "MargeManager: the clock's restart at the close was not stored; the next opening counts "
+            "from its old time");
+        return;
+    }
+    if (clockHeld_ && coins > 0)
+        engine::log("MargeManager: %d offline coins owed at the close, for the next opening", coins);
+    clockHeld_ = false;
+    heldOfflineCoins_ = 0;
 }
 
 void MargeManager::lastTimePlay(float) {
-    startLastTimePlay();
+    restartClockAtClose();
 }
 
 int64_t MargeManager::getLastTimePlay() {

@@ -12,7 +12,10 @@
 // - The coins earned while the player was away are owed from the step that restarts the clock they
 //   are counted from ("MargeOfflineCoinsOwed"): the offline popup pays them and clears the debt in
 //   one step; a popup that went unpaid (a killed game, a refused write) offers them again, with
-//   what was earned since, the next time the board opens.
+//   what was earned since, the next time the board opens. The clock restarts only in a step that
+//   owes what it counted: when the opening's count is not stored, the clock keeps its old time and
+//   the board's close owes those coins as it restarts the clock (or, lost again, leaves the old
+//   time for the next opening to count from).
 // - A level outside the chain shows the catalogue's product 2808, named in the log once per level.
 // - The button does nothing while a tutorial goal is pending.
 // - The data load runs 0.05 s after the manager is made and fills the lists 0.01 s later.
@@ -71,7 +74,14 @@ class MargeManager : public HudFeatureNode {
     static int getOfflineCoinsOwed();
     static void setOfflineCoinsOwed(int coins);
     static bool isFirstTimeProduct(int level);
-    static void startLastTimePlay();
+    // Owes `coins` (nothing when 0) and restarts the clock they were counted from, in one step;
+    // false when the step was not stored, and the clock keeps its old time.
+    static bool restartClockOwing(int coins);
+    // The opening's count of offline coins, stored with the clock's restart or, when that step was
+    // lost, kept for the board's close.
+    void countedOfflineCoins(int coins);
+    // The board closes: the clock restarts, with the coins of an opening whose count was lost.
+    void restartClockAtClose();
     void lastTimePlay(float dt);
     // "MargeLastTimePlay": epoch seconds, 0 when the board was never opened.
     static int64_t getLastTimePlay();
@@ -94,4 +104,8 @@ class MargeManager : public HudFeatureNode {
 
   private:
     std::set<std::string> warned_;
+    // Coins counted at the board's opening in a step that was not stored: the clock still holds
+    // the time they were counted from.
+    bool clockHeld_ = false;
+    int heldOfflineCoins_ = 0;
 };

@@ -7,7 +7,6 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
-#include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -82,14 +81,9 @@ void MargeOfflineEarning::getTotalOfflineEarning() {
                 earned = static_cast<int>(earned + seconds / kSecondsPerCoin * entry->getCollectCoinAmount());
         }
     }
-    {
-        // The clock starts again with the coins it counted owed, so a popup that goes unpaid loses
-        // nothing: the next one offers them again.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        if (earned > 0)
-            MargeManager::setOfflineCoinsOwed(db::clampedSum(MargeManager::getOfflineCoinsOwed(), earned));
-        MargeManager::startLastTimePlay();
-    }
+    // The clock starts again with the coins it counted owed, so a popup that goes unpaid loses
+    // nothing: the next one offers them again.
+    MargeManager::sharedManager()->countedOfflineCoins(earned);
     total = MargeManager::getOfflineCoinsOwed();
 }
 

@@ -21,7 +21,8 @@ class MenuItemSprite;
 // Rules it keeps:
 // - Nothing is earned the first time ever, nor after less than 20 s away, nor when the clock went
 //   back; each open item of the page earns a coin per 5 s, for at most an hour. Every count stamps
-//   "MargeLastTimePlay".
+//   "MargeLastTimePlay" in the step that owes what it counted; a count not stored leaves the old
+//   stamp (see MargeManager.h).
 // - The total is paid at most once by the buttons: Collect pays it (unless paid) and closes; the
 //   double button pays it (unless paid) and shows a video, whose reward pays it once more.
 

@@ -7,6 +7,7 @@
 #include "catalogue/ProductInfoPanel.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
+#include "core/db/RefusedWrite.h"
 #include "island/Objects.h"
 #include "ui/SpineObject.h"
 #include "ui/VELKScoreBar.h"
@@ -55,6 +56,18 @@ class PanelsTest : public CatalogueTest {
         EXPECT_EQ(alerts()[0]->getButtonTitles(), (std::vector<std::string>{"NO", "YES"}));
         dismissAlerts();
         panel->alertViewCallBack(InventoryPanel::kSellAlertTag, 1);
+    }
+    // The sell button of cell `index`, then the question's "YES", by touches at their places.
+    void sellByTaps(int index) {
+        ASSERT_TRUE(run->tapNode("sell-" + std::to_string(index)));
+        ASSERT_EQ(alerts().size(), 1u);
+        const auto& buttons = alerts()[0]->getButtonMenu()->getChildren();
+        ASSERT_EQ(buttons.size(), 2u);
+        ASSERT_TRUE(run->tap(harness::Harness::centreOf(buttons[1])));
+        run->advance(0.5);
+    }
+    std::string shownCoins() const {
+        return bar()->amountLabels[1] ? bar()->amountLabels[1]->getString() : "<none>";
     }
 };
 
@@ -177,6 +190,44 @@ TEST_F(PanelsTest, SellingCreditsTheWholePriceAndTheStripCloses) {
     panel->alertViewCallBack(InventoryPanel::kSellAlertTag, 0);
     panel->removeFromParentAndCleanup(true);
     EXPECT_EQ(hud()->findDescendant("btnCross"), nullptr);
+}
+
+// A sale is one step: one refused write keeps the item unsold on the strip and in the player's
+// file, with the coins the score bar showed; the next sale of it is whole, and a restart finds it.
+TEST_F(PanelsTest, ASaleWhoseWriteIsRefusedSellsNothingAndTheNextSaleIsWhole) {
+    launch();
+    app()->inventoryProducts.clear();
+    app()->inventoryProductInfos.clear();
+    store(8001, 1, "1,25");
+    store(8002, 1, "1,60");
+    InventoryPanel* panel = openInventory();
+    ASSERT_NE(panel, nullptr);
+    run->advance(0.5);
+    const int coins = amount(1);
+    const int bed = app()->inventoryProducts[0]->my_productid;
+    const int lantern = app()->inventoryProducts[1]->my_productid;
+    {
+        db_test::RefusedWrite refused(app()->UserDatabase, "DELETE", "my_product");
+        sellByTaps(0);
+    }
+    EXPECT_EQ(amount(1), coins);
+    EXPECT_EQ(shownCoins(), std::to_string(coins));
+    EXPECT_EQ(DBMyProduct::create(bed)->productid, 8001) << "still stored";
+    ASSERT_EQ(app()->inventoryProducts.size(), 2u);
+    EXPECT_EQ(app()->inventoryProducts[0]->my_productid, bed);
+    EXPECT_NE(panel->findDescendant("sell-1"), nullptr) << "both cells stay on the strip";
+
+    sellByTaps(0);
+    EXPECT_EQ(amount(1), coins + 25);
+    EXPECT_EQ(shownCoins(), std::to_string(coins + 25));
+    EXPECT_EQ(DBMyProduct::create(bed)->productid, 0);
+    ASSERT_EQ(app()->inventoryProducts.size(), 1u);
+    EXPECT_EQ(app()->inventoryProducts[0]->my_productid, lantern);
+
+    restart();
+    EXPECT_EQ(amount(1), coins + 25);
+    EXPECT_EQ(DBMyProduct::create(bed)->productid, 0);
+    EXPECT_EQ(DBMyProduct::create(lantern)->productid, 8002);
 }
 
 TEST_F(PanelsTest, OnlyAnEggNeedsANurserySlotToComeOut) {

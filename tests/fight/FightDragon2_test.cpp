@@ -202,8 +202,8 @@ TEST_F(FightDragon2Test, OneAttackPointBeatsTheFirstOpponentAndWins) {
     EXPECT_FALSE(scene->opponentHolder->isVisible());
     run->advance(2);
     EXPECT_TRUE(scene->fightOver);
+    run->advance(2.1);  // the results panel loads and stores the win with its goal
     EXPECT_EQ(countSince(from, "Goal: report 104 \"11\" 1"), 1u);
-    run->advance(2.1);  // the results panel loads
     ASSERT_NE(FightWinLoosePanel::sharedManager(), nullptr);
     EXPECT_TRUE(FightWinLoosePanel::sharedManager()->isWin);
     EXPECT_EQ(scene->ownedAnimationNumber, 3);

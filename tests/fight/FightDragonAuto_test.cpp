@@ -184,6 +184,7 @@ TEST_F(FightDragonAutoTest, AnEmptyOrderIsAWin) {
     scene->turnOrder.clear();
     scene->setFighterForFight();
     EXPECT_TRUE(scene->fightOver);
+    run->advance(2.1);  // the results panel stores the win with its goal
     EXPECT_EQ(countSince(from, "Goal: report 104 \"1111\" 1"), 1u);
 }
 

@@ -6,6 +6,7 @@
 // the last goal is paid no island object keeps an arrow.
 #include <algorithm>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,11 @@ namespace {
 struct Window {
     float width, height;
 };
+
+// Listed as the window it is ("1920x1080"), not as its raw bytes.
+void PrintTo(const Window& w, std::ostream* out) {
+    *out << int(w.width) << "x" << int(w.height);
+}
 
 engine::Rect bounds(const engine::Rect& a, const engine::Rect& b) {
     const float x1 = std::min(a.getMinX(), b.getMinX()), y1 = std::min(a.getMinY(), b.getMinY());
@@ -228,8 +234,7 @@ TEST_P(TutorialByTapsTest, EveryStepShowsOneArrowOnWhatTheNextTapPresses) {
 INSTANTIATE_TEST_SUITE_P(Windows, TutorialByTapsTest,
                          ::testing::Values(Window{1920, 1080}, Window{1280, 720}, Window{800, 480}),
                          [](const ::testing::TestParamInfo<Window>& info) {
-                             return std::to_string(int(info.param.width)) + "x" +
-                                    std::to_string(int(info.param.height));
+                             return ::testing::PrintToString(info.param);
                          });
 
 }  // namespace

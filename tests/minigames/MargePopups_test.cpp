@@ -138,6 +138,53 @@ TEST_F(MargePopupTest, CoinsOfAPopupLeftUnpaidAreOfferedAgainAndPaidOnce) {
     EXPECT_EQ(coins(), before + 720);
 }
 
+// The count of the coins earned away is one step with the clock's restart: one refused write in
+// it shows no popup and leaves the old clock, the close owes the hour's coins as it restarts the
+// clock, and the next opening offers them once; after a restart too.
+TEST_F(MargePopupTest, AnHoursCoinsWhoseCountIsRefusedAreOfferedOnceAtTheNextOpening) {
+    start();
+    const int before = coins();
+    const int64_t closed = GameApplication::getTime() - 3600;
+    {
+        // Only the count's own write is refused: the clock's key in the step's journal.
+        exec(
+            "CREATE TEMP TRIGGER refused_count BEFORE INSERT ON settings_journal "
+            "WHEN NEW.key = 'MargeLastTimePlay' BEGIN SELECT RAISE(ROLLBACK, 'database or disk is full'); "
+            "END");
+        EXPECT_EQ(openAfter(3600, {{0, 2}}), nullptr) << "no popup for a count that was not stored";
+        exec("DROP TRIGGER refused_count");
+    }
+    EXPECT_EQ(MargeManager::getLastTimePlay(), closed) << "the old clock stays";
+    EXPECT_EQ(MargeManager::getOfflineCoinsOwed(), 0);
+    run->moveClock(30);
+    close();
+    EXPECT_EQ(MargeManager::getOfflineCoinsOwed(), 720) << "the close owes the hour counted at the opening";
+    EXPECT_EQ(MargeManager::getLastTimePlay(), GameApplication::getTime());
+    EXPECT_EQ(coins(), before);
+
+    restart();
+    setLevel(6);
+    run->advance(0.2);
+    run->moveClock(5);
+    open();
+    auto* popup = dynamic_cast<MargeOfflineEarning*>(board()->getChildByName("MargeOfflineEarning"));
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->total, 720);
+    EXPECT_EQ(popup->amountLabel->getString(), "720");
+    ASSERT_TRUE(run->tapNode("btnCollect"));
+    run->advance(0.2);
+    EXPECT_EQ(coins(), before + 720);
+    EXPECT_EQ(MargeManager::getOfflineCoinsOwed(), 0);
+    close();
+
+    run->moveClock(5);
+    open();
+    EXPECT_EQ(board()->getChildByName("MargeOfflineEarning"), nullptr) << "offered once";
+    close();
+    restart();
+    EXPECT_EQ(coins(), before + 720);
+}
+
 TEST_F(MargePopupTest, TheUnlockPopupPaysThreeGemsOnCloseOrSixForAVideoAndCountsUp) {
     start();
     addItem(0, 2);

@@ -51,10 +51,15 @@ inline HostOutput runHostScript(const std::string& args, const std::string& data
     return r;
 }
 
+// The top of the source tree, from the fixtures' folder that the build names in full (__FILE__
+// may be relative to the build tree, as under a compiler cache that shortens paths).
+inline std::filesystem::path sourceRoot() {
+    return std::filesystem::path(VELK_FIXTURES).parent_path().parent_path();
+}
+
 // The path of a script under tools/host.
 inline std::string hostScriptPath(const std::string& name) {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "tools/host" / name)
-        .string();
+    return (sourceRoot() / "tools/host" / name).string();
 }
 
 // Plays one of the scripts under tools/host on a fresh data folder.

@@ -31,8 +31,8 @@ TEST(FightAutoScript, ACampaignFightPlaysItselfAndATowerFightWaits) {
         "== the tower's team: the dragon leaves its slot and comes back, the confirm saves it";
     EXPECT_TRUE(follows(r.out, team, "text=\"Select Monster\" world=(420,525)")) << r.out;
     EXPECT_TRUE(follows(r.out, team, "1,1;1101,1\n== the start")) << r.out;
-    EXPECT_TRUE(follows(r.out, "== the start", "Goal: report 101 \"1111\" 1\nfound Label name=lblComentry"))
-        << r.out;
+    const std::string start = r.out.substr(r.out.find("== the start"));
+    EXPECT_TRUE(follows(start, "Goal: report 101 \"1111\" 1", "found Label name=lblComentry")) << r.out;
     EXPECT_NE(r.out.find("missing: 0"), std::string::npos) << r.out;
 }
 

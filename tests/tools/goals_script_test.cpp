@@ -2,6 +2,8 @@
 // each step and ending the tutorial once, and the chain going on after a restart.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <string>
 
 #include "HostRun.h"
@@ -44,15 +46,18 @@ TEST(GoalsScript, TheTutorialIsPaidAndEndsOnceAndTheChainGoesOnAfterARestart) {
 
 TEST(GoalsScript, FinishTutorialUnpaidKeepsANewPlayersAmountsAndOpensNothing) {
     const HostOutput r = runHostScript(
-        "-e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; player; settings tutorial_complete; "
-        "finish-tutorial --paid'");
+        "-e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; player; settings tutorial_complete'");
     EXPECT_NE(r.out.find("finished 14 tutorial goal(s), unpaid"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("coins 1000, gems 50"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("settings tutorial_complete = 1"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Goal: paid"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("RateUsPanel"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("finish-tutorial: takes nothing or --unpaid"), std::string::npos) << r.out;
-    EXPECT_NE(r.status, 0);
+    EXPECT_EQ(r.status, 0) << r.out;
+    // Another option is refused before anything runs.
+    const HostOutput paid = runHostScript("-e 'until \"scene GameNode\" 15; finish-tutorial --paid'");
+    EXPECT_EQ(WEXITSTATUS(paid.status), 2) << paid.out;
+    EXPECT_EQ(paid.out,
+              "error: command 2: finish-tutorial: bad option '--paid' (--unpaid); nothing ran (-e)\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <array>
 
 #include <cstdio>
@@ -48,10 +49,10 @@ TEST(Host, FailingAndUnknownCommandsStopWithAnError) {
          "error: line 1: until: no log line containing 'never there' within 2.00 s"},
         {"until player 1 at level 1",
          "error: line 1: until: takes at most 2 argument(s), got 5 (quote a text"},
-        {"until player -1", "error: line 1: until: the time limit '-1' is not a number of seconds"},
-        {"until player soon", "error: line 1: until: the time limit 'soon' is not a number of seconds"},
+        {"until player -1", "error: line 1: until: bad time limit '-1' (a number, 0 or more)"},
+        {"until player soon", "error: line 1: until: bad time limit 'soon' (a number, 0 or more)"},
         {"tapnode nothing", "error: line 1: tapnode: no visible node named 'nothing'"},
-        {"pinch 10 10 0 100", "error: line 1: pinch: the distances must be numbers above 0"},
+        {"pinch 10 10 0 100", "error: line 1: pinch: bad distance '0' (a number above 0)"},
         {"pinch 10 10 50", "error: line 1: pinch: needs 4 argument(s)"},
     };
     const std::string dir = harness::makeTempDir("velk-script");
@@ -216,6 +217,43 @@ TEST(Host, OptionsAreCheckedBeforeTheLaunch) {
     harness::removeTree(dir);
 }
 
+// Standard output holds what the commands print and nothing else, so that `> out.txt` keeps the
+// results and the terminal still shows what went wrong.
+TEST(Host, ErrorsAndNoticesGoToStandardErrorOneLineEach) {
+    const std::string data = harness::makeTempDir("velk-streams");
+    const std::string host = std::string(VELK_HOST_BIN) + " --data " + data + " ";
+    const struct {
+        std::string args;
+        const char* out;    // standard output, whole
+        const char* error;  // in standard error
+        int status;
+    } cases[] = {
+        {"-e foo", "", "error: command 1: unknown command 'foo'", 2},
+        {"--bogus", "", "error: unknown option --bogus (velk-host --help lists the options)\n", 2},
+        {"--quiet=1 -e 'print a'", "", "error: --quiet takes no value", 2},
+        {"--script /nonexistent-velk.velk", "", "error: cannot read the script /nonexistent-velk.velk", 2},
+        {"--quiet --clock continue -e 'print a; tapnode nothing; print b'", "a\n",
+         "error: command 2: tapnode: no visible node named 'nothing'\n", 1},
+        {"--quiet --clock 1799990000 -e 'print a'", "a\n", "clock: starting at 1799990000, ", 0},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(data + ".velk-host-clock") << 1800000000 << "\n";
+        const HostRun out = runShell("{ " + host + c.args + " 2>/dev/null; }");
+        const HostRun err = runShell("{ " + host + c.args + " 2>&1 >/dev/null; }");
+        EXPECT_EQ(WEXITSTATUS(out.status), c.status) << c.args << "\n" << out.out;
+        EXPECT_EQ(out.out, c.out) << c.args;
+        EXPECT_NE(err.out.find(c.error), std::string::npos) << c.args << "\n" << err.out;
+        // One line for one fault: no usage after it.
+        EXPECT_EQ(std::count(err.out.begin(), err.out.end(), '\n'), 1) << c.args << "\n" << err.out;
+    }
+    // A value may also follow its option after '='.
+    const HostRun joined =
+        runBare("--quiet --data=" + data + " --clock=1800000000 --window=1280x720 -e 'print joined'");
+    EXPECT_EQ(joined.status, 0) << joined.out;
+    EXPECT_EQ(joined.out, "joined\n");
+    harness::removeTree(data);
+}
+
 TEST(Host, ItsOwnTemporaryDataFolderGoesAtExitUnlessKept) {
     auto folderOf = [](const std::string& out) {
         auto at = out.find("data ");
@@ -338,6 +376,11 @@ TEST(Host, SnapshotWithoutAFileOrIntoAFolderThatCannotBeWrittenFails) {
         int status;
     } cases[] = {
         {"snapshot", "error: command 1: snapshot: needs 1 argument(s)", 2},
+        {"snapshot {data}/shot.jpg",
+         "error: command 1: snapshot: bad file name '{data}/shot.jpg' (a file name ending in .png, as the "
+         "snapshot "
+         "is a PNG); nothing ran (-e)",
+         2},
         {"snapshot /nonexistent-velk-folder/shot.png",
          "error: command 1: snapshot: cannot write /nonexistent-velk-folder/shot.png", 1},
     };
@@ -478,21 +521,49 @@ TEST(Host, AScriptIsCheckedWholeBeforeAnythingOfItRuns) {
         HostRun r = runBare("--quiet --script " + dir + "case.velk");
         EXPECT_EQ(WEXITSTATUS(r.status), 2) << c.script << "\n" << r.out;
         EXPECT_EQ(r.out.find("first"), std::string::npos) << "nothing runs\n" << r.out;
-        EXPECT_EQ(r.out.rfind("error: " + dir + "case.velk: nothing ran, it has " +
-                                  std::to_string(c.errors.size()) + " mistake(s):\n",
-                              0),
-                  0u)
-            << r.out;
+        // One mistake is one line; several are listed under the line that counts them.
+        const std::string lead = c.errors.size() == 1 ? "error: " + c.errors.front()
+                                                      : "error: " + dir + "case.velk: nothing ran, it has " +
+                                                            std::to_string(c.errors.size()) + " mistakes:\n";
+        EXPECT_EQ(r.out.rfind(lead, 0), 0u) << r.out;
         for (const std::string& error : c.errors)
-            EXPECT_NE(r.out.find("\nerror: " + error), std::string::npos) << error << "\n" << r.out;
+            EXPECT_NE(r.out.find("error: " + error), std::string::npos) << error << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'),
+                  c.errors.size() == 1 ? 1 : c.errors.size() + 1)
+            << r.out;
+    }
+    // Every argument is checked before the launch too, with its command's place: nothing of the
+    // run plays, and nothing of a kept folder is changed, before the typo.
+    const struct {
+        const char* script;
+        const char* error;
+    } arguments[] = {
+        {"print first; wait abc",
+         "error: command 2: wait: bad number of seconds 'abc' (a number, 0 or more)"},
+        {"print first; wait -1", "error: command 2: wait: bad number of seconds '-1' (a number, 0 or more)"},
+        {"print first; tapcell NAME x",
+         "error: command 2: tapcell: bad cell index 'x' (a whole number from 0)"},
+        {"print first; pause abc",
+         "error: command 2: pause: bad number of seconds 'abc' (a number, 0 or more)"},
+        {"print first; key home", "error: command 2: key: takes back or return, not 'home'"},
+        {"print first; fight 1 1 2", "error: command 2: fight: bad result '2' (0 or 1)"},
+        {"print first; piggybank on -5", "error: command 2: piggybank: bad number of gems '-5'"},
+        {"print first; clock 60", "error: command 2: clock: bad clock move '60' (+SECONDS or -SECONDS)"},
+        {"print first; settings energy 1.5", "error: command 2: settings: bad number '1.5' (a whole number)"},
+        {"print first; inventory one", "error: command 2: inventory: bad item index 'one'"},
+    };
+    for (const auto& c : arguments) {
+        HostRun r = runBare(std::string("-e '") + c.script + "'");
+        EXPECT_EQ(WEXITSTATUS(r.status), 2) << c.script << "\n" << r.out;
+        EXPECT_EQ(r.out.rfind(c.error, 0), 0u) << c.script << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.script << "\n" << r.out;
     }
     // -e is checked with the files: a mistake in the second stops the first.
     HostRun both = runBare("--quiet -e 'print first' -e 'print \"open'");
     EXPECT_EQ(WEXITSTATUS(both.status), 2) << both.out;
-    EXPECT_EQ(both.out,
-              "error: -e 2: nothing ran, it has 1 mistake(s):\nerror: command 1: a quote is not closed (a "
-              "text runs to "
-              "its closing \")\n");
+    EXPECT_EQ(
+        both.out,
+        "error: command 1: a quote is not closed (a text runs to its closing \"); nothing ran (-e 2)\n");
     harness::removeTree(dir);
 }
 
@@ -536,7 +607,8 @@ TEST(Host, AFailingCommandIsNamedByItsPlaceAndItsScript) {
         {"-e 'tapnode nothing; wait 1'", "\nerror: command 1: tapnode: no visible node named 'nothing'\n"},
         {"-e 'wait 1; wait 1; tapnode nothing'",
          "\nerror: command 3: tapnode: no visible node named 'nothing'\n"},
-        {"-e 'print a; # a note; wait x'", "\nerror: command 2: wait: bad number of seconds 'x'\n"},
+        {"-e 'print a; # a note; tapnode nothing'",
+         "\nerror: command 2: tapnode: no visible node named 'nothing'\n"},
         // A file goes by its lines; with more than one script, the error names its script.
         {"--script " + dir + "second.velk", "\nerror: line 5: tapnode: no visible node named 'nothing'\n"},
         {"--script " + dir + "first.velk --script " + dir + "second.velk",
@@ -675,10 +747,28 @@ TEST(Host, AClockBeforeTheFoldersLastRunIsSaid) {
         HostRun r = runHost(std::string(c.clock) + " -e 'wait 1'", data);
         EXPECT_EQ(r.status, 0) << c.clock << "\n" << r.out;
         const std::string said =
-            c.said ? std::string(c.said) + data + " ended (1800000001); --clock continue takes up its time\n"
+            c.said ? std::string(c.said) + data +
+                         " ended (1800000001); the folder keeps that later clock, and --clock continue goes "
+                         "on from it\n"
                    : notice;
         EXPECT_EQ(r.out.find(said) != std::string::npos, c.said != nullptr) << c.clock << "\n" << r.out;
+        // A run started before the folder's clock does not take it back: the next --clock continue
+        // goes on from the later time, and a day already paid stays paid.
+        EXPECT_GE(keptClock(data), last) << c.clock << "\n" << r.out;
     }
+    std::ofstream(data + ".velk-host-clock") << last << "\n";
+    ASSERT_EQ(runHost("--quiet -e 'wait 9'", data).status, 0);
+    EXPECT_EQ(keptClock(data), last);
+    HostRun next = runHost("--clock continue -e 'wait 1'", data);
+    EXPECT_EQ(next.out.find(notice), std::string::npos) << next.out;
+    EXPECT_EQ(keptClock(data), last + 1) << next.out;
+    // A folder that never kept a clock is said to have none, with --quiet too.
+    const std::string fresh = harness::makeTempDir("velk-clock");
+    HostRun none = runHost("--quiet --clock continue -e 'wait 1'", fresh);
+    EXPECT_EQ(none.status, 0) << none.out;
+    EXPECT_EQ(none.out, "clock: no earlier run in " + fresh +
+                            " left a clock; starting at the default clock 1767225600\n");
+    harness::removeTree(fresh);
     // --quiet does not hide it, as it guards the player's data, but keeps it off standard output.
     const std::string quiet =
         std::string(VELK_HOST_BIN) + " --quiet --data " + data + " --clock 1799990000 -e 'print done'";
@@ -714,6 +804,38 @@ TEST(Host, APlayerFileThatCannotBeWrittenEndsTheRunWithAnError) {
               std::string::npos)
         << r.out;
     harness::removeTree(data);
+}
+
+TEST(Host, DataTheGameCannotOpenIsNamedAsTheCauseAndLeftAsItIs) {
+    const std::string garbage(5000, 'x');
+    // A player file of other bytes: the game stays on its loading scene, and the run's error says
+    // why, whether a command waited for the island or not.
+    const std::string data = harness::makeTempDir("velk-garbage");
+    std::ofstream(data + "database.sqlite") << garbage;
+    const std::string cause = "the game data could not be opened: the player database \"" + data +
+                              "database.sqlite\" does not open as a database (file is not a database)";
+    for (const char* script : {"until \"scene GameNode\" 5; print not here", "wait 2"}) {
+        std::filesystem::remove(data + ".velk-host-clock");
+        HostRun r = runHost(std::string("--quiet -e '") + script + "'", data);
+        EXPECT_EQ(WEXITSTATUS(r.status), 1) << script << "\n" << r.out;
+        EXPECT_NE(r.out.find(cause), std::string::npos) << script << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << script << "\n" << r.out;
+        std::ifstream in(data + "database.sqlite");
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    }
+    harness::removeTree(data);
+
+    // A package's database of other bytes is the package's fault, said before the launch.
+    const std::string assets = harness::makeTempDir("velk-assets");
+    std::filesystem::copy(harness::Harness::defaultAssets(), assets,
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(assets + "database.sqlite") << garbage;
+    HostRun r = runHost("--quiet --assets " + assets + " -e 'print launched'");
+    EXPECT_EQ(WEXITSTATUS(r.status), 2) << r.out;
+    EXPECT_EQ(r.out,
+              "error: the asset package " + assets +
+                  " is at fault: its database.sqlite does not open as a database (file is not a database)\n");
+    harness::removeTree(assets);
 }
 
 TEST(Host, QuietLeavesOutTheGamesOwnPrints) {
@@ -825,6 +947,47 @@ TEST(Host, ATapOnANodeThatAPanelCoversIsRefusedWithWhatCoversIt) {
     EXPECT_NE(none.out.find("error: command 3: close: no panel is open"), std::string::npos) << none.out;
 }
 
+// close takes the way out a player takes, where the panel keeps it: the rate prompt's words, the
+// inventory's cross on the HUD above it.
+TEST(Host, CloseTakesTheWayOutOfThePromptsAndPanelsWithoutACrossOfTheirOwn) {
+    HostRun rate = runHost(
+        "-e 'until \"scene GameNode\" 15; finish-tutorial --unpaid; reward 0,1390; wait 0.5; tapnode btnOk; "
+        "wait 0.5; reward 0,900; wait 0.5; tapnode btnOk; wait 1; close; wait 0.5'");
+    EXPECT_EQ(rate.status, 0) << rate.out;
+    EXPECT_TRUE(
+        rate.follows("open RateUsPanel", "close RateUsPanel\nclose: tapped btnMaybeLater of RateUsPanel"))
+        << rate.out;
+
+    // The island offers' script hands the tower over into the inventory and opens it.
+    std::ifstream in(hostScriptPath("island_offers.velk"));
+    std::string script, line;
+    while (std::getline(in, line) && line.rfind("find lblName", 0) != 0)
+        script += line + "\n";
+    const std::string dir = harness::makeTempDir("velk-close");
+    std::ofstream(dir + "inventory.velk") << script << "close\nwait 0.3\nfind InventoryPanel\n";
+    HostRun inventory = runHost("--script " + dir + "inventory.velk");
+    EXPECT_EQ(inventory.status, 0) << inventory.out;
+    EXPECT_TRUE(inventory.follows("open InventoryPanel",
+                                  "close InventoryPanel\nclose: tapped btnCross of InventoryPanel"))
+        << inventory.out;
+    EXPECT_NE(inventory.out.find("find: no node named 'InventoryPanel'"), std::string::npos) << inventory.out;
+    harness::removeTree(dir);
+}
+
+// The tower's floors each have a btnTowerBattle, most of them below the window: tapnode presses
+// the first one a touch reaches, floor 1's, and its fight starts.
+TEST(Host, TapnodePressesTheNodeOfThatNameThatATouchReaches) {
+    std::ifstream in(hostScriptPath("island_offers.velk"));
+    const std::string dir = harness::makeTempDir("velk-tower");
+    std::ofstream(dir + "tower.velk") << in.rdbuf() << "tapnode btnTowerBattle\nwait 1\n";
+    HostRun r = runHost("--script " + dir + "tower.velk");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(r.follows("open TowerOblivionPanel", "close TowerOblivionPanel")) << r.out;
+    EXPECT_TRUE(r.follows("close TowerOblivionPanel", "open FightDragon_2")) << r.out;
+    EXPECT_EQ(r.out.find("This battle is Locked"), std::string::npos) << r.out;
+    harness::removeTree(dir);
+}
+
 TEST(Host, LookingAtANodeThatIsNotThereSaysSoAndGoesOn) {
     // The quit question is an unnamed AlertView: tree finds it by its class, as find does.
     HostRun r = runHost(
@@ -832,13 +995,27 @@ TEST(Host, LookingAtANodeThatIsNotThereSaysSoAndGoesOn) {
         "tree "
         "AlertView; print went on'");
     EXPECT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(r.out.rfind("find: no node named 'nothing', nor of that class\n"
+    EXPECT_EQ(r.out.rfind("find: no node named 'nothing', nor of that class or picture\n"
                           "tree: no node named 'nothing', nor of that class\n"
                           "AlertView pos=",
                           0),
               0u)
         << r.out;
     EXPECT_NE(r.out.find("\nwent on\n"), std::string::npos) << r.out;
+}
+
+// At the tutorial's second step the arrow drawn is the habitat's own, an unnamed picture; the
+// tutorial's named arrow waits outside the window, and find says so.
+TEST(Host, FindListsTheArrowsDrawnByTheirPictureAndSaysWhatIsOutsideTheWindow) {
+    HostRun r = runHost(
+        "--quiet -e 'until \"scene GameNode\" 15; wait 0.7; tapnode SpeakerPanel; wait 0.7; tapnode "
+        "SpeakerPanel; wait 0.7; find down-arrow.png; find goalArrow'");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("found Sprite pos=(96,64) size=(32,40) z=1001"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("file=Images/Store/down-arrow.png world=(960,581) shown=1\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("found Sprite name=goalArrow"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("world=(3840,2122) shown=1 outside the window\n"), std::string::npos) << r.out;
 }
 
 TEST(Host, FindSaysWhetherANodeIsShownBesidesItsOwnFlag) {

@@ -71,8 +71,7 @@ TEST(PanelsScript, RenamesRedeemsChoosesAnAvatarSilencesTheEffectsAndRatesAfterA
     const std::string six = "== level 6";
     EXPECT_TRUE(follows(out, six, "open LevelUpdatePanel")) << out;
     EXPECT_TRUE(follows(out, six, "name=lblNewLevel")) << out;
-    for (const char* text :
-         {"text=\"6\"", "text=\"Gale\"", "text=\"Skypeak\"", "text=\"Available\""})
+    for (const char* text : {"text=\"6\"", "text=\"Gale\"", "text=\"Skypeak\"", "text=\"Available\""})
         EXPECT_TRUE(follows(out, six, text)) << text << "\n" << out;
     EXPECT_TRUE(follows(out, six, "close LevelUpdatePanel")) << out;
     const std::string seven = "== level 7, then the rate prompt";

@@ -24,7 +24,8 @@ TEST(ManualFightScript, ATapAttackWinsAndTheChooserWantsOneFighter) {
         follows(campaign, "FightDragon: Pebble is using Rock Slam", "FightDragon: the blow takes 44, 0 left"))
         << out;
     EXPECT_TRUE(follows(campaign, "name=lblFighterLevel", "text=\"-44\"")) << out;
-    EXPECT_TRUE(follows(campaign, "Goal: report 104 \"11\" 1", "FightDragon: the fight is won")) << out;
+    // The win's goal is counted in the results panel's step, with the win itself.
+    EXPECT_TRUE(follows(campaign, "FightDragon: the fight is won", "Goal: report 104 \"11\" 1")) << out;
     EXPECT_TRUE(follows(campaign, "close FightDragon", "open MapSubList_2")) << out;
 
     const std::string challenge = out.substr(out.find(second));

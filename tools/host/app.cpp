@@ -1,5 +1,8 @@
 // The application velk-host launches: the game's own.
+#include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/GameApplication.h"
 #include "core/ResourceString.h"
@@ -7,6 +10,8 @@
 #include "engine/threading.h"
 #include "host/host.h"
 #include "island/GameNode.h"
+#include "java/classes.h"
+#include "java/natives.h"
 #include "minigames/MahjongMap.h"
 #include "ui/UiHooks.h"
 
@@ -51,6 +56,23 @@ bool postMahjongMap(std::string& why) {
             if (MahjongMap* map = MahjongMap::create()) hud->addChild(map, 1);
     });
     return true;
+}
+
+int runAtLoadCommand(const std::vector<std::string>& cmd, harness::Harness&, std::vector<std::string>& lines,
+                     std::string&) {
+    const std::string stage = cmd[1];
+    const std::string cls = java::resolveClassName(cmd[2]);
+    const std::string method = cmd[3];
+    const std::vector<std::string> args(cmd.begin() + 4, cmd.end());
+    // Each start-up load calls the hook at each stage; this call is delivered at the first load that
+    // reaches the stage, from its thread, and not again.
+    auto delivered = std::make_shared<std::atomic<bool>>(false);
+    GameApplication::setLoadStageHook([=](const std::string& reached) {
+        if (reached != stage || delivered->exchange(true)) return;
+        java::Natives::deliverFromText(cls, method, args);
+    });
+    lines.push_back("atload \"" + stage + "\": " + cmd[2] + "." + method + " waits for the next start");
+    return 1;
 }
 
 }  // namespace host

@@ -44,22 +44,14 @@ void prepareMapRows(const DBMapInfo& map) {
             DBMyMap::insertMyMapData(maps[i].get(), i == 0 ? 1 : 0, false);
 }
 
-}  // namespace
-
-int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                     std::vector<std::string>& lines, std::string& why) {
-    const std::string& c = cmd[0];
-    if (c != "fight" && c != "battle") return 0;
-    // `battle MAP BATTLE` starts the battle and leaves the fight to the player.
-    const bool play = c == "battle";
+// `battle MAP BATTLE` starts the battle and leaves the fight to the player; `fight MAP BATTLE
+// RESULT` ends it at once.
+int startBattle(const std::vector<std::string>& cmd, bool play, harness::Harness& h,
+                std::vector<std::string>& lines, std::string& why) {
     int mapId = 0, battleId = 0, result = 0;
-    if (play ? (cmd.size() != 3 || !toInt(cmd[1], mapId) || !toInt(cmd[2], battleId))
-             : (cmd.size() != 4 || !toInt(cmd[1], mapId) || !toInt(cmd[2], battleId) ||
-                !toInt(cmd[3], result))) {
-        why = play ? "battle: takes MAP BATTLE (numbers)"
-                   : "fight: takes MAP BATTLE RESULT (numbers; RESULT 1 a win, 0 a loss)";
-        return -1;
-    }
+    toInt(cmd[1], mapId);
+    toInt(cmd[2], battleId);
+    if (!play) toInt(cmd[3], result);
     GameApplication* app = GameApplication::sharedApplication();
     GameHud* hud = app ? app->currentHud : nullptr;
     if (!hud) {
@@ -110,6 +102,18 @@ int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
     lines.push_back("fight " + app->battleKey + " type " + std::to_string(scene->fightType) +
                     (result >= 1 ? " won" : " lost"));
     return 1;
+}
+
+}  // namespace
+
+int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                     std::vector<std::string>& lines, std::string& why) {
+    return startBattle(cmd, true, h, lines, why);
+}
+
+int runFightCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
+                    std::string& why) {
+    return startBattle(cmd, false, h, lines, why);
 }
 
 }  // namespace host

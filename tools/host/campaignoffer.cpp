@@ -10,13 +10,8 @@
 
 namespace host {
 
-int runCampaignOfferCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                            std::vector<std::string>& lines, std::string& why) {
-    if (cmd[0] != "campaignoffer") return 0;
-    if (cmd.size() != 1) {
-        why = "campaignoffer: takes nothing";
-        return -1;
-    }
+int runCampaignOfferCommand(const std::vector<std::string>&, harness::Harness& h,
+                            std::vector<std::string>& lines, std::string&) {
     CampaignOffer* offer = CampaignOffer::sharedManager();
     if (!offer || !offer->isStartUpEnable() || !offer->offerProduct) {
         lines.push_back("campaign offer: none");

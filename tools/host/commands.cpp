@@ -1,115 +1,15 @@
 #include "host/commands.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <sstream>
 
 namespace host {
 
 namespace {
-
-constexpr const char* kQuote = "quote a text that has blanks";
-
-// One row a command form. A new command is one more row here, and its work in Host::run.
-const std::vector<CommandInfo> kCommands = {
-    {"wait", "SECONDS", 1, 1, "advance virtual time"},
-    {"until", "TEXT [SECONDS]", 1, 2,
-     "advance until a log or event line contains TEXT (one word or \"quoted\"; at most 60 s by default)",
-     kQuote},
-    {"tap", "X Y", 2, 2,
-     "press and lift one finger at a window point (y up); a point outside the window is an error"},
-    {"drag", "X1 Y1 X2 Y2 [SECONDS]", 4, 5,
-     "press, move over SECONDS (0.25) and lift; both points inside the window"},
-    {"pinch", "X Y FROM TO [SECONDS]", 4, 5,
-     "two fingers around X Y move every frame from FROM to TO apart (over 0.25 s), then lift"},
-    {"tapnode", "NAME", 1, 1,
-     "tap the centre of the topmost visible node of that name as a player would; an error when the centre "
-     "is off screen or another node (a panel over it) would take the touch, which it names"},
-    {"close", "", 0, 0,
-     "tap the close button of the panel the player faces, whatever it is named (btnCross, btnClose, "
-     "btnChallengeClose, the cross of menuCross or an unnamed one); an error when there is none"},
-    {"tapcell", "NAME INDEX", 2, 2,
-     "tap the centre of child INDEX (from 0, in draw order) of the visible node NAME; of a table view, of "
-     "its cell INDEX, which must be on screen; refused, as tapnode, when another node would take the touch"},
-    {"dragnode", "NAME1 NAME2 [SECONDS]", 2, 3,
-     "press at the centre of one node, move to the other's and lift; refused, as tapnode, when another node "
-     "would take the press"},
-    {"key", "back", 1, 1, "press the back key"},
-    {"key", "return", 1, 1, "press the keyboard's return key, which closes it"},
-    {"type", "TEXT", 1, -1,
-     "empty the text field that holds the keyboard with the delete key, then type TEXT"},
-    {"clock", "+SECONDS | -SECONDS", 1, 1,
-     "move the device clock alone, as time passing while the game is closed"},
-    {"seed", "N", 1, 1,
-     "seed the random sources again, so what follows does not hang on what was drawn before"},
-    {"restart", "", 0, 0, "end the run cleanly and launch again on the same data folder"},
-    {"kill", "", 0, 0, "end the run as a killed process would, then launch again"},
-    {"tree", "[NAME]", 0, 1,
-     "print the scene tree, or the subtree of NAME (or of the first node of that class); with none, say so "
-     "and go on"},
-    {"find", "NAME", 1, 1,
-     "print every node of that name with its world centre and shown=1 when it and all its ancestors are "
-     "visible (visible= is its own flag); with none of that name, every node of that class (find Habitat "
-     "lists the habitats, named like habitat-5001@126,144); with none of either, say so and go on"},
-    {"settings", "KEY", 1, 1, "print a stored setting"},
-    {"settings", "KEY NUMBER", 2, 2,
-     "write a whole number into a setting (such as the energy), then print it"},
-    {"calls", "[CLASS]", 0, 1, "print the recorded calls that left the game (of one class)"},
-    {"missing", "", 0, 0, "print the assets the game asked for and did not find"},
-    {"snapshot", "FILE.png", 1, 1, "draw the window as it shows now into a PNG ({data} is the data folder)"},
-    {"java", "CLASS METHOD [ARG...]", 2, -1, "deliver a call from the Java side"},
-    {"answer", "CLASS METHOD VALUE...", 3, -1, "script what a Java method returns"},
-    {"reward", "TEXT", 1, 1,
-     "credit a reward string as the game does (\"1,500;0,20\": 500 coins, 20 experience; -1,5001 gives "
-     "product "
-     "5001 as the in-app collection does)",
-     "one reward text; quote it when it holds ';'"},
-    {"inventory", "[INDEX]", 0, 1,
-     "list the inventory, or take item INDEX out as the inventory panel's use button does (the panel "
-     "closes)"},
-    {"sql", "[ref] SELECT ...", 1, -1,
-     "run one SELECT on a read-only connection to the player's database (with ref, the copy of the shipped "
-     "one) "
-     "and print its rows, columns joined by |"},
-    {"sql", "write STATEMENTS...", 2, -1,
-     "end the run cleanly, change the player's database in one transaction (statements separated by ';', in "
-     "quotes) and launch again, the random sources seeded as at the start: a player prepared between two "
-     "runs"},
-    {"player", "", 0, 0,
-     "print the player's level, experience, coins, gems, food and number of owned objects"},
-    {"look", "X Y", 2, 2, "centre the island's camera on tile X Y"},
-    {"taptile", "X Y", 2, 2,
-     "tap the centre of tile X Y of the running island (an error when it is off screen, or when the HUD or a "
-     "panel over it would take the touch)"},
-    {"dragtile", "X1 Y1 X2 Y2 [SECONDS]", 4, 5,
-     "press on one tile's centre, move to another's and release; refused, as taptile, when the HUD or a "
-     "panel would take the press"},
-    {"pause", "SECONDS", 1, 1, "send the game to the background, move the clock by SECONDS, bring it back"},
-    {"finish-tutorial", "[--unpaid]", 0, 1,
-     "complete every pending tutorial goal through the goal manager, rewards included; with --unpaid only "
-     "store them as done"},
-    {"fight", "MAP BATTLE RESULT", 3, 3,
-     "start that battle through the HUD and end its fight at once (RESULT 1 a win, 0 a loss): the results "
-     "panel follows"},
-    {"battle", "MAP BATTLE", 2, 2, "start that battle through the HUD and leave its fight to be played"},
-    {"manualfight", "MAP BATTLE", 2, 2,
-     "ready that battle and put the older manual fight scene on the HUD (nothing in the game opens it)"},
-    {"manualteam", "", 0, 0, "open the first team chooser over the manual fight"},
-    {"piggybank", "on GEMS", 2, 2, "switch the piggy bank on, as the remote configuration would, GEMS in it"},
-    {"campaignoffer", "", 0, 0,
-     "print the campaign offer the run has chosen (or none) and open its panel as the offer's button does "
-     "(nothing in the game shows that button)"},
-    {"mahjongmap", "", 0, 0, "open the mahjong level map on the HUD (nothing in the game opens it)"},
-    {"goallist", "", 0, 0, "open the older goal list on the HUD (nothing in the game opens it)"},
-    {"layout", "", 0, 0,
-     "print the layout check of the panel the player faces: each button outside the window, out of its "
-     "list's view or not reached by a touch at its place, each text off the window or its page, each "
-     "button or text hidden under a later picture (the panels in sight under it and what the HUD shows "
-     "over it are read too), each text taller than its box, and each HUD button that shows undimmed "
-     "through the panel but does not take its own presses"},
-    {"print", "[TEXT...]", 0, -1, "print a line (to mark places in the output)"},
-};
 
 std::string usageOf(const CommandInfo& c) {
     return std::string(c.name) + (*c.args ? std::string(" ") + c.args : std::string());
@@ -124,27 +24,161 @@ std::string cell(std::string text) {
 
 }  // namespace
 
-const std::vector<CommandInfo>& commandTable() {
-    return kCommands;
+bool isCommand(const std::string& name) {
+    const auto& table = commandTable();
+    return std::any_of(table.begin(), table.end(), [&](const CommandInfo& c) { return name == c.name; });
 }
 
-bool isCommand(const std::string& name) {
-    return std::any_of(kCommands.begin(), kCommands.end(),
-                       [&](const CommandInfo& c) { return name == c.name; });
+namespace {
+
+bool fits(const CommandInfo& c, int given) {
+    return given >= c.least && (c.most < 0 || given <= c.most);
+}
+
+bool isNumber(const std::string& text, double& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    return end && *end == '\0' && std::isfinite(value);
+}
+
+bool isWhole(const std::string& text, long long& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return end && *end == '\0' && errno != ERANGE;
+}
+
+bool isChoice(const std::string& text, const std::string& choices) {
+    std::istringstream in(choices);
+    for (std::string word; std::getline(in, word, '|');)
+        if (word == text) return true;
+    return false;
+}
+
+// What a word of that kind must be, for an error line.
+std::string rangeOf(const ArgInfo& a) {
+    switch (a.kind) {
+        case ArgKind::Text:
+            return "a word";
+        case ArgKind::Number:
+        case ArgKind::WindowX:
+            return "a number";
+        case ArgKind::Seconds:
+            return "a number, 0 or more";
+        case ArgKind::Distance:
+            return "a number above 0";
+        case ArgKind::Index:
+            return a.most > 0 ? "a whole number from 0 to " + std::to_string(a.most)
+                              : "a whole number from 0";
+        case ArgKind::Whole:
+            return "a whole number";
+        case ArgKind::Shift:
+            return "+SECONDS or -SECONDS";
+        case ArgKind::Choice: {
+            std::string words = a.choices;
+            for (size_t at; (at = words.find('|')) != std::string::npos;)
+                words.replace(at, 1, " or ");
+            return words;
+        }
+        case ArgKind::Png:
+            return "a file name ending in .png, as the snapshot is a PNG";
+    }
+    return "";
+}
+
+bool valid(const ArgInfo& a, const std::string& word) {
+    double number = 0;
+    long long whole = 0;
+    switch (a.kind) {
+        case ArgKind::Text:
+            return true;
+        case ArgKind::Number:
+        case ArgKind::WindowX:
+            return isNumber(word, number);
+        case ArgKind::Seconds:
+            return isNumber(word, number) && number >= 0;
+        case ArgKind::Distance:
+            return isNumber(word, number) && number > 0;
+        case ArgKind::Index:
+            return isWhole(word, whole) && whole >= 0 && (a.most <= 0 || whole <= a.most);
+        // A setting holds an int.
+        case ArgKind::Whole:
+            return isWhole(word, whole) && whole >= INT32_MIN && whole <= INT32_MAX;
+        case ArgKind::Shift:
+            return word.size() > 1 && (word[0] == '+' || word[0] == '-') &&
+                   isNumber(word.substr(1), number) && number >= 0;
+        case ArgKind::Choice:
+            return isChoice(word, a.choices);
+        case ArgKind::Png:
+            return word.size() > 4 && word.compare(word.size() - 4, 4, ".png") == 0;
+    }
+    return false;
+}
+
+const ArgInfo kText{};
+
+const ArgInfo& kindAt(const CommandInfo& c, size_t i) {
+    return i < c.kinds.size() ? c.kinds[i] : kText;
+}
+
+// The first argument of `words` that `c` refuses, as its error, or empty.
+std::string checkKinds(const CommandInfo& c, const Words& words) {
+    for (size_t i = 1; i < words.size(); ++i) {
+        const ArgInfo& a = kindAt(c, i - 1);
+        if (valid(a, words[i])) continue;
+        return std::string(c.name) + ": bad " + (*a.what ? a.what : "argument") + " '" + words[i] + "' (" +
+               rangeOf(a) + ")";
+    }
+    return "";
+}
+
+}  // namespace
+
+const CommandInfo* findCommand(const Words& words) {
+    if (words.empty()) return nullptr;
+    const int given = static_cast<int>(words.size()) - 1;
+    for (const CommandInfo& c : commandTable())
+        if (words[0] == c.name && fits(c, given) && checkKinds(c, words).empty()) return &c;
+    return nullptr;
 }
 
 std::string checkCommand(const std::vector<std::string>& words) {
-    if (words.empty()) return "";
+    if (words.empty() || findCommand(words)) return "";
     const std::string& name = words[0];
     const int given = static_cast<int>(words.size()) - 1;
     int least = -1, most = 0;
     const char* hint = nullptr;
-    for (const CommandInfo& c : kCommands) {
+    std::string firstKind;
+    std::string choices;  // of every form that fits the count, where the refused word is a choice
+    std::string refused;
+    int choiceForms = 0;
+    for (const CommandInfo& c : commandTable()) {
         if (name != c.name) continue;
-        if (given >= c.least && (c.most < 0 || given <= c.most)) return "";
+        if (fits(c, given)) {
+            const std::string why = checkKinds(c, words);
+            if (firstKind.empty()) firstKind = why;
+            for (size_t i = 1; i < words.size(); ++i)
+                if (kindAt(c, i - 1).kind == ArgKind::Choice && !valid(kindAt(c, i - 1), words[i])) {
+                    choices += std::string(choices.empty() ? "" : "|") + kindAt(c, i - 1).choices;
+                    refused = words[i];
+                    ++choiceForms;
+                    break;
+                }
+            continue;
+        }
         least = least < 0 ? c.least : std::min(least, c.least);
         most = c.most < 0 || most < 0 ? -1 : std::max(most, c.most);
         if (c.hint) hint = c.hint;
+    }
+    if (!firstKind.empty()) {
+        // Two forms told apart by a word (key back, key return): the error names both.
+        if (choiceForms > 1) {
+            ArgInfo all{ArgKind::Choice, "", choices.c_str()};
+            return name + ": takes " + rangeOf(all) + ", not '" + refused + "'";
+        }
+        return firstKind;
     }
     if (least < 0) return "unknown command '" + name + "' (velk-host --help lists them)";
     if (given < least)
@@ -157,8 +191,8 @@ std::string commandHelp() {
     std::ostringstream o;
     o << "script commands (one a line, or separated by ';'; \"double quotes\" keep blanks in a word; '#' "
          "starts a "
-         "comment; a script is checked whole before it runs):\n";
-    for (const CommandInfo& c : kCommands) {
+         "comment; a script is checked whole, every argument included, before it runs):\n";
+    for (const CommandInfo& c : commandTable()) {
         std::string usage = usageOf(c);
         o << "  " << usage;
         if (usage.size() < 35)
@@ -173,22 +207,22 @@ std::string commandHelp() {
 std::string commandMarkdown() {
     std::ostringstream o;
     o << "| command | does |\n| --- | --- |\n";
-    for (const CommandInfo& c : kCommands) {
+    for (const CommandInfo& c : commandTable()) {
         o << "| `" << cell(usageOf(c)) << "` | " << cell(c.does) << " |\n";
     }
     return o.str();
 }
 
 std::string checkPoints(const std::vector<std::string>& words, const engine::Size& window) {
-    if (words.empty()) return "";
+    const CommandInfo* c = findCommand(words);
+    if (!c) return "";
     const std::string& name = words[0];
-    const size_t points = name == "drag" ? 2 : name == "tap" || name == "pinch" ? 1 : 0;
-    for (size_t i = 0; i < points && 2 + 2 * i < words.size(); ++i) {
-        const std::string &x = words[1 + 2 * i], &y = words[2 + 2 * i];
-        char *endX = nullptr, *endY = nullptr;
-        const double px = std::strtod(x.c_str(), &endX), py = std::strtod(y.c_str(), &endY);
-        if (x.empty() || y.empty() || *endX || *endY || !std::isfinite(px) || !std::isfinite(py))
-            return name + ": bad coordinates '" + x + " " + y + "'";
+    // A window point is an x argument followed by its y.
+    for (size_t i = 1; i + 1 < words.size(); ++i) {
+        if (kindAt(*c, i - 1).kind != ArgKind::WindowX) continue;
+        double px = 0, py = 0;
+        isNumber(words[i], px);
+        isNumber(words[i + 1], py);
         if (px >= 0 && py >= 0 && px < window.width && py < window.height) continue;
         std::ostringstream o;
         o << name << ": the point (" << std::lround(px) << ", " << std::lround(py) << ") is outside the "
@@ -206,6 +240,7 @@ CheckedScript checkScript(const std::string& text, bool commentsAnywhere, const 
             s.errors.push_back(c.place + ": a quote is not closed (a text runs to its closing \")");
         std::string why = checkCommand(c.words);
         if (why.empty() && window) why = checkPoints(c.words, *window);
+
         if (!why.empty()) s.errors.push_back(c.place + ": " + why);
     }
     return s;

@@ -3,6 +3,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -28,10 +29,13 @@ std::vector<Command> parseScript(const std::string& text, bool commentsAnywhere 
 
 class Host {
   public:
-    Host(harness::Options options, bool quiet, std::ostream& out);
+    // What the commands print goes to `out`; every error and notice to `err`, so that `out` holds
+    // only results, whatever is redirected.
+    Host(harness::Options options, bool quiet, std::ostream& out, std::ostream& err);
     ~Host();
     bool start();
-    // Runs one command; false after printing "error: ..." for a failed or unknown command.
+    // Runs one command through its row of the command table (commands.h), checked first as a
+    // script is; false after printing "error: ..." for a failed or unknown command.
     bool run(const std::vector<std::string>& cmd);
     // Checks the whole text first: with an error in it, nothing of it runs.
     bool runScript(const std::string& text, bool commentsAnywhere = true);
@@ -41,17 +45,37 @@ class Host {
     void setSource(std::string source) { source_ = std::move(source); }
     void finish();
     harness::Harness& harness() { return *harness_; }
+    const harness::Options& options() const { return options_; }
+    bool quiet() const { return quiet_; }
+    std::ostream& out() { return out_; }
+    // A result line on standard output, whole.
+    void say(const std::string& line);
+    // "error: PLACE: why" on the error stream; always false, for `return host.fail(...)`.
+    bool fail(const std::string& why);
+    // Why the game could not open its data in the current launch ("the player database … does not
+    // open as a database …"), from the start-up load's own lines; empty while nothing failed. The
+    // game then stays on its loading scene, so every later command fails for this one cause.
+    std::string dataFault() const;
+    // Whether an error line of this run has named the data fault already.
+    bool dataFaultSaid() const { return dataFaultSaid_; }
 
   private:
-    void say(const std::string& line);
-    bool fail(const std::string& why);
+    void watchLog(const std::string& line);
+    // A line on the error stream, whole, after everything said before it.
+    void warn(const std::string& line);
 
     harness::Options options_;
     bool quiet_;
     std::ostream& out_;
+    std::ostream& err_;
     std::unique_ptr<harness::Harness> harness_;
     std::string place_;  // of the command that runs, for error lines
     std::string source_;
+    // What the start-up load said of its databases (see dataFault), written by the load's thread.
+    mutable std::mutex faultMutex_;
+    std::string firstLoadFault_;
+    bool dataFailed_ = false;
+    bool dataFaultSaid_ = false;
 };
 
 // Taps `target` at `p` as a player would (press, a frame, lift, a frame) and returns empty; when
@@ -77,20 +101,41 @@ void registerApplication();
 // Credits a reward string to the player on the engine thread, at the next frame. False, with
 // the reason in `why`, when the player's island is not there yet or the text holds no item.
 bool postReward(const std::string& reward, std::string& why);
-// The island's commands (player, look, taptile, dragtile, pause): 0 when the command is none of
-// them, 1 when it ran (its lines to print in `lines`), -1 when it failed (the reason in `why`).
-int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+// The commands of the feature files, each run through its row of the command table once its words
+// are checked: 1 when it ran (its lines to print in `lines`), -1 when it failed (the reason in
+// `why`). The island's: the player's summary, the inventory, the camera, touches aimed at tiles,
+// a pause.
+int runPlayerCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                     std::vector<std::string>& lines, std::string& why);
+int runInventoryCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                        std::vector<std::string>& lines, std::string& why);
+int runLookCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
+                   std::string& why);
+int runTaptileCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                      std::vector<std::string>& lines, std::string& why);
+int runDragtileCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                       std::vector<std::string>& lines, std::string& why);
+int runPauseCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
+                    std::string& why);
+// atload STAGE CLASS METHOD [ARG...]: at the next start-up load, delivers the Java side's call from
+// the load's own thread when the load reaches STAGE, once.
+int runAtLoadCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);
 // finish-tutorial [--unpaid]: completes every pending tutorial goal through the goal manager, paid,
-// or only stores them as done. 0 when the command is another, 1 when it ran, -1 when it failed.
+// or only stores them as done.
 int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                        std::vector<std::string>& lines, std::string& why);
-// The battle command (fight MAP BATTLE RESULT), answered as runIslandCommand answers.
+// fight MAP BATTLE RESULT: starts the battle through the HUD and ends its fight at once; battle
+// MAP BATTLE leaves the fight to be played.
+int runFightCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
+                    std::string& why);
 int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                      std::vector<std::string>& lines, std::string& why);
-// The manual fight's commands (manualfight MAP BATTLE, manualteam), answered as runIslandCommand answers.
+// The manual fight's commands (manualfight MAP BATTLE, manualteam).
 int runManualFightCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                           std::vector<std::string>& lines, std::string& why);
+int runManualTeamCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                         std::vector<std::string>& lines, std::string& why);
 // The piggy-bank command (piggybank on GEMS): switches the bank on with that many gems in it.
 int runPiggyBankCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                         std::vector<std::string>& lines, std::string& why);

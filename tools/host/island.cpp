@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 
 #include "catalogue/InventoryPanel.h"
 #include "core/GameApplication.h"
@@ -67,122 +66,128 @@ void collectInventoryPanels(engine::Node* node, std::vector<engine::Node*>& pane
 
 }  // namespace
 
-int runIslandCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                     std::vector<std::string>& lines, std::string& why) {
-    const std::string& c = cmd[0];
-    static const std::map<std::string, size_t> kArgs = {{"player", 0},   {"look", 2},  {"taptile", 2},
-                                                        {"dragtile", 4}, {"pause", 1}, {"inventory", 0}};
-    const auto known = kArgs.find(c);
-    if (known == kArgs.end()) return 0;
-    const size_t given = cmd.size() - 1;
-    const size_t most = c == "dragtile" ? 5 : c == "inventory" ? 1 : known->second;
-    if (given < known->second || given > most) {
-        why = c + ": takes " + std::to_string(known->second) +
-              (most != known->second ? " or " + std::to_string(most) : std::string()) + " argument(s)";
-        return -1;
-    }
-    if (c == "pause") {
-        double s;
-        if (!toNumber(cmd[1], s) || s < 0) {
-            why = "pause: bad number of seconds '" + cmd[1] + "'";
-            return -1;
-        }
-        h.background();
-        h.moveClock(static_cast<int64_t>(s));
-        h.foreground();
-        h.frame();
-        return 1;
-    }
+namespace {
+
+// The island a command works on; null, with the reason in `why`, before the player's island is there.
+GameNode* runningIsland(const std::string& command, std::string& why) {
     GameApplication* app = GameApplication::sharedApplication();
     GameNode* island = app ? app->currentGameNode : nullptr;
-    if (!island) {
-        why = c + ": the player's island is not there yet";
+    if (!island) why = command + ": the player's island is not there yet";
+    return island;
+}
+
+}  // namespace
+
+int runPauseCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>&,
+                    std::string&) {
+    double s = 0;
+    toNumber(cmd[1], s);
+    h.background();
+    h.moveClock(static_cast<int64_t>(s));
+    h.foreground();
+    h.frame();
+    return 1;
+}
+
+int runPlayerCommand(const std::vector<std::string>& cmd, harness::Harness&, std::vector<std::string>& lines,
+                     std::string& why) {
+    if (!runningIsland(cmd[0], why)) return -1;
+    GameApplication* app = GameApplication::sharedApplication();
+    DBUserInfo* user = DBUserInfo::sharedManager();
+    int owned = 0;
+    if (app->UserDatabase) {
+        db::Statement count(app->UserDatabase, "SELECT COUNT(*) FROM my_product");
+        if (count.stepRow()) owned = count.columnInt(0);
+    }
+    lines.push_back("player level " + std::to_string(user ? user->levelid : 0) + ", experience " +
+                    std::to_string(user ? user->experience : 0) + ", coins " +
+                    std::to_string(DBResources::amountOfResource(1)) + ", gems " +
+                    std::to_string(DBResources::amountOfResource(2)) + ", food " +
+                    std::to_string(DBResources::amountOfResource(3)) + ", objects owned " +
+                    std::to_string(owned));
+    return 1;
+}
+
+int runInventoryCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                        std::vector<std::string>& lines, std::string& why) {
+    GameNode* island = runningIsland(cmd[0], why);
+    if (!island) return -1;
+    GameApplication* app = GameApplication::sharedApplication();
+    const size_t items = std::min(app->inventoryProducts.size(), app->inventoryProductInfos.size());
+    if (cmd.size() == 1) {
+        for (size_t i = 0; i < items; ++i)
+            lines.push_back("inventory " + std::to_string(i) + ": product " +
+                            std::to_string(app->inventoryProductInfos[i]->productid) + " " +
+                            app->inventoryProductInfos[i]->name + ", level " +
+                            std::to_string(app->inventoryProducts[i]->my_level / 4));
+        if (items == 0) lines.push_back("inventory empty");
+        return 1;
+    }
+    double index = 0;
+    if (!toNumber(cmd[1], index) || index >= static_cast<double>(items)) {
+        why = "inventory: no item '" + cmd[1] + "' (" + std::to_string(items) + " in the inventory)";
         return -1;
     }
-    if (c == "player") {
-        DBUserInfo* user = DBUserInfo::sharedManager();
-        int owned = 0;
-        if (app->UserDatabase) {
-            db::Statement count(app->UserDatabase, "SELECT COUNT(*) FROM my_product");
-            if (count.stepRow()) owned = count.columnInt(0);
-        }
-        lines.push_back("player level " + std::to_string(user ? user->levelid : 0) + ", experience " +
-                        std::to_string(user ? user->experience : 0) + ", coins " +
-                        std::to_string(DBResources::amountOfResource(1)) + ", gems " +
-                        std::to_string(DBResources::amountOfResource(2)) + ", food " +
-                        std::to_string(DBResources::amountOfResource(3)) + ", objects owned " +
-                        std::to_string(owned));
-        return 1;
+    // The use button takes the panel away before the ghost comes, so that the next touch
+    // reaches the ghost and its bar.
+    std::vector<engine::Node*> panels;
+    collectInventoryPanels(h.scene(), panels);
+    for (engine::Node* panel : panels)
+        panel->removeFromParentAndCleanup(true);
+    island->createObjectFromInventory(static_cast<int>(index));
+    h.frame();
+    return 1;
+}
+
+int runLookCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>&,
+                   std::string& why) {
+    GameNode* island = runningIsland(cmd[0], why);
+    if (!island) return -1;
+    double x = 0, y = 0;
+    toNumber(cmd[1], x);
+    toNumber(cmd[2], y);
+    const engine::Vec2 tile(static_cast<float>(x), static_cast<float>(y));
+    VELKTiledMap* map = VELKTiledMap::sharedManager();
+    if (!map->isTiledRangeOkAt(tile)) {
+        why = "look: tile " + cmd[1] + " " + cmd[2] + " is not on the island's map";
+        return -1;
     }
-    if (c == "inventory") {
-        const size_t items = std::min(app->inventoryProducts.size(), app->inventoryProductInfos.size());
-        if (cmd.size() == 1) {
-            for (size_t i = 0; i < items; ++i)
-                lines.push_back("inventory " + std::to_string(i) + ": product " +
-                                std::to_string(app->inventoryProductInfos[i]->productid) + " " +
-                                app->inventoryProductInfos[i]->name + ", level " +
-                                std::to_string(app->inventoryProducts[i]->my_level / 4));
-            if (items == 0) lines.push_back("inventory empty");
-            return 1;
-        }
-        double index;
-        if (!toNumber(cmd[1], index) || index < 0 || index >= static_cast<double>(items) ||
-            index != std::floor(index)) {
-            why = "inventory: no item '" + cmd[1] + "' (" + std::to_string(items) + " in the inventory)";
-            return -1;
-        }
-        // The use button takes the panel away before the ghost comes, so that the next touch
-        // reaches the ghost and its bar.
-        std::vector<engine::Node*> panels;
-        collectInventoryPanels(h.scene(), panels);
-        for (engine::Node* panel : panels)
-            panel->removeFromParentAndCleanup(true);
-        island->createObjectFromInventory(static_cast<int>(index));
-        h.frame();
-        return 1;
-    }
-    if (c == "look") {
-        double x, y;
-        if (!toNumber(cmd[1], x) || !toNumber(cmd[2], y)) {
-            why = "look: bad tile '" + cmd[1] + " " + cmd[2] + "'";
-            return -1;
-        }
-        const engine::Vec2 tile(static_cast<float>(x), static_cast<float>(y));
-        VELKTiledMap* map = VELKTiledMap::sharedManager();
-        if (!map->isTiledRangeOkAt(tile)) {
-            why = "look: tile " + cmd[1] + " " + cmd[2] + " is not on the island's map";
-            return -1;
-        }
-        island->setFocusOnPoint(map->positionForTileLocation(tile) + engine::Vec2(0, map->tileHeight / 2), 0,
-                                true);
-        h.frame();
-        return 1;
-    }
+    island->setFocusOnPoint(map->positionForTileLocation(tile) + engine::Vec2(0, map->tileHeight / 2), 0,
+                            true);
+    h.frame();
+    return 1;
+}
+
+int runTaptileCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>&,
+                      std::string& why) {
+    GameNode* island = runningIsland(cmd[0], why);
+    if (!island) return -1;
     engine::Vec2 a;
     if (!tileOnScreen(cmd[1], cmd[2], a, why)) {
-        why = c + ": " + why;
+        why = "taptile: " + why;
         return -1;
     }
-    if (c == "taptile") {
-        // The island's own objects and ground take it; a panel or the HUD over the tile does not.
-        why = tapOn(h, a, island, "tile " + cmd[1] + " " + cmd[2],
-                    engine::Director::getInstance()->getOverlayLayer());
-        if (!why.empty()) {
-            why = "taptile: " + why;
-            return -1;
-        }
-        return 1;
+    // The island's own objects and ground take it; a panel or the HUD over the tile does not.
+    why = tapOn(h, a, island, "tile " + cmd[1] + " " + cmd[2],
+                engine::Director::getInstance()->getOverlayLayer());
+    if (!why.empty()) {
+        why = "taptile: " + why;
+        return -1;
     }
-    engine::Vec2 b;
-    if (!tileOnScreen(cmd[3], cmd[4], b, why)) {
-        why = c + ": " + why;
+    return 1;
+}
+
+int runDragtileCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>&,
+                       std::string& why) {
+    GameNode* island = runningIsland(cmd[0], why);
+    if (!island) return -1;
+    engine::Vec2 a, b;
+    if (!tileOnScreen(cmd[1], cmd[2], a, why) || !tileOnScreen(cmd[3], cmd[4], b, why)) {
+        why = "dragtile: " + why;
         return -1;
     }
     double s = 0.25;
-    if (cmd.size() > 5 && (!toNumber(cmd[5], s) || s < 0)) {
-        why = "dragtile: bad duration '" + cmd[5] + "'";
-        return -1;
-    }
+    if (cmd.size() > 5) toNumber(cmd[5], s);
     // As taptile, the press is the island's: a panel or the HUD over the first tile refuses it.
     why = dragOn(h, a, b, s, island, "tile " + cmd[1] + " " + cmd[2],
                  engine::Director::getInstance()->getOverlayLayer());

@@ -11,13 +11,8 @@
 
 namespace host {
 
-int runLayoutCommand(const std::vector<std::string>& cmd, harness::Harness&, std::vector<std::string>& lines,
+int runLayoutCommand(const std::vector<std::string>&, harness::Harness&, std::vector<std::string>& lines,
                      std::string& why) {
-    if (cmd[0] != "layout") return 0;
-    if (cmd.size() > 1) {
-        why = "layout: takes no argument";
-        return -1;
-    }
     engine::Node* top = layout::topNode();
     if (!top) {
         why = "layout: the island's HUD is not there yet";

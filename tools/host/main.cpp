@@ -2,6 +2,8 @@
 #include <pthread.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -12,6 +14,8 @@
 #include <optional>
 #include <sstream>
 #include <thread>
+
+#include <sqlite3.h>
 
 #include "core/db/WriteCensus.h"
 #include "engine/clock.h"
@@ -36,19 +40,32 @@ void usage() {
            "                    00:00:00 UTC, 1767225600, whatever the real time)\n"
            "  --clock continue  start at the clock the last run in the --data folder ended at\n"
            "                    (without it, a start before that clock is said, even with --quiet)\n"
-           "  --script FILE     run the commands of FILE (may be given more than once)\n"
+           "  --script FILE     run the commands of FILE\n"
            "  -e 'CMDS'         run these commands ('#' starts a comment only at a command's start)\n"
+           "                    (--script and -e may both be given, each more than once: they run in\n"
+           "                    the order given, all checked before the first runs)\n"
            "  --quiet           print only what the commands print (no log, no event lines)\n"
            "  --help, -h        print this\n"
            "  --commands-markdown  print the command table below as the README's Markdown table\n"
-           "with no script: wait 10. Relative folders are taken from the current folder. Ctrl-C removes\n"
-           "the temporary data folder as a normal end does; a --data or kept folder keeps the clock of\n"
-           "the moment. A run whose player file cannot be written ends with an error (status 1).\n"
+           "A value follows its option after a blank or '=' (--data DIR, --data=DIR). With no script:\n"
+           "wait 10. Relative folders are taken from the current folder. Ctrl-C removes the temporary\n"
+           "data folder as a normal end does; a --data or kept folder keeps the clock of the moment.\n"
+           "What the commands print goes to standard output; every error and notice to standard error.\n"
+           "exit status: 0 the script ran; 1 a command failed, the game data did not open, or nothing\n"
+           "of the run could be saved; 2 nothing ran (a wrong option, folder, package or script);\n"
+           "130 Ctrl-C; 143 SIGTERM\n"
         << host::commandHelp();
 }
 
+// Errors and notices go to standard error, one line each; standard output keeps only what the
+// commands print. Standard output is flushed first, so that both read in order in one file.
+void notice(const std::string& line) {
+    std::cout << std::flush;
+    std::cerr << line << "\n" << std::flush;
+}
+
 int bad(const std::string& why) {
-    std::cout << "error: " << why << "\n";
+    notice("error: " + why);
     return 2;
 }
 
@@ -91,6 +108,21 @@ bool writableFolder(const std::string& dir, std::string& why) {
     return true;
 }
 
+// Why the package's database would not serve the game, or empty: read-only, so the package is
+// never changed by the look.
+std::string packageDatabaseFault(const std::string& path) {
+    sqlite3* database = nullptr;
+    std::string why;
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        why = std::string("does not open (") + sqlite3_errmsg(database) + ")";
+    } else if (sqlite3_exec(database, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) !=
+               SQLITE_OK) {
+        why = std::string("does not open as a database (") + sqlite3_errmsg(database) + ")";
+    }
+    sqlite3_close_v2(database);
+    return why;
+}
+
 // Where a run leaves its device clock, for the next run's --clock continue.
 constexpr char kClockFile[] = ".velk-host-clock";
 // The game's line for a player file or folder it cannot write.
@@ -125,6 +157,13 @@ std::optional<long long> lastClock(const std::string& folder) {
 std::mutex gTemporaryMutex;
 std::string gTemporaryFolder;
 std::string gClockFolder;
+// The clock the folder held at the start: a run started before it (a forgotten --clock continue)
+// must not take the folder's time back, or the next run would pay a day already paid.
+std::atomic<int64_t> gClockFloor{0};
+
+int64_t keptClock(int64_t now) {
+    return std::max(now, gClockFloor.load());
+}
 
 // SIGINT and SIGTERM are taken by a thread of their own (blocked in every other thread, the
 // game's included), so the folder is removed outside a signal handler's limits.
@@ -146,24 +185,22 @@ void watchInterrupts() {
             folder = gTemporaryFolder;
             clockFolder = gClockFolder;
         }
-        std::cout << std::flush;
         if (!clockFolder.empty()) {
             // The device clock is an atomic count, safe to read from here while the game runs.
-            const int64_t at = engine::DeviceClock::now();
+            const int64_t at = keptClock(engine::DeviceClock::now());
             if (writeClock(clockFolder, at))
-                std::cout << "interrupted: the clock " << at << " is kept for --clock continue in "
-                          << clockFolder << "\n";
+                notice("interrupted: the clock " + std::to_string(at) + " is kept for --clock continue in " +
+                       clockFolder);
             else
-                std::cout << "interrupted: cannot keep the clock in " << clockFolder << "\n";
+                notice("interrupted: cannot keep the clock in " + clockFolder);
         } else if (!folder.empty()) {
             // The game may still be writing a file in it: a second pass takes what the first missed.
             for (int pass = 0; pass < 3 && fs::exists(folder); ++pass)
                 harness::removeTree(folder);
-            std::cout << "interrupted: removed the data folder " << folder << "\n";
+            notice("interrupted: removed the data folder " + folder);
         } else {
-            std::cout << "interrupted\n";
+            notice("interrupted");
         }
-        std::cout << std::flush;
         std::_Exit(128 + sig);
     }).detach();
 }
@@ -184,11 +221,24 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         std::string v;
+        // The value follows a blank (--data DIR) or an equals sign (--data=DIR).
+        std::optional<std::string> joined;
+        if (const size_t eq = a.find('='); a.rfind("--", 0) == 0 && eq != std::string::npos) {
+            joined = a.substr(eq + 1);
+            a = a.substr(0, eq);
+        }
         auto value = [&]() {
+            if (joined) {
+                v = *joined;
+                return true;
+            }
             if (i + 1 >= argc) return false;
             v = argv[++i];
             return true;
         };
+        const bool takesValue = a == "--assets" || a == "--data" || a == "--app-id" || a == "--script" ||
+                                a == "-e" || a == "--window" || a == "--seed" || a == "--clock";
+        if (joined && !takesValue) return bad(a + " takes no value (velk-host --help lists the options)");
         long long n = 0;
         if (a == "--help" || a == "-h") {
             usage();
@@ -200,8 +250,7 @@ int main(int argc, char** argv) {
             quiet = true;
         } else if (a == "--keep-data") {
             options.keepData = true;
-        } else if (a == "--assets" || a == "--data" || a == "--app-id" || a == "--script" || a == "-e" ||
-                   a == "--window" || a == "--seed" || a == "--clock") {
+        } else if (takesValue) {
             if (!value()) return bad(a + " needs a value");
             if (a == "--assets") {
                 // Absolute at once: the game changes no folder, but a restart must find the same one.
@@ -234,9 +283,7 @@ int main(int argc, char** argv) {
                 scripts.push_back({"-e", v + "\n", false});
             }
         } else {
-            std::cout << "error: unknown option " << a << "\n";
-            usage();
-            return 2;
+            return bad("unknown option " + a + " (velk-host --help lists the options)");
         }
     }
     if (scripts.empty()) scripts.push_back({"the default script", "wait 10\n", true});
@@ -253,11 +300,15 @@ int main(int argc, char** argv) {
     bool scriptsOk = true;
     for (const auto& part : scripts) {
         host::CheckedScript script = host::checkScript(part.text, part.commentsAnywhere, &options.window);
-        if (!script.errors.empty())
-            std::cout << "error: " << part.source << ": nothing ran, it has " << script.errors.size()
-                      << " mistake(s):\n";
-        for (const std::string& why : script.errors)
-            std::cout << "error: " << why << "\n";
+        // One mistake is one line; several are listed under the line that counts them.
+        if (script.errors.size() == 1) {
+            notice("error: " + script.errors.front() + "; nothing ran (" + part.source + ")");
+        } else if (!script.errors.empty()) {
+            notice("error: " + part.source + ": nothing ran, it has " + std::to_string(script.errors.size()) +
+                   " mistakes:");
+            for (const std::string& why : script.errors)
+                notice("error: " + why);
+        }
         scriptsOk = scriptsOk && script.errors.empty();
         checked.push_back(std::move(script.commands));
     }
@@ -271,26 +322,30 @@ int main(int argc, char** argv) {
     if (!fs::is_directory(assets, ec)) return bad("the asset package " + assets + " is not a folder");
     if (!fs::is_regular_file(fs::path(assets) / "database.sqlite", ec))
         return bad("the asset package " + assets + " has no database.sqlite");
+    if (const std::string why = packageDatabaseFault((fs::path(assets) / "database.sqlite").string());
+        !why.empty())
+        return bad("the asset package " + assets + " is at fault: its database.sqlite " + why);
     std::string why;
     if (!options.data.empty() && !writableFolder(options.data, why)) return bad(why);
+    const std::optional<long long> last = options.data.empty() ? std::nullopt : lastClock(options.data);
+    if (last) gClockFloor = *last;
     if (continueClock) {
         if (options.data.empty())
             return bad("--clock continue needs --data (a temporary folder has no earlier run)");
-        if (const auto at = lastClock(options.data)) {
-            options.clock = *at;
-        } else if (!quiet) {
-            std::cout << "clock: no earlier run in " << options.data << ", starting at the default clock\n";
-        }
-    } else if (!options.data.empty()) {
+        if (last)
+            options.clock = *last;
+        else
+            notice("clock: no earlier run in " + options.data +
+                   " left a clock; starting at the default clock " +
+                   std::to_string(engine::DeviceClock::now()));
+    } else if (last) {
         // A clock that goes back makes the game see time undone (a daily square paid again). That
-        // guards the player's data, so --quiet does not hide it: it goes to standard error then,
-        // and standard output keeps only what the commands print.
-        const auto last = lastClock(options.data);
+        // guards the player's data, so --quiet does not hide it.
         const int64_t start = options.clock ? *options.clock : engine::DeviceClock::now();
-        if (last && start < *last)
-            (quiet ? std::cerr : std::cout)
-                << "clock: starting at " << start << ", " << (*last - start) << " s before the last run in "
-                << options.data << " ended (" << *last << "); --clock continue takes up its time\n";
+        if (start < *last)
+            notice("clock: starting at " + std::to_string(start) + ", " + std::to_string(*last - start) +
+                   " s before the last run in " + options.data + " ended (" + std::to_string(*last) +
+                   "); the folder keeps that later clock, and --clock continue goes on from it");
     }
 
     watchInterrupts();
@@ -313,12 +368,13 @@ int main(int argc, char** argv) {
     // Printed as found, even with --quiet: a killed run has no end at which to say it.
     // VELK_CENSUS_STACK=1 adds the game's frames above the caller.
     db::WriteCensus::setReporter([](const db::WriteCensus::Write& write) {
-        std::cout << db::WriteCensus::describe(write) << std::endl;
-        if (std::getenv("VELK_CENSUS_STACK")) std::cout << write.stack << std::flush;
+        std::cout << std::flush;
+        std::cerr << db::WriteCensus::describe(write) << std::endl;
+        if (std::getenv("VELK_CENSUS_STACK")) std::cerr << write.stack << std::flush;
     });
     {
         host::registerApplication();
-        host::Host h(options, quiet, std::cout);
+        host::Host h(options, quiet, std::cout, std::cerr);
         if (!h.start()) {
             status = 1;
         } else {
@@ -332,22 +388,27 @@ int main(int argc, char** argv) {
             // What is still open at the end goes with the process, not with anything the player did.
             h.harness().setEventSink(nullptr);
             h.harness().shutdown(true);
-            writeClock(h.harness().dataDir(), engine::DeviceClock::now());
+            writeClock(h.harness().dataDir(), keptClock(engine::DeviceClock::now()));
             status = ok ? 0 : 1;
             // A player file the game could not write plays on without a sign on screen; the run
             // that stored nothing does not end as a success.
             std::string unsaved;
             for (const std::string& line : h.harness().logLines())
                 if (line.rfind(kUnsaved, 0) == 0) unsaved = line.substr(sizeof kUnsaved - 1);
-            if (!unsaved.empty()) {
-                std::cout << "error: nothing of this run was saved: " << unsaved << "\n";
+            // Data the game could not open explains the rest (a player file not made from a
+            // package that is at fault): it is the error, whether or not a command met it.
+            if (const std::string fault = h.dataFault(); !fault.empty()) {
+                if (!h.dataFaultSaid()) notice("error: " + fault);
+                status = 1;
+            } else if (!unsaved.empty()) {
+                notice("error: nothing of this run was saved: " + unsaved);
                 status = 1;
             }
         }
     }
     // A write of a player's value outside a step fails the run, whatever the script saw.
     if (const int unnamed = db::WriteCensus::unnamedWrites(); unnamed > 0) {
-        std::cout << "census: " << unnamed << " unnamed write(s) outside a step; the run fails" << std::endl;
+        notice("census: " + std::to_string(unnamed) + " unnamed write(s) outside a step; the run fails");
         if (status == 0) status = 1;
     }
     std::lock_guard<std::mutex> lock(gTemporaryMutex);

@@ -31,19 +31,21 @@ FightDragon* manualFightOn(GameHud* hud) {
     return hud ? dynamic_cast<FightDragon*>(hud->getChildByName("FightDragon")) : nullptr;
 }
 
-}  // namespace
-
-int runManualFightCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                          std::vector<std::string>& lines, std::string& why) {
-    const std::string& c = cmd[0];
-    if (c != "manualfight" && c != "manualteam") return 0;
+// The HUD a manual fight stands on; null, with the reason in `why`, before the island's is there.
+GameHud* hudFor(const std::string& command, std::string& why) {
     GameApplication* app = GameApplication::sharedApplication();
     GameHud* hud = app ? app->currentHud : nullptr;
-    if (!hud) {
-        why = c + ": the island's HUD is not there yet";
-        return -1;
-    }
-    if (c == "manualteam") {
+    if (!hud) why = command + ": the island's HUD is not there yet";
+    return hud;
+}
+
+}  // namespace
+
+int runManualTeamCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                         std::vector<std::string>& lines, std::string& why) {
+    GameHud* hud = hudFor(cmd[0], why);
+    if (!hud) return -1;
+    {
         FightDragon* scene = manualFightOn(hud);
         if (!scene) {
             why = "manualteam: no manual fight is open";
@@ -56,11 +58,16 @@ int runManualFightCommand(const std::vector<std::string>& cmd, harness::Harness&
         lines.push_back("manualteam team " + std::to_string(scene->fightType));
         return 1;
     }
+}
+
+int runManualFightCommand(const std::vector<std::string>& cmd, harness::Harness& h,
+                          std::vector<std::string>& lines, std::string& why) {
+    GameHud* hud = hudFor(cmd[0], why);
+    if (!hud) return -1;
+    GameApplication* app = GameApplication::sharedApplication();
     int mapId = 0, battleId = 0;
-    if (cmd.size() != 3 || !readInt(cmd[1], mapId) || !readInt(cmd[2], battleId)) {
-        why = "manualfight: takes MAP BATTLE (numbers)";
-        return -1;
-    }
+    readInt(cmd[1], mapId);
+    readInt(cmd[2], battleId);
     auto map = DBMapInfo::create(mapId);
     const auto battles = DBBattleInfo::loadAllBattleForMapId(mapId);
     size_t index = 0;

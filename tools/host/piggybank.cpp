@@ -12,14 +12,9 @@
 namespace host {
 
 int runPiggyBankCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                        std::vector<std::string>& lines, std::string& why) {
-    if (cmd[0] != "piggybank") return 0;
-    char* end = nullptr;
-    const long gems = cmd.size() == 3 ? std::strtol(cmd[2].c_str(), &end, 10) : -1;
-    if (cmd.size() != 3 || cmd[1] != "on" || !end || *end != '\0' || gems < 0 || gems > 1000000) {
-        why = "piggybank: takes on GEMS (the gems in the bank, 0 or more)";
-        return -1;
-    }
+                        std::vector<std::string>& lines, std::string&) {
+    // The table checks the gems: a whole number from 0 to a million.
+    const long gems = std::strtol(cmd[2].c_str(), nullptr, 10);
     PiggyBankManager::remote = [] { return PiggyBankRemote{1, 6, 300, 400}; };
     engine::UserDefault::getInstance()->setIntegerForKey("PiggyBankGems", static_cast<int>(gems));
     PiggyBankManager* bank = PiggyBankManager::sharedManager();

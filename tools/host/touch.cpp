@@ -53,6 +53,7 @@ bool reaches(const engine::Node* holder, const engine::Node* target) {
 
 // The close buttons of the game's panels go by several names (btnCross, btnClose,
 // btnChallengeClose, the item of menuCross) or by none; all of them show a cross or close picture.
+// A prompt without a cross has its way out in words (the rate prompt's btnMaybeLater).
 // The node a finger aims at: the button, or the picture a drag-tolerant button shows (whose own
 // rectangle is not where it is drawn); null when `n` is no close button.
 const engine::Node* closeTarget(const engine::Node* n) {
@@ -67,6 +68,7 @@ const engine::Node* closeTarget(const engine::Node* n) {
     };
     const std::string& name = n->getName();
     const bool named = name == "btnCross" || name == "btnClose" || name == "btnChallengeClose" ||
+                       name == "btnMaybeLater" ||
                        (n->getParent() && n->getParent()->getName() == "menuCross");
     if (item)
         return named || closePicture(n) || (!n->getChildren().empty() && closePicture(n->getChildren()[0]))
@@ -88,11 +90,17 @@ void collectShown(engine::Node* n, std::vector<engine::Node*>& out) {
 
 std::string closeTopPanel(harness::Harness& h, std::string& closed) {
     engine::Node* top = layout::topNode();
-    if (!top || top == engine::Director::getInstance()->getOverlayLayer()) return "no panel is open";
-    // The panel drawn last inside it (one opened over another) is searched first.
-    std::vector<engine::Node*> shown;
+    engine::Node* overlay = engine::Director::getInstance()->getOverlayLayer();
+    if (!top || top == overlay) return "no panel is open";
+    // The panel drawn last inside it (one opened over another) is searched first; then the rest of
+    // the HUD, where a panel may keep its cross above itself (the inventory's).
+    std::vector<engine::Node*> shown, around;
     collectShown(top, shown);
-    for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+    collectShown(overlay, around);
+    std::vector<engine::Node*> order(shown.rbegin(), shown.rend());
+    for (auto it = around.rbegin(); it != around.rend(); ++it)
+        if (!within(*it, top)) order.push_back(*it);
+    for (auto it = order.begin(); it != order.end(); ++it) {
         const engine::Node* aim = closeTarget(*it);
         if (!aim) continue;
         const engine::Vec2 centre = harness::Harness::centreOf(aim);

@@ -9,12 +9,8 @@ namespace host {
 
 int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
                        std::vector<std::string>& lines, std::string& why) {
-    if (cmd[0] != "finish-tutorial") return 0;
-    const bool unpaid = cmd.size() == 2 && cmd[1] == "--unpaid";
-    if (cmd.size() > 2 || (cmd.size() == 2 && !unpaid)) {
-        why = "finish-tutorial: takes nothing or --unpaid";
-        return -1;
-    }
+    // The table lets --unpaid alone through.
+    const bool unpaid = cmd.size() == 2;
     Goal* goal = Goal::sharedManager();
     if (!goal) {
         why = "finish-tutorial: no goal manager runs (the island is not there yet)";

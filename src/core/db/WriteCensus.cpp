@@ -190,12 +190,18 @@ DebugLines& debugLines() {
     return *lines;
 }
 
-std::string functionName(Dwarf_Die* die) {
+// A function's name with its class and arguments, from its linkage name. A function the debug
+// lines give no linkage name (gcc leaves it out for some of internal linkage) is named from the
+// symbol table when it is the one the code belongs to, else by its bare name.
+std::string functionName(Dwarf_Die* die, Dwfl_Module* module, uintptr_t pc) {
     Dwarf_Attribute attribute;
-    for (int name : {DW_AT_linkage_name, DW_AT_MIPS_linkage_name, DW_AT_name})
+    for (int name : {DW_AT_linkage_name, DW_AT_MIPS_linkage_name})
         if (const char* text = dwarf_formstring(dwarf_attr_integrate(die, name, &attribute)))
             return demangle(text);
-    return {};
+    if (dwarf_tag(die) == DW_TAG_subprogram)
+        if (const char* symbol = dwfl_module_addrname(module, pc)) return demangle(symbol);
+    const char* bare = dwarf_formstring(dwarf_attr_integrate(die, DW_AT_name, &attribute));
+    return bare ? bare : std::string();
 }
 
 // The compilation unit that holds an address. Without an address table (clang writes none) the
@@ -231,7 +237,7 @@ std::vector<Frame> resolve(Dwfl* dwfl, uintptr_t pc) {
     for (int i = 0; i < depth; ++i) {
         const int tag = dwarf_tag(&chain[i]);
         if (tag != DW_TAG_subprogram && tag != DW_TAG_inlined_subroutine) continue;
-        frames.push_back(Frame{inTree(file), line, functionName(&chain[i])});
+        frames.push_back(Frame{inTree(file), line, functionName(&chain[i], module, pc)});
         if (tag == DW_TAG_subprogram) break;
         // The next frame out is the place of the inlined call.
         Dwarf_Attribute attribute;
@@ -251,6 +257,13 @@ std::vector<Frame> resolve(Dwfl* dwfl, uintptr_t pc) {
     return frames;
 }
 
+// The frames at one code address, the innermost first, looked up once.
+const std::vector<Frame>& framesAt(DebugLines& lines, uintptr_t pc) {
+    auto known = lines.framesAt.find(pc);
+    if (known == lines.framesAt.end()) known = lines.framesAt.emplace(pc, resolve(lines.dwfl, pc)).first;
+    return known->second;
+}
+
 // The frames of the calls under way, the innermost first (at most 96).
 std::vector<Frame> callStack() {
     constexpr size_t kMostFrames = 96;
@@ -260,14 +273,11 @@ std::vector<Frame> callStack() {
     std::vector<Frame> frames;
     DebugLines& lines = debugLines();
     std::lock_guard lock(lines.mutex);
-    for (uintptr_t pc : unwound.pcs) {
-        auto known = lines.framesAt.find(pc);
-        if (known == lines.framesAt.end()) known = lines.framesAt.emplace(pc, resolve(lines.dwfl, pc)).first;
-        for (const Frame& frame : known->second) {
+    for (uintptr_t pc : unwound.pcs)
+        for (const Frame& frame : framesAt(lines, pc)) {
             if (frames.size() >= kMostFrames) return frames;
             frames.push_back(frame);
         }
-    }
     return frames;
 }
 
@@ -346,7 +356,8 @@ void found(std::string what, bool setting) {
         return frame.function + " (" + frame.file + ":" + std::to_string(frame.line) + ")";
     };
     WriteCensus::Write write{
-        std::move(what), setting, caller ? place(*caller) : std::string("an unknown function"), {}};
+        std::move(what), setting, caller ? place(*caller) : std::string("an unknown function"), {},
+        false,           {}};
     int shown = 0;
     for (const Frame* frame = caller; frame && frame != frames.data() + frames.size() && shown < 12; ++frame)
         if (frame != caller && !frame->file.empty() && !isLayer(*frame)) {
@@ -403,6 +414,28 @@ WriteCensus::Reporter WriteCensus::setReporter(Reporter reporter) {
     return gReporter.exchange(reporter);
 }
 
+void WriteCensus::stepAcrossThreads(const void* owner, const void* late) {
+    // The function a return address lies in, as a write's caller is named (inlined frames give
+    // their innermost function first; the outermost is the one that made the call).
+    auto name = [](const void* pc) {
+        std::vector<Frame> frames;
+        if (pc) {
+            DebugLines& lines = debugLines();
+            std::lock_guard lock(lines.mutex);
+            // The return address points past the call; one byte back lies in the call itself.
+            frames = framesAt(lines, reinterpret_cast<uintptr_t>(pc) - 1);
+        }
+        if (frames.empty() || frames.back().function.empty()) return std::string("an unknown function");
+        const Frame& frame = frames.back();
+        return frame.function + " (" + (frame.file.empty() ? std::string("?") : frame.file) + ":" +
+               std::to_string(frame.line) + ")";
+    };
+    Write write{"a step", false, name(late), {}, true, name(owner)};
+    gUnnamed.fetch_add(1);
+    const Reporter reporter = gReporter.load();
+    (reporter ? reporter : logWrite)(write);
+}
+
 int WriteCensus::unnamedWrites() {
     return gUnnamed.load();
 }
@@ -434,6 +467,7 @@ int WriteCensus::unnamedWrites() {
     return 0;
 }
 void WriteCensus::forgetReported() {}
+void WriteCensus::stepAcrossThreads(const void*, const void*) {}
 void WriteCensus::countHarnessWrites(bool) {}
 WriteCensus::JournalApply::JournalApply() {}
 WriteCensus::JournalApply::~JournalApply() {}
@@ -441,6 +475,9 @@ WriteCensus::JournalApply::~JournalApply() {}
 #endif
 
 std::string WriteCensus::describe(const Write& write) {
+    if (write.acrossThreads)
+        return "census: a step opened by " + write.caller + " while a step of another thread, opened by " +
+               write.owner + ", was open; refused";
     return "census: unnamed write of " + write.what + " outside a step by " + write.caller;
 }
 

@@ -24,6 +24,15 @@ void record(const db::WriteCensus::Write& write) {
     gFound.push_back(write);
 }
 
+// A return address inside the function that calls it.
+[[gnu::noinline]] const void* returnAddress() {
+    return __builtin_return_address(0);
+}
+
+[[gnu::noinline]] const void* anotherOpener() {
+    return returnAddress();
+}
+
 }  // namespace
 
 class WriteCensusTest : public DbFixture {
@@ -125,4 +134,18 @@ TEST_F(WriteCensusTest, TheHarnessesOwnWritesAndTheRegisteredOnesAreNotCounted) 
     db::WriteCensus::countHarnessWrites(true);
     engine::UserDefault::getInstance()->setFloatForKey("BgVolume", 0.5f);
     EXPECT_TRUE(gFound.empty()) << db::WriteCensus::describe(gFound.front());
+}
+
+TEST_F(WriteCensusTest, AStepAcrossThreadsNamesTheFunctionsThatOpenedBoth) {
+    const void* late = returnAddress();
+    db::WriteCensus::stepAcrossThreads(anotherOpener(), late);
+    ASSERT_EQ(gFound.size(), 1u);
+    EXPECT_TRUE(gFound[0].acrossThreads);
+    EXPECT_THAT(gFound[0].caller,
+                MatchesRegex(R"(WriteCensusTest_AStepAcrossThreadsNamesTheFunctionsThatOpenedBoth_Test::)"
+                             R"(TestBody\(\) \(tests/core/db/WriteCensus_test\.cpp:[0-9]+\))"));
+    EXPECT_THAT(
+        gFound[0].owner,
+        MatchesRegex(
+            R"(\(anonymous namespace\)::anotherOpener\(\) \(tests/core/db/WriteCensus_test\.cpp:[0-9]+\))"));
 }
