@@ -538,7 +538,13 @@ TEST_F(StepSettingsTest, AStepOfAnotherThreadIsRefusedAndNamed) {
     ASSERT_EQ(gAcross.size(), 1u);
     const std::string said = db::WriteCensus::describe(gAcross[0]);
     EXPECT_NE(said.find("AStepOfAnotherThreadIsRefusedAndNamed"), std::string::npos) << said;
-    EXPECT_NE(said.find("opened by operator() (tests/core/db/Transaction_test.cpp:"), std::string::npos) << said;
+    // The late step is the worker thread's lambda, named with the function it is written in.
+    EXPECT_NE(
+        said.find(
+            "opened by StepSettingsTest_AStepOfAnotherThreadIsRefusedAndNamed_Test::TestBody()::{lambda()#1}"
+            "::operator()() const (tests/core/db/Transaction_test.cpp:"),
+        std::string::npos)
+        << said;
     EXPECT_NE(said.find("refused"), std::string::npos) << said;
 }
 
