@@ -423,7 +423,7 @@ TEST_F(MargeBoardTest, ARoundOfManyDragonsPaysEveryDragonOnceATurnAndShowsEveryC
     const auto advanceTo = [&](double seconds) {
         run->advance(opened + seconds - engine::Director::getInstance()->getTime());
     };
-    const auto coinsShown = [this] {
+    const auto coinsShown = [] {
         size_t shown = 0;
         for (MargeProduct* dragon : board()->items)
             if (dragon->getChildByName("margeCoin")->isVisible()) ++shown;

@@ -220,12 +220,15 @@ std::vector<Frame> resolve(Dwfl* dwfl, uintptr_t pc) {
     std::vector<Frame> frames;
     Dwfl_Module* module = dwfl ? dwfl_addrmodule(dwfl, pc) : nullptr;
     if (!module) return {Frame{}};
-    const char* file = nullptr;
-    int line = 0;
-    if (Dwfl_Line* source = dwfl_module_getsrc(module, pc))
-        file = dwfl_lineinfo(source, nullptr, &line, nullptr, nullptr, nullptr);
     Dwarf_Addr bias = 0;
     Dwarf_Die* unit = unitAt(module, pc, &bias);
+    // The line is read from the unit found, which works without the address table too.
+    const char* file = nullptr;
+    int line = 0;
+    if (Dwarf_Line* source = unit ? dwarf_getsrc_die(unit, pc - bias) : nullptr) {
+        file = dwarf_linesrc(source, nullptr, nullptr);
+        dwarf_lineno(source, &line);
+    }
     Dwarf_Die* innermost = nullptr;
     const int scopes = unit ? dwarf_getscopes(unit, pc - bias, &innermost) : 0;
     Dwarf_Die* chain = nullptr;
@@ -425,10 +428,17 @@ void WriteCensus::stepAcrossThreads(const void* owner, const void* late) {
             // The return address points past the call; one byte back lies in the call itself.
             frames = framesAt(lines, reinterpret_cast<uintptr_t>(pc) - 1);
         }
-        if (frames.empty() || frames.back().function.empty()) return std::string("an unknown function");
-        const Frame& frame = frames.back();
-        return frame.function + " (" + (frame.file.empty() ? std::string("?") : frame.file) + ":" +
-               std::to_string(frame.line) + ")";
+        // The outermost function of the tree there: code of ours inlined into the standard
+        // library's (a thread's body) is named by our function.
+        const Frame* frame = frames.empty() ? nullptr : &frames.back();
+        for (auto inner = frames.rbegin(); inner != frames.rend(); ++inner)
+            if (!inner->file.empty()) {
+                frame = &*inner;
+                break;
+            }
+        if (!frame || frame->function.empty()) return std::string("an unknown function");
+        return frame->function + " (" + (frame->file.empty() ? std::string("?") : frame->file) + ":" +
+               std::to_string(frame->line) + ")";
     };
     Write write{"a step", false, name(late), {}, true, name(owner)};
     gUnnamed.fetch_add(1);

@@ -538,12 +538,13 @@ TEST_F(StepSettingsTest, AStepOfAnotherThreadIsRefusedAndNamed) {
     ASSERT_EQ(gAcross.size(), 1u);
     const std::string said = db::WriteCensus::describe(gAcross[0]);
     EXPECT_NE(said.find("AStepOfAnotherThreadIsRefusedAndNamed"), std::string::npos) << said;
-    // The late step is the worker thread's lambda, named with the function it is written in.
+    // The late step is the worker thread's lambda, named with the function it is written in (each
+    // compiler names the lambda itself its own way).
     EXPECT_NE(
-        said.find(
-            "opened by StepSettingsTest_AStepOfAnotherThreadIsRefusedAndNamed_Test::TestBody()::{lambda()#1}"
-            "::operator()() const (tests/core/db/Transaction_test.cpp:"),
+        said.find("opened by StepSettingsTest_AStepOfAnotherThreadIsRefusedAndNamed_Test::TestBody()::"),
         std::string::npos)
+        << said;
+    EXPECT_NE(said.find("::operator()() const (tests/core/db/Transaction_test.cpp:"), std::string::npos)
         << said;
     EXPECT_NE(said.find("refused"), std::string::npos) << said;
 }
