@@ -38,6 +38,8 @@ constexpr uint8_t kOpaque = 128;
 constexpr uint8_t kDimming = 64;
 // A text may outgrow its fixed box by this much (window points) before it counts as cut.
 constexpr float kBoxSlack = 1.0f;
+// Glyphs of two texts may touch by this much (window points) across before one garbles the other.
+constexpr float kGlyphSlack = 1.0f;
 // Samples across each side of a rectangle tested for cover.
 constexpr int kSamples = 16;
 
@@ -124,6 +126,21 @@ bool hasAncestorOfType(const Node* n, const Node* top, bool (*test)(const Node*)
         if (p == top) break;
     }
     return false;
+}
+
+// The panel picture a node stands on: its nearest ancestor picture that covers a quarter of the
+// window or more, else the largest such picture of `top` under the point.
+std::optional<Rect> pictureUnder(const Node* n, const Node* top, const Vec2& middle) {
+    const float quarter = area(windowRect()) / 4;
+    for (const Node* p = n->getParent(); p && p != top; p = p->getParent())
+        if (dynamic_cast<const engine::Sprite*>(p) && area(worldRect(p)) >= quarter) return worldRect(p);
+    std::optional<Rect> best;
+    for (const Node* child : top->getChildren()) {
+        if (!child->isVisible() || !dynamic_cast<const engine::Sprite*>(child)) continue;
+        const Rect r = worldRect(child);
+        if (area(r) >= quarter && r.containsPoint(middle) && (!best || area(r) > area(*best))) best = r;
+    }
+    return best;
 }
 
 // The text as laid out in its box, by the label's alignment, in window points.
@@ -392,10 +409,30 @@ class Checker {
         order_.refresh();
         for (Node* b : buttons)
             checkButton(b);
-        for (engine::TableView* table : tables)
+        for (engine::TableView* table : tables) {
             checkTable(table);
+            checkListOnPanel(table);
+        }
         for (Node* l : labels)
             checkLabel(static_cast<engine::Label*>(l));
+        // Texts that stand still together, and texts that scroll together in one view, must not
+        // lie over each other.
+        std::vector<Node*> fixed;
+        std::vector<std::pair<const engine::ScrollView*, std::vector<Node*>>> scrolling;
+        for (Node* l : labels) {
+            const engine::ScrollView* sv = scrollViewOf(l, top_);
+            if (!sv) {
+                fixed.push_back(l);
+                continue;
+            }
+            auto it = std::find_if(scrolling.begin(), scrolling.end(),
+                                   [sv](const auto& g) { return g.first == sv; });
+            if (it == scrolling.end()) it = scrolling.insert(scrolling.end(), {sv, {}});
+            it->second.push_back(l);
+        }
+        checkOverlaps(fixed, true);
+        for (const auto& group : scrolling)
+            checkOverlaps(group.second, false);
         return lines_;
     }
 
@@ -415,11 +452,25 @@ class Checker {
             CoverRule rule;
             rule.wholeWindowHides = true;
             rule.insideHides = false;
-            if (dimmedAt(order_, b, at) || coverOf(order_, b, {r}, rule).share >= 0.5f) continue;
+            if (coverOf(order_, b, {r}, rule).share >= 0.5f) continue;
             std::string takenBy;
-            if (reaches(b, at, takenBy, false)) continue;
+            std::vector<const Node*> holders;
+            if (reaches(b, at, takenBy, false, &holders)) continue;
+            // Dimmed, the button lies behind the panel, which takes the press for itself; but a
+            // page of the panel that scrolls over it past its own picture (a page narrower than
+            // the window) shows the island beside the panel as if the panel were not there.
+            const bool dimmed = dimmedAt(order_, b, at);
+            bool pastPage = false;
+            for (const Node* holder : holders) {
+                const auto* view = dynamic_cast<const engine::ScrollView*>(holder);
+                pastPage = pastPage || (view && !dynamic_cast<const engine::TableView*>(view) &&
+                                        isAncestorOf(panel, view) && view->getContainer() &&
+                                        !worldRect(view->getContainer()).containsPoint(at));
+            }
+            if (dimmed && !pastPage) continue;
             std::ostringstream o;
-            o << nameOf(b) << " " << describeRect(buttonRect(b)) << " shows undimmed over "
+            o << nameOf(b) << " " << describeRect(buttonRect(b))
+              << (dimmed ? " shows beside the page of " : " shows undimmed over ")
               << harness::Harness::className(panel) << " but a touch at (" << std::lround(at.x) << ","
               << std::lround(at.y) << ") goes to " << (takenBy.empty() ? "nothing" : takenBy);
             report(o.str());
@@ -495,6 +546,13 @@ class Checker {
     // The part of the view where the list shows its content (a list shorter than its view
     // shows nothing in the rest) must lie inside the window.
     void checkView(const engine::ScrollView* sv) {
+        const Rect shown = shownPart(sv);
+        if (area(shown) > 0 && !inside(shown, window_))
+            report(nameOf(sv) + " view " + describeRect(shown) + " outside the window");
+    }
+
+    // The part of a list's view its rows fill, in window points.
+    static Rect shownPart(const engine::ScrollView* sv) {
         const Rect view = sv->getViewRect();
         Rect shown = sv->getContainer() ? intersection(view, worldRect(sv->getContainer())) : view;
         // A list's rows fill only part of its view when they are fewer or smaller than it.
@@ -516,8 +574,50 @@ class Checker {
                 }
             if (cells) shown = intersection(view, *cells);
         }
-        if (area(shown) > 0 && !inside(shown, window_))
-            report(nameOf(sv) + " view " + describeRect(shown) + " outside the window");
+        return shown;
+    }
+
+    // What a list shows of its rows keeps to the width of the panel picture it stands on.
+    void checkListOnPanel(const engine::TableView* table) {
+        if (!table->isVisibleInTree()) return;
+        const Rect shown = shownPart(table);
+        if (area(shown) <= 0) return;
+        const std::optional<Rect> panel = pictureUnder(table, top_, Vec2(shown.getMidX(), shown.getMidY()));
+        if (!panel) return;
+        if (shown.getMinX() < panel->getMinX() - kSlack || shown.getMaxX() > panel->getMaxX() + kSlack)
+            report(nameOf(table) + " rows " + describeRect(shown) + " wider than their panel " +
+                   describeRect(*panel));
+    }
+
+    // Texts of one group whose glyphs lie over each other by more than the rounding, both ways;
+    // `onScreen` counts only what overlaps in the window (a parked button's caption shows nothing).
+    void checkOverlaps(const std::vector<Node*>& labels, bool onScreen) {
+        for (size_t i = 0; i < labels.size(); ++i)
+            for (size_t j = i + 1; j < labels.size(); ++j) {
+                const auto* a = static_cast<const engine::Label*>(labels[i]);
+                const auto* b = static_cast<const engine::Label*>(labels[j]);
+                if (isAncestorOf(a, b) || isAncestorOf(b, a)) continue;
+                const std::vector<Rect> inkA = inkRects(a), inkB = inkRects(b);
+                std::optional<Rect> where;
+                for (const Rect& ra : inkA)
+                    for (const Rect& rb : inkB) {
+                        Rect common = intersection(ra, rb);
+                        if (onScreen) common = intersection(common, window_);
+                        if (std::min(common.size.width, common.size.height) <= kGlyphSlack) continue;
+                        where = where ? bounds(*where, common) : common;
+                    }
+                if (!where) continue;
+                // The text drawn later lies over the other.
+                const std::optional<size_t> atA = order_.indexOf(a), atB = order_.indexOf(b);
+                const bool aOver = atA && atB && *atA > *atB;
+                const engine::Label* over = aOver ? a : b;
+                const engine::Label* under = aOver ? b : a;
+                std::ostringstream o;
+                o << nameOf(over) << " text " << describeRect(textRect(over)) << " over " << nameOf(under)
+                  << " text " << describeRect(textRect(under)) << " by " << std::lround(where->size.width)
+                  << "x" << std::lround(where->size.height);
+                report(o.str());
+            }
     }
 
     void checkButton(Node* b) {
@@ -552,8 +652,9 @@ class Checker {
     }
 
     // Scrolls the least distance that puts the button inside the view, as the limits allow.
-    static void bringIntoView(engine::ScrollView* sv, const Node* b) {
-        const Rect r = buttonRect(b), view = sv->getViewRect();
+    static void bringIntoView(engine::ScrollView* sv, const Node* b) { bringIntoView(sv, buttonRect(b)); }
+    static void bringIntoView(engine::ScrollView* sv, const Rect& r) {
+        const Rect view = sv->getViewRect();
         auto shift = [](float lo, float hi, float vlo, float vhi) {
             if (hi - lo > vhi - vlo || lo < vlo) return vlo - lo;
             if (hi > vhi) return vhi - hi;
@@ -601,9 +702,11 @@ class Checker {
             // The row's texts, read with the row scrolled to the start of the view.
             table->setContentOffset(table->clampOffset(table->offsetForCell(idx)));
             order_.stale();
-            if (table->cellAtIndex(idx) == cell)
+            if (table->cellAtIndex(idx) == cell) {
                 for (Node* l : labels)
                     checkListLabel(table, static_cast<engine::Label*>(l));
+                checkOverlaps(labels, false);
+            }
         }
         table->setContentOffset(saved);
         order_.stale();
@@ -611,7 +714,8 @@ class Checker {
 
     // Whether a real touch at the point, cancelled at once, reaches the button; what takes it
     // when something does. With `coverAnswers` a panel opened over the button answers for it.
-    bool reaches(Node* b, const Vec2& at, std::string& takenBy, bool coverAnswers) {
+    bool reaches(Node* b, const Vec2& at, std::string& takenBy, bool coverAnswers,
+                 std::vector<const Node*>* takers = nullptr) {
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
         dispatcher->touchBegan(kProbeTouch, at);
         bool reached = false;
@@ -621,6 +725,7 @@ class Checker {
             for (const Node* p = holder; p; p = p->getParent())
                 if (p == b || (coverAnswers && cover_ && p == cover_)) reached = true;
             if (takenBy.empty()) takenBy = nameOf(holder);
+            if (takers) takers->push_back(holder);
         }
         dispatcher->touchCancelled(kProbeTouch, at);
         return reached;
@@ -698,12 +803,27 @@ class Checker {
         checkCover(label, shownInk(label), "text " + describeRect(text));
     }
 
+    // A text scrolled with a view that is not a list of rows (a tower's floors on its picture):
+    // read with the view scrolled to it, the parts drawn over it in the same view included.
+    void checkScrolledLabel(engine::ScrollView* sv, const engine::Label* label) {
+        if (!sv->isVisibleInTree() || dynamic_cast<const engine::TableView*>(sv)) return;
+        const Vec2 saved = sv->getContentOffset();
+        bringIntoView(sv, textRect(label));
+        order_.stale();
+        const Rect text = textRect(label);
+        if (inside(text, sv->getViewRect())) {
+            checkBox(label);
+            checkCover(label, shownInk(label), "text " + describeRect(text));
+        }
+        sv->setContentOffset(saved);
+        order_.stale();
+    }
+
     void checkLabel(engine::Label* label) {
-        // Text in a scrolling list comes and goes with its rows.
-        if (hasAncestorOfType(label, top_, [](const Node* p) {
-                return dynamic_cast<const engine::ScrollView*>(p) != nullptr;
-            }))
+        if (engine::ScrollView* sv = scrollViewOf(label, top_)) {
+            checkScrolledLabel(sv, label);
             return;
+        }
         const Rect text = textRect(label);
         if (area(clipOf(label, top_, text)) <= 0 && area(intersection(text, window_)) > 0) return;
         const std::optional<Rect> frame =
@@ -744,22 +864,12 @@ std::string describeRect(const Rect& r) {
 }
 
 std::optional<Rect> defaultFrame(const Node* label, const Node* top) {
-    const float quarter = area(windowRect()) / 4;
-    for (const Node* p = label->getParent(); p && p != top; p = p->getParent())
-        if (dynamic_cast<const engine::Sprite*>(p) && area(worldRect(p)) >= quarter) return worldRect(p);
     // A text whose glyphs stand on the panel's background (their middle on it) must keep to it;
     // one beside the background (a counter in the window's corner) stands on the dimmed screen.
     const Rect own = dynamic_cast<const engine::Label*>(label)
                          ? textRect(static_cast<const engine::Label*>(label))
                          : worldRect(label);
-    const Vec2 middle(own.getMidX(), own.getMidY());
-    std::optional<Rect> best;
-    for (const Node* child : top->getChildren()) {
-        if (!child->isVisible() || !dynamic_cast<const engine::Sprite*>(child)) continue;
-        const Rect r = worldRect(child);
-        if (area(r) >= quarter && r.containsPoint(middle) && (!best || area(r) > area(*best))) best = r;
-    }
-    return best;
+    return pictureUnder(label, top, Vec2(own.getMidX(), own.getMidY()));
 }
 
 // A panel that keeps the touches on it from what lies below.

@@ -18,9 +18,17 @@
 //   face); pictures of a panel opened over it on purpose hide nothing by mistake;
 // - every text in a box of fixed height that its lines (lines x line height) outgrow by more
 //   than a point;
+// - a text that scrolls with a view that is not a list of rows (floors on a page) is read with
+//   the view scrolled to it, by the cover and box rules;
+// - every text whose glyphs lie over another text's by more than a point both ways: texts that
+//   stand still together, the texts of one scrolling view, the texts of one list row;
+// - every list whose rows, as its view shows them, reach past the sides of the panel picture it
+//   stands on;
 // - with a panel open, every button of the HUD outside it that still shows (no colour layer
 //   drawn over it dims it, the panel's pictures hide less than half of it) and that a touch at
-//   its centre does not reach: what shows through must answer, or the panel must dim or cover it.
+//   its centre does not reach: what shows through must answer, or the panel must dim or cover it;
+//   a dimmed one too where a page of the panel scrolls over it past the page's own content (a
+//   page narrower than the window leaves the island in sight beside it).
 // - every button or text of a panel left in sight under the one on top (a store page over its
 //   shell), where no backdrop of the whole window or colour layer drawn since hides or dims it,
 //   that the pictures over it hide beyond the small share, the top panel's pictures included.

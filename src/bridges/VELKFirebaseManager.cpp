@@ -6,6 +6,7 @@
 #include "bridges/VELKFirebase.h"
 #include "bridges/config/TagManager.h"
 #include "core/GameApplication.h"
+#include "core/PlayerReports.h"
 #include "core/SharedManager.h"
 #include "engine/log.h"
 #include "engine/threading.h"
@@ -130,7 +131,7 @@ std::optional<int> VELKFirebaseManager::parseInAppMessagingParams(const std::str
 
 void VELKFirebaseManager::onFirebaseMessagingParamsReceived(const std::string& params) {
     MessagingReward reward = parseMessagingParams(params);
-    engine::runOnEngineThread([reward] { sharedManager()->applyMessagingReward(reward); });
+    PlayerReports::post([reward] { sharedManager()->applyMessagingReward(reward); });
 }
 
 void VELKFirebaseManager::onFirebaseInAppMessagingParamsReceived(const std::string& params) {
@@ -222,9 +223,14 @@ void VELKFirebaseManager::registerNatives() {
         {"onFireAdMobInterstitialRewarded", &VELKFirebaseManager::onFireAdMobInterstitialRewarded},
     };
     for (const auto& [method, handler] : rewards) {
-        Natives::registerHandler(cls, method, [handler = handler](const std::vector<Arg>& args) {
-            (sharedManager()->*handler)(textArg(args, 0), textArg(args, 1), doubleArg(args, 2));
-        });
+        // A reward pays: it waits for the start-up load as a purchase does.
+        Natives::registerHandler(
+            cls, method,
+            [handler = handler](const std::vector<Arg>& args) {
+                PlayerReports::post([handler, a = textArg(args, 0), b = textArg(args, 1),
+                                     c = doubleArg(args, 2)] { (sharedManager()->*handler)(a, b, c); });
+            },
+            false);
     }
 
     using Text = void (VELKFirebaseManager::*)(const std::string&);

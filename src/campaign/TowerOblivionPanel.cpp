@@ -107,6 +107,7 @@ void TowerOblivionPanel::loadBattle(int floor) {
     caption->setTextColor(engine::Color4B::BLACK);
     caption->setPosition(0, -dotHeight / 2 + 10);
     dot->addChild(caption, 1);
+    const float captionFoot = caption->getPositionY() - caption->getContentSize().height / 2;
 
     SpineObject* dragon = SpineObject::create((*floors)[static_cast<size_t>(floor)].get());
     dragon->setName("spineTowerDragon");
@@ -121,7 +122,10 @@ void TowerOblivionPanel::loadBattle(int floor) {
     button->setCallback([this](engine::Ref* sender) { battleCallBack(sender); });
     auto* menu = engine::Menu::create(button);
     menu->setName("menuTowerBattle");
-    menu->setPosition(0, -dotHeight / 2 - 20);
+    // The button hangs 20 points below the dot's foot; one taller than 40 points would lie over
+    // the floor's caption, so it hangs from the caption's foot instead.
+    const float buttonHeight = button->getContentSize().height * s;
+    menu->setPosition(0, std::min(-dotHeight / 2 - 20, captionFoot - buttonHeight / 2));
     dot->addChild(menu, 1);
 }
 

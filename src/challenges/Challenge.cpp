@@ -295,7 +295,9 @@ void Challenge::loadChallengeHudButton() {
     hudMenu->alignItemsHorizontallyWithPadding(0);
     a->currentHud->addChild(hudMenu, 0);
     const engine::Size size = hudButton->getContentSize();
-    hudLabel = StorePanel::createLabelForGoal(Objects::convertTimeToStringSmall(secondsLeft), 15);
+    // A challenge bound to the player's levels runs until the player outgrows it: no time shows.
+    hudLabel = StorePanel::createLabelForGoal(
+        countdownRunning ? Objects::convertTimeToStringSmall(secondsLeft) : std::string(), 15);
     hudLabel->setName("lblChallengeTime");
     hudLabel->setDimensions(150 * s, 25 * s);
     hudLabel->setColor(engine::Color3B::WHITE);

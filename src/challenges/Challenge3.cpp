@@ -85,6 +85,8 @@ void Challenge3::loadTableView() {
 }
 
 void Challenge3::loadTimeInfo() {
+    // A challenge bound to the player's levels has no end to count down to.
+    if (!challenge->countdownRunning) return;
     countdownLabel = ChallengePanelParts::addOfferCountdown(this, challenge->secondsLeft);
     schedule([this](float dt) { updateTimeLeft(dt); }, 1.0f, kCountdownKey);
 }

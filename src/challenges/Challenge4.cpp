@@ -67,6 +67,8 @@ void Challenge4::loadTableView() {
 }
 
 void Challenge4::loadTimeInfo() {
+    // A challenge bound to the player's levels has no end to count down to.
+    if (!challenge->countdownRunning) return;
     countdownLabel = ChallengePanelParts::addOfferCountdown(this, challenge->secondsLeft);
     schedule([this](float dt) { updateTimeLeft(dt); }, 1.0f, kCountdownKey);
 }

@@ -49,8 +49,7 @@ void DBChallengeResources::insertIntoDatabase() {
     eachColumn(*this, [&](const auto& member) {
         if (column++ >= 3) s.bind(parameter++, member);
     });
-    db::Transaction::beforeWrite(database);
-    if (!s.stepDone()) {
+    if (!db::Transaction::beforeWrite(database) || !s.stepDone()) {
         db::printFailure(db::Failure::InsertPlain, database);
         challenge_resources_id = 0;
         return;

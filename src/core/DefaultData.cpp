@@ -214,7 +214,7 @@ void GameApplication::addDefaultOuterDecor() {
         insert.bind(1, obstacle.productId);
         insert.bind(2, obstacle.tileX);
         insert.bind(3, obstacle.tileY);
-        db::Transaction::beforeWrite(UserDatabase);
+        if (!db::Transaction::beforeWrite(UserDatabase)) return;
         if (!insert.stepDone()) db::printFailure(db::Failure::InsertPlain, UserDatabase);
     }
 }

@@ -1,6 +1,7 @@
 #include "core/GameApplication.h"
 
 #include "core/IntroScene.h"
+#include "core/PlayerReports.h"
 
 #include <cmath>
 #include <cstdio>
@@ -79,6 +80,8 @@ bool GameApplication::applicationDidFinishLaunching() {
         GameApplication* app = sharedApplication();
         return app ? static_cast<engine::Node*>(app->currentHud) : nullptr;
     });
+    // The player's data is the start-up load's until it hands over: the Java side's reports wait.
+    PlayerReports::hold();
     // Before the loading scene, so that its tips already see the build variant.
     Config::sharedManager();
     // Fighter attribute boxes show the level-scaled values of the fight calculation.

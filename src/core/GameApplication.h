@@ -122,6 +122,13 @@ class GameApplication : public engine::Application {
     void createEditableCopyOfDatabaseIfNeeded();
     // "1.2.10" -> 10210: two digits per component (three above 99), "00" for a missing one.
     static int getAppVersion(const std::string& version);
+
+    // Called on the load's thread between the stages of the start-up load, with the stage's name
+    // ("billing started", "databases open", "settings read", "step begun", "player read", "schema
+    // updated", "lists filled", "done"): tests deliver a report from there, at an exact moment of
+    // the load. None by default.
+    using LoadStageHook = std::function<void(const std::string& stage)>;
+    static void setLoadStageHook(LoadStageHook hook);
     // Version codes and the migrations of older installations.
     void initUserDefaults();
     // Stores the current version in the settings and records its code in the player's database;

@@ -23,6 +23,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/IntroScene.h"
+#include "core/PlayerReports.h"
 #include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
@@ -250,7 +251,17 @@ int recordedVersionCode(sqlite3* database) {
     return read.prepared() && read.stepRow() ? read.columnInt(0) : 0;
 }
 
+GameApplication::LoadStageHook gLoadStageHook;
+
+void stage(const char* name) {
+    if (gLoadStageHook) gLoadStageHook(name);
+}
+
 }  // namespace
+
+void GameApplication::setLoadStageHook(LoadStageHook hook) {
+    gLoadStageHook = std::move(hook);
+}
 
 void GameApplication::loadAllData() {
     engine::log("load: start");
@@ -264,11 +275,13 @@ bool GameApplication::loadPlayerData() {
 
     engine::log("load: billing start");
     InApp::initInApp();
+    stage("billing started");
     const std::string writable = engine::FileUtils::getInstance()->getWritablePath();
     removeLeftTemporaries(writable);
     removeLeftTemporaries(writable + kShippedCopyFolder);
     createEditableCopyOfDatabaseBinaryIfNeeded();
     createEditableCopyOfDatabaseIfNeeded();
+    stage("databases open");
     // Nothing that writes may run on a database that did not open: the player's file stays exactly
     // as it is, for a later version or for support to look at.
     if (!ReferenceDatabase || !UserDatabase) {
@@ -280,26 +293,35 @@ bool GameApplication::loadPlayerData() {
     db::ReadTransaction shipped(ReferenceDatabase);
     initUserDefaults();
     Config::sharedManager();
+    stage("settings read");
     // What the start writes after the migrations (a new player's island, the version, the schema,
     // the rows of new orb kinds) commits once, at the end of the load: one sync for all of it, and
     // a start killed on the way leaves none of it, so the next start makes the new player again.
     // A player with nothing to write takes the write lock and gives it back without a sync.
     db::Transaction writes(UserDatabase);
+    stage("step begun");
     DBUserInfo* user = DBUserInfo::sharedManager();
     if (user->uid == 0) {
         engine::log("load: stopped, there is no player row and none could be stored");
         return false;
     }
     engine::log("load: player %d at level %d", user->uid, user->levelid);
+    stage("player read");
     // Only now: a start that stopped before would otherwise skip the migrations the next time.
     storeCurrentVersion();
     updateDBSchema();
+    stage("schema updated");
     initVariable();
+    stage("lists filled");
     return true;
 }
 
 void GameApplication::finishLoad(bool loaded) {
     engine::log(loaded ? "load: done" : "load: failed");
+    stage("done");
+    // Committed and the lists filled: from here the data is the engine thread's, and the reports
+    // that waited for it run there first.
+    if (loaded) PlayerReports::handOver();
     if (!completionHandler) {
         // Only a caller that runs the load on the engine thread goes without a handler: the
         // island scene follows at once.
@@ -412,6 +434,7 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
 void GameApplication::closeLoadedDatabases() {
     if (openedUserDatabase_) {
         if (UserDatabase == openedUserDatabase_) UserDatabase = nullptr;
+        db::Transaction::forgetConnection(openedUserDatabase_);
         sqlite3_close_v2(openedUserDatabase_);
         openedUserDatabase_ = nullptr;
     }

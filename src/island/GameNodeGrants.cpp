@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bridges/ads/AdsPackChestUnit.h"
+#include "challenges/ChallengePanelParts.h"
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/DBCategories.h"
@@ -89,8 +90,9 @@ void GameNode::createObjectSentToInventory() {
     resetMove();
     if (stored && a->inventoryNoticePending) {
         a->inventoryNoticePending = false;
+        // The creature word names a dragon only: a tower or a fruit press keeps its own name.
         AlertView* notice = AlertView::create(
-            "Inventory", product->name + " " + a->themeWord + " is sent to inventory.", this);
+            "Inventory", ChallengePanelParts::dragonName(product.get()) + " is sent to inventory.", this);
         notice->addButtonWithTitle("Go To Inventory");
         notice->alertTag = kInventoryNoticeTag;
         notice->show();

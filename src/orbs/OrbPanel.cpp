@@ -357,7 +357,8 @@ engine::TableViewCell* OrbPanel::tableCellAtIndex(engine::TableView* table, ssiz
             setFontSize(amount, 16 * s);
             amount->setPositionX(left + amount->getContentSize().width / 2);
         }
-        cost->setPosition(at.x + 10 * s, captions[0].y - cost->getContentSize().height / 2);
+        // Its icon and amount stand centred on the node's origin: level with the caption.
+        cost->setPosition(at.x + 10 * s, captions[0].y);
         cell->addChild(cost, 2);
     }
     engine::Label* time =

@@ -11,6 +11,7 @@
 #include "island/GameHud.h"
 #include "store/InAppCollection.h"
 #include "store/InAppUnit.h"
+#include "ui/AlertView.h"
 
 namespace {
 
@@ -50,26 +51,41 @@ void InAppController::startPurchase(const std::string& productId) {
     startPurchaseOfCard(productId, "");
 }
 
-void InAppController::startPurchaseOfCard(const std::string& productId, const std::string& card) {
+bool InAppController::startPurchaseOfCard(const std::string& productId, const std::string& card) {
+    bool stored = false;
     {
-        db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
+        // The store is asked only once the pending id is kept: a purchase it reports for an id that
+        // was never stored would be refused at every redelivery, paid for and never credited.
+        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
         db::StepSettings::setStringForKey(kPendingKey, productId);
         db::StepSettings::setStringForKey(kPackCardKey, card);
+        transaction.commit();
+        stored = !transaction.lost();
+    }
+    if (!stored) {
+        engine::log("InApp: purchase %s not started (it could not be stored)", productId.c_str());
+        AlertView* alert =
+            AlertView::create("Can't Purchase!", "The purchase could not start. Please try again.", nullptr);
+        alert->addButtonWithTitle("OK");
+        alert->show();
+        return false;
     }
     loadingLayer = LoadingLayer::create();
     engine::log("InAppController::startLoading");
     InAppManager::sharedManager()->purchase(productId);
+    return true;
 }
 
 void InAppController::startPurchaseFor(InAppDelegate* seller, const std::string& productId) {
-    delegate = seller;
-    startPurchase(productId);
+    startPackPurchase(seller, productId, "");
 }
 
 void InAppController::startPackPurchase(InAppDelegate* seller, const std::string& productId,
                                         const std::string& card) {
+    // A purchase that does not start leaves the one still pending with its own seller.
+    InAppDelegateRef previous = delegate;
     delegate = seller;
-    startPurchaseOfCard(productId, card);
+    if (!startPurchaseOfCard(productId, card)) delegate = previous;
 }
 
 bool InAppController::isCredited(const std::string& purchaseKey) {
@@ -123,26 +139,44 @@ void InAppController::onPurchaseSuccess(const std::string& productId, const std:
 }
 
 bool InAppController::creditPurchase(const std::function<void()>& credits) {
+    sqlite3* database = db::userDatabase();
+    if (!database) {
+        // Nothing could hold the credits, and the once-key would go straight to the settings file:
+        // the purchase stays pending for the store's next report.
+        notCreditedNow("the player's database is not open");
+        return false;
+    }
     bool stored = true;
     {
         // The credits, the once-key and the pending id are one step: a kill anywhere leaves the
         // purchase either paid and recorded, or neither.
-        db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
+        db::Transaction transaction(database, db::Transaction::Kind::AllOrNothing);
+        const int missedBefore = DBResources::creditsWithoutRow();
         credits();
-        recordCredited();
+        // A credit that found no row of its resource stored nothing: recorded as paid, the purchase
+        // would be lost for good, so none of the step is kept.
+        const bool missed = DBResources::creditsWithoutRow() != missedBefore;
+        if (missed)
+            db::Transaction::noteFailedWrite(database);
+        else
+            recordCredited();
         transaction.commit();
-        stored = !transaction.lost();
+        stored = !missed && !transaction.lost();
     }
     if (!stored) {
         // Nothing of the credits was kept: the resource list forgets them too, and the purchase
         // stays pending for the store's next report.
         db::reloadAfterLostStep();
-        if (!creditingKey_.empty()) notCredited(creditingProduct_, "the credits were not stored");
-        creditingKey_.clear();
+        notCreditedNow("the credits were not stored");
         return false;
     }
     creditingKey_.clear();
     return true;
+}
+
+void InAppController::notCreditedNow(const std::string& reason) {
+    if (!creditingKey_.empty()) notCredited(creditingProduct_, reason);
+    creditingKey_.clear();
 }
 
 void InAppController::recordCredited() {

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bridges/ApplicationWrapper.h"
+#include "core/PlayerReports.h"
 #include "engine/log.h"
 #include "engine/threading.h"
 #include "java/natives.h"
@@ -20,12 +21,10 @@ const std::string& textArg(const std::vector<java::Arg>& args, size_t i) {
     return i < args.size() ? args[i].asString() : empty;
 }
 
-// On the engine thread now, or handed over to it.
+// On the engine thread now, or handed over to it; while the start-up load owns the player's data,
+// after it.
 void onEngineThread(std::function<void()> work) {
-    if (engine::isEngineThread())
-        work();
-    else
-        engine::runOnEngineThread(std::move(work));
+    PlayerReports::deliver(std::move(work));
 }
 
 // The product objects as plain values; none when one of them lacks a field.

@@ -505,6 +505,36 @@ TEST_F(ChallengeSceneTest, TaskSetsCycleTheirBackgroundsAndATaskPanelShowsFiveTa
 
 namespace {
 
+TEST_F(ChallengeSceneTest, AChallengeBoundToLevelsShowsNoCountdownWhileOneWithAnEndCountsDown) {
+    launch();
+    restoreAt(1);
+    // The sample's island offers run to the end of 2030; its task sets are offered from level 8
+    // to 40, with no dates.
+    restoreAt(8);
+    ASSERT_NE(challenge(303), nullptr);
+    ASSERT_NE(challenge(304), nullptr);
+    ASSERT_EQ(challenge(304)->secondsLeft, 0);
+    run->advance(2);
+    const int left = challenge(303)->secondsLeft;
+    ASSERT_GT(left, 0);
+    EXPECT_EQ(text(challenge(303)->hudButton, "lblChallengeTime"), Objects::convertTimeToStringSmall(left));
+    EXPECT_EQ(text(challenge(304)->hudButton, "lblChallengeTime"), "");
+    ASSERT_TRUE(run->tapNode("btnChallenge304"));
+    run->advance(1.5);
+    engine::Node* sets = hud()->getChildByName("Challenge4");
+    ASSERT_NE(sets, nullptr);
+    EXPECT_EQ(sets->findDescendant("lblOfferEnds"), nullptr);
+    EXPECT_EQ(text(challenge(304)->hudButton, "lblChallengeTime"), "");
+    ASSERT_TRUE(run->tapNode("btnChallengeClose"));
+    ASSERT_TRUE(run->tapNode("btnChallenge303"));
+    run->advance(1.5);
+    engine::Node* offers = hud()->getChildByName("Challenge3");
+    ASSERT_NE(offers, nullptr);
+    // The panel's own second ticks out of step with the challenge's by less than a second.
+    const std::string ends = text(offers, "lblOfferEnds");
+    EXPECT_EQ(ends.rfind("Offer ends in: 1760d 11h 59m", 0), 0u) << ends;
+}
+
 TEST_F(ChallengeSceneTest, ARewardGoesAsAnEggIntoAFreeNurseryAndOnlyTheCollectChallengeCharges) {
     launch();
     restoreAt(8);

@@ -83,6 +83,26 @@ TEST_F(Grants, WithFullNurseriesAFreeProductGoesToTheInventoryAnnouncedOnceARun)
     EXPECT_TRUE(alerts().empty());
 }
 
+TEST_F(Grants, TheInventoryNoticeGivesTheCreatureWordToADragonOnlyNotToABuilding) {
+    launch();
+    fillNursery();
+    const struct {
+        int productId;
+        const char* message;
+    } cases[] = {{3002, "Cinder Dragon is sent to inventory."},
+                 {134, "Tower is sent to inventory."},
+                 {2001, "Fruit Press is sent to inventory."},
+                 {8001, "Flower Bed is sent to inventory."}};
+    for (const auto& c : cases) {
+        app()->inventoryNoticePending = true;
+        island()->createFreeProduct(c.productId);
+        const auto shown = alerts();
+        ASSERT_EQ(shown.size(), 1u) << c.productId;
+        EXPECT_EQ(shown[0]->getMessage(), c.message);
+        shown[0]->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(Grants, AHabitatSentToTheInventoryComesBackFreeAtItsStoredLevel) {
     launch();
     island()->createFreeProduct(5001);

@@ -20,7 +20,7 @@ class Seller : public engine::Node, public InAppDelegate {
     void provideContent(const std::string& productId) override {
         credited.push_back(productId);
         stored.push_back(InAppController::sharedManager()->creditPurchase([&] {
-            DBResources::addResource("1,7");
+            DBResources::addResource(reward);
             if (!withProduct) return;
             DBMyProduct product;
             product.productid = 3626;
@@ -31,6 +31,7 @@ class Seller : public engine::Node, public InAppDelegate {
     std::vector<std::string> credited;
     std::vector<bool> stored;
     bool withProduct = false;
+    std::string reward = "1,7";
 };
 
 class Flow : public StoreFixture {
@@ -157,6 +158,62 @@ TEST_F(Flow, CreditsTheDatabaseCouldNotKeepLeaveThePurchasePendingForTheNextRepo
     EXPECT_EQ(stored(1), 7);
     EXPECT_EQ(number(user(), "SELECT count(*) FROM my_product WHERE productid=3626"), 1);
     EXPECT_EQ(pending(), "pack2");
+}
+
+// A credit that has nowhere to go (the player's database not open yet, or no row of the resource)
+// stores nothing: were the once-key recorded, the store's redeliveries would all be refused and
+// the purchase lost for good. The step keeps none of it, the purchase stays pending, and once the
+// row is there the next report pays it once.
+TEST_F(Flow, ACreditWithoutItsRowIsNotRecordedAndTheNextReportPaysItOnce) {
+    const struct {
+        const char* name;
+        const char* reward;  // the seller's, or the default crediting of 50 gems when empty
+        int missingRow;      // 0: no database open
+        int coins, gems;     // once paid
+    } cases[] = {
+        {"no database open", "", 0, 0, 100},
+        {"no row of the purchase's gems", "", 2, 0, 100},
+        {"one of the seller's two credits without its row", "1,7;3,5", 3, 7, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(user(), "UPDATE resources SET amount=0");
+        settings()->setBoolForKey("isFirstTimeInAppPurchase", false);
+        settings()->setStringForKey("InAppCreditedTokens", "");
+        Seller* seller = Seller::create();
+        seller->reward = c.reward;
+        controller()->delegate = *c.reward ? seller : nullptr;
+        start(kGems199);
+        sqlite3* database = user();
+        if (c.missingRow)
+            exec(user(), "DELETE FROM resources WHERE resourceid=" + std::to_string(c.missingRow));
+        lists.reloadAllResources();
+        if (!c.missingRow) app->UserDatabase = nullptr;
+        engine::Log::clear();
+        success(kGems199, "t1");
+        app->UserDatabase = database;
+
+        EXPECT_FALSE(InAppController::isCredited("t1"));
+        EXPECT_EQ(settings()->getStringForKey("InAppCreditedTokens"), "");
+        EXPECT_EQ(pending(), kGems199);
+        EXPECT_FALSE(settings()->getBoolForKey("isFirstTimeInAppPurchase"));
+        for (int type : {1, 2, 3}) {
+            if (type != c.missingRow) {
+                EXPECT_EQ(stored(type), 0) << type;
+            }
+        }
+        EXPECT_EQ(logCount("InApp: purchase org.velk.islands.gems.1.99 not credited"), 1u);
+
+        if (c.missingRow == 3) addResource(3, "Food", 0, 100000);
+        if (c.missingRow == 2) addResource(2, "Gems", 0, 100000000);
+        lists.reloadAllResources();
+        success(kGems199, "t1");
+        success(kGems199, "t1");
+        EXPECT_EQ(stored(1), c.coins);
+        EXPECT_EQ(stored(2), c.gems);
+        EXPECT_TRUE(InAppController::isCredited("t1"));
+        EXPECT_EQ(pending(), "pack2");
+    }
 }
 
 // An id an earlier catalogue sold: nothing is paid, so its once-key is not spent and the purchase

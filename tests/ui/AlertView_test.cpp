@@ -72,8 +72,9 @@ TEST_F(AlertViewTest, ButtonsReportTheirOrderLeftToRightWithTheCallersTag) {
     auto* later = button(alert, 2);
     EXPECT_FLOAT_EQ(no->getScale(), 2);
     EXPECT_EQ(yes->getPosition(), engine::Vec2(0, 0));
-    EXPECT_EQ(no->getPosition(), engine::Vec2(-250, 0));
-    EXPECT_EQ(later->getPosition(), engine::Vec2(250, 0));
+    const float step = no->getContentSize().width * 2 + 10;
+    EXPECT_EQ(no->getPosition(), engine::Vec2(-step, 0));
+    EXPECT_EQ(later->getPosition(), engine::Vec2(step, 0));
     EXPECT_EQ(centreOf(yes), engine::Vec2(512, 384 - 240));
     auto* caption = dynamic_cast<engine::Label*>(yes->getChildren().back());
     ASSERT_NE(caption, nullptr);

@@ -104,8 +104,10 @@ TEST_P(CaptionFonts, CaptionIsCentredInTheFontOfItsKind) {
     EXPECT_EQ(caption->getTTFConfig().fontFilePath, c.file);
     EXPECT_EQ(caption->isBold(), c.bold);
     EXPECT_FLOAT_EQ(caption->getTTFConfig().fontSize, 24);  // not scaled
-    EXPECT_EQ(caption->getDimensions(), engine::Size(120, 48));
-    EXPECT_EQ(caption->getPosition(), engine::Vec2(60, 24));
+    // The caption's box is the button's picture.
+    const engine::Size picture = button->getContentSize();
+    EXPECT_EQ(caption->getDimensions(), picture);
+    EXPECT_EQ(caption->getPosition(), engine::Vec2(picture.width / 2, picture.height / 2));
     EXPECT_EQ(caption->getHorizontalAlignment(), engine::TextHAlignment::Center);
     EXPECT_EQ(caption->getVerticalAlignment(), engine::TextVAlignment::Center);
     EXPECT_EQ(caption->getLocalZOrder(), 1);

@@ -2,6 +2,7 @@
 
 #include "bridges/ads/InterstitialAdsMaaager.h"
 #include "bridges/ads/VideoAdsManager.h"
+#include "core/PlayerReports.h"
 #include "core/SharedManager.h"
 #include "java/classes.h"
 #include "java/natives.h"
@@ -41,10 +42,12 @@ ApplovinMaxAdsManager* ApplovinMaxAdsManager::create() {
 
 void ApplovinMaxAdsManager::registerNatives() {
     const char* cls = java::kApplovinMaxAdsManager;
-    // The bridge posts each of these to the engine thread before it runs.
+    // Each runs on the engine thread's next frame, once the start-up load has handed the player's
+    // data over (a video's end pays).
     for (const auto& report : kReports) {
         Report work = report.work;
-        java::Natives::registerHandler(cls, report.method, [work](const std::vector<java::Arg>&) { work(); });
+        java::Natives::registerHandler(
+            cls, report.method, [work](const std::vector<java::Arg>&) { PlayerReports::post(work); }, false);
     }
     // Taken on the arriving thread, and nothing follows.
     for (const char* method : kBannerReports)

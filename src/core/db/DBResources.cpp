@@ -48,7 +48,13 @@ void readAgainIfUnread() {
     if (listUnread()) OwnedLists::shared().reloadAllResources();
 }
 
+int& missingRowCredits() {
+    static int count = 0;
+    return count;
+}
+
 void logMissingRow(int type, int64_t amount) {
+    if (amount != 0) ++missingRowCredits();
     engine::log("resources: no row of resource %d is stored; %lld of it not credited", type,
                 static_cast<long long>(amount));
 }
@@ -213,6 +219,10 @@ void DBResources::updateResourceFromBuy(const std::string& cost) {
         row->updateResourceDatabase(item.type);
     }
     GameReports::shared().updateResource();
+}
+
+int DBResources::creditsWithoutRow() {
+    return missingRowCredits();
 }
 
 void DBResources::addCapacity(const std::string& increase) {

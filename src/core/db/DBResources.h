@@ -50,6 +50,10 @@ class DBResources {
     // Charges every item (stopping at 0) on the list's rows in place; the list is not rebuilt.
     static void updateResourceFromBuy(const std::string& cost);
     static void addCapacity(const std::string& increase);
+    // How many credits so far found no row of their resource (no database open, or the player's
+    // table lacks that row) and so stored nothing. A step that must pay whole compares it before
+    // and after its credits.
+    static int creditsWithoutRow();
 
     int resourceid = 0;  // 1 coins, 2 gems, 3 food
     std::string resource_name;

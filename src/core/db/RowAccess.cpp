@@ -53,7 +53,7 @@ bool runWrite(sqlite3* database, const char* sql, const std::vector<int>& parame
     }
     for (size_t i = 0; i < parameters.size(); ++i)
         s.bind(static_cast<int>(i) + 1, parameters[i]);
-    Transaction::beforeWrite(database);
+    if (!Transaction::beforeWrite(database)) return false;
     if (!s.stepDone()) {
         printFailure(stepFailure, database);
         return false;

@@ -134,7 +134,7 @@ int insertRow(const Row& row, sqlite3* database, const char* sql, Failure prepar
         return 0;
     }
     bindColumns(row, s, 1);
-    Transaction::beforeWrite(database);
+    if (!Transaction::beforeWrite(database)) return 0;
     if (!s.stepDone()) {
         printFailure(stepFailure, database);
         return 0;
@@ -186,7 +186,7 @@ bool insertRows(const std::vector<const Row*>& rows, sqlite3* database, const ch
         return false;
     }
     s.bind(1, values);
-    Transaction::beforeWrite(database);
+    if (!Transaction::beforeWrite(database)) return false;
     if (!s.stepDone()) {
         printFailure(stepFailure, database);
         return false;
@@ -205,7 +205,7 @@ bool updateRow(const Row& row, sqlite3* database, const char* sql, int firstColu
         return false;
     }
     s.bind(bindColumns(row, s, firstColumn), id);
-    Transaction::beforeWrite(database);
+    if (!Transaction::beforeWrite(database)) return false;
     if (!s.stepDone()) {
         printFailure(stepFailure, database);
         return false;

@@ -1,7 +1,9 @@
 #include "core/db/Transaction.h"
 
+#include <algorithm>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "core/db/LostStep.h"
 #include "core/db/ReadTransaction.h"
@@ -17,21 +19,30 @@ namespace db {
 
 namespace {
 
-// The outermost transaction of each connection that has one open.
+// What is known of each connection that has had a step: its open step and the thread that owns
+// it, and how far the settings journal is in the settings file and emptied.
+struct Connection {
+    Transaction* open = nullptr;
+    std::thread::id owner;
+    int64_t durable = 0;  // journal rows up to this one are in the settings file on the disk
+    int64_t emptied = 0;  // and up to this one gone from the journal
+};
 std::mutex gOpenMutex;
-std::map<sqlite3*, Transaction*> gOpen;
-// Transactions the database would not begin, per connection, while they last.
-std::map<sqlite3*, int> gUnbegun;
+std::map<sqlite3*, Connection> gConnections;
+// Steps of this thread refused because another thread's step was open, innermost last.
+thread_local std::vector<Transaction*> tRefused;
 
-Transaction* openOn(sqlite3* database) {
-    std::lock_guard lock(gOpenMutex);
-    auto it = gOpen.find(database);
-    return it == gOpen.end() ? nullptr : it->second;
-}
+constexpr char kAppliedKey[] = "settingsJournalApplied";
 
 constexpr char kJournalTable[] =
     "CREATE TABLE IF NOT EXISTS settings_journal (seq INTEGER PRIMARY KEY, key TEXT NOT NULL, "
     "kind TEXT NOT NULL, value)";
+
+void markDurable(sqlite3* database, int64_t row) {
+    std::lock_guard lock(gOpenMutex);
+    Connection& connection = gConnections[database];
+    connection.durable = std::max(connection.durable, row);
+}
 
 void addToBatch(engine::UserDefault::Batch& batch, const SettingWrite& write) {
     const auto* number = std::get_if<int64_t>(&write.value);
@@ -59,36 +70,22 @@ void addToBatch(engine::UserDefault::Batch& batch, const SettingWrite& write) {
                     write.kind.c_str());
 }
 
-// Every key of a step in one write of the settings file, on the disk before the step's journal
-// goes: a lost power must not leave neither.
-// Whether the keys reached the settings file.
-bool storeAll(const std::vector<SettingWrite>& writes) {
-    engine::UserDefault::Batch batch;
-    for (const SettingWrite& write : writes)
-        addToBatch(batch, write);
-    return engine::UserDefault::getInstance()->apply(batch, true);
-}
-
-// The journal goes once its keys are in the settings file. When the file could not be written (a
-// full or failing disk) the keys live in memory only: the journal stays, so that the next start
-// sets them again, and the next step whose keys reach the file empties it.
-void emptyJournal(sqlite3* database, bool stored) {
-    if (!stored) {
-        engine::log(
-            "settings journal: the settings file could not be written; the step's keys wait "
-            "in the journal for the next start");
-        return;
+// The row's number follows every row there and every row the settings file has taken, so that a
+// row the file holds never shares its number with a new one (the journal may have been emptied).
+// 0 when the row was not stored.
+int64_t insertJournalRow(sqlite3* database, const SettingWrite& write) {
+    int64_t applied = engine::UserDefault::getInstance()->getInt64ForKey(kAppliedKey, 0);
+    {
+        std::lock_guard lock(gOpenMutex);
+        applied = std::max(applied, gConnections[database].durable);
     }
-    if (sqlite3_exec(database, "DELETE FROM settings_journal WHERE 1", nullptr, nullptr, nullptr) !=
-        SQLITE_OK)
-        engine::log("settings journal: could not be emptied (%s)", sqlite3_errmsg(database));
-}
-
-bool insertJournalRow(sqlite3* database, const SettingWrite& write) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         {
-            Statement insert(database, "INSERT INTO settings_journal (key, kind, value) VALUES (?, ?, ?)");
+            Statement insert(database,
+                             "INSERT INTO settings_journal (seq, key, kind, value) VALUES ((SELECT "
+                             "max(coalesce(max(seq), 0), ?4) + 1 FROM settings_journal), ?1, ?2, ?3)");
             if (insert.prepared()) {
+                insert.bind(4, applied);
                 insert.bind(1, write.key);
                 insert.bind(2, write.kind);
                 if (const auto* number = std::get_if<int64_t>(&write.value))
@@ -97,13 +94,13 @@ bool insertJournalRow(sqlite3* database, const SettingWrite& write) {
                     insert.bind(3, *real);
                 else if (const auto* text = std::get_if<std::string>(&write.value))
                     insert.bind(3, *text);
-                return insert.stepDone();
+                return insert.stepDone() ? sqlite3_last_insert_rowid(database) : 0;
             }
         }
         // A database made before the journal existed (or a bare test file): it joins the action.
-        if (attempt == 0 && !ensureSettingsJournal(database)) return false;
+        if (attempt == 0 && !ensureSettingsJournal(database)) return 0;
     }
-    return false;
+    return 0;
 }
 
 }  // namespace
@@ -118,57 +115,128 @@ bool ensureSettingsJournal(sqlite3* database) {
 
 int applySettingsJournal(sqlite3* database) {
     if (!database) return 0;
-    std::vector<SettingWrite> writes;
+    Transaction::forgetConnection(database);
+    engine::UserDefault& store = *engine::UserDefault::getInstance();
+    const int64_t applied = store.getInt64ForKey(kAppliedKey, 0);
+    markDurable(database, applied);
     if (!tableExists(database, "settings_journal")) return 0;
+    std::vector<SettingWrite> writes;
+    int64_t last = applied;
     {
-        Statement read(database, "SELECT key, kind, typeof(value), value FROM settings_journal ORDER BY seq");
+        Statement read(database,
+                       "SELECT seq, key, kind, typeof(value), value FROM settings_journal WHERE seq > ? "
+                       "ORDER BY seq");
+        if (read.prepared()) read.bind(1, applied);
         while (read.prepared() && read.stepRow()) {
-            SettingWrite write{read.columnText(0), read.columnText(1), std::monostate{}};
-            const std::string type = read.columnText(2);
+            last = read.columnInt64(0);
+            SettingWrite write{read.columnText(1), read.columnText(2), std::monostate{}};
+            const std::string type = read.columnText(3);
             if (type == "integer")
-                write.value = read.columnInt64(3);
+                write.value = read.columnInt64(4);
             else if (type == "real")
-                write.value = read.columnDouble(3);
+                write.value = read.columnDouble(4);
             else if (type == "text")
-                write.value = read.columnText(3);
+                write.value = read.columnText(4);
             writes.push_back(std::move(write));
         }
     }
     if (writes.empty()) return 0;
     const WriteCensus::JournalApply apply;
-    emptyJournal(database, storeAll(writes));
+    engine::UserDefault::Batch batch;
+    for (const SettingWrite& write : writes)
+        addToBatch(batch, write);
+    batch.setInt64(kAppliedKey, last);
+    // Every key of the step in one write of the settings file, with the number that says it holds
+    // them: a lost power leaves both or neither.
+    if (store.apply(batch, true))
+        markDurable(database, last);
+    else
+        engine::log(
+            "settings journal: the settings file could not be written; the step's keys wait "
+            "in the journal for the next start");
     engine::log("load: %zu settings of an interrupted step applied", writes.size());
     return static_cast<int>(writes.size());
 }
 
+void Transaction::forgetConnection(sqlite3* database) {
+    std::lock_guard lock(gOpenMutex);
+    auto it = gConnections.find(database);
+    if (it != gConnections.end() && !it->second.open) gConnections.erase(it);
+}
+
+Transaction* Transaction::openOn(sqlite3* database) {
+    for (auto it = tRefused.rbegin(); it != tRefused.rend(); ++it)
+        if ((*it)->database_ == database) return *it;
+    std::lock_guard lock(gOpenMutex);
+    auto it = gConnections.find(database);
+    if (it == gConnections.end() || !it->second.open || it->second.owner != std::this_thread::get_id())
+        return nullptr;
+    return it->second.open;
+}
+
 Transaction::Transaction(sqlite3* database, Kind kind)
-    : database_(database), allOrNothing_(kind == Kind::AllOrNothing) {
+    : database_(database), allOrNothing_(kind == Kind::AllOrNothing), caller_(__builtin_return_address(0)) {
     if (!database_) return;
-    // Inside an outer action it joins that one, even when SQLite has ended the outer transaction:
-    // what it writes then belongs to the rest of the outer action and is rolled back with it.
+    // Inside an outer action of this thread it joins that one, even when SQLite has ended the outer
+    // transaction: what it writes then belongs to the rest of the outer action and is rolled back
+    // with it.
     if ((outer_ = openOn(database_))) {
         // A paying step inside makes the rest of the action all or nothing with it.
         if (allOrNothing_) outer_->allOrNothing_ = true;
-        beforeWrite(database_);
+        (void)beforeWrite(database_);
+        return;
+    }
+    const void* ownerCaller = nullptr;
+    {
+        std::lock_guard lock(gOpenMutex);
+        Connection& connection = gConnections[database_];
+        if (connection.open) {
+            ownerCaller = connection.open->caller_;
+            refused_ = true;
+        }
+    }
+    if (refused_) {
+        engine::log(
+            "transaction: another thread's step is open on the database; this step is refused, none "
+            "of it is stored");
+        lost_ = true;
+        tRefused.push_back(this);
+        WriteCensus::stepAcrossThreads(ownerCaller, caller_);
         return;
     }
     // A panel's reads end where the action begins; a transaction begun by hand is joined.
     if (!sqlite3_get_autocommit(database_) && !ReadTransaction::endFor(database_)) return;
-    if (sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        engine::log("transaction: could not begin (%s); the writes run one by one",
+    const bool begun = sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!begun) {
+        engine::log("transaction: could not begin (%s); the step is lost, none of it is stored",
                     sqlite3_errmsg(database_));
-        unbegun_ = true;
-        std::lock_guard lock(gOpenMutex);
-        ++gUnbegun[database_];
-        return;
+        lost_ = true;
     }
-    owns_ = true;
+    owns_ = begun;
+    registered_ = true;
     if (engine::isEngineThread()) shownBefore_ = shownBeforeStep();
+    int64_t durable = 0;
+    int64_t emptied = 0;
     {
         std::lock_guard lock(gOpenMutex);
-        gOpen[database_] = this;
+        Connection& connection = gConnections[database_];
+        connection.open = this;
+        connection.owner = std::this_thread::get_id();
+        durable = connection.durable;
+        emptied = connection.emptied;
     }
+    // Any write on its own while the step is open is rolled back (one that bypasses the row layer
+    // after SQLite ended the step, or any write of a step that never began).
     sqlite3_commit_hook(database_, &Transaction::refuseStrayCommit, this);
+    // The journal rows the settings file holds go with this step; when it is lost they stay, and
+    // a start skips them all the same.
+    if (begun && durable > emptied) {
+        Statement empty(database_, "DELETE FROM settings_journal WHERE seq <= ?");
+        if (empty.prepared()) {
+            empty.bind(1, durable);
+            if (empty.stepDone()) emptiesTo_ = durable;
+        }
+    }
 }
 
 Transaction::~Transaction() {
@@ -176,8 +244,7 @@ Transaction::~Transaction() {
 }
 
 bool Transaction::stepOpenOn(sqlite3* database) {
-    std::lock_guard lock(gOpenMutex);
-    return gOpen.count(database) > 0 || gUnbegun.count(database) > 0;
+    return openOn(database) != nullptr;
 }
 
 bool Transaction::lost() const {
@@ -191,13 +258,17 @@ int Transaction::refuseStrayCommit(void* transaction) {
     return 1;
 }
 
-void Transaction::beforeWrite(sqlite3* database) {
-    if (!database) return;
+bool Transaction::beforeWrite(sqlite3* database) {
+    if (!database) return true;
     Transaction* open = openOn(database);
-    if (!open || !sqlite3_get_autocommit(database)) return;
+    if (!open) return true;
+    if (open->refused_) return false;
+    if (!sqlite3_get_autocommit(database)) return true;
     open->lost_ = true;
-    if (sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        engine::log("transaction: could not begin again (%s)", sqlite3_errmsg(database));
+    if (sqlite3_exec(database, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    // Without a transaction to roll back, the write is not run at all.
+    engine::log("transaction: could not begin again (%s); the write is not run", sqlite3_errmsg(database));
+    return false;
 }
 
 void Transaction::noteFailedWrite(sqlite3* database) {
@@ -218,13 +289,23 @@ bool Transaction::journalSetting(sqlite3* database, SettingWrite write) {
         engine::log("transaction: a write of a paying step failed; none of the step is stored");
         open->lost_ = true;
     }
-    beforeWrite(database);
-    if (!insertJournalRow(database, write)) {
+    if (open->lost_ && (open->refused_ || sqlite3_get_autocommit(database))) {
+        // A step that never began, or another thread's: the key goes nowhere, as its rows.
+        open->settings_.push_back(std::move(write));
+        return true;
+    }
+    if (!beforeWrite(database)) {
+        open->settings_.push_back(std::move(write));
+        return true;
+    }
+    const int64_t row = insertJournalRow(database, write);
+    if (row == 0) {
         // Without its journal row the key could not follow the rows: the action keeps neither.
         engine::log("transaction: the setting \"%s\" could not be journalled (%s)", write.key.c_str(),
                     sqlite3_errmsg(database));
         open->lost_ = true;
     }
+    open->lastJournalRow_ = std::max(open->lastJournalRow_, row);
     open->settings_.push_back(std::move(write));
     return true;
 }
@@ -244,27 +325,38 @@ void Transaction::applySettings() {
     for (const SettingWrite& write : settings_)
         addToBatch(batch, write);
     settings_.clear();
-    // While the settings file's writes are held (the island being built at a start), the journal
-    // waits for the one write that ends the hold.
-    engine::UserDefault::getInstance()->apply(batch, true, [database = database_](bool stored) {
-        const WriteCensus::JournalApply emptying;
-        emptyJournal(database, stored);
-    });
+    batch.setInt64(kAppliedKey, lastJournalRow_);
+    // While the settings file's writes are held (the island being built at a start), the journal's
+    // rows wait for the one write that ends the hold; a write that fails leaves them for the next
+    // start.
+    engine::UserDefault::getInstance()->apply(
+        batch, true, [database = database_, row = lastJournalRow_](bool stored) {
+            if (stored)
+                markDurable(database, row);
+            else
+                engine::log(
+                    "settings journal: the settings file could not be written; the step's keys wait "
+                    "in the journal for the next start");
+        });
 }
 
 void Transaction::commit() {
-    if (unbegun_) {
-        unbegun_ = false;
-        std::lock_guard lock(gOpenMutex);
-        if (--gUnbegun[database_] <= 0) gUnbegun.erase(database_);
+    if (refused_) {
+        refused_ = false;
+        auto it = std::find(tRefused.begin(), tRefused.end(), this);
+        if (it != tRefused.end()) tRefused.erase(it);
+        settings_.clear();
+        // The connection is in the other thread's step: nothing is read back from it here.
+        return;
     }
-    if (!owns_) return;
-    owns_ = false;
+    if (!registered_) return;
+    registered_ = false;
     sqlite3_commit_hook(database_, nullptr, nullptr);
     {
         std::lock_guard lock(gOpenMutex);
-        gOpen.erase(database_);
+        gConnections[database_].open = nullptr;
     }
+    owns_ = false;
     if (sqlite3_get_autocommit(database_)) lost_ = true;
     if (lost_) {
         engine::log(
@@ -278,6 +370,11 @@ void Transaction::commit() {
     }
     // The hook is off by now: this commit is the action's own.
     if (sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        if (emptiesTo_ > 0) {
+            std::lock_guard lock(gOpenMutex);
+            Connection& connection = gConnections[database_];
+            connection.emptied = std::max(connection.emptied, emptiesTo_);
+        }
         applySettings();
         return;
     }

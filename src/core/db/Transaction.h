@@ -2,9 +2,17 @@
 // one transaction, so that a crash leaves all of them or none.
 //
 // The outermost transaction on a connection begins with BEGIN IMMEDIATE and commits when it ends;
-// one opened inside it joins it, so helpers that use a transaction can be called from a caller that
-// already holds one. A statement that fails inside still prints and the work goes on, as every row
-// operation does.
+// one opened inside it on the same thread joins it, so helpers that use a transaction can be called
+// from a caller that already holds one. A statement that fails inside still prints and the work goes
+// on, as every row operation does.
+//
+// One thread owns a step: a transaction opened on another thread while one is open on the
+// connection never joins it (its writes would land in a step it does not own, and race with it). It
+// is refused as lost: none of its writes run, none of its keys are kept. In the test builds the
+// census names both callers and fails the test.
+//
+// A step the database will not begin (a locked or full database, a journal it cannot roll back) is
+// lost from the start: none of its writes run, rows or keys, and the screen shows what is stored.
 //
 // SQLite itself may end the transaction when a statement fails (a full disk, an I/O error): what
 // was written before is then gone. The rest of the action must not be stored bit by bit, so
@@ -16,11 +24,14 @@
 //
 // Settings keys of a step (see core/db/StepSettings.h) are kept with its rows: each is written to
 // the "settings_journal" table inside the same transaction, and only once the commit holds is it
-// set in the settings store, after which the journal rows go. A kill between the two leaves the
-// journal for the next start, which applies it before anything reads the settings store
-// (`applySettingsJournal`). A rolled-back action leaves both stores as they were, and on the engine
-// thread the memory it changed is read back from the database (core/db/LostStep.h), so that the
-// screen shows what is stored.
+// set in the settings store, together with the number of the step's last journal row
+// ("settingsJournalApplied"), in one write of the settings file. A kill between the two leaves
+// journal rows past that number, which the next start applies before anything reads the settings
+// store (`applySettingsJournal`). Rows the settings file already holds are emptied by the next step,
+// inside its own transaction: nothing runs on its own between two steps, so nothing there can leave
+// the next step unable to begin. A rolled-back action leaves both stores as they were, and on the
+// engine thread the memory it changed is read back from the database (core/db/LostStep.h), so that
+// the screen shows what is stored.
 #pragma once
 
 #include <sqlite3.h>
@@ -60,52 +71,63 @@ class Transaction {
     // Commits now instead of at the end of the scope (rolls back when SQLite ended the
     // transaction on the way, or refused the commit); later calls do nothing.
     void commit();
-    // Whether this object began the transaction (false when it joined an outer one, or when the
-    // database would not begin one and the writes run one by one).
+    // Whether this object began the transaction (false when it joined an outer one, when the
+    // database would not begin one, or when another thread's step was open).
     bool owns() const { return owns_; }
     // Whether this transaction, or the action it joined, leaves nothing: SQLite ended it before
     // its end, or its commit failed.
     bool lost() const;
 
-    // Whether a step is under way on `database`: a transaction is open there, or one was asked
-    // for and the database would not begin it (its writes then run one by one, still meant as
-    // one step). The census of writes asks this of each write.
+    // Whether a step of this thread is under way on `database`: a transaction is open there, or
+    // one was asked for and lost before it began (its writes are refused). A step of another thread
+    // does not count. The census of writes asks this of each write.
     static bool stepOpenOn(sqlite3* database);
 
-    // Called before each write of the row layer: when an action's transaction on the database was
-    // ended by SQLite, opens the new one that keeps the rest of the action from being stored.
-    static void beforeWrite(sqlite3* database);
+    // Called before each write of the row layer. When an action's transaction on the database was
+    // ended by SQLite, opens the new one that keeps the rest of the action from being stored. False
+    // when the write must not run at all: the step is refused (another thread's step was open, or
+    // the database would not begin it).
+    [[nodiscard]] static bool beforeWrite(sqlite3* database);
     // Called by the row layer when a write on the database fails.
     static void noteFailedWrite(sqlite3* database);
 
     // Keeps a settings key with the action open on `database`: journalled now, set in the store
-    // when the outermost transaction commits. False when no action is open there (the caller then
-    // writes the store itself).
+    // when the outermost transaction commits (dropped when it is lost). False when no action of
+    // this thread is open there (the caller then writes the store itself).
     static bool journalSetting(sqlite3* database, SettingWrite write);
     // The value a key will have once the action open on `database` commits, when the action wrote
     // it (the last write wins; "delete" gives an empty SettingWrite value of kind "delete").
     static std::optional<SettingWrite> pendingSetting(sqlite3* database, const std::string& key);
 
+    // Forgets what is known of a connection about to close (or just opened at the same address).
+    static void forgetConnection(sqlite3* database);
+
   private:
     static int refuseStrayCommit(void* transaction);
+    static Transaction* openOn(sqlite3* database);
     void applySettings();
     void showWhatIsStored();
 
     sqlite3* database_;
     Transaction* outer_ = nullptr;  // the action this one joined
     bool owns_ = false;
-    bool unbegun_ = false;  // asked for, not begun: counted as a step until it ends
+    bool registered_ = false;  // the connection's open step, begun or lost before it began
+    bool refused_ = false;     // opened while another thread's step was open: writes nothing
     bool lost_ = false;
     bool allOrNothing_ = false;
     int failedWrites_ = 0;
+    int64_t lastJournalRow_ = 0;  // of the outermost step
+    int64_t emptiesTo_ = 0;       // journal rows up to this one are emptied by this step
+    const void* caller_ = nullptr;
     std::vector<SettingWrite> settings_;
     std::unique_ptr<ShownBeforeStep> shownBefore_;  // what the screen showed as the step began
 };
 
 // Creates the journal table when the player's database has none.
 bool ensureSettingsJournal(sqlite3* database);
-// Sets what a killed process left in the journal into the settings store, then empties the
-// journal. Returns how many keys it applied.
+// Sets what a killed process left in the journal (rows past the settings file's
+// "settingsJournalApplied") into the settings store; the next step empties the journal. Returns how
+// many keys it applied.
 int applySettingsJournal(sqlite3* database);
 
 }  // namespace db

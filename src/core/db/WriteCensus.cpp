@@ -35,6 +35,8 @@ backtrace_state* backtrace_create_state(const char* file, int threaded, backtrac
                                         void* data);
 int backtrace_full(backtrace_state* state, int skip, backtrace_full_callback callback,
                    backtrace_error_callback error, void* data);
+int backtrace_pcinfo(backtrace_state* state, uintptr_t pc, backtrace_full_callback callback,
+                     backtrace_error_callback error, void* data);
 }
 
 #endif
@@ -239,7 +241,7 @@ void found(std::string what, bool setting) {
         return frame.function + " (" + frame.file + ":" + std::to_string(frame.line) + ")";
     };
     WriteCensus::Write write{
-        std::move(what), setting, caller ? place(*caller) : std::string("an unknown function"), {}};
+        std::move(what), setting, caller ? place(*caller) : std::string("an unknown function"), {}, false, {}};
     int shown = 0;
     for (const Frame* frame = caller; frame && frame != frames.data() + frames.size() && shown < 12; ++frame)
         if (frame != caller && !frame->file.empty() && !isLayer(*frame)) {
@@ -296,6 +298,25 @@ WriteCensus::Reporter WriteCensus::setReporter(Reporter reporter) {
     return gReporter.exchange(reporter);
 }
 
+void WriteCensus::stepAcrossThreads(const void* owner, const void* late) {
+    // The function a return address lies in, as a write's caller is named (inlined frames give
+    // their innermost function first; the outermost is the one that made the call).
+    auto name = [](const void* pc) {
+        std::vector<Frame> frames;
+        if (backtrace_state* state = unwinder(); state && pc)
+            // The return address points past the call; one byte back lies in the call itself.
+            backtrace_pcinfo(state, reinterpret_cast<uintptr_t>(pc) - 1, collectFrame, ignoreError, &frames);
+        if (frames.empty()) return std::string("an unknown function");
+        const Frame& frame = frames.back();
+        return frame.function + " (" + (frame.file.empty() ? std::string("?") : frame.file) + ":" +
+               std::to_string(frame.line) + ")";
+    };
+    Write write{"a step", false, name(late), {}, true, name(owner)};
+    gUnnamed.fetch_add(1);
+    const Reporter reporter = gReporter.load();
+    (reporter ? reporter : logWrite)(write);
+}
+
 int WriteCensus::unnamedWrites() {
     return gUnnamed.load();
 }
@@ -327,6 +348,7 @@ int WriteCensus::unnamedWrites() {
     return 0;
 }
 void WriteCensus::forgetReported() {}
+void WriteCensus::stepAcrossThreads(const void*, const void*) {}
 void WriteCensus::countHarnessWrites(bool) {}
 WriteCensus::JournalApply::JournalApply() {}
 WriteCensus::JournalApply::~JournalApply() {}
@@ -334,6 +356,9 @@ WriteCensus::JournalApply::~JournalApply() {}
 #endif
 
 std::string WriteCensus::describe(const Write& write) {
+    if (write.acrossThreads)
+        return "census: a step opened by " + write.caller + " while a step of another thread, opened by " +
+               write.owner + ", was open; refused";
     return "census: unnamed write of " + write.what + " outside a step by " + write.caller;
 }
 

@@ -31,6 +31,10 @@ class WriteCensus {
         bool setting;        // a settings key rather than a table
         std::string caller;  // "Class::function(args) (src/file.cpp:line)"
         std::string stack;   // the game's frames above the caller, one a line, for a closer look
+        // Not a write: a step opened while another thread's step was open (`caller` opened it,
+        // `owner` the step that was open), refused as lost.
+        bool acrossThreads = false;
+        std::string owner;
     };
     using Reporter = void (*)(const Write& write);
 
@@ -45,6 +49,10 @@ class WriteCensus {
     static void forgetReported();
     // Counts the harness's own writes too (for the census's test).
     static void countHarnessWrites(bool count);
+    // A step opened while another thread's step was open on the connection: `owner` and `late`
+    // are return addresses in the functions that opened them. Reported as an unnamed write is.
+    static void stepAcrossThreads(const void* owner, const void* late);
+
     // The line the log and the host print for a write.
     static std::string describe(const Write& write);
 

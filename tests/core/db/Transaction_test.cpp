@@ -5,12 +5,14 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <thread>
 
 #include "DbFixture.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/KilledWrite.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/StepSettings.h"
+#include "core/db/WriteCensus.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 
@@ -276,8 +278,12 @@ TEST_F(StepSettingsTest, KeysReachTheStoreOnlyWhenTheActionCommits) {
     EXPECT_EQ(storedCoins(), 5);
     EXPECT_EQ(store()->getStringForKey("list"), "a;b");
     EXPECT_EQ(store()->typeForKey("paid"), "int");
-    EXPECT_EQ(journalRows(), 0);
     EXPECT_EQ(owned(), 1);
+    // The rows the settings file holds go with the next step, and a start finds none to apply.
+    EXPECT_EQ(journalRows(), 3);
+    EXPECT_EQ(db::applySettingsJournal(user()), 0);
+    { db::Transaction next(user()); }
+    EXPECT_EQ(journalRows(), 0);
 
     // Outside an action a key is set at once.
     db::StepSettings::setIntegerForKey("paid", 6);
@@ -324,21 +330,33 @@ TEST_F(StepSettingsTest, ACommitThatFailsLosesTheActionAndItsKeys) {
     EXPECT_EQ(journalRows(), 0);
 }
 
-// The child commits, sets its keys in the store and is killed as it empties the journal: the next
-// start sets them again, once.
+// A step committed and killed before its keys reached the settings file: the next start sets them,
+// once; a start after that finds them in the file and leaves whatever the store holds since.
 TEST_F(StepSettingsTest, AJournalLeftByAKillIsAppliedOnceAtTheNextStart) {
-    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_DELETE, "settings_journal", [this] {
-        db::Transaction transaction(app->UserDatabase);
-        db::StepSettings::setIntegerForKey("paid", 5);
+    ASSERT_TRUE(db_test::killedAtWrite(SQLITE_INSERT, "my_product", [this] {
+        {
+            db::Transaction transaction(app->UserDatabase);
+            db::StepSettings::setIntegerForKey("paid", 4);
+        }
+        // The keys of this step are journalled, committed, and never reach the file.
+        exec(user(), "INSERT INTO settings_journal (seq, key, kind, value) VALUES (100, 'paid', 'int', 5)");
         DBMyProduct row;
         row.insertIntoDatabase();
     }));
-    EXPECT_EQ(owned(), 1);
-    EXPECT_EQ(journalRows(), 1);
+    EXPECT_EQ(storedCoins(), 4);
 
     EXPECT_EQ(db::applySettingsJournal(user()), 1);
     EXPECT_EQ(storedCoins(), 5);
-    EXPECT_EQ(journalRows(), 0);
+    store()->setIntegerForKey("paid", 9);
+    EXPECT_EQ(db::applySettingsJournal(user()), 0);
+    EXPECT_EQ(storedCoins(), 9);
+    // The next step empties what the file holds; a key it journals numbers past it.
+    {
+        db::Transaction next(user());
+        db::StepSettings::setIntegerForKey("paid", 10);
+        EXPECT_EQ(number(user(), "SELECT min(seq) FROM settings_journal"), 101);
+    }
+    EXPECT_EQ(storedCoins(), 10);
     EXPECT_EQ(db::applySettingsJournal(user()), 0);
 }
 
@@ -359,6 +377,7 @@ TEST_F(StepSettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheJournalForTheNe
     EXPECT_EQ(storedCoins(), -1);
     EXPECT_EQ(db::applySettingsJournal(user()), 1);
     EXPECT_EQ(storedCoins(), 5);
+    { db::Transaction next(user()); }
     EXPECT_EQ(journalRows(), 0);
 }
 
@@ -389,6 +408,7 @@ TEST_F(StepSettingsTest, AStepCommittedWhileWritesAreHeldKeepsItsJournalUntilThe
         EXPECT_EQ(owned(), 2);
         if (writable) {
             EXPECT_EQ(store()->writeCount(), writes + 1);
+            { db::Transaction next(user()); }
             EXPECT_EQ(journalRows(), 0);
             EXPECT_EQ(storedCoins(), 2);
             EXPECT_EQ(store()->getIntegerForKey("plain"), 7);
@@ -410,6 +430,116 @@ TEST_F(StepSettingsTest, AJournalIntBeyondThirtyTwoBitsIsClampedNotTruncated) {
         EXPECT_EQ(db::applySettingsJournal(user()), 1);
         EXPECT_EQ(storedCoins(), expected) << value;
     }
+}
+
+// A step the database will not begin (another connection holds the write lock, as a journal it
+// cannot roll back or a full disk would refuse it) writes nothing of itself, rows or keys, and is
+// lost; the next step, with the lock free again, is stored.
+TEST_F(StepSettingsTest, AStepThatCannotBeginIsLostWhole) {
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "/user.sqlite").c_str(), &other), SQLITE_OK);
+    exec(other, "BEGIN IMMEDIATE");
+    engine::Log::clear();
+    {
+        db::Transaction step(user(), db::Transaction::Kind::AllOrNothing);
+        EXPECT_TRUE(step.lost());
+        db::StepSettings::setIntegerForKey("paid", 5);
+        DBMyProduct row;
+        row.insertIntoDatabase();
+        EXPECT_EQ(row.my_productid, 0);
+        // A write around the row layer is not stored on its own either.
+        sqlite3_exec(user(), "INSERT INTO my_product (productid) VALUES (7)", nullptr, nullptr, nullptr);
+        // Nor is a helper's step inside it.
+        db::Transaction helper(user());
+        EXPECT_TRUE(helper.lost());
+    }
+    EXPECT_EQ(engine::Log::count("the step is lost, none of it is stored"), 1u);
+    exec(other, "COMMIT");
+    sqlite3_close(other);
+    EXPECT_EQ(owned(), 0);
+    EXPECT_EQ(journalRows(), 0);
+    EXPECT_EQ(storedCoins(), -1);
+    EXPECT_EQ(db::applySettingsJournal(user()), 0);
+    {
+        db::Transaction next(user(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey("paid", 6);
+        DBMyProduct row;
+        row.insertIntoDatabase();
+        EXPECT_FALSE(next.lost());
+    }
+    EXPECT_EQ(owned(), 1);
+    EXPECT_EQ(storedCoins(), 6);
+}
+
+// The journal's emptying is part of the next step: refused there, it costs that step nothing but
+// the emptying, and the step after empties it.
+TEST_F(StepSettingsTest, AnEmptyingRefusedInTheNextStepBlocksNoStep) {
+    {
+        db::Transaction first(user(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey("paid", 5);
+    }
+    exec(user(),
+         "CREATE TRIGGER keep BEFORE DELETE ON settings_journal BEGIN SELECT RAISE(ABORT, 'no room'); END");
+    testing::internal::CaptureStdout();
+    {
+        db::Transaction second(user());
+        DBMyProduct row;
+        row.insertIntoDatabase();
+        EXPECT_FALSE(second.lost());
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(owned(), 1);
+    EXPECT_EQ(journalRows(), 1);
+    // A start then finds the row in the settings file already.
+    EXPECT_EQ(db::applySettingsJournal(user()), 0);
+    exec(user(), "DROP TRIGGER keep");
+    {
+        db::Transaction third(user(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey("paid", 6);
+    }
+    EXPECT_EQ(storedCoins(), 6);
+    { db::Transaction fourth(user()); }
+    EXPECT_EQ(journalRows(), 0);
+}
+
+// One thread owns a step: a step opened on another thread while it is open is refused as lost,
+// writes nothing into the open one, and the census names both.
+namespace {
+std::vector<db::WriteCensus::Write> gAcross;
+void keepAcross(const db::WriteCensus::Write& write) {
+    gAcross.push_back(write);
+}
+}  // namespace
+
+TEST_F(StepSettingsTest, AStepOfAnotherThreadIsRefusedAndNamed) {
+    gAcross.clear();
+    const auto previous = db::WriteCensus::setReporter(keepAcross);
+    bool lateLost = false;
+    {
+        db::Transaction owner(user(), db::Transaction::Kind::AllOrNothing);
+        DBMyProduct row;
+        row.productid = 1;
+        row.insertIntoDatabase();
+        std::thread late([&] {
+            db::Transaction step(app->UserDatabase, db::Transaction::Kind::AllOrNothing);
+            DBMyProduct other;
+            other.productid = 2;
+            other.insertIntoDatabase();
+            db::StepSettings::setIntegerForKey("paid", 5);
+            lateLost = step.lost();
+        });
+        late.join();
+    }
+    db::WriteCensus::setReporter(previous);
+    EXPECT_TRUE(lateLost);
+    EXPECT_EQ(owned(), 1);
+    EXPECT_EQ(number(user(), "SELECT count(*) FROM my_product WHERE productid = 2"), 0);
+    EXPECT_EQ(storedCoins(), -1);
+    ASSERT_EQ(gAcross.size(), 1u);
+    const std::string said = db::WriteCensus::describe(gAcross[0]);
+    EXPECT_NE(said.find("AStepOfAnotherThreadIsRefusedAndNamed"), std::string::npos) << said;
+    EXPECT_NE(said.find("opened by operator() (tests/core/db/Transaction_test.cpp:"), std::string::npos) << said;
+    EXPECT_NE(said.find("refused"), std::string::npos) << said;
 }
 
 TEST(TransactionWithoutDatabase, DoesNothing) {

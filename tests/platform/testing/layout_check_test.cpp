@@ -1,5 +1,6 @@
 // The layout check on a hand-built screen: a panel on the overlay of a 1024 x 768 window with
-// buttons in and out of the window, one under a cover, a list and texts on and off their page.
+// buttons in and out of the window, one under a cover, a list and texts on and off their page,
+// texts over each other and a page narrower than the window.
 #include "testing/layout_check.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "engine/scene.h"
 #include "engine/scroll_view.h"
 #include "engine/sprite.h"
+#include "engine/table_view.h"
 
 namespace {
 
@@ -335,6 +337,145 @@ TEST_F(LayoutCheckTest, APageOverItsShellAndAStripOverThePageAreReadToo) {
     engine::Director::getInstance()->runFrame();
     lines = layout::checkScreen();
     EXPECT_FALSE(named(lines, "lblTitle", "")) << ::testing::PrintToString(lines);
+}
+
+// Whether some line starts with `start` and holds `part`.
+bool named(const std::vector<std::string>& lines, const std::string& start, const std::string& part = "") {
+    for (const std::string& line : lines)
+        if (line.rfind(start, 0) == 0 && line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+TEST_F(LayoutCheckTest, ATextOnAScrolledPageHiddenByAnotherPartOfItsFloorIsNamed) {
+    // A page of 400 x 1200 seen through a view of 400 x 300 at (100, 100); the floor lies below
+    // the view until scrolled to. Its caption stands 40 under the floor's middle; the floor's
+    // button hangs over it, or below it once mended.
+    engine::ScrollView* view = engine::ScrollView::create(Size(400, 300));
+    view->setName("pageView");
+    view->setPosition(100, 100);
+    view->setDirection(engine::ScrollView::Direction::Vertical);
+    view->setContentSize(Size(400, 1200));
+    view->setContentOffset(Vec2(0, -900));
+    panel->addChild(view, 2);
+    engine::Node* floor = engine::Node::create();
+    floor->setPosition(200, 200);
+    view->addChild(floor, 1);
+    engine::Label* caption =
+        engine::Label::createWithTTF("Level 1", "arial.ttf", 14, Size(100, 20),
+                                     engine::TextHAlignment::Center, engine::TextVAlignment::Center);
+    caption->setName("lblFloor");
+    caption->setPosition(0, -40);
+    floor->addChild(caption, 1);
+    engine::Sprite* button =
+        picture(floor, "imgFloorButton", floor->convertToWorldSpace(Vec2(0, -60)), {160, 50});
+    button->setLocalZOrder(1);
+    floor->reorderChild(button, 1);
+    const Vec2 offset = view->getContentOffset();
+    EXPECT_TRUE(named(report(), "lblFloor text", "hidden under imgFloorButton"))
+        << ::testing::PrintToString(report());
+    EXPECT_EQ(view->getContentOffset(), offset);
+    button->setPosition(0, -75);
+    EXPECT_FALSE(named(report(), "lblFloor")) << ::testing::PrintToString(report());
+}
+
+TEST_F(LayoutCheckTest, ATextOverAnotherTextIsNamedAndTextsThatOnlyTouchAreNot) {
+    // Texts of 20 points: five characters are 50 points wide, their glyphs 20 high.
+    const struct {
+        const char* name;
+        Vec2 at;
+    } texts[] = {
+        {"lblTime", {100, 500}}, {"lblCost", {140, 510}}, {"lblLeft", {100, 300}}, {"lblRight", {151, 300}}};
+    for (const auto& t : texts) {
+        engine::Label* label = engine::Label::createWithTTF("10m50", "arial.ttf", 20);
+        label->setName(t.name);
+        label->setAnchorPoint(Vec2::ZERO);
+        label->setPosition(t.at);
+        panel->addChild(label, 1);
+    }
+    const auto lines = report();
+    EXPECT_TRUE(
+        named(lines, "lblCost text [140,512]-[190,532] over lblTime text [100,502]-[150,522] by 10x10"))
+        << ::testing::PrintToString(lines);
+    EXPECT_FALSE(named(lines, "lblRight")) << ::testing::PrintToString(lines);
+    EXPECT_FALSE(named(lines, "lblLeft")) << ::testing::PrintToString(lines);
+}
+
+// Four cards of 200 x 150 in a row.
+class Cards : public engine::TableViewDataSource {
+  public:
+    Size cellSizeForTable(engine::TableView*) override { return Size(200, 150); }
+    engine::TableViewCell* tableCellAtIndex(engine::TableView*, ssize_t) override {
+        engine::TableViewCell* cell = engine::TableViewCell::create();
+        cell->setContentSize(Size(200, 150));
+        return cell;
+    }
+    ssize_t numberOfCellsInTableView(engine::TableView*) override { return 4; }
+};
+
+TEST_F(LayoutCheckTest, AListWhoseCardsReachPastThePanelPictureItStandsOnIsNamed) {
+    // The panel's picture spans 212 to 812; a view of 700 shows its cards from 162 to 862, one
+    // of 560 keeps inside.
+    picture(panel, "imgPanel", {512, 384}, {600, 400});
+    Cards cards;
+    const struct {
+        float width;
+        bool named;
+    } cases[] = {{700, true}, {560, false}};
+    for (const auto& c : cases) {
+        engine::TableView* table = engine::TableView::create(&cards, Size(c.width, 150));
+        table->setName("cardTable");
+        table->setDirection(engine::ScrollView::Direction::Horizontal);
+        table->setPosition(512 - c.width / 2, 300);
+        panel->addChild(table, 2);
+        table->reloadData();
+        const auto lines = report();
+        EXPECT_EQ(named(lines, "cardTable rows", "wider than their panel [212,184]-[812,584]"), c.named)
+            << c.width << " " << ::testing::PrintToString(lines);
+        table->removeFromParent();
+    }
+}
+
+TEST_F(LayoutCheckTest, AHudButtonBesideAPageNarrowerThanTheWindowIsNamedThoughDimmed) {
+    // The HUD's button at the right of the window, a full-window panel over it that dims the
+    // window and scrolls a page of 500 points across from its left edge.
+    panel->removeFromParent();
+    engine::Node* bar = engine::Node::create();
+    bar->setContentSize(Size(1024, 768));
+    overlay->addChild(bar, 0);
+    engine::Menu* barMenu = engine::Menu::create();
+    bar->addChild(barMenu);
+    engine::MenuItem* market = engine::MenuItem::create([](engine::Ref*) {});
+    market->setName("btnMarket");
+    market->setContentSize(Size(100, 100));
+    market->setAnchorPoint(Vec2(0.5f, 0.5f));
+    market->setPosition(Vec2(900, 100) - Vec2(512, 384));
+    barMenu->addChild(market);
+    overlay->addChild(panel, 1);
+    panel->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 127), 1024, 768), -1);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                                  panel);
+    engine::ScrollView* view = engine::ScrollView::create(Size(1024, 668));
+    view->setName("pageView");
+    view->setDirection(engine::ScrollView::Direction::Vertical);
+    view->setContentSize(Size(500, 2000));
+    panel->addChild(view);
+    engine::Sprite* page = picture(view->getContainer(), "imgPage", {250, 1000}, {500, 2000});
+    engine::Director::getInstance()->runFrame();
+    auto lines = layout::checkScreen();
+    EXPECT_TRUE(named(lines,
+                      "btnMarket [850,50]-[950,150] shows beside the page of Node but a touch at (900,100) "
+                      "goes to pageView"))
+        << ::testing::PrintToString(lines);
+    // A page as wide as the window hides the HUD behind it.
+    page->setScale(1024.0f / page->getContentSize().width, page->getScaleY());
+    page->setPosition(512, 1000);
+    view->setContentSize(Size(1024, 2000));
+    engine::Director::getInstance()->runFrame();
+    lines = layout::checkScreen();
+    EXPECT_FALSE(named(lines, "btnMarket")) << ::testing::PrintToString(lines);
 }
 
 }  // namespace
