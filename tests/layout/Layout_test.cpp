@@ -151,7 +151,6 @@ const Allowed kAllowed[] = {
     {"settings strip", "btnSettings", "", "a second press on the settings button closes the strip it opened"},
     {"settings", "btnSettings", "", "a second press on the settings button closes the strip it opened"},
     {"settings", "btnInventory", "", kTapBeside},
-    {"crop list", "btn", "", kTapBeside},
     {"finish-now panel of an egg", "btn", "", kTapBeside},
     {"lucky gift", "amount", "selected-box.png",
      "the selection frame runs round the prizes; the sample's flat picture fills its middle"},
