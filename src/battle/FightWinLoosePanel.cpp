@@ -676,7 +676,9 @@ void FightWinLoosePanel::addTutorialArrow(engine::MenuItemSprite* button) {
     auto* arrow = engine::Sprite::create(GlobalConstants::StorePath + "down-arrow.png");
     arrow->setName("imgTutorialArrow");
     arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
-    const engine::Vec2 at(-5, button->getContentSize().height - 5);
+    // Its tip bounces 20 points right and down from here: it starts 10 left of the claim's middle
+    // so that the whole bounce points at the claim, not at its edge.
+    const engine::Vec2 at(button->getContentSize().width / 2 - 10, button->getContentSize().height - 5);
     arrow->setPosition(at);
     arrow->setRotation(315);
     button->addChild(arrow);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -471,6 +472,44 @@ TEST_F(LayoutCheckTest, AHudButtonBesideAPageNarrowerThanTheWindowIsNamedThoughD
     engine::Director::getInstance()->runFrame();
     lines = layout::checkScreen();
     EXPECT_FALSE(named(lines, "btnMarket")) << ::testing::PrintToString(lines);
+}
+
+TEST_F(LayoutCheckTest, APointerOnAButtonPointsAtTheMiddleHalfOfIt) {
+    // A button of 200 x 80 centred at (512, 384), spanning x 412-612; a pointer stands on it with
+    // its tip (its anchor, at the picture's foot) at a point of the button's own space.
+    engine::MenuItem* claim = button("btnClaim", {512, 384}, Size(200, 80));
+    engine::Sprite* arrow = engine::Sprite::create();
+    arrow->setName("imgArrow");
+    arrow->setContentSize(Size(32, 40));
+    arrow->setAnchorPoint(Vec2(0.5f, 0));
+    arrow->setRotation(315);
+    claim->addChild(arrow);
+    layout::Rules rules;
+    rules.pointer = [](const engine::Node* n) { return n->getName() == "imgArrow"; };
+    const struct {
+        Vec2 tip;
+        bool named;
+    } cases[] = {
+        {{-5, 75}, true},    // beside the button's left edge
+        {{40, 75}, true},    // over the button, in its left quarter
+        {{90, 75}, false},   // over the middle
+        {{145, 40}, false},  // near the middle half's right end
+        {{170, 40}, true},   // in the right quarter
+        {{100, 95}, true},   // above the button
+    };
+    for (const auto& c : cases) {
+        arrow->setPosition(c.tip);
+        engine::Director::getInstance()->runFrame();
+        const auto lines = layout::check(layout::topNode(), rules);
+        const bool named = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("imgArrow points at", 0) == 0 &&
+                   l.find("off the middle half of btnClaim") != std::string::npos;
+        });
+        EXPECT_EQ(named, c.named) << c.tip.x << "," << c.tip.y << " " << ::testing::PrintToString(lines);
+    }
+    // Without the rule no pointer is read.
+    arrow->setPosition(-5, 75);
+    EXPECT_TRUE(report().empty());
 }
 
 }  // namespace
