@@ -110,10 +110,10 @@ class ApplicationLists final : public OwnedLists {
 
 // Opens a database file that must be there already. Opening is lazy, so only a first read tells a
 // database from a folder or a file of other bytes; a file that fails it is closed again untouched.
-// Owned by this thread from here on (see db/ConnectionOwner.h).
+// Opened in SQLite's multi-thread mode, owned by this thread (see db/ConnectionOwner.h).
 sqlite3* openExisting(const std::string& path, int flags, const char* what) {
     sqlite3* database = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
+    const int opened = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened == SQLITE_OK) {
         db::ownConnection(database, what);
         db::Statement probe(database, "SELECT count(*) FROM sqlite_master");
@@ -196,7 +196,8 @@ bool isEmptyFile(const std::string& path) {
 std::string quickCheck(const std::string& path) {
     sqlite3* database = nullptr;
     std::string answer;
-    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         answer = database ? sqlite3_errmsg(database) : "cannot open";
     } else {
         db::Statement check(database, "PRAGMA quick_check");

@@ -14,16 +14,12 @@
 #include <vector>
 
 #include "core/GameApplication.h"
-#include "core/db/ConnectionLocks.h"
 #include "core/db/ConnectionOwner.h"
 #include "engine/log.h"
 
 namespace db {
 
 namespace {
-// SQLite takes the game's locks from its first use on.
-[[maybe_unused]] const bool connectionLocksSet = installConnectionLocks();
-
 // The check of who runs a statement, in the builds that run the tests only: the others pay nothing
 // for it on the hundred thousand steps of a big account's start.
 #ifdef VELK_CONNECTION_OWNER
