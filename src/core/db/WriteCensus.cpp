@@ -241,7 +241,8 @@ void found(std::string what, bool setting) {
         return frame.function + " (" + frame.file + ":" + std::to_string(frame.line) + ")";
     };
     WriteCensus::Write write{
-        std::move(what), setting, caller ? place(*caller) : std::string("an unknown function"), {}, false, {}};
+        std::move(what), setting, caller ? place(*caller) : std::string("an unknown function"), {},
+        false,           {}};
     int shown = 0;
     for (const Frame* frame = caller; frame && frame != frames.data() + frames.size() && shown < 12; ++frame)
         if (frame != caller && !frame->file.empty() && !isLayer(*frame)) {
@@ -317,6 +318,52 @@ void WriteCensus::stepAcrossThreads(const void* owner, const void* late) {
     (reporter ? reporter : logWrite)(write);
 }
 
+// Kept apart from the census of writes: the thread that ran a statement on a connection it does
+// not own, and where the owner took the connection.
+void WriteCensus::statementAcrossThreads(const char* connection, const char* ownerThread, const void* took) {
+    if (tInCensus) return;
+    tInCensus = true;
+    auto place = [](const Frame& frame) {
+        return frame.function + " (" + (frame.file.empty() ? std::string("?") : frame.file) + ":" +
+               std::to_string(frame.line) + ")";
+    };
+    std::vector<Frame> frames;
+    if (backtrace_state* state = unwinder()) backtrace_full(state, 1, collectFrame, ignoreError, &frames);
+    const Frame* caller = nullptr;
+    for (const Frame& frame : frames)
+        if (!isLayer(frame)) {
+            caller = &frame;
+            break;
+        }
+    std::vector<Frame> taken;
+    if (backtrace_state* state = unwinder(); state && took)
+        // The return address points past the call; one byte back lies in the call itself.
+        backtrace_pcinfo(state, reinterpret_cast<uintptr_t>(took) - 1, collectFrame, ignoreError, &taken);
+    Write write{connection,
+                false,
+                caller ? place(*caller) : std::string("an unknown function"),
+                {},
+                true,
+                std::string(ownerThread) + ", in " +
+                    (taken.empty() ? std::string("an unknown function") : place(taken.back())),
+                true};
+    bool first;
+    {
+        std::lock_guard lock(gMutex);
+        // By function, not by line: a statement compiled and stepped in one function is one report.
+        first = gReported
+                    .emplace("owner of the " + write.what + ": " + write.owner,
+                             caller ? caller->function + " (" + caller->file + ")" : write.caller)
+                    .second;
+    }
+    if (first) {
+        gUnnamed.fetch_add(1);
+        const Reporter reporter = gReporter.load();
+        (reporter ? reporter : logWrite)(write);
+    }
+    tInCensus = false;
+}
+
 int WriteCensus::unnamedWrites() {
     return gUnnamed.load();
 }
@@ -349,6 +396,7 @@ int WriteCensus::unnamedWrites() {
 }
 void WriteCensus::forgetReported() {}
 void WriteCensus::stepAcrossThreads(const void*, const void*) {}
+void WriteCensus::statementAcrossThreads(const char*, const char*, const void*) {}
 void WriteCensus::countHarnessWrites(bool) {}
 WriteCensus::JournalApply::JournalApply() {}
 WriteCensus::JournalApply::~JournalApply() {}
@@ -356,6 +404,9 @@ WriteCensus::JournalApply::~JournalApply() {}
 #endif
 
 std::string WriteCensus::describe(const Write& write) {
+    if (write.acrossThreads && write.statement)
+        return "census: a statement of the " + write.what + " run by " + write.caller +
+               " on a thread that does not own the connection; its owner is " + write.owner;
     if (write.acrossThreads)
         return "census: a step opened by " + write.caller + " while a step of another thread, opened by " +
                write.owner + ", was open; refused";
