@@ -45,11 +45,14 @@
 #include "goals/Goal.h"
 #include "habitats/Nursery.h"
 #include "island/GameHud.h"
+#include "island/GameNode.h"
+#include "island/StartUpPanel.h"
 #include "minigames/MargeManager.h"
 #include "minigames/MargeProductData.h"
 #include "store/TodaysOffer.h"
 #include "testing/harness.h"
 #include "ui/SpeakerPanel.h"
+#include "ui/StorePanel.h"
 
 namespace {
 
@@ -360,41 +363,81 @@ void BM_TodaysOfferPick(benchmark::State& state) {
         [] { benchmark::DoNotOptimize(TodaysOffer::sharedManager()->getProductId()); }, [] {});
 }
 
-// A tap on the island away from the HUD, the start-up popups closed, pressed and lifted as a
-// finger does with a frame between taps: every touch listener of the island is asked in turn, so
-// this is what a big island adds to each touch. The first tap prints the nodes that took it;
-// "numberings" counts the walks of the tree in draw order per tap (none while it stays as it is).
+// Set when a tap meant for the island was taken by something else: the program then fails.
+bool islandTapMissed = false;
+
+// The start-up queue closed as a player closes it: nothing more of it opens, and each popup it
+// opened (every panel over the island, none stays at rest) is taken away.
+void closeStartUpQueue(Account& a) {
+    if (StartUpPanel* queue = StartUpPanel::sharedManager()) queue->clearStartUp();
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<engine::Node*> popups;
+        for (engine::Node* parent : {static_cast<engine::Node*>(a.hud()), scene})
+            for (engine::Node* child : parent->getChildren())
+                if (dynamic_cast<StorePanel*>(child)) popups.push_back(child);
+        for (engine::Node* popup : popups)
+            popup->removeFromParentAndCleanup(true);
+        a.run().advance(1);
+    }
+}
+
+// The names of the nodes that took a touch pressed at `at`, and whether each is the island (its
+// layer, an object on it or the scroll view that pans it); lifted again, with the frames a finger
+// leaves.
+bool islandTakesTap(Account& a, engine::Vec2 at, std::string& names) {
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    GameNode* island = GameApplication::sharedApplication()->currentGameNode;
+    input->touchBegan(0, at);
+    const std::vector<engine::Node*> holding = input->nodesHoldingTouch(0);
+    bool onIsland = island != nullptr && !holding.empty();
+    for (engine::Node* node : holding) {
+        names += " " + (node->getName().empty() ? harness::Harness::className(node) : node->getName());
+        engine::Node* up = node;
+        while (up && up != island)
+            up = up->getParent();
+        onIsland = onIsland && (up == island || node == island->scrollView);
+    }
+    a.run().frame();
+    input->touchEnded(0, at);
+    a.run().advance(1);
+    return onIsland;
+}
+
+// A tap on the island away from the HUD, the start-up queue closed: pressed, a frame with the
+// finger down, lifted, and the two frames after it, as a finger taps. Every touch listener of the
+// island is asked in turn, so this is what a big island adds to each tap. It fails when anything
+// but the island takes the tap; "numberings" counts the walks of the tree in draw order per tap
+// (none while it stays as it is).
 void BM_IslandTap(benchmark::State& state) {
     Account& a = account(state.range(0) != 0);
     engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
     const engine::Vec2 at(700, 420);
-    // The start-up popups (the queue, the daily bonus, the challenge offer) closed, so that the
-    // tap reaches the island itself.
-    for (int pass = 0; pass < 3; ++pass) {
-        for (const char* popup : {"StartUpPanel", "DailyBonusNode", "DailyBonusPanel", "Challenge3"})
-            if (engine::Node* node = a.hud()->getChildByName(popup)) node->removeFromParentAndCleanup(true);
-        a.run().advance(1);
-    }
-    static bool told = false;
-    if (!told) {
-        told = true;
-        input->touchBegan(0, at);
-        std::string names;
-        for (engine::Node* node : input->nodesHoldingTouch(0))
-            names += " " + (node->getName().empty() ? harness::Harness::className(node) : node->getName());
-        input->touchEnded(0, at);
+    closeStartUpQueue(a);
+    std::string names;
+    const bool onIsland = islandTakesTap(a, at, names);
+    static bool told[2] = {false, false};
+    if (!onIsland || !told[state.range(0)]) {
+        told[state.range(0)] = true;
         std::fprintf(stderr, "island tap at (700, 420) taken by:%s\n",
                      names.empty() ? " nothing" : names.c_str());
-        a.run().advance(1);
+    }
+    if (!onIsland) {
+        islandTapMissed = true;
+        state.SkipWithError(("the island tap was taken by:" + (names.empty() ? " nothing" : names)).c_str());
+        return;
     }
     const uint64_t numberedBefore = input->treeNumberings();
     timeOpening(
         state, "island tap",
         [&] {
             input->touchBegan(0, at);
+            a.run().frame();
             input->touchEnded(0, at);
+            a.run().frame();
+            a.run().frame();
         },
-        [&] { a.run().frame(); });
+        [] {});
     state.counters["listeners"] = static_cast<double>(input->listenerCount());
     state.counters["numberings"] = benchmark::Counter(
         static_cast<double>(input->treeNumberings() - numberedBefore), benchmark::Counter::kAvgIterations);
@@ -538,5 +581,9 @@ int main(int argc, char** argv) {
                     half->second > 0 ? whole / half->second : 0);
     }
     benchmark::Shutdown();
+    if (islandTapMissed) {
+        std::fprintf(stderr, "BM_IslandTap: the tap on the island was taken by something else (above)\n");
+        return 1;
+    }
     return 0;
 }

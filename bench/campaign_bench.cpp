@@ -1,6 +1,9 @@
 // The campaign's database paths that grow with the catalogue and the player's dragons:
 // - the map list's opening over 50 valleys of 10 battles, the first one (it creates every
-//   progress row) and a later one (it only reads them), beside one SELECT per table;
+//   progress row) beside the same rows written with one prepared INSERT per table in one commit and
+//   one SELECT per table, and a later one (it only reads them) beside one SELECT per table;
+// The game reads the shipped tables from the file, as it does on a phone: a copy of the sample
+// package whose database holds the 50 valleys.
 // - team selection's OK with 200 dragons (one row written per dragon), beside one transaction of
 //   the same UPDATEs.
 // Each reports the statements it ran as a counter.
@@ -8,9 +11,14 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "BenchPackage.h"
 #include "battle/DBMyFighter.h"
 #include "campaign/ChooseTeamMember_2.h"
 #include "campaign/MapList_2.h"
@@ -35,52 +43,62 @@ void exec(sqlite3* db, const std::string& sql) {
     sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
 }
 
+// A package copy's shipped tables grown to 50 valleys of 10 battles.
+bool growValleys(sqlite3* reference) {
+    exec(reference, "DELETE FROM map_info WHERE map_group=1");
+    exec(reference, "DELETE FROM battle_info WHERE mapid<100");
+    exec(reference, "BEGIN");
+    for (int m = 1; m <= 50; ++m) {
+        exec(reference, "INSERT INTO map_info VALUES (" + std::to_string(m) + ", 'Valley', 'map', 1, " +
+                            std::to_string(m) +
+                            ", 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0')");
+        for (int b = 1; b <= 10; ++b)
+            exec(reference, "INSERT INTO battle_info VALUES (" + std::to_string(m * 100 + b + 10000) +
+                                ", 'Battle', 'b', " + std::to_string(m) + ", 1, " + std::to_string(b) +
+                                ", 1, '1,100', '0', '0', '0', '0', '0', '0', '0', '0', '0')");
+    }
+    exec(reference, "COMMIT");
+    db::Statement count(reference, "SELECT count(*) FROM battle_info WHERE mapid<100");
+    return count.stepRow() && count.columnInt(0) == 500;
+}
+
 class Campaign {
   public:
     Campaign() {
-        run_ = std::make_unique<harness::Harness>(harness::Options{},
-                                                  [] { return std::make_unique<GameApplication>(); });
-        run_->launch();
-        run_->waitForText("scene GameNode", 30);
-        GameApplication* app = GameApplication::sharedApplication();
-        // A writable copy of the shipped tables, grown to 50 valleys of 10 battles.
-        shipped_ = app->ReferenceDatabase;
-        sqlite3_open(":memory:", &reference_);
-        sqlite3_backup* copy = sqlite3_backup_init(reference_, "main", shipped_, "main");
-        sqlite3_backup_step(copy, -1);
-        sqlite3_backup_finish(copy);
-        exec(reference_, "DELETE FROM map_info WHERE map_group=1");
-        exec(reference_, "DELETE FROM battle_info WHERE mapid<100");
-        exec(reference_, "BEGIN");
-        for (int m = 1; m <= 50; ++m) {
-            exec(reference_, "INSERT INTO map_info VALUES (" + std::to_string(m) + ", 'Valley', 'map', 1, " +
-                                 std::to_string(m) +
-                                 ", 1, '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0')");
-            for (int b = 1; b <= 10; ++b)
-                exec(reference_, "INSERT INTO battle_info VALUES (" + std::to_string(m * 100 + b + 10000) +
-                                     ", 'Battle', 'b', " + std::to_string(m) + ", 1, " + std::to_string(b) +
-                                     ", 1, '1,100', '0', '0', '0', '0', '0', '0', '0', '0', '0')");
+        sqlite3* reference = nullptr;
+        package_ = bench_package::copyPackage("velk-bench-campaign", reference);
+        const bool grown = reference && growValleys(reference);
+        sqlite3_close(reference);
+        if (!grown) {
+            std::fprintf(stderr, "campaign: the package copy could not be grown to 50 valleys\n");
+            std::abort();
         }
-        exec(reference_, "COMMIT");
-        app->ReferenceDatabase = reference_;
-        sqlite3_trace_v2(reference_, SQLITE_TRACE_STMT, countStatement, nullptr);
-        sqlite3_trace_v2(app->UserDatabase, SQLITE_TRACE_STMT, countStatement, nullptr);
+        harness::Options options;
+        options.assets = package_;
+        run_ =
+            std::make_unique<harness::Harness>(options, [] { return std::make_unique<GameApplication>(); });
+        if (!run_->launch() || !run_->waitForText("scene GameNode", 30)) {
+            std::fprintf(stderr, "campaign: the game did not reach the island\n");
+            std::abort();
+        }
+        sqlite3_trace_v2(app()->ReferenceDatabase, SQLITE_TRACE_STMT, countStatement, nullptr);
+        sqlite3_trace_v2(app()->UserDatabase, SQLITE_TRACE_STMT, countStatement, nullptr);
     }
     ~Campaign() {
-        GameApplication* app = GameApplication::sharedApplication();
-        sqlite3_trace_v2(app->UserDatabase, 0, nullptr, nullptr);
-        app->ReferenceDatabase = shipped_;
-        sqlite3_close(reference_);
+        sqlite3_trace_v2(app()->ReferenceDatabase, 0, nullptr, nullptr);
+        sqlite3_trace_v2(app()->UserDatabase, 0, nullptr, nullptr);
         run_->shutdown(true);
+        harness::removeTree(package_);
     }
+    Campaign(const Campaign&) = delete;
+    Campaign& operator=(const Campaign&) = delete;
     static GameApplication* app() { return GameApplication::sharedApplication(); }
     static sqlite3* user() { return app()->UserDatabase; }
     void frame() { run_->frame(); }
 
   private:
+    std::string package_;
     std::unique_ptr<harness::Harness> run_;
-    sqlite3* shipped_ = nullptr;
-    sqlite3* reference_ = nullptr;
 };
 
 // One timed opening of the list, which is then let go untimed; the statements it compiled.
@@ -101,13 +119,18 @@ void statementCounter(benchmark::State& state, int64_t ran) {
         benchmark::Counter(static_cast<double>(ran), benchmark::Counter::kAvgIterations);
 }
 
+// The progress rows of the 50 valleys gone, as before the list's first opening.
+void forgetProgress() {
+    exec(Campaign::user(), "DELETE FROM my_map WHERE mapid<100");
+    exec(Campaign::user(), "DELETE FROM my_battle WHERE battleid>10000");
+}
+
 void BM_MapListFirstOpening(benchmark::State& state) {
     Campaign campaign;
     int64_t ran = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        exec(Campaign::user(), "DELETE FROM my_map WHERE mapid<100");
-        exec(Campaign::user(), "DELETE FROM my_battle WHERE battleid>10000");
+        forgetProgress();
         state.ResumeTiming();
         ran += openMapList(state);
     }
@@ -150,6 +173,94 @@ void BM_MapListOneSelectPerTable(benchmark::State& state) {
     state.counters["statements"] = 4;
 }
 BENCHMARK(BM_MapListOneSelectPerTable)->Unit(benchmark::kMillisecond);
+
+// A table's rows as one first opening wrote them, each without its key, and the one INSERT that
+// writes them again.
+class WrittenRows {
+  public:
+    WrittenRows(const std::string& table, const std::string& where) {
+        sqlite3* db = Campaign::user();
+        sqlite3_stmt* select = nullptr;
+        sqlite3_prepare_v2(db, ("SELECT * FROM " + table + " WHERE " + where).c_str(), -1, &select, nullptr);
+        const int columns = select ? sqlite3_column_count(select) : 0;
+        std::string names, marks;
+        for (int c = 1; c < columns; ++c) {
+            names += std::string(c > 1 ? ", " : "") + sqlite3_column_name(select, c);
+            marks += c > 1 ? ", ?" : "?";
+        }
+        while (select && sqlite3_step(select) == SQLITE_ROW) {
+            std::vector<sqlite3_value*> row;
+            for (int c = 1; c < columns; ++c)
+                row.push_back(sqlite3_value_dup(sqlite3_column_value(select, c)));
+            rows_.push_back(std::move(row));
+        }
+        sqlite3_finalize(select);
+        const std::string insert = "INSERT INTO " + table + " (" + names + ") VALUES (" + marks + ")";
+        sqlite3_prepare_v2(db, insert.c_str(), -1, &insert_, nullptr);
+    }
+    ~WrittenRows() {
+        for (auto& row : rows_)
+            for (sqlite3_value* value : row)
+                sqlite3_value_free(value);
+        sqlite3_finalize(insert_);
+    }
+    WrittenRows(const WrittenRows&) = delete;
+    WrittenRows& operator=(const WrittenRows&) = delete;
+
+    size_t size() const { return insert_ ? rows_.size() : 0; }
+    void write() const {
+        for (const auto& row : rows_) {
+            for (size_t c = 0; c < row.size(); ++c)
+                sqlite3_bind_value(insert_, static_cast<int>(c + 1), row[c]);
+            sqlite3_step(insert_);
+            sqlite3_reset(insert_);
+        }
+    }
+
+  private:
+    std::vector<std::vector<sqlite3_value*>> rows_;
+    sqlite3_stmt* insert_ = nullptr;
+};
+
+// The first opening's floor: the progress rows it writes (taken from one untimed first opening),
+// each table's with one prepared INSERT stepped per row, in one commit; then one SELECT per table.
+void BM_MapListFirstOpeningFloor(benchmark::State& state) {
+    Campaign campaign;
+    forgetProgress();
+    MapList_2::create();
+    engine::AutoreleasePool::instance().drain();
+    const WrittenRows maps("my_map", "mapid<100");
+    const WrittenRows battles("my_battle", "battleid>10000");
+    if (maps.size() != 50 || battles.size() != 500) {
+        state.SkipWithError("the first opening did not write the 50 valleys' and 500 battles' rows");
+        return;
+    }
+    sqlite3* reference = Campaign::app()->ReferenceDatabase;
+    for (auto _ : state) {
+        state.PauseTiming();
+        forgetProgress();
+        state.ResumeTiming();
+        {
+            db::Transaction transaction(Campaign::user(), db::Transaction::Kind::AllOrNothing);
+            maps.write();
+            battles.write();
+            transaction.commit();
+        }
+        int rows = 0;
+        for (auto [db, sql] : {std::pair{reference, "SELECT * FROM map_info WHERE map_group=1"},
+                               std::pair{reference, "SELECT * FROM battle_info WHERE mapid<100"},
+                               std::pair{Campaign::user(), "SELECT * FROM my_map WHERE mapid<100"},
+                               std::pair{Campaign::user(), "SELECT * FROM my_battle WHERE battleid>10000"}}) {
+            db::Statement select(db, sql);
+            while (select.stepRow())
+                ++rows;
+        }
+        benchmark::DoNotOptimize(rows);
+    }
+    state.counters["statements"] = 6;
+    state.counters["rows_written"] = static_cast<double>(maps.size() + battles.size());
+}
+BENCHMARK(BM_MapListFirstOpeningFloor)->Unit(benchmark::kMillisecond);
 
 // 200 dragons of level 5, the first of them in team 1.
 void ownDragons(GameApplication* a) {

@@ -1,8 +1,9 @@
 // Placing a new object: the search for the first free place of a 6 x 6 footprint on a new player's
 // island (typical) and on a map with no free tile (worst: every square of the search fails); and
-// createObject, which stores one row and files it at the end of its list, with 1 000 and 10 000
-// rows owned, beside its floor. The ratios of createObject to its floor are printed at the end.
-// Floor of createObject: one commit holding one INSERT of the new row, and the row appended to a list.
+// createObject, which stores one row, files it at the end of its list and builds the decoration's
+// node on the island, with 1 000 and 10 000 rows owned, beside its floor. The ratios of createObject to its
+// floor are printed at the end. Floor of createObject: one commit holding one INSERT of the new row, and the
+// row appended to a list.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -20,7 +21,7 @@
 #include "core/db/Statement.h"
 #include "core/db/Transaction.h"
 #include "island/GameNode.h"
-#include "island/GameNodeHooks.h"
+#include "island/Objects.h"
 #include "island/VELKTiledMap.h"
 #include "testing/harness.h"
 
@@ -41,10 +42,7 @@ class Island {
         run_->launch();
         run_->waitForText("scene GameNode", 30);
     }
-    ~Island() {
-        GameNodeHooks::shared() = GameNodeHooks{};
-        run_->shutdown(true);
-    }
+    ~Island() { run_->shutdown(true); }
     static GameApplication* app() { return GameApplication::sharedApplication(); }
     // Owned decorations until the player has `total` rows.
     static void own(int total) {
@@ -100,8 +98,6 @@ void BM_CreateObject(benchmark::State& state) {
     Island::own(static_cast<int>(state.range(0)));
     GameApplication* app = Island::app();
     GameNode* layer = app->currentGameNode;
-    // The decoration's live object is not what is measured.
-    GameNodeHooks::shared().createObject = [](int, int) { return nullptr; };
     double total = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -114,11 +110,18 @@ void BM_CreateObject(benchmark::State& state) {
         app->touchMode = 3;
         layer->ghostTile = engine::Vec2(126, 150);
         state.ResumeTiming();
+        const size_t shown = app->decorObjects.size();
         const double start = threadSeconds();
         layer->createObject();
         total += threadSeconds() - start;
         state.PauseTiming();
+        if (app->decorObjects.size() != shown + 1) {
+            state.SkipWithError("the placed decoration was not built on the island");
+            break;
+        }
         layer->resetMove();
+        app->decorObjects.back()->removeFromParentAndCleanup(true);
+        app->decorObjects.pop_back();
         deleteNewestRow(app->UserDatabase);
         if (!app->decorProducts.empty()) {
             app->decorProducts.pop_back();
@@ -126,6 +129,7 @@ void BM_CreateObject(benchmark::State& state) {
         }
         state.ResumeTiming();
     }
+    if (state.error_occurred()) return;
     state.SetItemsProcessed(state.iterations());
     meanTimes()["create/" + std::to_string(state.range(0))] = total / static_cast<double>(state.iterations());
 }

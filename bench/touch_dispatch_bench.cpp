@@ -2,18 +2,19 @@
 // buildings, bars and buttons a player can press), a tap (press and lift) and a move of a held
 // finger, beside one walk of the same tree in draw order, the least any ordering must cost.
 // And a tap on an object's picture on the running island with 500 and with 1 000 objects around
-// it (each taking only touches on its own picture, as the listed objects do), timed side by side
-// in one run with their ratio, and again with every listener asked in turn (as before the island
-// knew its objects' places). Floor: the same tap with the tapped object alone on the island.
+// it (each taking only touches on its own picture, as the listed objects do), each tap with the two
+// frames that follow it as a player's tap is, timed side by side in one run with their ratio, and again with
+// every listener asked in turn (as before the island knew its objects' places). Floor: the same tap with the
+// tapped object alone on the island.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "BenchTimes.h"
 #include "core/GameApplication.h"
 #include "engine/director.h"
 #include "engine/event.h"
@@ -99,25 +100,27 @@ void BM_TouchMove(benchmark::State& state) {
     Director::getInstance()->reset();
 }
 
-// The best mean of a tap (press and lift at the middle of the object's picture) over rounds.
+// The best mean of a tap (press and lift at the middle of the object's picture, then the two frames
+// after it) over rounds; the clock is the thread's CPU, the frames' virtual time passes.
 double bestTapMicros(harness::Harness& run, Objects* target, size_t& offered, bool askEvery = false) {
     engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
     input->setAskEveryListener(askEvery);
     constexpr int kRounds = 15;
-    constexpr int kTaps = 200;
+    constexpr int kTaps = 50;
     double best = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         run.advance(0.05);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = threadSeconds();
         for (int i = 0; i < kTaps; ++i) {
             const engine::Size s = target->mainSprite->getContentSize();
             const engine::Vec2 at =
                 target->mainSprite->convertToWorldSpace(engine::Vec2(s.width / 2, s.height / 2));
             input->touchBegan(0, at);
             input->touchEnded(0, at);
+            run.frame();
+            run.frame();
         }
-        const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
-        best = std::min(best, took.count() / kTaps);
+        best = std::min(best, (threadSeconds() - start) * 1e6 / kTaps);
     }
     offered = input->listenersOfferedLastTouch();
     input->setAskEveryListener(false);

@@ -1,6 +1,7 @@
 #include "java/bridge.h"
 
 #include <deque>
+#include <list>
 #include <map>
 #include <mutex>
 #include <set>
@@ -21,9 +22,31 @@ struct Script {
     std::map<std::string, std::string> byFirstArg;
 };
 
+// The record keeps the last Bridge::kKeptPerMethod calls of each class and method, in the order
+// they were made. A poll the game makes for as long as it runs (the ads ask whether a video is
+// loaded every two minutes) would otherwise grow the record, and the process, without end; a
+// call made now and then is kept however long the run, since only its own kind pushes it out.
+struct Record {
+    std::list<Call> inOrder;
+    std::map<Key, std::deque<std::list<Call>::iterator>> byMethod;
+
+    void add(Call call) {
+        auto& kept = byMethod[{call.cls, call.method}];
+        kept.push_back(inOrder.insert(inOrder.end(), std::move(call)));
+        if (kept.size() > Bridge::kKeptPerMethod) {
+            inOrder.erase(kept.front());
+            kept.pop_front();
+        }
+    }
+    void clear() {
+        inOrder.clear();
+        byMethod.clear();
+    }
+};
+
 struct BridgeState {
     std::mutex mutex;
-    std::vector<Call> calls;
+    Record calls;
     std::function<void(const Call&)> listener;
     std::map<Key, Script> scripts;
     std::map<Key, Bridge::Behaviour> behaviours;
@@ -174,8 +197,8 @@ Arg callStaticMethod(const std::string& result, const std::string& cls, const st
                 badAnswer = true;
         }
         if (result != "V") call.answer = answer.toText();
-        s.calls.push_back(call);
-        engine::CallRecord::add(shortClassName(cls), call.toText());
+        s.calls.add(call);
+        engine::CallRecord::add(shortClassName(cls), call.toText(), cls + "." + method);
         listener = s.listener;
     }
     // Logged outside the lock: the host's log sink may well read the record.
@@ -189,7 +212,7 @@ Arg callStaticMethod(const std::string& result, const std::string& cls, const st
 std::vector<Call> Bridge::calls() {
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
-    return s.calls;
+    return {s.calls.inOrder.begin(), s.calls.inOrder.end()};
 }
 
 std::vector<Call> Bridge::callsOf(const std::string& cls) {
@@ -197,7 +220,7 @@ std::vector<Call> Bridge::callsOf(const std::string& cls) {
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     std::vector<Call> out;
-    for (const auto& c : s.calls)
+    for (const auto& c : s.calls.inOrder)
         if (c.cls == name) out.push_back(c);
     return out;
 }

@@ -6,6 +6,8 @@
 // that do not fit it are written to the log and the call has no effect: it answers false, 0 or
 // empty text. Every call is recorded, failed ones too, with the thread it was made on: calls
 // belong on the engine thread, but the start-up data load makes a few from its worker thread.
+// The record holds the last kKeptPerMethod calls of each class and method, so that a run of any
+// length keeps it bounded.
 #pragma once
 
 #include <functional>
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/call_record.h"
 #include "java/arg.h"
 #include "java/classes.h"
 
@@ -78,6 +81,11 @@ std::string callStaticStringMethod(const std::string& cls, const std::string& me
 // script too.
 class Bridge {
   public:
+    // Enough for any one story a test tells of a method; a poll fills it within a virtual day.
+    // The same bound as the engine's record of every outgoing call, so the two show the same.
+    static constexpr size_t kKeptPerMethod = engine::CallRecord::kKeptPerKind;
+
+    // In the order made, the older calls of a method beyond kKeptPerMethod let go.
     static std::vector<Call> calls();
     static std::vector<Call> callsOf(const std::string& cls);
     static std::vector<Call> callsOf(const std::string& cls, const std::string& method);

@@ -415,6 +415,7 @@ class Checker {
         }
         for (Node* l : labels)
             checkLabel(static_cast<engine::Label*>(l));
+        if (rules_.pointer) checkPointers(top_);
         // Texts that stand still together, and texts that scroll together in one view, must not
         // lie over each other.
         std::vector<Node*> fixed;
@@ -541,6 +542,28 @@ class Checker {
         }
         for (Node* child : n->getChildren())
             collect(child, buttons, labels, tables, false);
+    }
+
+    // A pointer standing on a button points at it: its tip (the picture's anchor point) lies over
+    // the middle half of the button's width, inside its height.
+    void checkPointers(Node* n) {
+        if (!n->isVisible() || n == cover_ || (n != top_ && excepted(n))) return;
+        if (n->getParent() && rules_.pointer(n)) {
+            if (const Node* button = buttonOf(n->getParent())) {
+                const Vec2 tip = n->convertToWorldSpace(n->getAnchorPointInPoints());
+                const Rect r = buttonRect(button);
+                const Rect middle(r.getMinX() + r.size.width / 4, r.getMinY() - kSlack, r.size.width / 2,
+                                  r.size.height + 2 * kSlack);
+                if (!middle.containsPoint(tip)) {
+                    std::ostringstream o;
+                    o << nameOf(n) << " points at (" << std::lround(tip.x) << "," << std::lround(tip.y)
+                      << "), off the middle half of " << nameOf(button) << " " << describeRect(r);
+                    report(o.str());
+                }
+            }
+        }
+        for (Node* child : n->getChildren())
+            checkPointers(child);
     }
 
     // The part of the view where the list shows its content (a list shorter than its view

@@ -32,6 +32,8 @@
 // - every button or text of a panel left in sight under the one on top (a store page over its
 //   shell), where no backdrop of the whole window or colour layer drawn since hides or dims it,
 //   that the pictures over it hide beyond the small share, the top panel's pictures included.
+// - with `Rules::pointer`, every pointer standing on a button whose tip (its anchor point) lies
+//   off the middle half of the button's width or outside its height, at the moment of the check;
 // - what the overlay shows over the panel on top without being a panel (a strip sliding in for
 //   a few seconds, a score bar raised over the panel) is checked as a node of its own.
 // Lines read "btnCross [2355,1509]-[2445,1605] outside the window": the node's name (its class
@@ -60,6 +62,9 @@ struct Rules {
     // checks the window only. The default takes the nearest ancestor picture that covers a
     // quarter of the window or more, else the largest such picture directly in the checked node.
     std::function<std::optional<engine::Rect>(const engine::Node* label, const engine::Node* top)> frameOf;
+    // Whether a picture is a pointer (an arrow that shows what to press); one that stands on a
+    // button must point at the middle half of it. None checks no pointers.
+    std::function<bool(const engine::Node*)> pointer;
 };
 
 // The node a player faces: the last visible child, in draw order, of the overlay layer (the

@@ -19,6 +19,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
@@ -249,12 +250,10 @@ void FightWinLoosePanel::loadAll() {
 
 bool FightWinLoosePanel::recordWin() {
     engine::Node* speakerBefore = SpeakerPanel::sharedManager();
-    bool stored = false;
-    {
-        // The win's rows, its reward, the bank's gems, the tower's floor, the first win's free
-        // spin and the goal the win completes are one step: a kill keeps all of them or none, so
-        // a restart never finds the goal paid for a battle still to be won.
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The win's rows, its reward, the bank's gems, the tower's floor, the first win's free
+    // spin and the goal the win completes are one step: a kill keeps all of them or none, so
+    // a restart never finds the goal paid for a battle still to be won.
+    const bool stored = db::runStep([&] {
         PiggyBankManager::sharedManager()->addGemsInPiggyBankGems(5, 1);
         updateWinLooseData();
         if (reportsWinGoal) Goal::checkGoalCompletion(kBattleWonGoal, std::to_string(battleId_), 1);
@@ -264,14 +263,11 @@ bool FightWinLoosePanel::recordWin() {
         if (!paidReward_.empty()) DBResources::addResource(paidReward_);
         if (fightType == kTower) updateTowerOblivionWinLooseData();
         if (spinEarned) SpinPanel::addSpin(1);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("FightWinLoosePanel: the win of battle %d was not stored", battleId_);
         spinEarned = false;
         PiggyBankManager::sharedManager()->loadPiggyBankGems();
-        db::reloadAfterLostStep();
         if (reportsWinGoal) restoreGoalsAfterLostWin(speakerBefore);
     }
     return stored;
@@ -680,7 +676,9 @@ void FightWinLoosePanel::addTutorialArrow(engine::MenuItemSprite* button) {
     auto* arrow = engine::Sprite::create(GlobalConstants::StorePath + "down-arrow.png");
     arrow->setName("imgTutorialArrow");
     arrow->setAnchorPoint(engine::Vec2(0.5f, 0));
-    const engine::Vec2 at(-5, button->getContentSize().height - 5);
+    // Its tip bounces 20 points right and down from here: it starts 10 left of the claim's middle
+    // so that the whole bounce points at the claim, not at its edge.
+    const engine::Vec2 at(button->getContentSize().width / 2 - 10, button->getContentSize().height - 5);
     arrow->setPosition(at);
     arrow->setRotation(315);
     button->addChild(arrow);

@@ -11,6 +11,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -401,20 +402,15 @@ void Challenge1::itemCallBack(engine::Ref* sender) {
     if (!DBResources::isResourcesAvailable(price, true)) return;
     // The gems, the unit of currency and a unit it completes are one step.
     bool done = false;
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    const bool stored = db::runStep([&] {
         DBResources::addResource(2, -currency->bucks_value);
         currency->amount += 1;
         currency->updateDatabase(currency->challenge_resources_id);
         done = completeWhenCollected(unit);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("Challenge1: the unit bought for %d gems was not stored", currency->bucks_value);
         Challenge::reloadStoredRows();
-        db::reloadAfterLostStep();
         updateScoreBar();
         return;
     }

@@ -10,6 +10,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -320,19 +321,14 @@ void Challenge4UnitPanel::skipChallenge4Unit() {
     }
     const DBChallengeUnit& task = *challenge->units[static_cast<size_t>(tasks[static_cast<size_t>(skipRow)])];
     // The task's progress and the gems it costs are one step.
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    const bool stored = db::runStep([&] {
         Challenge::addRewardValueIndex(task.unit_resource, nullptr, engine::Vec2(0, 0),
                                        task.unit_value - db::leadingInt(task.ext3));
         DBResources::addResource(2, -skipCost);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("Challenge4UnitPanel: the task skipped for %d gems was not stored", skipCost);
         Challenge::reloadStoredRows();
-        db::reloadAfterLostStep();
     }
     setPlayDone(skipRow);
     showCollectWhenReady();

@@ -24,6 +24,7 @@
 #include "core/GlobalConstants.h"
 #include "core/IntroScene.h"
 #include "core/PlayerReports.h"
+#include "core/db/ConnectionOwner.h"
 #include "core/db/DBCategories.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
@@ -109,15 +110,18 @@ class ApplicationLists final : public OwnedLists {
 
 // Opens a database file that must be there already. Opening is lazy, so only a first read tells a
 // database from a folder or a file of other bytes; a file that fails it is closed again untouched.
+// Opened in SQLite's multi-thread mode, owned by this thread (see db/ConnectionOwner.h).
 sqlite3* openExisting(const std::string& path, int flags, const char* what) {
     sqlite3* database = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &database, flags, nullptr);
+    const int opened = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (opened == SQLITE_OK) {
+        db::ownConnection(database, what);
         db::Statement probe(database, "SELECT count(*) FROM sqlite_master");
         if (probe.prepared() && probe.stepRow()) return database;
     }
     engine::log("load: the %s \"%s\" does not open as a database (%s); it is left as it is", what,
                 path.c_str(), database ? sqlite3_errmsg(database) : sqlite3_errstr(opened));
+    db::forgetConnectionOwner(database);
     sqlite3_close_v2(database);
     return nullptr;
 }
@@ -192,7 +196,8 @@ bool isEmptyFile(const std::string& path) {
 std::string quickCheck(const std::string& path) {
     sqlite3* database = nullptr;
     std::string answer;
-    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         answer = database ? sqlite3_errmsg(database) : "cannot open";
     } else {
         db::Statement check(database, "PRAGMA quick_check");
@@ -319,6 +324,9 @@ bool GameApplication::loadPlayerData() {
 void GameApplication::finishLoad(bool loaded) {
     engine::log(loaded ? "load: done" : "load: failed");
     stage("done");
+    // The load's thread is done with the connections either way: after a failed load the engine
+    // thread may still look at what is stored (it never builds the island on it).
+    db::handConnectionsToEngineThread();
     // Committed and the lists filled: from here the data is the engine thread's, and the reports
     // that waited for it run there first.
     if (loaded) PlayerReports::handOver();
@@ -435,11 +443,13 @@ void GameApplication::closeLoadedDatabases() {
     if (openedUserDatabase_) {
         if (UserDatabase == openedUserDatabase_) UserDatabase = nullptr;
         db::Transaction::forgetConnection(openedUserDatabase_);
+        db::forgetConnectionOwner(openedUserDatabase_);
         sqlite3_close_v2(openedUserDatabase_);
         openedUserDatabase_ = nullptr;
     }
     if (openedReferenceDatabase_) {
         if (ReferenceDatabase == openedReferenceDatabase_) ReferenceDatabase = nullptr;
+        db::forgetConnectionOwner(openedReferenceDatabase_);
         sqlite3_close_v2(openedReferenceDatabase_);
         openedReferenceDatabase_ = nullptr;
     }

@@ -9,6 +9,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -144,9 +145,7 @@ bool DailyBonusPanel::collectReward() {
 
     std::vector<ResourceString::Item> items = ResourceString::rewardItems(bonus->reward);
     bool spin = false;
-    bool stored = true;
-    {
-        db::Transaction transaction(db::userDatabase());
+    const bool stored = db::runStep([&] {
         for (const ResourceString::Item& item : items) {
             const int amount = static_cast<int>(static_cast<float>(item.amount) * multiplier);
             if (item.type == -1) {
@@ -165,12 +164,9 @@ bool DailyBonusPanel::collectReward() {
         // Always one spin, whatever the amount and the multiplier.
         if (spin) SpinPanel::addSpin(1);
         DBDailyBonus::updateCollectDailyBonus();
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("DailyBonusPanel: the reward of day %d was not stored", next);
-        db::reloadAfterLostStep();
         return false;
     }
     engine::log("DailyBonusPanel: day %d paid \"%s\" x%g", next, bonus->reward.c_str(), multiplier);

@@ -10,6 +10,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
@@ -217,13 +218,7 @@ bool DailyTaskManager::storeStep(const std::function<void()>& writes) {
             for (const auto& task : day->singleTasks)
                 taskRows.push_back(*task->myDailySingleTask);
         }
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase());
-        writes();
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    const bool stored = db::runStep([&] { writes(); });
     if (stored) return true;
     engine::log("DailyTask: the step was not stored; nothing of it is kept");
     if (list && list->size() == dayRows.size()) {
@@ -235,7 +230,6 @@ bool DailyTaskManager::storeStep(const std::function<void()>& writes) {
                 if (t < taskRows.size()) *task->myDailySingleTask = taskRows[t++];
         }
     }
-    db::reloadAfterLostStep();
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include "core/db/GameReports.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -297,8 +298,7 @@ void Goal::finishGoal(GoalData* goal) {
     bool stored = false;
     {
         HeldReports held;
-        {
-            db::Transaction transaction(db::userDatabase());
+        stored = db::runStep([&] {
             for (const auto& pair : members) {
                 statusBefore.push_back(pair->myGoal->goal_status);
                 pair->myGoal->goal_status = DBMyGoals::kFinished;
@@ -308,9 +308,7 @@ void Goal::finishGoal(GoalData* goal) {
             }
             if (user) user->updateUserDatabase(user->uid);
             storeTutorialEnd();
-            transaction.commit();
-            stored = !transaction.lost();
-        }
+        });
         if (stored) {
             for (const auto& pair : members) {
                 engine::log("Goal: paid %d", pair->goalInfo->goalid);
@@ -324,7 +322,6 @@ void Goal::finishGoal(GoalData* goal) {
         tutorialEndStored_ = false;
         for (size_t i = 0; i < members.size(); ++i)
             members[i]->myGoal->goal_status = statusBefore[i];
-        db::reloadAfterLostStep();
         engine::log("Goal: the payment of %d was not stored", goal->goalInfo->goalid);
         findAllGoal();
         return;

@@ -10,6 +10,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -138,18 +139,13 @@ void GoalList::skipCallBack(engine::Ref* sender) {
     retain();
     const std::shared_ptr<GoalData> row = goalListData[static_cast<size_t>(index)];
     engine::log("GoalList: skip %d for 5 gems", row->goalInfo->goalid);
-    bool stored = true;
-    {
-        // The gems and what the completion stores go together or not at all.
-        db::Transaction transaction(db::userDatabase());
+    // The gems and what the completion stores go together or not at all.
+    const bool stored = db::runStep([&] {
         DBResources::updateResourceFromBuy(kSkipCost);
         if (Goal* goal = Goal::sharedManager()) goal->completeGoal(row.get());
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("GoalList: the skip of %d was not stored", row->goalInfo->goalid);
-        db::reloadAfterLostStep();
         if (Goal* goal = Goal::sharedManager()) goal->findAllGoal();
     } else {
         goalListData.erase(goalListData.begin() + index);

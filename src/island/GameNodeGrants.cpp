@@ -14,6 +14,7 @@
 #include "core/db/DBCategories.h"
 #include "core/db/DBProduct.h"
 #include "core/db/LostStep.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "habitats/DragonPlacement.h"
@@ -75,16 +76,13 @@ void GameNode::createObjectSentToInventory() {
         resetMove();
         return;
     }
-    {
-        db::Transaction transaction(a->UserDatabase, db::Transaction::Kind::AllOrNothing);
-        createObjectResource();
-        createObjectDatabase();
-        recordGrantInStep();
-        transaction.commit();
-        if (transaction.lost()) newRowId_ = 0;
-    }
     // Nothing of a lost step is kept: the amounts and the player are read back.
-    if (newRowId_ == 0) db::reloadAfterLostStep();
+    if (!db::runStep([&] {
+            createObjectResource();
+            createObjectDatabase();
+            recordGrantInStep();
+        }))
+        newRowId_ = 0;
     const std::shared_ptr<DBProduct> product = pendingProduct;
     const bool stored = newRowId_ != 0;
     resetMove();

@@ -15,6 +15,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/LostStep.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
@@ -328,16 +329,15 @@ void GameNode::createObject() {
         // Rows, fighter, breeding, charge, experience, the hut's worker, the item leaving the
         // inventory and the egg leaving the nursery: all of it or none of it, so that the egg of a
         // placed dragon can never give it twice.
-        db::Transaction transaction(app->UserDatabase, db::Transaction::Kind::AllOrNothing);
-        createObjectDatabase();
-        createObjectResource();
-        if (product->categoryid == 403 && isOtherObject(cat)) createBuilder();
-        if (item) DBMyProduct::deleteProduct(item->my_productid);
-        if (fromNursery >= 0 && newRowId_ != 0 && hooks.deleteEggFromNursery)
-            hooks.deleteEggFromNursery(fromNursery);
-        recordGrantInStep();
-        transaction.commit();
-        lost = transaction.lost();
+        lost = !db::runStep([&] {
+            createObjectDatabase();
+            createObjectResource();
+            if (product->categoryid == 403 && isOtherObject(cat)) createBuilder();
+            if (item) DBMyProduct::deleteProduct(item->my_productid);
+            if (fromNursery >= 0 && newRowId_ != 0 && hooks.deleteEggFromNursery)
+                hooks.deleteEggFromNursery(fromNursery);
+            recordGrantInStep();
+        });
     }
     if (lost) {
         // Nothing of it is stored: the lists, the amounts and the player are read back, and
@@ -346,7 +346,6 @@ void GameNode::createObject() {
         engine::log("GameNode: product %d was not stored", product->productid);
         app->reloadObjects();
         Challenge::reloadStoredRows();
-        db::reloadAfterLostStep();
         return;
     }
 

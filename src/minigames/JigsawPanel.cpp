@@ -7,6 +7,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -380,15 +381,11 @@ void JigsawPanel::itemsClaimCallBack(engine::Ref* sender) {
 void JigsawPanel::loadUnlockPiece() {
     if (!puzzle || selectedPiece < 0 || selectedPiece >= static_cast<int>(covers.size())) return;
     // The piece, the key it spends and the clock of the next free key are one step.
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    const bool stored = db::runStep([&] {
         puzzle->updateJigsawPieces(selectedPiece);
         JigsawManager::setNumberOfJigsawKey(keys - 1);
         if (keys - 1 == 0) JigsawManager::setKeysTime(GameApplication::getTime());
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("JigsawPanel: piece %d and its key were not stored", selectedPiece);
         JigsawManager::sharedManager()->reloadPuzzles();
@@ -446,18 +443,13 @@ void JigsawPanel::getBucksCallBack(engine::Ref*) {
 
 void JigsawPanel::claimKeys(int count, int gems) {
     // The gems, the keys and their clock are one step.
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    const bool stored = db::runStep([&] {
         if (gems > 0) DBResources::addResource(2, -gems);
         JigsawManager::setNumberOfJigsawKey(count);
         JigsawManager::setKeysTime(GameApplication::getTime() - kClaimTimeBack);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("JigsawPanel: the %d keys were not stored", count);
-        db::reloadAfterLostStep();
         return;
     }
     keys = count;

@@ -7,6 +7,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -183,19 +184,14 @@ void MahjongGameOver::crossCallBack(engine::Ref*) {
         const DBMyMahjong row = level->myMahjong;
         MahjongManager* manager = MahjongManager::sharedManager();
         const int mahjongLevel = manager ? manager->mahjongLevel : 0;
-        bool stored = false;
-        {
-            db::Transaction transaction(db::userDatabase());
+        const bool stored = db::runStep([&] {
             upMahjongData(*level, stars, seconds, pairs);
             if (gems > 0) DBResources::addResource(kGemType, gems);
-            transaction.commit();
-            stored = !transaction.lost();
-        }
+        });
         if (!stored) {
             engine::log("MahjongGameOver: the results of level %d were not stored", row.levelid);
             level->myMahjong = row;
             if (manager) manager->mahjongLevel = mahjongLevel;
-            db::reloadAfterLostStep();
             rewardMultiplier = 1;
             return;
         }

@@ -7,6 +7,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -398,17 +399,12 @@ void MargeUnlockProduct::claim() {
     const int before = DBResources::amountOfResource(2);
     // The gems and the debt the new level left are one step: a popup is paid here or at the next
     // start, never both.
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    const bool stored = db::runStep([&] {
         DBResources::addResource(2, gems);
         MargeManager::addUnlockGemsOwed(-reward);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("MargeUnlockProduct: the %d gems were not stored", gems);
-        db::reloadAfterLostStep();
         return;
     }
     claimedReward = true;

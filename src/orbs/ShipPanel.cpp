@@ -12,6 +12,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -607,16 +608,12 @@ void ShipPanel::shipCastOff(engine::Ref*) {
 }
 
 void ShipPanel::castOff(const std::function<void()>& pay) {
-    bool stored = false;
-    {
-        // The chest and the order's sailing are one step: a kill between them would let the
-        // order be cast off, and paid, again.
-        db::Transaction transaction(db::userDatabase());
+    // The chest and the order's sailing are one step: a kill between them would let the
+    // order be cast off, and paid, again.
+    const bool stored = db::runStep([&] {
         pay();
         setSail();
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("ShipPanel: the cast-off of order %d was not stored", currentOrder->orderid);
         reloadOrder();
@@ -635,7 +632,6 @@ void ShipPanel::reloadOrder() {
     // The order as it is stored: its row in the list took the sailing status before the commit.
     if (auto stored = DBOrders::create(currentOrder->orderid); stored->orderid == currentOrder->orderid)
         *currentOrder = *stored;
-    db::reloadAfterLostStep();
 }
 
 void ShipPanel::closeAndCastOffShipYards() {

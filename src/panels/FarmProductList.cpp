@@ -8,6 +8,8 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
 #include "engine/actions.h"
+#include "engine/director.h"
+#include "engine/event.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
@@ -135,6 +137,8 @@ bool FarmProductList::init() {
     background->setPosition(content.width - scaled(background).width,
                             content.height - scaled(background).height / 2 - headerHeight);
 
+    takePressesOnPicture();
+
     cropRows = shownCrops;
     cropTable = engine::TableView::create(
         this, engine::Size(content.width, content.height - headerHeight - scaled(topBar).height));
@@ -150,6 +154,22 @@ bool FarmProductList::init() {
     runAction(engine::MoveTo::create(
         0.2f, engine::Vec2(win.width - safe.origin.x - scaled(background).width / 2, 0)));
     return true;
+}
+
+void FarmProductList::takePressesOnPicture() {
+    // The list stands a header's height under the window's top, where the score bar's top row
+    // shows undimmed beside it: presses there belong to the score bar, and only the list's own
+    // picture keeps a press from the island.
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    dispatcher->removeEventListenersForTarget(this);
+    auto* listener = engine::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [this](engine::Touch* touch, engine::Event*) {
+        const engine::Vec2 p = convertToNodeSpace(touch->getLocation());
+        return (background && background->getBoundingBox().containsPoint(p)) ||
+               (topBar && topBar->getBoundingBox().containsPoint(p));
+    };
+    dispatcher->addEventListenerWithSceneGraphPriority(listener, this);
 }
 
 FarmProductList* FarmProductList::sharedManager() {

@@ -11,6 +11,8 @@
 //   lets a press through.
 // - A crop above the player's level shows the locked cell and "Level L Requried"; its press
 //   only alerts.
+// - It takes the presses on its picture (the top bar and the background) and no others: the
+//   score bar's top row above it answers its own.
 #pragma once
 
 #include <memory>
@@ -74,5 +76,7 @@ class FarmProductList : public StorePanel,
 
   private:
     void buyRow(int n);
+    // Replaces the panel's touch handler, which takes every press in its column.
+    void takePressesOnPicture();
     std::vector<std::unique_ptr<DBProduct>> products_;
 };

@@ -5,6 +5,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
@@ -54,22 +55,18 @@ bool CollectRewardPanel::init(SingleSlot* slot, bool paid) {
 }
 
 bool CollectRewardPanel::payPrize(int kind) {
-    db::Transaction transaction(db::userDatabase());
-    if (kind == 6) {
-        SpinPanel::addSpin(1);
-    } else {
-        // Coins, food and gems of a prize are one credit: a kill never keeps part of it.
-        DBResources::addResource("1," + std::to_string(SingleSlot::coinsFor(kind)));
-        DBResources::addResource("3," + std::to_string(SingleSlot::foodFor(kind)));
-        DBResources::addResource("2," + std::to_string(SingleSlot::gemsFor(kind)));
-    }
-    transaction.commit();
-    if (transaction.lost()) {
-        engine::log("CollectRewardPanel: the prize of slot kind %d was not stored", kind);
-        if (transaction.owns()) db::reloadAfterLostStep();
-        return false;
-    }
-    return true;
+    const bool stored = db::runStep([&] {
+        if (kind == 6) {
+            SpinPanel::addSpin(1);
+        } else {
+            // Coins, food and gems of a prize are one credit: a kill never keeps part of it.
+            DBResources::addResource("1," + std::to_string(SingleSlot::coinsFor(kind)));
+            DBResources::addResource("3," + std::to_string(SingleSlot::foodFor(kind)));
+            DBResources::addResource("2," + std::to_string(SingleSlot::gemsFor(kind)));
+        }
+    });
+    if (!stored) engine::log("CollectRewardPanel: the prize of slot kind %d was not stored", kind);
+    return stored;
 }
 
 bool CollectRewardPanel::pay() {

@@ -7,6 +7,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/StoredNumbers.h"
 #include "core/db/Transaction.h"
@@ -359,16 +360,13 @@ void SpinPanel::collectReward() {
     }
     // The spin spent and its whole prize are one step; the popup only shows what it paid.
     bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase());
+    const bool held = db::runStep([&] {
         addSpin(-1);
         stored = CollectRewardPanel::payPrize(slot->kind);
-        transaction.commit();
-        stored = stored && !transaction.lost();
-    }
+    });
+    stored = stored && held;
     if (!stored) {
         engine::log("SpinPanel: the spin and its prize were not stored");
-        db::reloadAfterLostStep();
         resetPanel();
         return;
     }

@@ -7,6 +7,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -231,17 +232,12 @@ void AdsAnimation::giveCoinsDoubleFor5MinReward() {
 void AdsAnimation::giveCoinsReward() {
     removeNode(coinNode);
     // The coins and the stamp that gates the next bubble are one step.
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    const bool stored = db::runStep([&] {
         DBResources::addResource(1, coinsValue);
         db::StepSettings::setIntegerForKey(kCoinsKey, static_cast<int>(GameApplication::getTime()));
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("AdsAnimation: the %d coins for the video were not stored", coinsValue);
-        db::reloadAfterLostStep();
         loadAdsAfter(kCoinsGate);
         return;
     }

@@ -8,6 +8,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -215,9 +216,7 @@ void InAppCollection::collectCallBack(engine::Ref*) {
         !settings()->getBoolForKey(kBonusPaidKey) && !settings()->getBoolForKey(kNoDoubleKey);
     // Free products the island could not take yet wait in the chest for the next start.
     std::string kept;
-    bool stored = true;
-    {
-        db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
+    const bool stored = db::runStep([&] {
         for (const Item& item : items) {
             if (item.type == -1) {
                 if (!grantFreeProduct(item.amount)) {
@@ -235,13 +234,10 @@ void InAppCollection::collectCallBack(engine::Ref*) {
         db::StepSettings::setStringForKey(kRewardKey, kept);
         if (doubled) db::StepSettings::setBoolForKey(kBonusPaidKey, true);
         db::StepSettings::setBoolForKey(kNoDoubleKey, false);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         // Nothing of it was kept: the chest stays as it was, and the lists forget the credits.
         engine::log("InAppCollection: the reward could not be stored; it stays in the chest");
-        db::reloadAfterLostStep();
         removeFromParentAndCleanup(true);
         return;
     }

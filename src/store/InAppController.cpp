@@ -4,6 +4,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
@@ -147,26 +148,24 @@ bool InAppController::creditPurchase(const std::function<void()>& credits) {
         return false;
     }
     bool stored = true;
-    {
-        // The credits, the once-key and the pending id are one step: a kill anywhere leaves the
-        // purchase either paid and recorded, or neither.
-        db::Transaction transaction(database, db::Transaction::Kind::AllOrNothing);
+    // The credits, the once-key and the pending id are one step: a kill anywhere leaves the
+    // purchase either paid and recorded, or neither.
+    bool missed = false;
+    const bool held = db::runStep([&] {
         const int missedBefore = DBResources::creditsWithoutRow();
         credits();
         // A credit that found no row of its resource stored nothing: recorded as paid, the purchase
         // would be lost for good, so none of the step is kept.
-        const bool missed = DBResources::creditsWithoutRow() != missedBefore;
+        missed = DBResources::creditsWithoutRow() != missedBefore;
         if (missed)
             db::Transaction::noteFailedWrite(database);
         else
             recordCredited();
-        transaction.commit();
-        stored = !missed && !transaction.lost();
-    }
+    });
+    stored = !missed && held;
     if (!stored) {
         // Nothing of the credits was kept: the resource list forgets them too, and the purchase
         // stays pending for the store's next report.
-        db::reloadAfterLostStep();
         notCreditedNow("the credits were not stored");
         return false;
     }

@@ -9,6 +9,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -293,17 +294,13 @@ void PlayerProfile::givePromoCodeReward() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     if (settings->getBoolForKey(promoRedeemedKey(entry), false)) return;
     const std::string reward = promoReward(entry);
-    {
-        // The gems and the code's mark are one step: never paid twice, never marked unpaid.
-        db::Transaction transaction(db::userDatabase());
-        DBResources::addResource(reward);
-        db::StepSettings::setBoolForKey(promoRedeemedKey(entry), true);
-        transaction.commit();
-        if (transaction.lost()) {
-            engine::log("PlayerProfile: promo code %d could not be paid; it stays unused", entry);
-            db::reloadAfterLostStep();
-            return;
-        }
+    // The gems and the code's mark are one step: never paid twice, never marked unpaid.
+    if (!db::runStep([&] {
+            DBResources::addResource(reward);
+            db::StepSettings::setBoolForKey(promoRedeemedKey(entry), true);
+        })) {
+        engine::log("PlayerProfile: promo code %d could not be paid; it stays unused", entry);
+        return;
     }
     for (const auto& item : GameApplication::componentSeparatedByString(reward, ";")) {
         const auto parts = GameApplication::componentSeparatedByString(item, ",");

@@ -34,6 +34,7 @@
 #include "java/bridge.h"
 #include "panels/StandInsBattle.h"
 #include "rewards/PiggyBankManager.h"
+#include "testing/layout_check.h"
 #include "ui/AlertView.h"
 #include "ui/PanelHooks.h"
 #include "ui/SpeakerPanel.h"
@@ -330,6 +331,39 @@ TEST_F(ResultsTest, WithAGoalPendingTheClaimReportsTheBattleAndStaysOnTheIsland)
     EXPECT_TRUE(opened.empty());
     EXPECT_FALSE(app()->interstitialOnReturn);
 }
+
+// The tutorial's last arrow, in the windows of the scale table's corners: through its whole bounce
+// it points at the middle half of the claim, and a press there is the claim.
+class ResultsInWindowsTest : public ResultsTest, public ::testing::WithParamInterface<engine::Size> {};
+
+TEST_P(ResultsInWindowsTest, TheTutorialsClaimArrowPointsAtTheMiddleOfTheClaim) {
+    run.reset();
+    launch(GetParam());
+    startTutorial(105);
+    FightWinLoosePanel* panel = fight(1, 11, 1);
+    ASSERT_NE(panel->findDescendant("imgTutorialArrow"), nullptr);
+    layout::Rules rules;
+    rules.pointer = [](const engine::Node* n) { return n->getName() == "imgTutorialArrow"; };
+    // One bounce lasts 1.15 s.
+    for (int frame = 0; frame < 36; ++frame) {
+        for (const std::string& line : layout::check(panel, rules))
+            if (line.find(" points at ") != std::string::npos)
+                ADD_FAILURE() << "frame " << frame << ": " << line;
+        run->advance(1.0 / 30);
+    }
+    const size_t from = mark();
+    run->tap(harness::Harness::centreOf(panel->claimButton));
+    run->advance(0.5);
+    EXPECT_EQ(countSince(from, "Goal: report 105 \"11\" 1"), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ResultsInWindowsTest,
+                         ::testing::Values(engine::Size(1920, 1080), engine::Size(2960, 1440),
+                                           engine::Size(1280, 720)),
+                         [](const ::testing::TestParamInfo<engine::Size>& info) {
+                             return std::to_string(int(info.param.width)) + "x" +
+                                    std::to_string(int(info.param.height));
+                         });
 
 TEST_F(ResultsTest, ASpeakerOnScreenKeepsThePanelHidden) {
     hud()->addChild(SpeakerPanel::create("Well fought"), 2);

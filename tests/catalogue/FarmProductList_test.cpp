@@ -2,12 +2,16 @@
 // the cell pictures by row, and one list at a time.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "../farm/FarmFixture.h"
 #include "catalogue/CatalogueGoals.h"
 #include "engine/sprite.h"
 #include "goals/GoalSteps.h"
 #include "panels/FarmProductList.h"
+#include "testing/layout_check.h"
 #include "ui/ScrollableButton.h"
+#include "ui/StorePanel.h"
 #include "ui/UiMetrics.h"
 
 namespace {
@@ -139,6 +143,58 @@ TEST_F(CropListTest, PlantingGoalsShowTheFirstCropAndOnlyTypeThirtyTwoPlants) {
         Objects::callFunctionSelectedObject(ObjectProtocolCode::Deselect);
         goal->listGoalPending = false;
         goal->tutorialGoals.clear();
+    }
+}
+
+// The list stands under the score bar's top row, which shows undimmed beside it: each button of
+// the row over the list's column answers a press, while a press on the list's own picture (its
+// margin beside the rows included) stays the list's and leaves the plot selected.
+TEST_F(CropListTest, TheScoreBarOverTheListAnswersItsPressesAndTheListKeepsItsOwn) {
+    // The later starts open the daily bonus's calendar: put away, as every panel a press opens.
+    const auto closePanels = [this] {
+        for (engine::Node* child : std::vector<engine::Node*>(hud()->getChildren()))
+            if (dynamic_cast<StorePanel*>(child)) child->removeFromParentAndCleanup(true);
+        run->advance(0.3);
+    };
+    for (const engine::Size window :
+         {engine::Size(1920, 1080), engine::Size(2960, 1440), engine::Size(1280, 720)}) {
+        SCOPED_TRACE(window.width);
+        run.reset();
+        launch(window);
+        closePanels();
+        const struct {
+            const char* button;
+            const char* opens;
+        } presses[] = {{"btnResource", "GameHud: panel 2 "}, {"btnSettings", "GameHud: panel 110 "}};
+        for (const auto& p : presses) {
+            SCOPED_TRACE(p.button);
+            FarmProductList* list = openOnPlot();
+            ASSERT_NE(list, nullptr);
+            const engine::Rect picture = layout::worldRect(list->background);
+            // The rightmost of that name: the one over the list's column.
+            engine::Node* button = nullptr;
+            std::function<void(engine::Node*)> walk = [&](engine::Node* n) {
+                if (n->getName() == p.button &&
+                    (!button || layout::worldRect(n).getMidX() > layout::worldRect(button).getMidX()))
+                    button = n;
+                for (engine::Node* child : n->getChildren())
+                    walk(child);
+            };
+            walk(hud());
+            ASSERT_NE(button, nullptr);
+            ASSERT_GT(layout::worldRect(button).getMaxX(), picture.getMinX())
+                << "the button stands over the list's column";
+
+            run->tap(engine::Vec2(picture.getMinX() + 8, picture.getMidY()));
+            run->advance(0.3);
+            EXPECT_EQ(FarmProductList::sharedManager(), list) << "the margin of the list is the list's";
+
+            const size_t from = mark();
+            run->tap(harness::Harness::centreOf(button));
+            run->advance(0.5);
+            EXPECT_EQ(countSince(from, p.opens), 1u);
+            closePanels();
+        }
     }
 }
 

@@ -151,7 +151,6 @@ const Allowed kAllowed[] = {
     {"settings strip", "btnSettings", "", "a second press on the settings button closes the strip it opened"},
     {"settings", "btnSettings", "", "a second press on the settings button closes the strip it opened"},
     {"settings", "btnInventory", "", kTapBeside},
-    {"crop list", "btn", "", kTapBeside},
     {"finish-now panel of an egg", "btn", "", kTapBeside},
     {"lucky gift", "amount", "selected-box.png",
      "the selection frame runs round the prizes; the sample's flat picture fills its middle"},
@@ -163,6 +162,9 @@ const Allowed kAllowed[] = {
      "the strip slides over the piggy bank's button for a few seconds as gems go in"},
     {"piggy bank's progress strip", "lblHudProgress", "over",
      "the strip slides over the piggy bank's button for a few seconds as gems go in"},
+    // Left as it is for now: its tip bounces over the claim's left quarter, on the button still.
+    {"goal gift", "giftArrow", "off the middle half",
+     "the gift's arrow points at the claim's left quarter, not at its middle"},
     // Left as it is for now: nothing in the game opens the older chooser.
     {"manual fight's team chooser", "tableFighters", "wider than their panel",
      "the older chooser's list starts 530 points left of the middle, past the shared store picture"},
@@ -380,6 +382,12 @@ class LayoutTest : public HabitatStoryTest,
                 if (n->getName() == e.node && !layout::worldRect(n).intersectsRect(windowRect()))
                     return e.why;
             return "";
+        };
+        // The tutorial's arrows point at the middle of the button they stand on.
+        rules.pointer = [](const engine::Node* n) {
+            const auto* sprite = dynamic_cast<const engine::Sprite*>(n);
+            const std::string file = sprite ? sprite->getFileName() : "";
+            return file.size() >= 14 && file.compare(file.size() - 14, 14, "down-arrow.png") == 0;
         };
         const std::string size = std::to_string(int(w.width)) + "x" + std::to_string(int(w.height));
         for (const Case& c : group.cases) {

@@ -62,7 +62,7 @@ TEST(FightTutorialScript, TheFirstBattleTeachesDefenceAttackAndTheWinAndTheClaim
     EXPECT_NE(results.find("name=FightWinLoosePanel pos=(960,540) size=(1920,1080) z=1000 visible=0"),
               std::string::npos)
         << out;
-    EXPECT_TRUE(follows(results, "close SpeakerPanel", "name=imgTutorialArrow pos=(15,55)")) << out;
+    EXPECT_TRUE(follows(results, "close SpeakerPanel", "name=imgTutorialArrow pos=(110,55)")) << out;
     EXPECT_TRUE(follows(results, "Goal: report 105 \"11\" 1", "Goal: paid 34\n")) << out;
     EXPECT_TRUE(follows(results, "GoalTutorial: flies away", "GameHud: panel 114 (RateUsPanel)")) << out;
 

@@ -33,11 +33,13 @@ const char* const kScript =
     "until \"scene GameNode\" 15; print killsweep-arm; settings killsweepProbe 7; print killsweep-disarm; "
     "settings killsweepAfter 3";
 
-int runWithShim(const std::string& folder, const std::string& mode, const std::string& at) {
+int runWithShim(const std::string& folder, const std::string& mode, const std::string& at,
+                const std::string& until = "") {
     const std::string cmd = "LD_PRELOAD=" + std::string(VELK_KILLSWEEP_SHIM) + " KILLSWEEP_MODE=" + mode +
-                            " KILLSWEEP_AT=" + at + " KILLSWEEP_LOG=" + folder +
-                            "/shim.log KILLSWEEP_DIR=" + folder + " exec " + VELK_HOST_BIN +
-                            " --quiet --data " + folder + " -e '" + kScript + "' >/dev/null 2>&1";
+                            " KILLSWEEP_AT=" + at + (until.empty() ? "" : " KILLSWEEP_UNTIL=" + until) +
+                            " KILLSWEEP_LOG=" + folder + "/shim.log KILLSWEEP_DIR=" + folder + " exec " +
+                            VELK_HOST_BIN + " --quiet --data " + folder + " -e '" + kScript +
+                            "' >/dev/null 2>&1";
     return std::system(cmd.c_str());
 }
 
@@ -80,6 +82,23 @@ TEST(KillSweepShim, RefusesTheCallAskedAndLetsTheGamePlayOn) {
         EXPECT_NE(store.find("killsweepAfter"), std::string::npos) << store;
         harness::removeTree(refused);
     }
+}
+
+// A window of calls refused, the set's write to the end of the step: the set's write and the
+// flush's both fail (neither then renames its file), and after the window there is room again for
+// the set after the mark.
+TEST(KillSweepShim, RefusesEveryWriteAndSyncOfAWindowThenGivesRoomAgain) {
+    const std::string refused = tempFolder();
+    EXPECT_EQ(runWithShim(refused, "refuse", "1", "4"), 0);
+    const std::string log = readFile(refused + "/shim.log");
+    const std::string tmp = refused + "/.UserDefault.xml.tmp-";
+    EXPECT_NE(log.find("armed\n1 write " + tmp), std::string::npos) << log;
+    EXPECT_NE(log.find("\n3 write " + tmp), std::string::npos) << log;
+    EXPECT_NE(log.find("disarmed 4\n"), std::string::npos) << log;
+    EXPECT_EQ(log.find("\n2 "), std::string::npos) << log;
+    const std::string store = readFile(refused + "/UserDefault.xml");
+    EXPECT_NE(store.find("killsweepAfter"), std::string::npos) << store;
+    harness::removeTree(refused);
 }
 
 }  // namespace

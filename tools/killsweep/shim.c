@@ -21,6 +21,12 @@
 //                       (a full disk) and, when it is a sync, with EIO, without reaching the
 //                       file; every other call runs. The refused call is written to KILLSWEEP_LOG
 //                       ("K KIND FILE") as in the kill mode; the process lives on.
+//                       With KILLSWEEP_UNTIL=U as well, every write and sync from the K-th call to
+//                       the U-th is refused, then there is room again: a disk that fills up in one
+//                       step and is freed in a later one. Each refused call is logged.
+//
+// A script of two steps prints "killsweep-step" between them, which logs "step N" (N: the calls
+// of the first step); the count goes on through the second, and a window may reach into it.
 //
 // The calls are made through the C library's exported functions, which the shim interposes; the
 // library's own stdio writes do not pass through them, so the marks are seen in fwrite and
@@ -48,11 +54,13 @@
 
 static const char kArm[] = "killsweep-arm";
 static const char kDisarm[] = "killsweep-disarm";
+static const char kStep[] = "killsweep-step";
 
 enum Mode { kOff, kCount, kKill, kRefuse };
 
 static enum Mode gMode = kOff;
-static long gAt = -1;  // -1: at the disarming mark
+static long gAt = -1;     // -1: at the disarming mark
+static long gUntil = -1;  // the refusal window's last call; below gAt, gAt alone
 static atomic_int gArmed;
 static atomic_long gCount;
 static int gLogFd = -1;
@@ -97,6 +105,8 @@ __attribute__((constructor)) static void setUp(void) {
         gMode = strcmp(mode, "kill") == 0 ? kKill : kRefuse;
         const char* at = getenv("KILLSWEEP_AT");
         gAt = at && strcmp(at, "end") != 0 ? strtol(at, NULL, 10) : -1;
+        const char* until = getenv("KILLSWEEP_UNTIL");
+        if (gMode == kRefuse && until) gUntil = strtol(until, NULL, 10);
     } else {
         return;
     }
@@ -118,6 +128,8 @@ static void watch(int fd, const void* buf, size_t n) {
             logLine("0 arm -");
             die();
         }
+    } else if (memmem(buf, n, kStep, sizeof kStep - 1) && atomic_load(&gArmed)) {
+        logLine("step %ld", atomic_load(&gCount));
     } else if (memmem(buf, n, kDisarm, sizeof kDisarm - 1) && atomic_load(&gArmed)) {
         atomic_store(&gArmed, 0);
         logLine("disarmed %ld", atomic_load(&gCount));
@@ -143,7 +155,7 @@ static int counted(const char* kind, const char* file) {
     } else if (gMode == kKill && k == gAt) {
         logLine("%ld %s %s", k, kind, file);
         die();
-    } else if (gMode == kRefuse && k == gAt) {
+    } else if (gMode == kRefuse && (k == gAt || (k > gAt && k <= gUntil))) {
         int refusal = strstr(kind, "write") ? ENOSPC : strstr(kind, "sync") ? EIO : 0;
         if (refusal) logLine("%ld %s %s", k, kind, file);
         return refusal;

@@ -6,6 +6,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/label.h"
@@ -211,18 +212,14 @@ void AdsPackChest::buttonClicked(engine::Ref* sender) {
     GameHud* hud = application ? application->currentHud : nullptr;
     StartUpPanel::sharedManager()->clearStartUp();
     removeFromParentAndCleanup(true);
-    {
-        // The chest joins what waits in the reward chest (a pack's dragon not yet placed stays),
-        // and its video count starts again, in one step.
-        db::Transaction transaction(application ? application->UserDatabase : nullptr);
-        InAppCollection::parkReward(reward, false);
-        db::StepSettings::setIntegerForKey(key, 0);
-        transaction.commit();
-        if (transaction.lost()) {
-            engine::log("AdsPackChest: the chest could not be handed over; it stays");
-            db::reloadAfterLostStep();
-            return;
-        }
+    // The chest joins what waits in the reward chest (a pack's dragon not yet placed stays),
+    // and its video count starts again, in one step.
+    if (!db::runStep([&] {
+            InAppCollection::parkReward(reward, false);
+            db::StepSettings::setIntegerForKey(key, 0);
+        })) {
+        engine::log("AdsPackChest: the chest could not be handed over; it stays");
+        return;
     }
     if (hud) hud->loadStorePanel(602);
 }

@@ -14,14 +14,21 @@
 #include <vector>
 
 #include "core/GameApplication.h"
-#include "core/db/ConnectionLocks.h"
+#include "core/db/ConnectionOwner.h"
 #include "engine/log.h"
 
 namespace db {
 
 namespace {
-// SQLite takes the game's locks from its first use on.
-[[maybe_unused]] const bool connectionLocksSet = installConnectionLocks();
+// The check of who runs a statement, in the builds that run the tests only: the others pay nothing
+// for it on the hundred thousand steps of a big account's start.
+#ifdef VELK_CONNECTION_OWNER
+void checkOwner(sqlite3* database) {
+    checkConnectionOwner(database);
+}
+#else
+void checkOwner(sqlite3*) {}
+#endif
 
 const char* messageOf(sqlite3* database) {
     return database ? sqlite3_errmsg(database) : "no database is open";
@@ -179,6 +186,7 @@ int64_t statementsCompiled() {
 
 Statement::Statement(sqlite3* database, const char* sql) : database_(database) {
     if (!database_ || !sql) return;
+    checkOwner(database_);
     const std::string_view text(sql);
     hash_ = std::hash<std::string_view>{}(text);
     bool firstUse = false;
@@ -267,11 +275,14 @@ void Statement::bind(int index, const std::string& value) {
 }
 
 bool Statement::stepRow() {
-    return stmt_ && (lastStep_ = sqlite3_step(stmt_)) == SQLITE_ROW;
+    if (!stmt_) return false;
+    checkOwner(database_);
+    return (lastStep_ = sqlite3_step(stmt_)) == SQLITE_ROW;
 }
 
 bool Statement::stepDone() {
     if (!stmt_) return false;
+    checkOwner(database_);
     if ((lastStep_ = sqlite3_step(stmt_)) == SQLITE_DONE) return true;
     // A paying step must know that part of it was not written.
     if (!sqlite3_stmt_readonly(stmt_)) Transaction::noteFailedWrite(database_);

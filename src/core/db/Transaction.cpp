@@ -251,6 +251,13 @@ bool Transaction::lost() const {
     return lost_ || (outer_ && outer_->lost_);
 }
 
+void Transaction::onLost(std::function<void()> putBack) {
+    Transaction* outermost = this;
+    while (outermost->outer_)
+        outermost = outermost->outer_;
+    outermost->putBack_.push_back(std::move(putBack));
+}
+
 // Any commit while an action's transaction is open but our own is a write that ran on its own
 // after SQLite ended the transaction: it is turned into a rollback.
 int Transaction::refuseStrayCommit(void* transaction) {
@@ -346,7 +353,9 @@ void Transaction::commit() {
         auto it = std::find(tRefused.begin(), tRefused.end(), this);
         if (it != tRefused.end()) tRefused.erase(it);
         settings_.clear();
-        // The connection is in the other thread's step: nothing is read back from it here.
+        // The connection is in the other thread's step: nothing is read back from it here, but
+        // the step's own memory goes back.
+        putBackMemory();
         return;
     }
     if (!registered_) return;
@@ -370,6 +379,7 @@ void Transaction::commit() {
     }
     // The hook is off by now: this commit is the action's own.
     if (sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        putBack_.clear();
         if (emptiesTo_ > 0) {
             std::lock_guard lock(gOpenMutex);
             Connection& connection = gConnections[database_];
@@ -386,7 +396,16 @@ void Transaction::commit() {
     showWhatIsStored();
 }
 
+// The step's own memory, the last given back first.
+void Transaction::putBackMemory() {
+    auto putBack = std::move(putBack_);
+    putBack_.clear();
+    for (auto it = putBack.rbegin(); it != putBack.rend(); ++it)
+        (*it)();
+}
+
 void Transaction::showWhatIsStored() {
+    putBackMemory();
     // What the step changed in memory (a credit in the resource list, experience in the player's
     // row) is read back from the database, whichever panel ran the step and whether or not it
     // looks at lost(). The start-up load on its worker thread reads everything afterwards anyway.

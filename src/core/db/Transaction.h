@@ -37,6 +37,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -77,6 +78,10 @@ class Transaction {
     // Whether this transaction, or the action it joined, leaves nothing: SQLite ended it before
     // its end, or its commit failed.
     bool lost() const;
+    // Runs when the step is lost, before the memory the row layer keeps is read back: what the
+    // step changed in memory of its own goes back first. Inside an outer action it waits for the
+    // outer action's end.
+    void onLost(std::function<void()> putBack);
 
     // Whether a step of this thread is under way on `database`: a transaction is open there, or
     // one was asked for and lost before it began (its writes are refused). A step of another thread
@@ -106,6 +111,7 @@ class Transaction {
     static int refuseStrayCommit(void* transaction);
     static Transaction* openOn(sqlite3* database);
     void applySettings();
+    void putBackMemory();
     void showWhatIsStored();
 
     sqlite3* database_;
@@ -120,6 +126,7 @@ class Transaction {
     int64_t emptiesTo_ = 0;       // journal rows up to this one are emptied by this step
     const void* caller_ = nullptr;
     std::vector<SettingWrite> settings_;
+    std::vector<std::function<void()>> putBack_;
     std::unique_ptr<ShownBeforeStep> shownBefore_;  // what the screen showed as the step began
 };
 

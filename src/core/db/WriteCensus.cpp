@@ -267,6 +267,15 @@ const std::vector<Frame>& framesAt(DebugLines& lines, uintptr_t pc) {
     return known->second;
 }
 
+// The function that made a call at one address: the outermost of its frames that lies in our tree,
+// so that code of ours inlined into the standard library's (a thread's body) is named by our
+// function; else the outermost; null for none.
+const Frame* callerAt(const std::vector<Frame>& frames) {
+    for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame)
+        if (!frame->file.empty()) return &*frame;
+    return frames.empty() ? nullptr : &frames.back();
+}
+
 // The frames of the calls under way, the innermost first (at most 96).
 std::vector<Frame> callStack() {
     constexpr size_t kMostFrames = 96;
@@ -428,14 +437,7 @@ void WriteCensus::stepAcrossThreads(const void* owner, const void* late) {
             // The return address points past the call; one byte back lies in the call itself.
             frames = framesAt(lines, reinterpret_cast<uintptr_t>(pc) - 1);
         }
-        // The outermost function of the tree there: code of ours inlined into the standard
-        // library's (a thread's body) is named by our function.
-        const Frame* frame = frames.empty() ? nullptr : &frames.back();
-        for (auto inner = frames.rbegin(); inner != frames.rend(); ++inner)
-            if (!inner->file.empty()) {
-                frame = &*inner;
-                break;
-            }
+        const Frame* frame = callerAt(frames);
         if (!frame || frame->function.empty()) return std::string("an unknown function");
         return frame->function + " (" + (frame->file.empty() ? std::string("?") : frame->file) + ":" +
                std::to_string(frame->line) + ")";
@@ -444,6 +446,54 @@ void WriteCensus::stepAcrossThreads(const void* owner, const void* late) {
     gUnnamed.fetch_add(1);
     const Reporter reporter = gReporter.load();
     (reporter ? reporter : logWrite)(write);
+}
+
+// Kept apart from the census of writes: the thread that ran a statement on a connection it does
+// not own, and where the owner took the connection.
+void WriteCensus::statementAcrossThreads(const char* connection, const char* ownerThread, const void* took) {
+    if (tInCensus) return;
+    tInCensus = true;
+    auto place = [](const Frame& frame) {
+        return frame.function + " (" + (frame.file.empty() ? std::string("?") : frame.file) + ":" +
+               std::to_string(frame.line) + ")";
+    };
+    const std::vector<Frame> frames = callStack();
+    const Frame* caller = nullptr;
+    for (const Frame& frame : frames)
+        if (!isLayer(frame)) {
+            caller = &frame;
+            break;
+        }
+    std::vector<Frame> taken;
+    if (took) {
+        DebugLines& lines = debugLines();
+        std::lock_guard lock(lines.mutex);
+        // The return address points past the call; one byte back lies in the call itself.
+        taken = framesAt(lines, reinterpret_cast<uintptr_t>(took) - 1);
+    }
+    Write write{connection,
+                false,
+                caller ? place(*caller) : std::string("an unknown function"),
+                {},
+                true,
+                std::string(ownerThread) + ", in " +
+                    (callerAt(taken) ? place(*callerAt(taken)) : std::string("an unknown function")),
+                true};
+    bool first;
+    {
+        std::lock_guard lock(gMutex);
+        // By function, not by line: a statement compiled and stepped in one function is one report.
+        first = gReported
+                    .emplace("owner of the " + write.what + ": " + write.owner,
+                             caller ? caller->function + " (" + caller->file + ")" : write.caller)
+                    .second;
+    }
+    if (first) {
+        gUnnamed.fetch_add(1);
+        const Reporter reporter = gReporter.load();
+        (reporter ? reporter : logWrite)(write);
+    }
+    tInCensus = false;
 }
 
 int WriteCensus::unnamedWrites() {
@@ -478,6 +528,7 @@ int WriteCensus::unnamedWrites() {
 }
 void WriteCensus::forgetReported() {}
 void WriteCensus::stepAcrossThreads(const void*, const void*) {}
+void WriteCensus::statementAcrossThreads(const char*, const char*, const void*) {}
 void WriteCensus::countHarnessWrites(bool) {}
 WriteCensus::JournalApply::JournalApply() {}
 WriteCensus::JournalApply::~JournalApply() {}
@@ -485,6 +536,9 @@ WriteCensus::JournalApply::~JournalApply() {}
 #endif
 
 std::string WriteCensus::describe(const Write& write) {
+    if (write.acrossThreads && write.statement)
+        return "census: a statement of the " + write.what + " run by " + write.caller +
+               " on a thread that does not own the connection; its owner is " + write.owner;
     if (write.acrossThreads)
         return "census: a step opened by " + write.caller + " while a step of another thread, opened by " +
                write.owner + ", was open; refused";

@@ -35,6 +35,10 @@ class WriteCensus {
         // `owner` the step that was open), refused as lost.
         bool acrossThreads = false;
         std::string owner;
+        // Across threads, not a step but a statement (`what` names its connection): `caller` ran it
+        // on a thread that does not own the connection, `owner` names the owning thread and where
+        // it took the connection.
+        bool statement = false;
     };
     using Reporter = void (*)(const Write& write);
 
@@ -52,6 +56,11 @@ class WriteCensus {
     // A step opened while another thread's step was open on the connection: `owner` and `late`
     // are return addresses in the functions that opened them. Reported as an unnamed write is.
     static void stepAcrossThreads(const void* owner, const void* late);
+    // A statement compiled or stepped on `connection` (its name) by a thread that does not own it:
+    // `ownerThread` names the owner and `took` is a return address in the function where it took
+    // the connection; the statement's caller is read from this thread's stack. Reported once per
+    // pair of functions, as an unnamed write is (see ConnectionOwner.h).
+    static void statementAcrossThreads(const char* connection, const char* ownerThread, const void* took);
 
     // The line the log and the host print for a write.
     static std::string describe(const Write& write);

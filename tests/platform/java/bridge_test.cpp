@@ -221,7 +221,7 @@ TEST_F(BridgeTest, ARestartClearsTheRecordButKeepsTheScript) {
 }
 
 TEST_F(BridgeTest, CallsFromSeveralThreadsAreAllRecorded) {
-    constexpr int kThreads = 4, kCalls = 200;
+    constexpr int kThreads = 4, kCalls = static_cast<int>(Bridge::kKeptPerMethod) / kThreads;
     std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t)
         threads.emplace_back([t] {
@@ -235,4 +235,39 @@ TEST_F(BridgeTest, CallsFromSeveralThreadsAreAllRecorded) {
         t.join();
     EXPECT_EQ(Bridge::calls().size(), size_t(kThreads * kCalls));
     EXPECT_FALSE(Bridge::calls().front().onEngineThread);
+}
+
+// An hour of the ads' poll is 30 calls; a run of days must not keep them all, nor lose the one
+// purchase made before them.
+TEST_F(BridgeTest, APollKeepsOnlyItsLastCallsAndTheRareCallStays) {
+    constexpr char kLoaded[] = "()Z";
+    const size_t flood = Bridge::kKeptPerMethod * 3;
+    java::callStaticVoidMethod(java::kInAppPurchase, "purchase", "(Ljava/lang/String;)V", "gems");
+    for (size_t i = 0; i < flood; ++i) {
+        Bridge::queueAnswer(java::kApplovinMaxAdsManager, "isRewardedAdLoaded", i % 2 ? "true" : "false");
+        java::callStaticBooleanMethod(java::kApplovinMaxAdsManager, "isRewardedAdLoaded", kLoaded);
+    }
+    java::callStaticStringMethod(java::kApplicationManager, "getDeviceName", kGetText);
+
+    const auto calls = Bridge::calls();
+    ASSERT_EQ(calls.size(), Bridge::kKeptPerMethod + 2);
+    EXPECT_EQ(calls.front().method, "purchase");
+    EXPECT_EQ(calls.back().method, "getDeviceName");
+    // The polls kept are the last ones, in the order made: the last one answered "true".
+    const auto polls = Bridge::callsOf(java::kApplovinMaxAdsManager, "isRewardedAdLoaded");
+    ASSERT_EQ(polls.size(), Bridge::kKeptPerMethod);
+    EXPECT_EQ(polls.back().answer, (flood - 1) % 2 ? "true" : "false");
+    for (size_t i = 1; i < polls.size(); ++i)
+        EXPECT_NE(polls[i].answer, polls[i - 1].answer) << i;
+
+    // The record of every outgoing call keeps the same.
+    const auto lines = engine::CallRecord::entriesOf("ApplovinMaxAdsManager");
+    ASSERT_EQ(lines.size(), Bridge::kKeptPerMethod);
+    EXPECT_EQ(lines.back().text, polls.back().toText());
+    ASSERT_EQ(engine::CallRecord::entriesOf("InAppPurchase").size(), 1u);
+
+    Bridge::clearCalls();
+    EXPECT_TRUE(Bridge::calls().empty());
+    java::callStaticBooleanMethod(java::kApplovinMaxAdsManager, "isRewardedAdLoaded", kLoaded);
+    EXPECT_EQ(Bridge::calls().size(), 1u);
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,25 @@ class LayoutCheckTest : public ::testing::Test {
         panel->addChild(menu, 1);
     }
     void TearDown() override { engine::Director::getInstance()->reset(); }
+
+    // A HUD bar under the panel with one button on it, centred on a window point; the panel is
+    // put back over it.
+    engine::MenuItem* hudButtonUnderPanel(const std::string& name, Vec2 centre, Size size) {
+        panel->removeFromParent();
+        engine::Node* bar = engine::Node::create();
+        bar->setContentSize(Size(1024, 768));
+        overlay->addChild(bar, 0);
+        engine::Menu* barMenu = engine::Menu::create();
+        bar->addChild(barMenu);
+        engine::MenuItem* item = engine::MenuItem::create([](engine::Ref*) {});
+        item->setName(name);
+        item->setContentSize(size);
+        item->setAnchorPoint(Vec2(0.5f, 0.5f));
+        item->setPosition(centre - Vec2(512, 384));
+        barMenu->addChild(item);
+        overlay->addChild(panel, 1);
+        return item;
+    }
 
     // An item of w x h centred on a window point (the menu's origin is the window's centre).
     engine::MenuItem* button(const std::string& name, Vec2 centre, Size size = Size(80, 60)) {
@@ -239,19 +259,7 @@ TEST_F(LayoutCheckTest, ATextMustFitItsFixedBoxWithinAPoint) {
 TEST_F(LayoutCheckTest, AHudButtonShowingThroughAPanelMustTakeItsOwnPresses) {
     // The HUD's bar drawn under a panel: while the panel leaves it bright, a press on it that
     // the panel's list takes is a fault; once the panel dims it, it is not.
-    panel->removeFromParent();
-    engine::Node* bar = engine::Node::create();
-    bar->setContentSize(Size(1024, 768));
-    overlay->addChild(bar, 0);
-    engine::Menu* barMenu = engine::Menu::create();
-    bar->addChild(barMenu);
-    engine::MenuItem* coins = engine::MenuItem::create([](engine::Ref*) {});
-    coins->setName("btnCoins");
-    coins->setContentSize(Size(100, 50));
-    coins->setAnchorPoint(Vec2(0.5f, 0.5f));
-    coins->setPosition(Vec2(500, 740) - Vec2(512, 384));
-    barMenu->addChild(coins);
-    overlay->addChild(panel, 1);
+    hudButtonUnderPanel("btnCoins", Vec2(500, 740), Size(100, 50));
     engine::Node* list = engine::Node::create();
     list->setName("itemList");
     list->setContentSize(Size(1024, 768));
@@ -438,19 +446,7 @@ TEST_F(LayoutCheckTest, AListWhoseCardsReachPastThePanelPictureItStandsOnIsNamed
 TEST_F(LayoutCheckTest, AHudButtonBesideAPageNarrowerThanTheWindowIsNamedThoughDimmed) {
     // The HUD's button at the right of the window, a full-window panel over it that dims the
     // window and scrolls a page of 500 points across from its left edge.
-    panel->removeFromParent();
-    engine::Node* bar = engine::Node::create();
-    bar->setContentSize(Size(1024, 768));
-    overlay->addChild(bar, 0);
-    engine::Menu* barMenu = engine::Menu::create();
-    bar->addChild(barMenu);
-    engine::MenuItem* market = engine::MenuItem::create([](engine::Ref*) {});
-    market->setName("btnMarket");
-    market->setContentSize(Size(100, 100));
-    market->setAnchorPoint(Vec2(0.5f, 0.5f));
-    market->setPosition(Vec2(900, 100) - Vec2(512, 384));
-    barMenu->addChild(market);
-    overlay->addChild(panel, 1);
+    hudButtonUnderPanel("btnMarket", Vec2(900, 100), Size(100, 100));
     panel->addChild(engine::LayerColor::create(engine::Color4B(0, 0, 0, 127), 1024, 768), -1);
     auto* listener = engine::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);
@@ -476,6 +472,44 @@ TEST_F(LayoutCheckTest, AHudButtonBesideAPageNarrowerThanTheWindowIsNamedThoughD
     engine::Director::getInstance()->runFrame();
     lines = layout::checkScreen();
     EXPECT_FALSE(named(lines, "btnMarket")) << ::testing::PrintToString(lines);
+}
+
+TEST_F(LayoutCheckTest, APointerOnAButtonPointsAtTheMiddleHalfOfIt) {
+    // A button of 200 x 80 centred at (512, 384), spanning x 412-612; a pointer stands on it with
+    // its tip (its anchor, at the picture's foot) at a point of the button's own space.
+    engine::MenuItem* claim = button("btnClaim", {512, 384}, Size(200, 80));
+    engine::Sprite* arrow = engine::Sprite::create();
+    arrow->setName("imgArrow");
+    arrow->setContentSize(Size(32, 40));
+    arrow->setAnchorPoint(Vec2(0.5f, 0));
+    arrow->setRotation(315);
+    claim->addChild(arrow);
+    layout::Rules rules;
+    rules.pointer = [](const engine::Node* n) { return n->getName() == "imgArrow"; };
+    const struct {
+        Vec2 tip;
+        bool named;
+    } cases[] = {
+        {{-5, 75}, true},    // beside the button's left edge
+        {{40, 75}, true},    // over the button, in its left quarter
+        {{90, 75}, false},   // over the middle
+        {{145, 40}, false},  // near the middle half's right end
+        {{170, 40}, true},   // in the right quarter
+        {{100, 95}, true},   // above the button
+    };
+    for (const auto& c : cases) {
+        arrow->setPosition(c.tip);
+        engine::Director::getInstance()->runFrame();
+        const auto lines = layout::check(layout::topNode(), rules);
+        const bool named = std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+            return l.rfind("imgArrow points at", 0) == 0 &&
+                   l.find("off the middle half of btnClaim") != std::string::npos;
+        });
+        EXPECT_EQ(named, c.named) << c.tip.x << "," << c.tip.y << " " << ::testing::PrintToString(lines);
+    }
+    // Without the rule no pointer is read.
+    arrow->setPosition(-5, 75);
+    EXPECT_TRUE(report().empty());
 }
 
 }  // namespace
