@@ -308,7 +308,12 @@ void WriteCensus::stepAcrossThreads(const void* owner, const void* late) {
             // The return address points past the call; one byte back lies in the call itself.
             backtrace_pcinfo(state, reinterpret_cast<uintptr_t>(pc) - 1, collectFrame, ignoreError, &frames);
         if (frames.empty()) return std::string("an unknown function");
-        const Frame& frame = frames.back();
+        // The outermost of the inlined calls that lies in our tree: a body inlined into a library's
+        // function (a thread's start) is named by the game's function, not the library's.
+        const Frame* found = &frames.back();
+        for (const Frame& frame : frames)
+            if (!frame.file.empty()) found = &frame;
+        const Frame& frame = *found;
         return frame.function + " (" + (frame.file.empty() ? std::string("?") : frame.file) + ":" +
                std::to_string(frame.line) + ")";
     };
