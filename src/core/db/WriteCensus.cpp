@@ -220,18 +220,26 @@ void logWrite(const WriteCensus::Write& write) {
     engine::logLine(WriteCensus::describe(write));
 }
 
+// The calling thread's frames, innermost first.
+std::vector<Frame> stackHere() {
+    std::vector<Frame> frames;
+    if (backtrace_state* state = unwinder()) backtrace_full(state, 1, collectFrame, ignoreError, &frames);
+    return frames;
+}
+
+// The function that made the call through the layers, or none.
+const Frame* firstOutsideLayers(const std::vector<Frame>& frames) {
+    for (const Frame& frame : frames)
+        if (!isLayer(frame)) return &frame;
+    return nullptr;
+}
+
 void found(std::string what, bool setting) {
     if (tJournalApply > 0 || tInCensus) return;
     if (setting ? listed(kKeys, what) : listed(kTables, what)) return;
     tInCensus = true;
-    std::vector<Frame> frames;
-    if (backtrace_state* state = unwinder()) backtrace_full(state, 1, collectFrame, ignoreError, &frames);
-    const Frame* caller = nullptr;
-    for (const Frame& frame : frames)
-        if (!isLayer(frame)) {
-            caller = &frame;
-            break;
-        }
+    const std::vector<Frame> frames = stackHere();
+    const Frame* caller = firstOutsideLayers(frames);
     const bool harness = caller && !isGame(*caller) && !gCountHarness.load();
     if (harness || stackListed(kFunctions, frames)) {
         tInCensus = false;
@@ -332,14 +340,8 @@ void WriteCensus::statementAcrossThreads(const char* connection, const char* own
         return frame.function + " (" + (frame.file.empty() ? std::string("?") : frame.file) + ":" +
                std::to_string(frame.line) + ")";
     };
-    std::vector<Frame> frames;
-    if (backtrace_state* state = unwinder()) backtrace_full(state, 1, collectFrame, ignoreError, &frames);
-    const Frame* caller = nullptr;
-    for (const Frame& frame : frames)
-        if (!isLayer(frame)) {
-            caller = &frame;
-            break;
-        }
+    const std::vector<Frame> frames = stackHere();
+    const Frame* caller = firstOutsideLayers(frames);
     std::vector<Frame> taken;
     if (backtrace_state* state = unwinder(); state && took)
         // The return address points past the call; one byte back lies in the call itself.
