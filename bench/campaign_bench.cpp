@@ -152,6 +152,20 @@ void BM_MapListLaterOpening(benchmark::State& state) {
 }
 BENCHMARK(BM_MapListLaterOpening)->Unit(benchmark::kMillisecond);
 
+// The rows a map list's opening reads, one SELECT per table; answers how many came back.
+int readMapListRows(sqlite3* reference) {
+    int rows = 0;
+    for (auto [db, sql] : {std::pair{reference, "SELECT * FROM map_info WHERE map_group=1"},
+                           std::pair{reference, "SELECT * FROM battle_info WHERE mapid<100"},
+                           std::pair{Campaign::user(), "SELECT * FROM my_map WHERE mapid<100"},
+                           std::pair{Campaign::user(), "SELECT * FROM my_battle WHERE battleid>10000"}}) {
+        db::Statement select(db, sql);
+        while (select.stepRow())
+            ++rows;
+    }
+    return rows;
+}
+
 // The same rows, one SELECT per table.
 void BM_MapListOneSelectPerTable(benchmark::State& state) {
     Campaign campaign;
@@ -159,16 +173,7 @@ void BM_MapListOneSelectPerTable(benchmark::State& state) {
     engine::AutoreleasePool::instance().drain();
     sqlite3* reference = Campaign::app()->ReferenceDatabase;
     for (auto _ : state) {
-        int rows = 0;
-        for (auto [db, sql] : {std::pair{reference, "SELECT * FROM map_info WHERE map_group=1"},
-                               std::pair{reference, "SELECT * FROM battle_info WHERE mapid<100"},
-                               std::pair{Campaign::user(), "SELECT * FROM my_map WHERE mapid<100"},
-                               std::pair{Campaign::user(), "SELECT * FROM my_battle WHERE battleid>10000"}}) {
-            db::Statement select(db, sql);
-            while (select.stepRow())
-                ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(readMapListRows(reference));
     }
     state.counters["statements"] = 4;
 }
@@ -246,16 +251,7 @@ void BM_MapListFirstOpeningFloor(benchmark::State& state) {
             battles.write();
             transaction.commit();
         }
-        int rows = 0;
-        for (auto [db, sql] : {std::pair{reference, "SELECT * FROM map_info WHERE map_group=1"},
-                               std::pair{reference, "SELECT * FROM battle_info WHERE mapid<100"},
-                               std::pair{Campaign::user(), "SELECT * FROM my_map WHERE mapid<100"},
-                               std::pair{Campaign::user(), "SELECT * FROM my_battle WHERE battleid>10000"}}) {
-            db::Statement select(db, sql);
-            while (select.stepRow())
-                ++rows;
-        }
-        benchmark::DoNotOptimize(rows);
+        benchmark::DoNotOptimize(readMapListRows(reference));
     }
     state.counters["statements"] = 6;
     state.counters["rows_written"] = static_cast<double>(maps.size() + battles.size());

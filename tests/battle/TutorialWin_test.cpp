@@ -17,6 +17,7 @@
 #include "battle/DBMyMap.h"
 #include "battle/FightScene.h"
 #include "battle/FightWinLoosePanel.h"
+#include "core/db/KilledWrite.h"
 #include "core/db/RefusedWrite.h"
 #include "fight/FightDragon_2.h"
 #include "island/HudFixture.h"
@@ -129,32 +130,16 @@ TEST_F(TutorialWinTest, AKillInsideTheWinLeavesTheGoalAndTheBattleTogetherAndThe
     const Stored before = stored();
     ASSERT_EQ(before.goal33, 0);
     ASSERT_EQ(before.wins, 0);
-    // Killed at the battle's row, then at the win's last key: either way all of it or none.
-    for (const char* table : {"my_battle", "settings_journal"}) {
+    // Killed at the battle's row, then at a key of the win: either way all of it or none.
+    for (const auto& [operation, table] :
+         {std::pair{SQLITE_UPDATE, "my_battle"}, std::pair{SQLITE_INSERT, "settings_journal"}}) {
         SCOPED_TRACE(table);
         FightDragon_2* scene = startBattle11();
         ASSERT_NE(scene, nullptr);
-        pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            sqlite3* own = nullptr;
-            if (sqlite3_open((folder + "/database.sqlite").c_str(), &own) != SQLITE_OK) _exit(2);
-            app()->UserDatabase = own;
-            static const char* killAt = nullptr;
-            killAt = table;
-            sqlite3_update_hook(
-                own,
-                [](void*, int, const char*, const char* written, sqlite3_int64) {
-                    if (std::strcmp(written, killAt) == 0) raise(SIGKILL);
-                },
-                nullptr);
+        EXPECT_TRUE(db_test::killedAtWrite(operation, table, [&] {
             scene->endFight(1);
             run->advance(2.05);
-            _exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFSIGNALED(status));
+        }));
         // The player reopens the game: the win is still to be fought, and no claim is offered.
         restart();
         run->advance(1);

@@ -348,17 +348,19 @@ void logWrite(const WriteCensus::Write& write) {
     engine::logLine(WriteCensus::describe(write));
 }
 
+// The function that made the call through the layers, or none.
+const Frame* firstOutsideLayers(const std::vector<Frame>& frames) {
+    for (const Frame& frame : frames)
+        if (!isLayer(frame)) return &frame;
+    return nullptr;
+}
+
 void found(std::string what, bool setting) {
     if (tJournalApply > 0 || tInCensus) return;
     if (setting ? listed(kKeys, what) : listed(kTables, what)) return;
     tInCensus = true;
     const std::vector<Frame> frames = callStack();
-    const Frame* caller = nullptr;
-    for (const Frame& frame : frames)
-        if (!isLayer(frame)) {
-            caller = &frame;
-            break;
-        }
+    const Frame* caller = firstOutsideLayers(frames);
     const bool harness = caller && !isGame(*caller) && !gCountHarness.load();
     if (harness || stackListed(kFunctions, frames)) {
         tInCensus = false;
@@ -458,12 +460,7 @@ void WriteCensus::statementAcrossThreads(const char* connection, const char* own
                std::to_string(frame.line) + ")";
     };
     const std::vector<Frame> frames = callStack();
-    const Frame* caller = nullptr;
-    for (const Frame& frame : frames)
-        if (!isLayer(frame)) {
-            caller = &frame;
-            break;
-        }
+    const Frame* caller = firstOutsideLayers(frames);
     std::vector<Frame> taken;
     if (took) {
         DebugLines& lines = debugLines();

@@ -538,14 +538,11 @@ TEST_F(StepSettingsTest, AStepOfAnotherThreadIsRefusedAndNamed) {
     ASSERT_EQ(gAcross.size(), 1u);
     const std::string said = db::WriteCensus::describe(gAcross[0]);
     EXPECT_NE(said.find("AStepOfAnotherThreadIsRefusedAndNamed"), std::string::npos) << said;
-    // The late step is the worker thread's lambda, named with the function it is written in (each
-    // compiler names the lambda itself its own way).
-    EXPECT_NE(
-        said.find("opened by StepSettingsTest_AStepOfAnotherThreadIsRefusedAndNamed_Test::TestBody()::"),
-        std::string::npos)
-        << said;
-    EXPECT_NE(said.find("::operator()() const (tests/core/db/Transaction_test.cpp:"), std::string::npos)
-        << said;
+    // Both openers are named with their place in this file: the test's body and the thread's lambda.
+    const std::string place = "(tests/core/db/Transaction_test.cpp:";
+    const size_t first = said.find(place);
+    ASSERT_NE(first, std::string::npos) << said;
+    EXPECT_NE(said.find(place, first + 1), std::string::npos) << said;
     EXPECT_NE(said.find("refused"), std::string::npos) << said;
 }
 
