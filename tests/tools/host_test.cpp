@@ -102,11 +102,49 @@ TEST(Host, TheIslandCommandsReportThePlayerAimAtTilesAndPauseTheGame) {
     }
 }
 
-TEST(Host, PinchRunsItsFramesAndGoesOn) {
-    HostRun r = runHost("-e 'wait 0.5; pinch 960 540 100 300 0.5; pinch 960 540 300 100'");
-    EXPECT_EQ(r.status, 0) << r.out;
-    // 30 frames of waiting, then 30 + 1 and 15 + 1 for the pinches.
-    EXPECT_NE(r.out.find("end frames=77 "), std::string::npos) << r.out;
+// The island's two first habitats as the player sees them: their centres on the window.
+std::vector<std::pair<float, float>> habitatCentres(const std::string& out, size_t from) {
+    std::vector<std::pair<float, float>> centres;
+    for (size_t at = out.find("found Habitat ", from); at != std::string::npos && centres.size() < 2;
+         at = out.find("found Habitat ", at + 1)) {
+        float x = 0, y = 0;
+        const size_t world = out.find("world=(", at);
+        if (world == std::string::npos || std::sscanf(out.c_str() + world, "world=(%f,%f)", &x, &y) != 2)
+            break;
+        centres.emplace_back(x, y);
+    }
+    return centres;
+}
+
+TEST(Host, PinchZoomsTheIslandAroundItsFingersAndGoesOn) {
+    // The start-up queue's two panels closed, the fingers on open water: spreading them from 200 to
+    // 400 points zooms to the island's largest scale (x1.5 of the first), closing them from 400 to
+    // 200 halves it; the point between the fingers stays where it is.
+    HostRun r = runHost(
+        "--quiet -e 'until \"scene GameNode\" 15; finish-tutorial; wait 2; close; wait 1; close; wait 1; "
+        "print before; find Habitat; pinch 1400 700 200 400 0.5; print out; find Habitat; "
+        "pinch 1400 700 400 200; print in; find Habitat; print after'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto before = habitatCentres(r.out, r.out.find("before\n"));
+    const auto out = habitatCentres(r.out, r.out.find("out\n"));
+    const auto in = habitatCentres(r.out, r.out.find("in\n"));
+    ASSERT_EQ(before.size(), 2u) << r.out;
+    ASSERT_EQ(out.size(), 2u) << r.out;
+    ASSERT_EQ(in.size(), 2u) << r.out;
+    const struct {
+        const char* when;
+        const std::vector<std::pair<float, float>>& centres;
+        float scale;
+    } cases[] = {{"spread", out, 1.5f}, {"closed", in, 0.75f}};
+    for (const auto& c : cases)
+        for (size_t i = 0; i < 2; ++i) {
+            // Each centre moves away from (or towards) the pinch's middle by the scale.
+            EXPECT_NEAR(c.centres[i].first, 1400 + (before[i].first - 1400) * c.scale, 2) << c.when << "\n"
+                                                                                          << r.out;
+            EXPECT_NEAR(c.centres[i].second, 700 + (before[i].second - 700) * c.scale, 2) << c.when << "\n"
+                                                                                          << r.out;
+        }
+    EXPECT_NE(r.out.find("\nafter\n"), std::string::npos) << r.out;
 }
 
 TEST(Host, SayingYesToTheQuitQuestionEndsTheRun) {
