@@ -13,7 +13,6 @@
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
-#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -146,11 +145,8 @@ bool ShipPanel::init() {
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("ShipPanel_Enter", "0", "0", 1);
     loadCrossButton();
     selectedIndex = -1;
-    {
-        // A new order is made as one step.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        currentOrder = DBOrders::getCurrentOrder();
-    }
+    // A new order is made as one step.
+    db::runStep([&] { currentOrder = DBOrders::getCurrentOrder(); });
     loadTimeRemaining();
     loadOrderList();
     loadCastOff();
@@ -497,11 +493,12 @@ void ShipPanel::completeOrderInstatnt() {
     const int price = priceOfMissing(selectedIndex);
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     // The gems buy the orbs the line takes at once: all of it is stored, or none.
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(2, -price);
-    mine->orb_number += missing;
-    mine->updateDatabase(mine->my_orbid);
-    completeOrder();
+    db::runStep([&] {
+        DBResources::addResource(2, -price);
+        mine->orb_number += missing;
+        mine->updateDatabase(mine->my_orbid);
+        completeOrder();
+    });
 }
 
 void ShipPanel::completeOrder() {
@@ -509,8 +506,7 @@ void ShipPanel::completeOrder() {
     DBMyOrb* mine = myOrbOf(selectedIndex);
     if (!mine) return;
     SingleOrbInfo& info = *lines[static_cast<size_t>(selectedIndex)];
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep([&] {
         mine->orb_number -= info.requiredCount;
         mine->updateDatabase(mine->my_orbid);
 
@@ -533,7 +529,7 @@ void ShipPanel::completeOrder() {
 
         DBResources::addResource(info.lineReward);
         addExperience(info.lineExperience);
-    }
+    });
     showCollected(selectedIndex);
     closeDetail();
 }
