@@ -2,6 +2,7 @@
 
 #include "core/GameApplication.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 
 namespace {
 
@@ -90,9 +91,10 @@ void DailyTaskData::reloadeDailyTaskData() {
     const auto& shipped = DBDailyTask::getAllDailyTask();
     if (days->size() >= shipped.size()) return;
     // The missing days go in with one commit, not one each.
-    db::Transaction transaction(db::userDatabase());
-    for (size_t k = days->size(); k < shipped.size(); ++k)
-        createDailyTaskDataInDatabase(shipped[k]->daily_task_id);
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        for (size_t k = days->size(); k < shipped.size(); ++k)
+            createDailyTaskDataInDatabase(shipped[k]->daily_task_id);
+    });
 }
 
 void DailyTaskData::addDailyTaskData(int myDailyTaskId) {
@@ -101,16 +103,17 @@ void DailyTaskData::addDailyTaskData(int myDailyTaskId) {
 
 void DailyTaskData::createDailyTaskDataInDatabase(int dailyTaskId) {
     // The day and its tasks are stored together or not at all.
-    db::Transaction transaction(db::userDatabase());
     auto row = DBMyDailyTask::create();
-    row->daily_task_id = dailyTaskId;
-    row->time_stamp = static_cast<int>(GameApplication::getTime());
-    row->status = DayLocked;
-    row->insertIntoDatabase();
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        row->daily_task_id = dailyTaskId;
+        row->time_stamp = static_cast<int>(GameApplication::getTime());
+        row->status = DayLocked;
+        row->insertIntoDatabase();
+        if (row->my_daily_task_id == 0) return;
+        for (const DBDailySingleTask* task : DBDailySingleTask::getDailySingleTaskForDay(dailyTaskId))
+            DailySingleTaskData::createDailySingleTaskDataInDatabase(task->daily_single_task_id);
+    });
     if (row->my_daily_task_id == 0) return;
-    for (const DBDailySingleTask* task : DBDailySingleTask::getDailySingleTaskForDay(dailyTaskId))
-        DailySingleTaskData::createDailySingleTaskDataInDatabase(task->daily_single_task_id);
-    transaction.commit();
     addDailyTaskData(row->my_daily_task_id);
 }
 

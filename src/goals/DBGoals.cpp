@@ -8,6 +8,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 
 std::unique_ptr<DBGoals> DBGoals::create() {
     auto row = std::make_unique<DBGoals>();
@@ -180,18 +181,19 @@ GoalDataList loadListed(const std::string& where, GoalOrder order) {
         // The snapshot holds every player row, so these goals have none: each gets a new one
         // without asking the table again (a search of the whole table per goal). A goal listed
         // twice shares the row its first listing stored, as a search by its goal id would find it.
-        db::Transaction transaction(db::userDatabase());
-        std::unordered_map<int, const DBMyGoals*> stored;
-        for (const auto& pair : missing) {
-            const int goalId = pair->goalInfo->goalid;
-            const auto first = goalId != 0 ? stored.find(goalId) : stored.end();
-            if (first != stored.end() && first->second->my_goalid != 0) {
-                pair->myGoal = std::make_unique<DBMyGoals>(*first->second);
-                continue;
+        db::runStep(db::Transaction::Kind::Ordinary, [&] {
+            std::unordered_map<int, const DBMyGoals*> stored;
+            for (const auto& pair : missing) {
+                const int goalId = pair->goalInfo->goalid;
+                const auto first = goalId != 0 ? stored.find(goalId) : stored.end();
+                if (first != stored.end() && first->second->my_goalid != 0) {
+                    pair->myGoal = std::make_unique<DBMyGoals>(*first->second);
+                    continue;
+                }
+                pair->myGoal = newPlayerRow(goalId);
+                stored[goalId] = pair->myGoal.get();
             }
-            pair->myGoal = newPlayerRow(goalId);
-            stored[goalId] = pair->myGoal.get();
-        }
+        });
     }
     GoalDataList list;
     for (auto& read : reads)

@@ -10,7 +10,6 @@
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
-#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"

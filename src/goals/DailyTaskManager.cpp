@@ -157,10 +157,11 @@ void DailyTaskManager::scheduleCountdown() {
 void DailyTaskManager::loadDailyTaskData() {
     if (getDailyTaskEventStartTime() == 0) {
         // The event's rows and its start are one step.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        const int start = static_cast<int>(now());
-        resetEventRows(start);
-        setDailyTaskEventStartTime(start);
+        db::runStep([&] {
+            const int start = static_cast<int>(now());
+            resetEventRows(start);
+            setDailyTaskEventStartTime(start);
+        });
     }
     currentDayIndex = currentDayByRule();
 }
@@ -168,20 +169,21 @@ void DailyTaskManager::loadDailyTaskData() {
 void DailyTaskManager::resetEventRows(int start) {
     RowList<DailyTaskData>* list = days();
     if (!list) return;
-    db::Transaction transaction(db::userDatabase());
-    int64_t t = start;
-    for (size_t i = 0; i < list->size(); ++i) {
-        DailyTaskData& day = *(*list)[i];
-        day.myDailyTask->time_stamp = db::clampToInt(t);
-        day.myDailyTask->status = i == 0 ? DayOpen : DayLocked;
-        day.myDailyTask->updateDatabase();
-        for (const auto& task : day.singleTasks) {
-            task->myDailySingleTask->task_complete_count = 0;
-            task->myDailySingleTask->status = TaskRunning;
-            task->myDailySingleTask->updateDatabase();
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        int64_t t = start;
+        for (size_t i = 0; i < list->size(); ++i) {
+            DailyTaskData& day = *(*list)[i];
+            day.myDailyTask->time_stamp = db::clampToInt(t);
+            day.myDailyTask->status = i == 0 ? DayOpen : DayLocked;
+            day.myDailyTask->updateDatabase();
+            for (const auto& task : day.singleTasks) {
+                task->myDailySingleTask->task_complete_count = 0;
+                task->myDailySingleTask->status = TaskRunning;
+                task->myDailySingleTask->updateDatabase();
+            }
+            t += day.dailyTask->duration;
         }
-        t += day.dailyTask->duration;
-    }
+    });
 }
 
 void DailyTaskManager::loadHudButton() {
@@ -360,20 +362,22 @@ void DailyTaskManager::countTask(int taskType, bool skip) {
     const int required = task.dailySingleTask->required_count;
     if (progress.task_complete_count >= required) return;
     // The task's count and the next day it opens are one step.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    progress.task_complete_count = skip ? required : std::min(progress.task_complete_count + 1, required);
-    if (progress.task_complete_count == required) progress.status = TaskDone;
-    progress.updateDatabase();
-    engine::log("DailyTask: day %d task %d %d/%d", day.dailyTask->day_number,
-                task.dailySingleTask->daily_single_task_id, progress.task_complete_count, required);
+    db::runStep([&] {
+        progress.task_complete_count = skip ? required : std::min(progress.task_complete_count + 1, required);
+        if (progress.task_complete_count == required) progress.status = TaskDone;
+        progress.updateDatabase();
+        engine::log("DailyTask: day %d task %d %d/%d", day.dailyTask->day_number,
+                    task.dailySingleTask->daily_single_task_id, progress.task_complete_count, required);
 
-    if (engine::Node* hud = UiHooks::hudNode())
-        if (DailyTaskNotification* toast = DailyTaskNotification::create(currentDayIndex, index))
-            hud->addChild(toast, 1000);
+        if (engine::Node* hud = UiHooks::hudNode())
+            if (DailyTaskNotification* toast = DailyTaskNotification::create(currentDayIndex, index))
+                hud->addChild(toast, 1000);
 
-    if (progress.status != TaskDone || !isDailyTaskAllCompleted(task.dailySingleTask->daily_task_id)) return;
-    unlockNewDailyData();
-    currentDayIndex = currentDayByRule();
+        if (progress.status != TaskDone || !isDailyTaskAllCompleted(task.dailySingleTask->daily_task_id))
+            return;
+        unlockNewDailyData();
+        currentDayIndex = currentDayByRule();
+    });
 }
 
 // ---- the HUD button and the end of an event

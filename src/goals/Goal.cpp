@@ -17,7 +17,6 @@
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -91,9 +90,9 @@ std::string swappedPair(const std::string& target) {
     return ids.size() == 2 ? ids[1] + "," + ids[0] : target;
 }
 
-// Holds what the row layer reports while a group is paid, and passes it on after the commit: the
-// score bar, a level-up's goal reload and panel then see the stored state. Dropped when nothing
-// was stored.
+// Holds what the row layer reports while a group is paid, and passes it on once the outermost step
+// has committed: the score bar, a level-up's goal reload and panel then see the stored state.
+// Dropped when nothing was stored.
 class HeldReports : public GameReports {
   public:
     HeldReports() : previous_(&GameReports::shared()) { GameReports::install(this); }
@@ -101,13 +100,16 @@ class HeldReports : public GameReports {
     HeldReports(const HeldReports&) = delete;
     HeldReports& operator=(const HeldReports&) = delete;
 
-    // Puts the earlier reports back and runs what was held on them.
+    // Puts the earlier reports back; what was held runs on the reports then in place once the
+    // outermost step is stored, so a goal paid inside a larger step (a skip for gems) shows
+    // nothing that step may still lose.
     void passOn() {
         GameReports::install(previous_);
-        std::vector<std::function<void(GameReports&)>> held;
-        held.swap(held_);
-        for (auto& call : held)
-            call(*previous_);
+        db::afterStored([held = std::move(held_)] {
+            for (auto& call : held)
+                call(GameReports::shared());
+        });
+        held_.clear();
     }
 
     void reloadGoals() override {
@@ -262,9 +264,10 @@ void Goal::updateGoal_Status(int index) {
             if (at != tutorialGoals.end()) tutorialGoals.erase(at);
         }
         if (groupOpen) {
-            db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-            mine.goal_status = 1;
-            mine.updateDatabase(mine.my_goalid);
+            db::runStep([&] {
+                mine.goal_status = 1;
+                mine.updateDatabase(mine.my_goalid);
+            });
         } else {
             finishGoal(pair.get());
             // After the payment is stored: a tutorial step has no popup.
@@ -276,8 +279,7 @@ void Goal::updateGoal_Status(int index) {
     } else {
         // Every step is stored, so that a rebuild of the lists or a restart keeps it; inside the
         // step that counted it when there is one.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        mine.updateDatabase(mine.my_goalid);
+        db::runStep([&] { mine.updateDatabase(mine.my_goalid); });
     }
     endTutorialOnce();
 }
@@ -354,11 +356,7 @@ void Goal::endTutorialOnce() {
         // A chain that ended without a paying step (its last goal waits for its group, an
         // older install) stores its end in a step of its own.
         if (db::StepSettings::getIntegerForKey("tutorial_complete", 0) != 0) return;
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        storeTutorialEnd();
-        transaction.commit();
-        if (transaction.lost()) {
-            tutorialEndStored_ = false;
+        if (!db::runStep([&] { storeTutorialEnd(); }, [this] { tutorialEndStored_ = false; })) {
             engine::log("Goal: the end of the tutorial was not stored");
             return;
         }

@@ -9,7 +9,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/log.h"
 #include "engine/registry.h"
 #include "habitats/Habitat.h"
@@ -138,10 +138,10 @@ void DragonPlacement::placeInventoryDragon() {
     }
     auto* home = dynamic_cast<Habitat*>(a->habitatObjects[habitatIndex]);
     const std::shared_ptr<DBMyProduct> item = a->inventoryProducts[static_cast<size_t>(index)];
-    {
-        // The dragon keeps its levels and its fighter: a new row in the habitat takes both, then the
-        // inventory row goes.
-        db::Transaction transaction(db::userDatabase());
+    // The dragon keeps its levels and its fighter: a new row in the habitat takes both, then the
+    // inventory row goes.
+    bool placed = true;
+    db::runStep([&] {
         auto row = DBMyProduct::create();
         setTextsToZero(*row);
         row->productid = item->productid;
@@ -153,6 +153,7 @@ void DragonPlacement::placeInventoryDragon() {
                 "DragonPlacement: the dragon of product %d could not be stored; it stays in the inventory",
                 item->productid);
             endPlacing();
+            placed = false;
             return;
         }
         auto fighter = DBMyFighter::createWithActiveProductId(item->my_productid);
@@ -162,7 +163,8 @@ void DragonPlacement::placeInventoryDragon() {
         }
         DBMyProduct::deleteProduct(item->my_productid);
         a->reloadObjects();
-    }
+    });
+    if (!placed) return;
     showNewDragon(home, static_cast<int>(a->dragonProducts.size()) - 1);
     endPlacing();
 }

@@ -19,8 +19,8 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StoredNumbers.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -310,22 +310,19 @@ void Habitat::collectCoin() {
     DBMyProduct* row = owned();
     if (!row) return;
     const int64_t collectedBefore = row->collect_time_stamp;
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase());
-        if (actionSprite) removeAction();
-        engine::AudioEngine::getInstance()->playEffect("Sound/collect-coin.wav");
-        row->collect_time_stamp = GameApplication::getTime();
-        row->updateDatabase(row->my_productid);
-        DBResources::addResource(1, coins);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    // When nothing of it is kept, the coins wait in the habitat and no goal counts them.
+    const bool stored = db::runStep(
+        [&] {
+            if (actionSprite) removeAction();
+            engine::AudioEngine::getInstance()->playEffect("Sound/collect-coin.wav");
+            row->collect_time_stamp = GameApplication::getTime();
+            row->updateDatabase(row->my_productid);
+            DBResources::addResource(1, coins);
+        },
+        [row, collectedBefore] { row->collect_time_stamp = collectedBefore; });
     actionKind = 0;
     if (!stored) {
-        // Nothing of it was kept: the coins wait in the habitat, and no goal counts them.
         engine::log("Habitat: the collection of %d coins was not stored", coins);
-        row->collect_time_stamp = collectedBefore;
         updateCoinCollection();
         return;
     }
@@ -364,8 +361,7 @@ void Habitat::finishLevelUpdate() {
     if (!row || !product) return;
     const int oldLevel = currentLevel;
     removeCoinCaption();
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep([&] {
         row->my_level = db::clampedProduct(4, int64_t{oldLevel} + 1);
         row->level_time_stamp = 0;
         if (oldLevel == 0) row->collect_time_stamp = GameApplication::getTime();
@@ -376,7 +372,7 @@ void Habitat::finishLevelUpdate() {
                 user->updateUserDatabase(user->uid);
             }
         }
-    }
+    });
     removeAction();
     currentLevel = row->my_level / 4;
     if (currentLevel == 1) addSprite();
@@ -429,8 +425,7 @@ void Habitat::updateLevelCallBack() {
     const bool free =
         map->isTiledRangeOkAt(near) && map->isTiledRangeOkAt(far) && map->isTiledGIDOk(near, size);
     if (free && DBResources::isResourcesAvailable(price, true)) {
-        {
-            db::Transaction transaction(db::userDatabase());
+        db::runStep([&] {
             DBResources::updateResourceFromBuy(price);
             const auto items = ResourceString::items(price);
             if (!items.empty())
@@ -439,7 +434,7 @@ void Habitat::updateLevelCallBack() {
             row->tileposx = static_cast<int>(far.x);
             row->tileposy = static_cast<int>(far.y);
             row->updateDatabase(row->my_productid);
-        }
+        });
         setObjectTileRect();
         addSprite();
         setProgressBar(static_cast<int>(row->level_time_stamp), getUpdateTime(), 0, true);
@@ -460,12 +455,11 @@ void Habitat::instantLevelFinish() {
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav");
     HabitatShared::reportSpent(2, price, "UpdateInstant", info());
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep([&] {
         DBResources::addResource(2, -price);
         row->level_time_stamp = GameApplication::getTime() - getUpdateTime() - 5;
         row->updateDatabase(row->my_productid);
-    }
+    });
     removeCoinCaption();
     instantProgressBarAnimation(0);
 }
@@ -481,9 +475,10 @@ void Habitat::provideContentForViewAdd(std::string text) {
     (void)text;
     DBMyProduct* row = owned();
     if (!row) return;
-    db::Transaction transaction(db::userDatabase());
-    videoCutInstantSlot(row->level_time_stamp, getUpdateTime(),
-                        [row] { row->updateDatabase(row->my_productid); });
+    db::runStep([&] {
+        videoCutInstantSlot(row->level_time_stamp, getUpdateTime(),
+                            [row] { row->updateDatabase(row->my_productid); });
+    });
 }
 
 void Habitat::instantLevelAlert() {
@@ -545,11 +540,10 @@ void Habitat::setMove() {
 void Habitat::sellMySelf() {
     const DBProduct* product = info();
     if (!product) return;
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep([&] {
         DBResources::addResource(product->sellPrice);
         removeObjectMySelf();
-    }
+    });
 }
 
 void Habitat::removeObjectMySelf() {
@@ -970,12 +964,11 @@ void Habitat::addMoveProHabitat() {
         if (auto* from = dynamic_cast<Habitat*>(a->habitatObjects[static_cast<size_t>(source)]))
             from->removeMoveProHabitat(d);
     DBMyProduct* dragon = a->dragonProducts[static_cast<size_t>(d)].get();
-    {
-        // The dragon's new home, inside the move's step when there is one.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The dragon's new home, inside the move's step when there is one.
+    db::runStep([&] {
         dragon->my_product_id = std::to_string(row->my_productid);
         dragon->updateDatabase(dragon->my_productid);
-    }
+    });
     dragonList.push_back(d);
     if (static_cast<size_t>(d) < a->dragonObjects.size())
         if (Objects* node = a->dragonObjects[static_cast<size_t>(d)]) {

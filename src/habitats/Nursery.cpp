@@ -18,7 +18,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/event.h"
@@ -526,14 +526,9 @@ void Nursery::sellCallBack() {
 }
 
 void Nursery::removeProductFromNursery() {
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase());
-        stored = deleteHatchedEgg();
-        transaction.commit();
-        stored = stored && !transaction.lost();
-    }
-    if (stored)
+    bool deleted = false;
+    const bool stored = db::runStep([&] { deleted = deleteHatchedEgg(); });
+    if (deleted && stored)
         showEggRemoved();
     else
         Challenge::reloadStoredRows();
@@ -572,12 +567,11 @@ void Nursery::hatchInstantCallback(int position) {
     TimerSlot& timer = slots[static_cast<size_t>(slot)];
     const int price = bucksValueOfTime(timer.secondsLeft);
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep([&] {
         DBResources::addResource(2, -price);
         egg->time_stamp = GameApplication::getTime() - timer.totalSeconds - 10;
         egg->updateDatabase(egg->my_productid);
-    }
+    });
     engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav");
     timer.secondsLeft = -1;
     timer.running = false;
@@ -589,11 +583,10 @@ void Nursery::instantHatchFinish() {
     DBMyProduct* egg = eggAt(instantEggPosition);
     if (!egg || instantSlot < 0 || instantSlot >= kSlots) return;
     TimerSlot& timer = slots[static_cast<size_t>(instantSlot)];
-    {
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    db::runStep([&] {
         egg->time_stamp = GameApplication::getTime() - timer.totalSeconds - 10;
         egg->updateDatabase(egg->my_productid);
-    }
+    });
     timer.secondsLeft = -1;
     timer.running = false;
     instantProgressBarAnimation(instantSlot);
@@ -614,12 +607,11 @@ void Nursery::provideContentForViewAdd(std::string) {
         instantHatchFinish();
         return;
     }
-    {
-        // The video's minutes taken off the hatching.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The video's minutes taken off the hatching.
+    db::runStep([&] {
         egg->time_stamp = egg->time_stamp <= 600 ? 0 : egg->time_stamp - 600;
         egg->updateDatabase(egg->my_productid);
-    }
+    });
     timer.secondsLeft = timer.secondsLeft <= 600 ? 0 : timer.secondsLeft - 600;
     timer.endsAt -= 600;
     updateProgressBar();
@@ -644,12 +636,11 @@ void Nursery::updateNursery() {
     const std::string price = getUpdatePrice();
     if (!DBResources::isResourcesAvailable(price, true)) return;
     const int level = std::min(currentLevel + 1, highestLevel());
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep([&] {
         DBResources::updateResourceFromBuy(price);
         row->my_level = 4 * level;
         row->updateDatabase(row->my_productid);
-    }
+    });
     subClassFunction(ObjectProtocolCode::Deselect);
     currentLevel = level;
     imageName = "Images/Nursery/p" + std::to_string(productId) + "-" + std::to_string(level) + ".png";

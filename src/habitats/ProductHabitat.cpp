@@ -14,8 +14,8 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StoredNumbers.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/event.h"
 #include "engine/log.h"
@@ -176,11 +176,12 @@ void ProductHabitat::feedCallBack() {
         const int price = productFeedValue(row, product);
         if (DBResources::isResourcesAvailable("3," + std::to_string(price), true)) {
             const int oldLevel = getProductLevel(row);
-            db::Transaction transaction(db::userDatabase());
-            DBResources::addResource(3, -price);
-            row->my_level += 4;
-            row->updateDatabase(row->my_productid);
-            levelGained(oldLevel);
+            db::runStep([&] {
+                DBResources::addResource(3, -price);
+                row->my_level += 4;
+                row->updateDatabase(row->my_productid);
+                levelGained(oldLevel);
+            });
         }
     }
     armAgain();
@@ -193,11 +194,12 @@ void ProductHabitat::updateLevelBucks() {
     if (row) {
         const int price = feedBucksValue(row, info());
         const int oldLevel = getProductLevel(row);
-        db::Transaction transaction(db::userDatabase());
-        DBResources::addResource(2, -price);
-        row->my_level = db::clampedProduct(4, int64_t{oldLevel} + 1);
-        row->updateDatabase(row->my_productid);
-        levelGained(oldLevel);
+        db::runStep([&] {
+            DBResources::addResource(2, -price);
+            row->my_level = db::clampedProduct(4, int64_t{oldLevel} + 1);
+            row->updateDatabase(row->my_productid);
+            levelGained(oldLevel);
+        });
     }
     armAgain();
 }
@@ -230,9 +232,10 @@ void ProductHabitat::startSpineObjectMove() {
 void ProductHabitat::sellMySelf() {
     const DBProduct* product = info();
     if (!product) return;
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(product->sellPrice);
-    removeObjectMySelf();
+    db::runStep([&] {
+        DBResources::addResource(product->sellPrice);
+        removeObjectMySelf();
+    });
 }
 
 void ProductHabitat::removeObjectMySelf() {

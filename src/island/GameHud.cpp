@@ -25,7 +25,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/random.h"
@@ -391,19 +391,20 @@ std::vector<std::shared_ptr<DBMyFighter>> GameHud::setFighter(int fightType, DBM
     if (teamCount() >= a->teamSize) return DBMyFighter::teamMemberOwned(fightType);
     // Only the first team-size dragons are looked at; both counts are read again at every step,
     // and a full team takes no more. The team is stored as one step.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    for (size_t i = 0;; ++i) {
-        const size_t limit =
-            std::min(a->dragonProducts.size(), static_cast<size_t>(std::max(a->teamSize, 0)));
-        if (i >= limit || teamCount() >= a->teamSize) break;
-        const DBMyProduct* dragon = a->dragonProducts[i].get();
-        DBMyFighter* fighter = i < a->dragonFighters.size() ? a->dragonFighters[i].get() : nullptr;
-        if (!dragon || !fighter) continue;
-        if (Objects::getProductLevel(dragon) < 4 || DBMyFighter::isInteam(fighter, fightType)) continue;
-        DBMyFighter::addFighterInTeam(fighter, fightType);
-        DBMyFighter::setFighterOrder(fighter, fightType, static_cast<int>(i) + 1);
-        fighter->updateDatabase();
-    }
+    db::runStep([&] {
+        for (size_t i = 0;; ++i) {
+            const size_t limit =
+                std::min(a->dragonProducts.size(), static_cast<size_t>(std::max(a->teamSize, 0)));
+            if (i >= limit || teamCount() >= a->teamSize) break;
+            const DBMyProduct* dragon = a->dragonProducts[i].get();
+            DBMyFighter* fighter = i < a->dragonFighters.size() ? a->dragonFighters[i].get() : nullptr;
+            if (!dragon || !fighter) continue;
+            if (Objects::getProductLevel(dragon) < 4 || DBMyFighter::isInteam(fighter, fightType)) continue;
+            DBMyFighter::addFighterInTeam(fighter, fightType);
+            DBMyFighter::setFighterOrder(fighter, fightType, static_cast<int>(i) + 1);
+            fighter->updateDatabase();
+        }
+    });
     return DBMyFighter::teamMemberOwned(fightType);
 }
 

@@ -15,7 +15,6 @@
 #include "core/db/DBProduct.h"
 #include "core/db/LostStep.h"
 #include "core/db/Step.h"
-#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "habitats/DragonPlacement.h"
 #include "habitats/Nursery.h"

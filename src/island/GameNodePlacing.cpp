@@ -17,7 +17,6 @@
 #include "core/db/LostStep.h"
 #include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "engine/sprite.h"

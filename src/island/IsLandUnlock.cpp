@@ -9,7 +9,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/audio.h"
 #include "engine/event.h"
 #include "engine/label.h"
@@ -206,12 +206,11 @@ void IsLandUnlock::unlockIsLand() {
     const DBIslandInfo* info = islandInfo();
     if (!a || !row || !info) return;
     if (!DBResources::isResourcesAvailable(info->unlockPrice, true)) return;
-    {
-        db::Transaction transaction(a->UserDatabase);
+    db::runStep([&] {
         DBResources::updateResourceFromBuy(info->unlockPrice);
         row->time_stamp = GameApplication::getTime();
         row->updateDatabase(row->my_islandid);
-    }
+    });
     setProgressBar(static_cast<int>(row->time_stamp), unlockSeconds(), 0, true);
     setObjectMenu();
 }
@@ -228,12 +227,11 @@ void IsLandUnlock::instantUnlockFinish() {
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
         "gae" + GameApplication::capitalize(gems ? gems->resource_name : "") + "Spent", "UpdateInstant",
         info->name + "," + std::to_string(info->islandid) + "," + std::to_string(n), n);
-    {
-        db::Transaction transaction(a->UserDatabase);
+    db::runStep([&] {
         DBResources::addResource(2, -n);
         row->time_stamp = GameApplication::getTime() - unlockSeconds() - 5;
         row->updateDatabase(row->my_islandid);
-    }
+    });
     instantProgressBarAnimation(0);
 }
 
@@ -249,14 +247,13 @@ void IsLandUnlock::removeObjectMySelf() {
     if (!a || !row) return;
     retain();
     const int islandId = row->islandid;
-    {
-        // The island unlocked when its clock ran out.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The island unlocked when its clock ran out.
+    db::runStep([&] {
         row->time_stamp = 0;
         row->level = 1;
         row->isunlock = 1;
         row->updateDatabase(row->my_islandid);
-    }
+    });
     const size_t index = static_cast<size_t>(objectIndex);
     if (index < a->lockedIslands.size()) a->lockedIslands.erase(a->lockedIslands.begin() + objectIndex);
     if (index < a->lockedIslandInfos.size())

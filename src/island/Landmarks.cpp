@@ -11,7 +11,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/label.h"
@@ -320,9 +320,10 @@ void SpecialObjects::setSellComponent() {
 
 void SpecialObjects::sellMySelf() {
     readRows();
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(productInfo->sellPrice);
-    removeObjectMySelf();
+    db::runStep([&] {
+        DBResources::addResource(productInfo->sellPrice);
+        removeObjectMySelf();
+    });
 }
 
 void SpecialObjects::removeObjectMySelf() {
@@ -333,8 +334,7 @@ void SpecialObjects::removeObjectMySelf() {
     makeGreen();
     if (activeSpecialObjects != missingOwned_.get()) {
         // Inside the sale's step when there is one.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        DBMyProduct::deleteProduct(activeSpecialObjects->my_productid);
+        db::runStep([&] { DBMyProduct::deleteProduct(activeSpecialObjects->my_productid); });
     }
     const size_t index = static_cast<size_t>(objectIndex);
     // Every later building moves down one index with its rows.
@@ -418,10 +418,11 @@ engine::Vec2 SpecialObjects::farPosition() const {
 void SpecialObjects::loadShipYard() {
     isShipMoving = false;
     // A new order and its docking time are stored as one step.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    currentOrder = DBOrders::getCurrentOrder();
-    addShipSprite();
-    addShipInfo();
+    db::runStep([&] {
+        currentOrder = DBOrders::getCurrentOrder();
+        addShipSprite();
+        addShipInfo();
+    });
 }
 
 void SpecialObjects::addShipSprite() {
@@ -461,10 +462,11 @@ void SpecialObjects::shipCastOffStart() {
     // A cast-off from the ship panel stored the sailing with its chest; the bar's end only
     // shows it. The dock's own time running out casts off here.
     if (!castOffStored) {
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        currentOrder->order_status = DBOrders::kSailing;
-        currentOrder->order_start_time = GameApplication::getTime();
-        currentOrder->updateDatabase(currentOrder->orderid);
+        db::runStep([&] {
+            currentOrder->order_status = DBOrders::kSailing;
+            currentOrder->order_start_time = GameApplication::getTime();
+            currentOrder->updateDatabase(currentOrder->orderid);
+        });
     }
     castOffStored = false;
     shipSprite->runAction(
@@ -483,11 +485,10 @@ void SpecialObjects::shipReturnStart() {
     shipSprite->setVisible(true);
     hightLightSprite(shipSprite);
     isShipMoving = true;
-    {
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    db::runStep([&] {
         currentOrder->order_status = DBOrders::kReturned;
         currentOrder->updateDatabase(currentOrder->orderid);
-    }
+    });
     shipSprite->setPosition(farPosition());
     shipSprite->runAction(
         engine::Sequence::create({engine::MoveTo::create(kShipMoveSeconds, dockPosition()),
@@ -498,9 +499,10 @@ void SpecialObjects::shipReturnFinish() {
     isShipMoving = false;
     if (shipSprite) shipSprite->setFlippedX(false);
     // The next order and its docking time, one step.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    currentOrder = DBOrders::getCurrentOrder();
-    addShipInfo();
+    db::runStep([&] {
+        currentOrder = DBOrders::getCurrentOrder();
+        addShipInfo();
+    });
 }
 
 void SpecialObjects::loadShipMenu() {
@@ -530,14 +532,13 @@ void SpecialObjects::instantShipReturn() {
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent(
         "gae" + GameApplication::capitalize(gemsName()) + "Spent", "ShipReturnInstant",
         productInfo->name + "," + std::to_string(productId) + "," + std::to_string(price), price);
-    {
-        // The voyage is over as soon as it is paid for: a start before the return would still
-        // bring the ship back.
-        db::Transaction transaction(db::userDatabase());
+    // The voyage is over as soon as it is paid for: a start before the return would still
+    // bring the ship back.
+    db::runStep([&] {
         DBResources::addResource(2, -price);
         currentOrder->order_start_time = GameApplication::getTime() - getStringTimeInSecond(kVoyage) - 5;
         currentOrder->updateDatabase(currentOrder->orderid);
-    }
+    });
     instantProgressBarAnimation(0);
 }
 

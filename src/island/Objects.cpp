@@ -22,8 +22,8 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StoredNumbers.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/event.h"
@@ -881,19 +881,13 @@ void Objects::videoCutInstantSlot(int64_t& start, int duration, const std::funct
         start = start > 600 ? start - 600 : 0;
         slot.secondsLeft -= 600;
         slot.endsAt -= 600;
-        if (save) {
-            // The video's minutes taken off the clock.
-            db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-            save();
-        }
+        // The video's minutes taken off the clock.
+        if (save) db::runStep(save);
         updateProgressBar();
         return;
     }
     start = GameApplication::getTime() - duration - 5;
-    if (save) {
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        save();
-    }
+    if (save) db::runStep(save);
     instantProgressBarAnimation(instantSlot);
 }
 
@@ -1132,13 +1126,12 @@ bool Objects::showSellQuestion(AlertViewDelegate* delegate, const std::string& n
 
 bool Objects::storeDropTile(DBMyProduct* record) {
     if (!record || dropTile.x < 0 || dropTile.y < 0) return false;
-    {
-        // The object's new place, inside the move's step when there is one.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The object's new place, inside the move's step when there is one.
+    db::runStep([&] {
         record->tileposx = static_cast<int>(dropTile.x);
         record->tileposy = static_cast<int>(dropTile.y);
         record->updateDatabase(record->my_productid);
-    }
+    });
     tileRect.origin =
         engine::Vec2(static_cast<float>(record->tileposx), static_cast<float>(record->tileposy));
     resetMove();
@@ -1172,9 +1165,10 @@ void Objects::sellOwnedObject(std::vector<std::shared_ptr<DBMyProduct>>& records
     const DBProduct* product = rowAtIndex(products);
     if (!product) return;
     const std::string reward = product->sellPrice;
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(reward);
-    removeOwnedObject(records, products, idleAfter);
+    db::runStep([&] {
+        DBResources::addResource(reward);
+        removeOwnedObject(records, products, idleAfter);
+    });
 }
 
 std::string Objects::ownMenuName(engine::Ref* sender) {

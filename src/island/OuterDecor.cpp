@@ -10,7 +10,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -209,12 +209,11 @@ void OuterDecor::startOuterDecorRemove() {
                     product->sellPrice.c_str(), productId);
         return;
     }
-    {
-        db::Transaction transaction(a->UserDatabase);
+    db::runStep([&] {
         DBResources::addResource(type, -amount);
         owned->time_stamp = GameApplication::getTime();
         owned->updateDatabase(owned->my_productid);
-    }
+    });
     reportSpent(type, amount, "OuterDecorRemoveStart", product->name, productId);
     setProgressBar(static_cast<int>(owned->time_stamp), removalSeconds(), 0, true);
     if (slots[0].running && slots[0].secondsLeft > 0) notifyRemovalEnd(slots[0].secondsLeft);
@@ -230,12 +229,11 @@ void OuterDecor::instantOuterDecorRemove() {
     const int price = bucksValueOfTime(slots[0].secondsLeft);
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav", false);
-    {
-        db::Transaction transaction(a->UserDatabase);
+    db::runStep([&] {
         DBResources::addResource(2, -price);
         owned->time_stamp = GameApplication::getTime() - removalSeconds() - 5;
         owned->updateDatabase(owned->my_productid);
-    }
+    });
     finishAtOnce = true;
     instantProgressBarAnimation(0);
     reportSpent(2, price, "OuterDecorInstant", product->name, productId);
@@ -285,15 +283,14 @@ void OuterDecor::removeObjectMySelf() {
     retain();
     Goal::checkGoalCompletion(62, std::to_string(productId), 1);
     const int gems = static_cast<int>(randomWord() % 6);
-    {
-        db::Transaction transaction(a->UserDatabase);
+    db::runStep([&] {
         DBResources::addResource(2, gems);
         if (DBUserInfo* user = DBUserInfo::sharedManager()) {
             user->experience += product->experience;
             user->updateUserDatabase(user->uid);
         }
         DBMyProduct::deleteProduct(owned->my_productid);
-    }
+    });
     if (a->currentHud) {
         const engine::Vec2 centre =
             convertToWorldSpace(engine::Vec2(getContentSize().width / 2, getContentSize().height / 2));

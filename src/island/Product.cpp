@@ -5,7 +5,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/log.h"
 #include "engine/sprite.h"
 #include "island/GameHud.h"
@@ -85,9 +85,11 @@ void Product::actionCallBack() {
     const DBProduct* product = catalogueRow();
     DBMyProduct* owned = ownedRow();
     if (!product || !owned) return;
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(std::to_string(product->yieldType) + "," + std::to_string(product->coinRate));
-    restartProducing();
+    db::runStep([&] {
+        DBResources::addResource(std::to_string(product->yieldType) + "," +
+                                 std::to_string(product->coinRate));
+        restartProducing();
+    });
 }
 
 void Product::restartProducing() {
@@ -121,12 +123,11 @@ void Product::instantCollectFinish() {
     if (!slots[0].running) return;
     const int price = bucksValueOfTime(slots[0].secondsLeft);
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), false)) return;
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep([&] {
         DBResources::addResource(2, -price);
         owned->time_stamp = GameApplication::getTime() - cycleSeconds() - 5;
         owned->updateDatabase(owned->my_productid);
-    }
+    });
     instantProgressBarAnimation(0);
 }
 

@@ -3,8 +3,8 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "minigames/JigsawPanel.h"
@@ -39,12 +39,13 @@ bool JigsawManager::init() {
 
 void JigsawManager::loadData() {
     // A new puzzle's first state and a key back from the clock are stored together.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    puzzles.clear();
-    for (int i = 0; i < kPuzzleCount; ++i)
-        puzzles.push_back(JigsawData::create(i));
-    setCurrentIndex();
-    loadKeyData();
+    db::runStep([&] {
+        puzzles.clear();
+        for (int i = 0; i < kPuzzleCount; ++i)
+            puzzles.push_back(JigsawData::create(i));
+        setCurrentIndex();
+        loadKeyData();
+    });
 }
 
 void JigsawManager::loadKeyData() {
@@ -138,10 +139,11 @@ int64_t JigsawManager::getKeysTime() {
 
 void JigsawManager::reloadPuzzles() {
     // A puzzle whose stored text had to be mended is stored mended, in one step.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    for (const auto& data : puzzles)
-        if (data) data->loadData();
-    setCurrentIndex();
+    db::runStep([&] {
+        for (const auto& data : puzzles)
+            if (data) data->loadData();
+        setCurrentIndex();
+    });
 }
 
 JigsawData* JigsawManager::puzzle(int index) const {

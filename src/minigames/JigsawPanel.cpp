@@ -8,7 +8,6 @@
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -310,11 +309,8 @@ void JigsawPanel::updateKeys() {
                 return;
             }
             keys += 1;
-            {
-                // A key back from the clock.
-                db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-                JigsawManager::setNumberOfJigsawKey(keys);
-            }
+            // A key back from the clock.
+            db::runStep([&] { JigsawManager::setNumberOfJigsawKey(keys); });
             unschedule("updateTimeLeft");
             continue;
         }

@@ -5,6 +5,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/Transaction.h"
 #include "engine/actions.h"
@@ -80,16 +81,17 @@ void MahjongManager::loadAllLevelInfo() {
     levels = MahjongLevelFile::parse(text);
     if (levels.empty()) return;
 
-    db::Transaction transaction(db::userDatabase());
-    for (auto& level : levels) {
-        auto row = DBMyMahjong::create(level->level, true);
-        if (row && row->my_mahjong_id == 0) {
-            row->setDefaultValue();
-            row->levelid = level->level;
-            row->insertIntoDatabase();
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        for (auto& level : levels) {
+            auto row = DBMyMahjong::create(level->level, true);
+            if (row && row->my_mahjong_id == 0) {
+                row->setDefaultValue();
+                row->levelid = level->level;
+                row->insertIntoDatabase();
+            }
+            if (row) level->myMahjong = *row;
         }
-        if (row) level->myMahjong = *row;
-    }
+    });
 }
 
 MahjongData* MahjongManager::getLevelMahjongData(int level) {

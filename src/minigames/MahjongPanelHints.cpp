@@ -5,8 +5,8 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -188,13 +188,8 @@ int MahjongPanel::getHintsAmount() {
 
 bool MahjongPanel::addHintsAmount(int n) {
     const int count = getHintsAmount() + n;
-    bool stored = false;
-    {
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        db::StepSettings::setIntegerForKey(kHintsKey, count < 1 ? 0 : count);
-        step.commit();
-        stored = !step.lost();
-    }
+    const bool stored =
+        db::runStep([&] { db::StepSettings::setIntegerForKey(kHintsKey, count < 1 ? 0 : count); });
     if (!stored)
         engine::log("Mahjong: the hint count %d was not stored; it stays %d", count < 1 ? 0 : count,
                     getHintsAmount());

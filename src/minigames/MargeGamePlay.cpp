@@ -6,8 +6,8 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -124,13 +124,12 @@ void MargeGamePlay::loadOldDragon() {
         loadMargeProduct(static_cast<int>(i), kShownWithPage);
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     if (settings->getBoolForKey(kFirstTimeKey, false)) return;
-    {
-        // The first opening's two boxes and the mark that they were given, together.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The first opening's two boxes and the mark that they were given, together.
+    db::runStep([&] {
         db::StepSettings::setBoolForKey(kFirstTimeKey, true);
         newItem(0, kDropsIn);
         newItem(0, kDropsIn);
-    }
+    });
     settings->flush();
 }
 
@@ -357,14 +356,15 @@ void MargeGamePlay::setCollidWithOthers(MargeProduct* item) {
     engine::log("Marge: merge level %d into %d", level, newLevel);
     // Both removals, the new row and a first-reached level's open state, the level and its
     // popup's gems owed are stored together.
-    db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    item->retain();
-    other->retain();
-    item->removeMargeProduct();
-    other->removeMargeProduct();
-    other->release();
-    item->release();
-    newItem(newLevel, at);
+    db::runStep([&] {
+        item->retain();
+        other->retain();
+        item->removeMargeProduct();
+        other->removeMargeProduct();
+        other->release();
+        item->release();
+        newItem(newLevel, at);
+    });
 }
 
 void MargeGamePlay::loadOfflineEarning() {

@@ -7,9 +7,9 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/StoredNumbers.h"
-#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/settings.h"
@@ -185,14 +185,10 @@ void MargeManager::setOfflineCoinsOwed(int coins) {
 void MargeManager::payUnlockGemsOwed() {
     const int owed = getUnlockGemsOwed();
     if (owed == 0) return;
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    const bool stored = db::runStep([&] {
         DBResources::addResource(2, owed);
         addUnlockGemsOwed(-owed);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (stored)
         engine::log("MargeManager: %d gems of a new level's popup that closed with the game paid", owed);
     else
@@ -204,16 +200,12 @@ bool MargeManager::isFirstTimeProduct(int level) {
 }
 
 bool MargeManager::restartClockOwing(int coins) {
-    bool stored = false;
-    {
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    const bool stored = db::runStep([&] {
         if (coins > 0) setOfflineCoinsOwed(db::clampedSum(getOfflineCoinsOwed(), coins));
         // An int, as the settings keep every integer; older stores may hold it as a 64-bit value,
         // which the reader still accepts.
         db::StepSettings::setIntegerForKey(kLastTimePlayKey, static_cast<int>(GameApplication::getTime()));
-        step.commit();
-        stored = !step.lost();
-    }
+    });
     settings()->flush();
     return stored;
 }

@@ -8,7 +8,6 @@
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -139,11 +138,10 @@ void MargeOfflineEarning::loadTotalCoin() {
 void MargeOfflineEarning::pay() {
     if (paid || total <= 0) return;
     // The coins and their debt are one step; one that is not stored stays owed for the next popup.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    DBResources::addResource(1, total);
-    MargeManager::setOfflineCoinsOwed(MargeManager::getOfflineCoinsOwed() - total);
-    step.commit();
-    paid = !step.lost();
+    paid = db::runStep([&] {
+        DBResources::addResource(1, total);
+        MargeManager::setOfflineCoinsOwed(MargeManager::getOfflineCoinsOwed() - total);
+    });
 }
 
 void MargeOfflineEarning::acceptCallBack(engine::Ref* sender) {
@@ -167,8 +165,7 @@ void MargeOfflineEarning::acceptCallBack(engine::Ref* sender) {
 void MargeOfflineEarning::provideContentForViewAdd(std::string) {
     if (!rewardPaid && total >= 1) {
         rewardPaid = true;
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        DBResources::addResource(1, total);
+        db::runStep([&] { DBResources::addResource(1, total); });
     }
     removeFromParentAndCleanup(true);
 }

@@ -7,7 +7,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/director.h"
 #include "engine/label.h"
@@ -48,10 +48,7 @@ std::vector<int>& pendingCoins() {
 void creditPendingCoins() {
     auto amounts = std::move(pendingCoins());
     pendingCoins().clear();
-    {
-        db::Transaction transaction(db::userDatabase());
-        DBResources::addResourceAmounts(1, amounts);
-    }
+    db::runStep([&] { DBResources::addResourceAmounts(1, amounts); });
     if (MargeGamePlay* board = MargeGamePlay::sharedManager()) board->updateScoreBar();
 }
 
@@ -83,14 +80,13 @@ bool MargeProduct::init(int itemIndex, engine::Vec2 arrival) {
 
     MargeProductData* entry = data();
     if (entry && MargeManager::isFirstTimeProduct(entry->row->product_index)) {
-        {
-            // The open state, the new level and the gems its popup owes are one step (joined with
-            // the merge that made the item, when it did).
-            db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        // The open state, the new level and the gems its popup owes are one step (joined with
+        // the merge that made the item, when it did).
+        db::runStep([&] {
             saveState(DBMyMargeProducts::kOpen);
             MargeManager::sharedManager()->updateMaxUnlockProductIndex();
             MargeManager::addUnlockGemsOwed(MargeUnlockProduct::kReward);
-        }
+        });
         loadUnlockProduct();
     }
     if (arrival != kShownWithPage && arrival != kDropsIn) saveState(DBMyMargeProducts::kOpen);
@@ -115,9 +111,10 @@ bool MargeProduct::isOpen() const {
 void MargeProduct::saveState(int state) {
     MargeProductData* entry = data();
     if (!entry || entry->row->is_box == state) return;
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    entry->row->is_box = state;
-    entry->row->updateDatabase();
+    db::runStep([&] {
+        entry->row->is_box = state;
+        entry->row->updateDatabase();
+    });
 }
 
 engine::Vec2 MargeProduct::getRandomPosition() {
@@ -345,11 +342,8 @@ void MargeProduct::removeMargeProduct() {
     if (!entry) return;
     // The board may hold the last reference; the node goes only when this call ends.
     retain();
-    {
-        // Inside the merge's step when it has one.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        DBMyMargeProducts::deleteDatabase(entry->row->my_marge_products_id);
-    }
+    // Inside the merge's step when it has one.
+    db::runStep([&] { DBMyMargeProducts::deleteDatabase(entry->row->my_marge_products_id); });
     auto& list = MargeManager::sharedManager()->pageList;
     list.erase(list.begin() + index);
     if (MargeGamePlay* board = MargeGamePlay::sharedManager()) {

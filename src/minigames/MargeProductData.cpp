@@ -4,6 +4,7 @@
 
 #include "core/GameApplication.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "minigames/MargeManager.h"
@@ -69,11 +70,8 @@ bool MargeProductData::createMargeProductDataInDatabase(int level) {
     data->row = DBMyMargeProducts::create();
     data->row->product_index = level;
     data->row->is_box = DBMyMargeProducts::kFallingBox;
-    {
-        // Inside the step that makes the item when it has one.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        data->row->insertIntoDatabase();
-    }
+    // Inside the step that makes the item when it has one.
+    db::runStep([&] { data->row->insertIntoDatabase(); });
     if (data->row->my_marge_products_id == 0) {
         engine::log("MargeProductData: the new item of level %d could not be stored", level);
         return false;
@@ -126,9 +124,10 @@ void MargeProductListData::reloadeMargeProductListData() {
     }
     if (manager->shopList.size() >= manager->dragonChain.size()) return;
     // A new player's levels, or the levels a longer chain adds, arrive all together.
-    db::Transaction transaction(db::userDatabase());
-    for (int level = static_cast<int>(manager->shopList.size()); level < manager->chainLength(); ++level)
-        createMargeProductListDataInDatabase(level);
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        for (int level = static_cast<int>(manager->shopList.size()); level < manager->chainLength(); ++level)
+            createMargeProductListDataInDatabase(level);
+    });
 }
 
 void MargeProductListData::addMargeProductListData(int rowId) {

@@ -4,6 +4,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
@@ -204,9 +205,8 @@ bool MargeProductList::buyLevel(int level) {
     MargeProductListData* entry = list[level].get();
     const std::string price = entry->getProductPrice();
     if (!DBResources::isResourcesAvailable(price, true)) return false;
-    {
-        // The charge, the count and the bought box are stored together.
-        db::Transaction transaction(db::userDatabase());
+    // The charge, the count and the bought box are stored together.
+    db::runStep([&] {
         DBResources::updateResourceFromBuy(price);
         entry->row->product_count += 1;
         entry->row->updateDatabase();
@@ -217,7 +217,7 @@ bool MargeProductList::buyLevel(int level) {
             row->product_index = entry->row->product_index;
             row->insertIntoDatabase();
         }
-    }
+    });
     engine::log("Marge: bought level %d for %s", level, price.c_str());
     if (tableView) tableView->updateCellAtIndex(level);
     updateScoreBar();

@@ -6,7 +6,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -184,14 +184,13 @@ void OrbCollectInfo::gatherOrbCallBack(engine::Ref*) {
     const DBMyProduct* owned = d < a->dragonProducts.size() ? a->dragonProducts[d].get() : nullptr;
     if (!owned) return;
     if (object) object->setVisible(false);
-    {
-        // The gathering starts with its dragon sent, one step.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The gathering starts with its dragon sent, one step.
+    db::runStep([&] {
         row.collcet_time_stamp = GameApplication::getTime();
         row.collcet_orb_number = amount;
         row.my_productid = owned->my_productid;
         row.updateDatabase(row.my_orbid);
-    }
+    });
     engine::log("OrbCollectInfo: %d orb(s) of orb %d to gather", amount, row.orbid);
     GameHud* hud = a->currentHud;
     // The orb panel goes, and this strip with it.

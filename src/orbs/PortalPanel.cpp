@@ -9,7 +9,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
@@ -211,11 +211,8 @@ void PortalPanel::finishOrbBuyForSlot(int i) {
             a->dragonProducts[d]->my_productid == row.my_productid)
             a->dragonObjects[d]->setVisible(true);
     engine::log("PortalPanel: %d orb(s) of orb %d gathered", row.collcet_orb_number, row.orbid);
-    {
-        // The orbs counted and the gathering ended, inside the instant finish's step when it has one.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        row.finishGathering();
-    }
+    // The orbs counted and the gathering ended, inside the instant finish's step when it has one.
+    db::runStep([&] { row.finishGathering(); });
     info.gatheringOrbIndex = getOrbsIndexForSlot(i);
     loadSingleSlot(i);
 }
@@ -255,10 +252,10 @@ void PortalPanel::alertViewCallBack(int alertTag, int buttonIndex) {
     if (info.gatheringOrbIndex == -1 || info.gatheringOrbIndex != askedOrbIndex) return;
     const int price = Objects::bucksValueOfTime(info.secondsLeft);
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), false)) return;
-    GameApplication* a = app();
-    db::Transaction transaction(a ? a->UserDatabase : nullptr);
-    finishOrbBuyForSlot(askedSlot);
-    DBResources::addResource(2, -price);
+    db::runStep([&] {
+        finishOrbBuyForSlot(askedSlot);
+        DBResources::addResource(2, -price);
+    });
 }
 
 void PortalPanel::removeFromParentAndCleanup(bool cleanup) {

@@ -13,7 +13,6 @@
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
-#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -146,11 +145,8 @@ bool ShipPanel::init() {
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("ShipPanel_Enter", "0", "0", 1);
     loadCrossButton();
     selectedIndex = -1;
-    {
-        // A new order is made as one step.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        currentOrder = DBOrders::getCurrentOrder();
-    }
+    // A new order is made as one step.
+    db::runStep([&] { currentOrder = DBOrders::getCurrentOrder(); });
     loadTimeRemaining();
     loadOrderList();
     loadCastOff();
@@ -497,11 +493,15 @@ void ShipPanel::completeOrderInstatnt() {
     const int price = priceOfMissing(selectedIndex);
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     // The gems buy the orbs the line takes at once: all of it is stored, or none.
-    db::Transaction transaction(db::userDatabase());
-    DBResources::addResource(2, -price);
-    mine->orb_number += missing;
-    mine->updateDatabase(mine->my_orbid);
-    completeOrder();
+    const int owned = mine->orb_number;
+    db::runStep(
+        [&] {
+            DBResources::addResource(2, -price);
+            mine->orb_number += missing;
+            mine->updateDatabase(mine->my_orbid);
+            completeOrder();
+        },
+        [mine, owned] { mine->orb_number = owned; });
 }
 
 void ShipPanel::completeOrder() {
@@ -509,32 +509,46 @@ void ShipPanel::completeOrder() {
     DBMyOrb* mine = myOrbOf(selectedIndex);
     if (!mine) return;
     SingleOrbInfo& info = *lines[static_cast<size_t>(selectedIndex)];
-    {
-        db::Transaction transaction(db::userDatabase());
-        mine->orb_number -= info.requiredCount;
-        mine->updateDatabase(mine->my_orbid);
+    // A line that is not stored keeps its orbs and stays open in the panel and the yard.
+    const int owned = mine->orb_number;
+    DBOrders* order = currentOrder;
+    const std::string filledBefore = order->my_order_values;
+    const int statusBefore = order->order_status;
+    SingleOrbInfo* line = &info;
+    const auto putBack = [mine, owned, order, filledBefore, statusBefore, line] {
+        mine->orb_number = owned;
+        order->my_order_values = filledBefore;
+        order->order_status = statusBefore;
+        line->collected = false;
+    };
+    const bool stored = db::runStep(
+        [&] {
+            mine->orb_number -= info.requiredCount;
+            mine->updateDatabase(mine->my_orbid);
 
-        const std::vector<std::string> values = split(currentOrder->order_values, "-");
-        const std::vector<std::string> filled = split(currentOrder->my_order_values, "-");
-        std::vector<std::string> rebuilt;
-        for (size_t j = 0; j < values.size(); ++j) {
-            const std::string count =
-                static_cast<int>(j) == info.line ? std::to_string(info.requiredCount) : fieldOf(filled, j, 2);
-            rebuilt.push_back("1," + fieldOf(values, j, 1) + "," + count);
-        }
-        std::string text;
-        for (size_t j = 0; j < rebuilt.size(); ++j)
-            text += (j ? "-" : "") + rebuilt[j];
-        currentOrder->my_order_values = text;
-        info.collected = true;
-        if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return line->collected; }))
-            currentOrder->order_status = DBOrders::kFilled;
-        currentOrder->updateDatabase(currentOrder->orderid);
+            const std::vector<std::string> values = split(currentOrder->order_values, "-");
+            const std::vector<std::string> filled = split(currentOrder->my_order_values, "-");
+            std::vector<std::string> rebuilt;
+            for (size_t j = 0; j < values.size(); ++j) {
+                const std::string count = static_cast<int>(j) == info.line
+                                              ? std::to_string(info.requiredCount)
+                                              : fieldOf(filled, j, 2);
+                rebuilt.push_back("1," + fieldOf(values, j, 1) + "," + count);
+            }
+            std::string text;
+            for (size_t j = 0; j < rebuilt.size(); ++j)
+                text += (j ? "-" : "") + rebuilt[j];
+            currentOrder->my_order_values = text;
+            info.collected = true;
+            if (std::all_of(lines.begin(), lines.end(), [](const auto& line) { return line->collected; }))
+                currentOrder->order_status = DBOrders::kFilled;
+            currentOrder->updateDatabase(currentOrder->orderid);
 
-        DBResources::addResource(info.lineReward);
-        addExperience(info.lineExperience);
-    }
-    showCollected(selectedIndex);
+            DBResources::addResource(info.lineReward);
+            addExperience(info.lineExperience);
+        },
+        putBack);
+    if (stored) showCollected(selectedIndex);
     closeDetail();
 }
 

@@ -1,7 +1,6 @@
 #include "panels/CrossBreedPanel.h"
 
 #include <cstdlib>
-#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -15,7 +14,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -570,21 +569,20 @@ void CrossBreedPanel::startBreed() {
     const DBMyProduct* right =
         ownedDragons[static_cast<size_t>(rightRows[static_cast<size_t>(rightSelection)])].get();
     // The breeding and the goal it counts for start together.
-    std::optional<db::Transaction> step(std::in_place, db::userDatabase(),
-                                        db::Transaction::Kind::AllOrNothing);
-    auto breed = DBMyBreed::create();
-    breed->my_productid_1 = left->my_productid;
-    breed->my_productid_2 = right->my_productid;
-    breed->result_productid = childProductId;
-    breed->time_stamp = GameApplication::getTime();
-    breed->my_productid_lab = a->breedLabProducts[static_cast<size_t>(labIndex)]->my_productid;
-    for (std::string* text : {&breed->ext1, &breed->ext2, &breed->ext3, &breed->ext4, &breed->ext5,
-                              &breed->ext6, &breed->ext7, &breed->ext8, &breed->ext9})
-        *text = "0";
-    breed->insertIntoDatabase();
-    Goal::checkGoalCompletion(51, std::to_string(left->productid) + "," + std::to_string(right->productid),
-                              1);
-    step.reset();
+    db::runStep([&] {
+        auto breed = DBMyBreed::create();
+        breed->my_productid_1 = left->my_productid;
+        breed->my_productid_2 = right->my_productid;
+        breed->result_productid = childProductId;
+        breed->time_stamp = GameApplication::getTime();
+        breed->my_productid_lab = a->breedLabProducts[static_cast<size_t>(labIndex)]->my_productid;
+        for (std::string* text : {&breed->ext1, &breed->ext2, &breed->ext3, &breed->ext4, &breed->ext5,
+                                  &breed->ext6, &breed->ext7, &breed->ext8, &breed->ext9})
+            *text = "0";
+        breed->insertIntoDatabase();
+        Goal::checkGoalCompletion(
+            51, std::to_string(left->productid) + "," + std::to_string(right->productid), 1);
+    });
     a->reloadActiveBreed();
     breedIndex = static_cast<int>(a->activeBreeds.size()) - 1;
     VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("CrossBreedPanel_BreedStart", "0", "0", 1);

@@ -11,7 +11,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/sprite.h"
@@ -114,14 +114,15 @@ bool feed(int dragonIndex) {
     const int price = ProductHabitat::productFeedValue(row, kind);
     if (!DBResources::isResourcesAvailable("3," + std::to_string(price), true)) return false;
     // The experience joins the food and level writes, so a feed is stored whole or not at all.
-    db::Transaction transaction(db::userDatabase());
-    if (DBUserInfo* user = DBUserInfo::sharedManager()) {
-        user->experience = ProductFeedPanel_2::feedExperience(user->experience, price);
-        user->updateUserDatabase(user->uid);
-    }
-    engine::AudioEngine::getInstance()->playEffect("Sound/feed.wav", false, 1, 0, 1);
-    HabitatShared::reportSpent(3, price, "Feed", kind);
-    node->feedCallBack();
+    db::runStep([&] {
+        if (DBUserInfo* user = DBUserInfo::sharedManager()) {
+            user->experience = ProductFeedPanel_2::feedExperience(user->experience, price);
+            user->updateUserDatabase(user->uid);
+        }
+        engine::AudioEngine::getInstance()->playEffect("Sound/feed.wav", false, 1, 0, 1);
+        HabitatShared::reportSpent(3, price, "Feed", kind);
+        node->feedCallBack();
+    });
     return true;
 }
 

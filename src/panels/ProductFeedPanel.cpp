@@ -10,7 +10,7 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/label.h"
@@ -412,12 +412,11 @@ void ProductFeedPanel::updateFighterSkill() {
     DBMyFighter* f = fighter();
     const DBFighterAttributes* attrs = attributes();
     if (!f || !attrs) return;
-    {
-        // The fighter's powers of its new level.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The fighter's powers of its new level.
+    db::runStep([&] {
         f->powers = powersForLevel(attrs->powers, level());
         f->updateDatabase();
-    }
+    });
     if (GameApplication* a = app()) a->reloadObjects();
 }
 
@@ -442,12 +441,11 @@ void ProductFeedPanel::updateLevelBucks() {
     ProductHabitat* node = dragonNode();
     if (!node) return;
     feedReady = false;
-    {
-        // The bought level and the powers it unlocks are stored together.
-        db::Transaction transaction(db::userDatabase());
+    // The bought level and the powers it unlocks are stored together.
+    db::runStep([&] {
         node->updateLevelBucks();
         infoForLevelUpdate();
-    }
+    });
     runAction(engine::Sequence::create(
         {engine::DelayTime::create(0.2f), engine::CallFunc::create([this] { resetFoodActionDone(); })}));
 }

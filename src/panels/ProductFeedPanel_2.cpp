@@ -11,7 +11,6 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/label.h"
@@ -218,8 +217,9 @@ void ProductFeedPanel_2::loadFeedButton() {
 
     Habitat* home = habitat();
     if (home && !home->dragonList.empty()) {
-        feedGroup->addChild(
-            makePagingMenu(kFolder + "btn-privious-2.png", kFolder + "btn-next-2.png", frameSize.width + 80 * s), 1);
+        feedGroup->addChild(makePagingMenu(kFolder + "btn-privious-2.png", kFolder + "btn-next-2.png",
+                                           frameSize.width + 80 * s),
+                            1);
     }
     updateFeedButton();
 }

@@ -3,8 +3,8 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/clock.h"
 #include "engine/label.h"
@@ -228,11 +228,8 @@ void FreeRewardsPanel::removeFromParentAndCleanup(bool cleanup) {
 }
 
 void FreeRewardsPanel::storeKeys(bool flush) {
-    {
-        // The keys are a step of their own, or join the one that spends or earns them.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        db::StepSettings::setIntegerForKey(kKeysKey, numberOfKeys);
-    }
+    // The keys are a step of their own, or join the one that spends or earns them.
+    db::runStep([&] { db::StepSettings::setIntegerForKey(kKeysKey, numberOfKeys); });
     if (flush) settings()->flush();
 }
 
@@ -448,12 +445,11 @@ void FreeRewardsPanel::watchAdsCallBack(engine::Ref*) {
 
 void FreeRewardsPanel::provideContentForViewAdd(std::string) {
     numberOfKeys = kMaxKeys;
-    {
-        // The video's full set of keys and the stopped key clock, together.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The video's full set of keys and the stopped key clock, together.
+    db::runStep([&] {
         storeKeys(false);
         db::StepSettings::setIntegerForKey(kKeysTimeKey, static_cast<int>(now() - 2 * kKeySeconds));
-    }
+    });
     settings()->flush();
     stopCountdown();
     updateKeys();
@@ -538,14 +534,13 @@ void FreeRewardsPanel::loadUnlockSlot() {
                               bar->getPositionY());
         addChild(CollectResource::create(unit.resourceType, slot->getPosition(), to), 10000);
     }
-    {
-        // The chest's prize and the key it spends are one step.
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The chest's prize and the key it spends are one step.
+    db::runStep([&] {
         DBResources::addResource(std::to_string(unit.resourceType) + "," + std::to_string(unit.amount));
         numberOfKeys -= 1;
         storeKeys(false);
         if (numberOfKeys == 0) db::StepSettings::setIntegerForKey(kKeysTimeKey, static_cast<int>(now()));
-    }
+    });
     updateScoreBar(unit.resourceType);
     if (numberOfKeys == 0) keySecondsLeft = kKeySeconds;
     updateKeys();

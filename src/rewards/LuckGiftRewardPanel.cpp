@@ -5,7 +5,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -28,9 +28,10 @@ LuckGiftRewardPanel* LuckGiftRewardPanel::create(int kind, int value) {
 
 void LuckGiftRewardPanel::pay() const {
     // Inside the spin's step when it has one.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    DBResources::addResource(std::to_string(LuckyGiftManager::getResourceType(kind)) + "," +
-                             std::to_string(value));
+    db::runStep([&] {
+        DBResources::addResource(std::to_string(LuckyGiftManager::getResourceType(kind)) + "," +
+                                 std::to_string(value));
+    });
 }
 
 bool LuckGiftRewardPanel::init(int prizeKind, int prizeValue) {

@@ -11,9 +11,9 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/StoredNumbers.h"
-#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -130,43 +130,45 @@ int LuckyGiftManager::getLuckyGiftSpin() {
 
 void LuckyGiftManager::addLuckyGiftSpin(int n) {
     // The spins and the clock that brings the next one move together.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    const int count = getLuckyGiftSpin() + n;
-    writeInt(kSpinsKey, count);
-    if (count != 0) return;
-    const int64_t now = GameApplication::getTime();
-    writeInt(kTimeKey, now);
-    const int64_t start = db::StepSettings::getIntegerForKey(kTimeKey, 0);
-    remainingSeconds = static_cast<int>(start + kCountdownSeconds - now);
-    if (auto* notifications = LocalNotificationManager::sharedManager())
-        notifications->addNewNotification(kNotificationId, remainingSeconds, LocalNotificationManager::kTitle,
-                                          LocalNotificationManager::kMessage,
-                                          LocalNotificationManager::loadingBackground(), false);
-    restartTick();
+    db::runStep([&] {
+        const int count = getLuckyGiftSpin() + n;
+        writeInt(kSpinsKey, count);
+        if (count != 0) return;
+        const int64_t now = GameApplication::getTime();
+        writeInt(kTimeKey, now);
+        const int64_t start = db::StepSettings::getIntegerForKey(kTimeKey, 0);
+        remainingSeconds = static_cast<int>(start + kCountdownSeconds - now);
+        if (auto* notifications = LocalNotificationManager::sharedManager())
+            notifications->addNewNotification(
+                kNotificationId, remainingSeconds, LocalNotificationManager::kTitle,
+                LocalNotificationManager::kMessage, LocalNotificationManager::loadingBackground(), false);
+        restartTick();
+    });
 }
 
 void LuckyGiftManager::loadLuckyGiftData() {
     // A spin the clock earned while the game was closed is paid with the clock's reset.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    const int64_t now = GameApplication::getTime();
-    const int64_t start = engine::UserDefault::getInstance()->getIntegerForKey(kTimeKey, 0);
-    if (start != 0) {
-        const int64_t remaining = start + kCountdownSeconds - now;
-        if (remaining < 0) {
-            addLuckyGiftSpin(1);
-            writeInt(kTimeKey, 0);
+    db::runStep([&] {
+        const int64_t now = GameApplication::getTime();
+        const int64_t start = engine::UserDefault::getInstance()->getIntegerForKey(kTimeKey, 0);
+        if (start != 0) {
+            const int64_t remaining = start + kCountdownSeconds - now;
+            if (remaining < 0) {
+                addLuckyGiftSpin(1);
+                writeInt(kTimeKey, 0);
+                return;
+            }
+            remainingSeconds = static_cast<int>(remaining);
+            showRemaining(remainingSeconds);
+            restartTick();
             return;
         }
-        remainingSeconds = static_cast<int>(remaining);
+        if (getLuckyGiftSpin() != 0) return;
+        writeInt(kTimeKey, now);
+        remainingSeconds = kCountdownSeconds;
         showRemaining(remainingSeconds);
         restartTick();
-        return;
-    }
-    if (getLuckyGiftSpin() != 0) return;
-    writeInt(kTimeKey, now);
-    remainingSeconds = kCountdownSeconds;
-    showRemaining(remainingSeconds);
-    restartTick();
+    });
 }
 
 void LuckyGiftManager::updateGiftTime(float) {
@@ -177,11 +179,10 @@ void LuckyGiftManager::updateGiftTime(float) {
         return;
     }
     unschedule(kTick);
-    {
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    db::runStep([&] {
         addLuckyGiftSpin(1);
         writeInt(kTimeKey, 0);
-    }
+    });
     if (countdownLabel) countdownLabel->setString("");
 }
 
@@ -290,11 +291,9 @@ int LuckyGiftManager::getProbabilityForType(int kind) {
 }
 
 void LuckyGiftManager::setGiftTime() {
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    writeInt(kTimeKey, GameApplication::getTime());
+    db::runStep([&] { writeInt(kTimeKey, GameApplication::getTime()); });
 }
 
 void LuckyGiftManager::resetGiftTime() {
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    writeInt(kTimeKey, 0);
+    db::runStep([&] { writeInt(kTimeKey, 0); });
 }

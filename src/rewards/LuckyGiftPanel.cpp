@@ -1,7 +1,7 @@
 #include "rewards/LuckyGiftPanel.h"
 
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 
 #include <cstdlib>
 
@@ -337,16 +337,15 @@ void LuckyGiftPanel::endSpin(float) {
     currentIndex = centreIndex = targetIndex;
     placeCells(0);
     retain();
-    {
-        // The prize and the spin it spends are one step.
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The prize and the spin it spends are one step.
+    db::runStep([&] {
         for (LuckyGiftCell* cell : cells)
             if (cell->index == targetIndex) cell->startGiveReward();
         if (LuckyGiftManager* manager = LuckyGiftManager::sharedManager()) {
             manager->removeLuckyGiftPanel();
             manager->addLuckyGiftSpin(-1);
         }
-    }
+    });
     DailyTaskManager::updateDailyTaskComplete(5, false);
     release();
 }

@@ -5,8 +5,8 @@
 #include "bridges/config/TagManager.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -163,21 +163,19 @@ void PiggyBankManager::addGemsInPiggyBankGems(int gems, int kind) {
     if (maxCrossed) sendEvent("gaePiggyBank_Max_Reached");
     if (const char* event = sourceEvent(kind)) sendEvent(event);
     piggyBankGems = static_cast<int>(std::min<int64_t>(after, maxGemsValue));
-    {
-        // Gems reported by a paying step (a win, a level) go in with its transaction.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        db::StepSettings::setIntegerForKey(kGemsKey, piggyBankGems);
-    }
+    // Gems reported by a paying step (a win, a level) go in with its transaction.
+    db::runStep([&] { db::StepSettings::setIntegerForKey(kGemsKey, piggyBankGems); });
     addToHud(PiggyBankHudAnimation::create(), 10);
     setExclamatoryImage();
     if (minCrossed || maxCrossed) addToHud(PiggyBankPanel::create(FromMaxLimit), 3);
 }
 
 void PiggyBankManager::storeEmptyBank() {
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    db::StepSettings::setIntegerForKey(kGemsKey, 0);
-    db::StepSettings::setIntegerForKey(kStartKey, static_cast<int>(periodEndTime));
-    db::StepSettings::setBoolForKey(kClaimKey, false);
+    db::runStep([&] {
+        db::StepSettings::setIntegerForKey(kGemsKey, 0);
+        db::StepSettings::setIntegerForKey(kStartKey, static_cast<int>(periodEndTime));
+        db::StepSettings::setBoolForKey(kClaimKey, false);
+    });
 }
 
 void PiggyBankManager::showStoredBank() {

@@ -10,7 +10,6 @@
 #include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/StoredNumbers.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -145,8 +144,7 @@ SpinPanel* SpinPanel::create() {
 
 void SpinPanel::addSpin(int n) {
     // Inside the step that pays the spin, or one of its own.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    db::StepSettings::setIntegerForKey(kSpinKey, spinValue() + n);
+    db::runStep([&] { db::StepSettings::setIntegerForKey(kSpinKey, spinValue() + n); });
 }
 
 int SpinPanel::spinValue() {

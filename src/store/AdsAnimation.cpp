@@ -9,7 +9,6 @@
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -218,11 +217,10 @@ void AdsAnimation::provideContentForViewAdd(std::string) {
 }
 
 void AdsAnimation::giveCoinsDoubleFor5MinReward() {
-    {
-        // The five minutes of double coins are a reward: a step of their own.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The five minutes of double coins are a reward: a step of their own.
+    db::runStep([&] {
         db::StepSettings::setIntegerForKey(kDoubleKey, static_cast<int>(GameApplication::getTime()));
-    }
+    });
     engine::UserDefault::getInstance()->flush();
     loadAdsAfter(kDoubleGate);
     removeNode(doubleNode);

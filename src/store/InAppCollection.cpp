@@ -10,7 +10,6 @@
 #include "core/db/LostStep.h"
 #include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -204,10 +203,11 @@ bool InAppCollection::grantFreeProduct(int productId) {
 
 void InAppCollection::parkReward(const std::string& reward, bool disableDoubling) {
     // Joins the step that parks it (a purchase's crediting, a chest's hand-over).
-    db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
-    const std::string waiting = db::StepSettings::getStringForKey(kRewardKey);
-    db::StepSettings::setStringForKey(kRewardKey, waiting.empty() ? reward : waiting + ";" + reward);
-    if (disableDoubling) db::StepSettings::setBoolForKey(kNoDoubleKey, true);
+    db::runStep([&] {
+        const std::string waiting = db::StepSettings::getStringForKey(kRewardKey);
+        db::StepSettings::setStringForKey(kRewardKey, waiting.empty() ? reward : waiting + ";" + reward);
+        if (disableDoubling) db::StepSettings::setBoolForKey(kNoDoubleKey, true);
+    });
 }
 
 void InAppCollection::collectCallBack(engine::Ref*) {

@@ -53,16 +53,12 @@ void InAppController::startPurchase(const std::string& productId) {
 }
 
 bool InAppController::startPurchaseOfCard(const std::string& productId, const std::string& card) {
-    bool stored = false;
-    {
-        // The store is asked only once the pending id is kept: a purchase it reports for an id that
-        // was never stored would be refused at every redelivery, paid for and never credited.
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The store is asked only once the pending id is kept: a purchase it reports for an id that
+    // was never stored would be refused at every redelivery, paid for and never credited.
+    const bool stored = db::runStep([&] {
         db::StepSettings::setStringForKey(kPendingKey, productId);
         db::StepSettings::setStringForKey(kPackCardKey, card);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("InApp: purchase %s not started (it could not be stored)", productId.c_str());
         AlertView* alert =

@@ -8,8 +8,8 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -268,13 +268,11 @@ void InAppPurchasePanel::completeConversionPurchase() {
     InAppUnit& unit = units[static_cast<size_t>(conversionIndex)];
     const Item reward = firstItem(unit.reward);
     const Item cost = firstItem(unit.cost);
-    {
-        // Paid and charged together, or neither.
-        db::Transaction transaction(GameApplication::sharedApplication()->UserDatabase);
+    // Paid and charged together, or neither.
+    db::runStep([&] {
         DBResources::addResource(unit.reward);
         DBResources::addResource(cost.type, -std::atoi(cost.amount.c_str()));
-        transaction.commit();
-    }
+    });
     const std::string what = GameApplication::capitalize(resourceName(reward.type)) + "," + reward.amount;
     VELKFirebaseManager* analytics = VELKFirebaseManager::sharedManager();
     analytics->sendAnalyticsEvent("gaeInAppConversionComplete", what, "0", 1);
@@ -299,11 +297,10 @@ void InAppPurchasePanel::buttonAdsClicked(engine::Ref*) {
 }
 
 void InAppPurchasePanel::provideContentForViewAdd(std::string) {
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep([&] {
         DBResources::addResource(2, kVideoGems);
         PiggyBankManager::sharedManager()->addGemsInPiggyBankGems(2, 5);
-    }
+    });
     StoreShell::updateScoreBar();
 }
 

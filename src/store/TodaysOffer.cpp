@@ -11,9 +11,9 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/StoredNumbers.h"
-#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -106,10 +106,11 @@ void TodaysOffer::loadDragonData() {
         const int id = getProductId();
         // The day's dragon and its video count start together: a kill between must not keep
         // yesterday's videos for today's dragon.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        db::StepSettings::setStringForKey(kDateKey, today);
-        db::StepSettings::setIntegerForKey(kProductKey, id);
-        db::StepSettings::setIntegerForKey(kAdsSeenKey, 0);
+        db::runStep([&] {
+            db::StepSettings::setStringForKey(kDateKey, today);
+            db::StepSettings::setIntegerForKey(kProductKey, id);
+            db::StepSettings::setIntegerForKey(kAdsSeenKey, 0);
+        });
     }
     offerProduct = DBProduct::getProductInfo(settings()->getIntegerForKey(kProductKey, 0));
     adsSeen = settings()->getIntegerForKey(kAdsSeenKey, 0);
@@ -161,9 +162,10 @@ void TodaysOffer::updateAdsCount() {
     ++adsSeen;
     // The last video's count is kept by the step that gives the free dragon.
     if (adsSeen >= adsTotal) return;
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    db::StepSettings::setIntegerForKey(kAdsSeenKey, adsSeen);
-    settings()->flush();
+    db::runStep([&] {
+        db::StepSettings::setIntegerForKey(kAdsSeenKey, adsSeen);
+        settings()->flush();
+    });
 }
 
 void TodaysOffer::recordCompletion() {
@@ -177,8 +179,7 @@ void TodaysOffer::setCompleteTodaysOffer() {
     // (a hand-over stored before that step recorded it) is it stored here, as a step of its own.
     const std::string today = GameApplication::getCurrentDate();
     if (settings()->getStringForKey(kLastBuyKey, "") != today) {
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        db::StepSettings::setStringForKey(kLastBuyKey, today);
+        db::runStep([&] { db::StepSettings::setStringForKey(kLastBuyKey, today); });
     }
     settings()->flush();
     hideButton();

@@ -6,13 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "core/db/DBResources.h"
+#include "core/db/GameReports.h"
 #include "core/db/KilledWrite.h"
+#include "core/db/RefusedWrite.h"
 #include "core/db/Statement.h"
+#include "core/db/Step.h"
+#include "core/db/StepSettings.h"
 #include "engine/sprite.h"
 #include "goals/GoalGift.h"
 #include "goals/GoalList.h"
@@ -224,6 +230,50 @@ TEST_F(GoalChainTest, AProcessKilledInsideAGroupPaymentLeavesAllOfItOrNone) {
     Goal::checkGoalCompletion(206, "0", 1);
     EXPECT_EQ(stored("goal_status", 1), 3);
     EXPECT_EQ(DBResources::amountOfResource(1), coins + 500);
+}
+
+// A goal paid inside a larger step (a skip for gems, a feature's own step) tells the score bar and
+// the goal lists nothing until that step is stored: one lost after the payment shows only what is
+// stored, one that holds reports the payment once, after its commit.
+TEST_F(GoalChainTest, AGoalPaidInsideALargerStepReportsOnlyOnceThatStepIsStored) {
+    launch();
+    const std::vector<Row> rows = {{1, 209, "0", 1, 7, 0, 1, "1,500", 40}};
+    struct Case {
+        const char* name;
+        bool lostAfterThePayment;
+        int paid;
+        int status;
+    };
+    for (const Case& c : {Case{"lost after the payment", true, 0, 0}, Case{"stored", false, 500, 3}}) {
+        SCOPED_TRACE(c.name);
+        useGoals(rows);
+        const int coins = DBResources::amountOfResource(1);
+        GameReportsRecorder reports;
+        GameReports* before = &GameReports::shared();
+        GameReports::install(&reports);
+        std::vector<std::string> reportedInside;
+        bool held = false;
+        {
+            std::optional<db_test::RefusedWrite> refused;
+            if (c.lostAfterThePayment) refused.emplace(app()->UserDatabase, "INSERT", "settings_journal");
+            held = db::runStep([&] {
+                Goal::checkGoalCompletion(209, "0", 1);
+                reportedInside = reports.calls;
+                // What the larger step writes after the goal's payment.
+                db::StepSettings::setIntegerForKey("laterInTheStep", 1);
+            });
+        }
+        GameReports::install(before);
+        EXPECT_EQ(held, !c.lostAfterThePayment);
+        EXPECT_EQ(reportedInside, std::vector<std::string>{}) << "reported before the step was stored";
+        EXPECT_EQ(DBResources::amountOfResource(1), coins + c.paid);
+        EXPECT_EQ(stored("goal_status", 1), c.status);
+        if (c.lostAfterThePayment)
+            EXPECT_EQ(reports.calls, (std::vector<std::string>{"updateResource", "updateExperience"}))
+                << "only the read-back of what is stored";
+        else
+            EXPECT_EQ(std::count(reports.calls.begin(), reports.calls.end(), "updateResource"), 1);
+    }
 }
 
 TEST_F(GoalChainTest, TheLastTutorialGoalEndsTheTutorialOncePerInstall) {

@@ -1,6 +1,8 @@
 // The ship panel over the island: the docked order's time, lines and chest; filling a line with
 // owned orbs or with gems for the missing ones; going gathering; casting off with and without a
 // filled order; and the ship leaving while the panel is open.
+#include <sqlite3.h>
+
 #include <string>
 #include <vector>
 
@@ -407,6 +409,61 @@ TEST_F(ShipPanelTest, LinesThatCannotBeReadAreLeftOutAndTheOthersFillTheOrder) {
 }  // namespace
 
 namespace {
+
+// A filled line takes its orbs, marks the order and pays its reward and experience, and a line
+// filled with bought orbs charges the gems first: when a write of the amounts fails, none of it is
+// stored (no orbs taken for nothing), and the same taps then pay once.
+TEST_F(ShipPanelTest, AFilledLineWhoseCreditIsRefusedKeepsNothingAndPaysOnceLater) {
+    launch();
+    orbAt(0)->gather_time = "170s";
+    auto touch = [&](engine::Node* node, const char* what) {
+        ASSERT_NE(node, nullptr) << what;
+        ASSERT_TRUE(run->tap(harness::Harness::centreOf(node))) << what;
+    };
+    auto exec = [&](const char* sql) {
+        ASSERT_EQ(sqlite3_exec(app()->UserDatabase, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    struct Case {
+        const char* name;
+        int owned;
+        bool bought;
+    };
+    for (const Case& c : {Case{"owned orbs", 1, false}, Case{"bought orbs", 0, true}}) {
+        SCOPED_TRACE(c.name);
+        setOrder("1," + id(0) + ",1", "1,10", "3", "0,1;1,2;3,1");
+        setOwned(0, c.owned);
+        const int coins = amount(1), gems = amount(2), xp = experience();
+        const int price = c.bought ? 1 : 0;  // one orb of 170 s costs a gem
+        auto fill = [&] {
+            ASSERT_NE(open(), nullptr);
+            touch(item("btnOrderLine-0"), "the line");
+            touch(item("btnFillOrder"), "fill");
+            if (c.bought) {
+                ASSERT_NE(onlyAlert(), nullptr);
+                touch(onlyAlert()->getButtonMenu()->getChildren().at(1), "yes");
+            }
+        };
+        exec(
+            "CREATE TEMP TRIGGER refused_credit BEFORE UPDATE ON resources "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        fill();
+        exec("DROP TRIGGER refused_credit");
+        EXPECT_EQ(amount(1), coins);
+        EXPECT_EQ(amount(2), gems);
+        EXPECT_EQ(DBMyOrb::create(mine(0)->my_orbid)->orb_number, c.owned);
+        EXPECT_EQ(DBOrders::create(order()->orderid)->my_order_values, "1," + id(0) + ",0");
+        if (ShipPanel* shown = panel()) shown->removeFromParentAndCleanup(true);
+
+        fill();
+        EXPECT_EQ(amount(1), coins + 10);
+        EXPECT_EQ(amount(2), gems - price);
+        EXPECT_EQ(experience(), xp + 3);
+        EXPECT_EQ(DBMyOrb::create(mine(0)->my_orbid)->orb_number, 0);
+        EXPECT_EQ(DBOrders::create(order()->orderid)->order_status, DBOrders::kFilled);
+        if (ShipPanel* shown = panel()) shown->removeFromParentAndCleanup(true);
+        order()->order_status = DBOrders::kDocked;
+    }
+}
 
 // The chest and the order's sailing are one step at the button: a failed write keeps neither
 // and the panel stays; a kill a moment after the button finds both, once.

@@ -25,4 +25,9 @@ bool runStep(Transaction::Kind kind, const std::function<void()>& body,
 // The same as all or nothing: the kind of every step that moves a player's value.
 bool runStep(const std::function<void()>& body, const std::function<void()>& putBack = {});
 
+// Runs `then` once the outermost step of this thread's runStep calls is stored, or at once when
+// none is open; dropped when that step is lost. What a step shows the player of itself (a panel, a
+// rebuilt list) must not run at the commit of an inner step that the outer one may still lose.
+void afterStored(std::function<void()> then);
+
 }  // namespace db
