@@ -383,3 +383,33 @@ TEST(IntroScene, TheIslandFirstShowsWholeAfterBeingBuiltOverSeveralFramesOfTheLo
 }
 
 }  // namespace
+
+namespace {
+
+// The player closes the game while the island is half built: what was built goes with the loading
+// scene, and the next start builds the island whole again.
+TEST(IntroScene, AStartClosedWhileTheIslandIsBuiltStartsAgainWhole) {
+    const std::string data = harness::makeTempDir("velk-data");
+    {
+        harness::Options o;
+        o.data = data;
+        o.keepData = true;
+        harness::Harness h(o, gameFactory());
+        ASSERT_TRUE(h.launch());
+        ASSERT_TRUE(h.waitForText("scene GameNode", 20));
+        h.shutdown(true);
+        writeIsland(data, 6, 150);
+        const size_t from = engine::Log::size();
+        ASSERT_TRUE(h.launch());
+        ASSERT_TRUE(
+            h.runUntil([&] { return countSince(from, "Gamenode--------------------------1") > 0; }, 20));
+        h.frame();
+        ASSERT_EQ(runningSceneName(), "IntroScene");
+        ASSERT_TRUE(h.restart());
+        ASSERT_TRUE(h.runUntil([] { return runningSceneName() == "GameNode"; }, 20));
+        expectWholeIsland("after the restart");
+    }
+    harness::removeTree(data);
+}
+
+}  // namespace
