@@ -5,7 +5,8 @@
 // - a new player: the same two file copies and the same tables, rows and indexes written in one
 //   transaction;
 // - the rebuild: the tables it reads, one plain SELECT each, on the game's open connections.
-// The start of the player of 1 000 products to the island is timed too, for reading (no floor).
+// The start of the player of 1 000 products to the island is timed too, for reading (no floor),
+// and the big account's start frame by frame, each engine-thread frame on its own (StartupFrames).
 // The load runs on a worker thread: the CPU figures are the whole process's, beside the wall
 // clock. "compiled" counts the statements the game compiled per run; for the new player and its
 // floor, "settings_writes" counts the writes of the settings file per run and "syncs" the syncs of
