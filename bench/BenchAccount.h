@@ -1,7 +1,8 @@
 // The big account the benchmarks start: a level-6 player past the tutorial who owns 1 000 objects
 // (100 habitats, 300 dragons of level 4 with their fighter rows, three to a habitat, the rest
-// decorations), on a catalogue of 300 dragons and 1 000 goals; and its half (50 habitats, 150
-// dragons, 500 objects, 150 catalogue dragons and 500 goals). The catalogue is grown in a copy of
+// decorations), on a catalogue of 300 dragons and 1 000 goals; its half (50 habitats, 150
+// dragons, 500 objects, 150 catalogue dragons and 500 goals); and its double island (200
+// habitats, 600 dragons, 2 000 objects, on the same catalogue and goals). The catalogue is grown in a copy of
 // the sample package, the player written into the database of a game that is not running and then
 // started once.
 #pragma once
@@ -37,6 +38,8 @@ struct Size {
 
 constexpr Size kWhole{100, 300, 1000, 300, 1000};
 constexpr Size kHalf{50, 150, 500, 150, 500};
+// Twice the island of the big account, on the same catalogue and goals.
+constexpr Size kDouble{200, 600, 2000, 300, 1000};
 
 constexpr int kFirstDragonId = 3100;  // free ids below the video dragons
 constexpr int kFirstGoalId = 10000;

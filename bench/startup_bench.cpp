@@ -5,7 +5,8 @@
 // - a new player: the same two file copies and the same tables, rows and indexes written in one
 //   transaction;
 // - the rebuild: the tables it reads, one plain SELECT each, on the game's open connections.
-// The start of the player of 1 000 products to the island is timed too, for reading (no floor).
+// The start of the player of 1 000 products to the island is timed too, for reading (no floor),
+// and the big account's start frame by frame, each engine-thread frame on its own (StartupFrames).
 // The load runs on a worker thread: the CPU figures are the whole process's, beside the wall
 // clock. "compiled" counts the statements the game compiled per run; for the new player and its
 // floor, "settings_writes" counts the writes of the settings file per run and "syncs" the syncs of
@@ -14,6 +15,9 @@
 // writes and syncs beside its floor's.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
+
+#include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,7 +40,9 @@
 #include "BenchAccount.h"
 #include "core/GameApplication.h"
 #include "core/db/Statement.h"
+#include "engine/director.h"
 #include "engine/files.h"
+#include "engine/scene.h"
 #include "engine/threading.h"
 #include "testing/harness.h"
 
@@ -481,6 +487,124 @@ void StartupBigAccountToIsland(benchmark::State& state) {
     }
 }
 
+// The start of the big account (1 000 objects) and of its double island (2 000) frame by frame,
+// from the launch until a second after the island shows: the engine thread's CPU time of each
+// frame (the load's worker is not counted), the largest ("largest_ms", at "largest_frame") and
+// the frame that first shows the island ("island_frame"). The goal: no frame over 16.7 ms.
+// Under callgrind each frame is dumped alone, and the engine thread's instructions of each are
+// printed at the end with the largest (goal: none above 8 M), from a folder of its own:
+// valgrind --tool=callgrind --separate-threads=yes build-release/bench/startup_bench
+// --benchmark_filter=StartupFrames/1000 --benchmark_min_time=1x
+class FrameMeter {
+  public:
+    // Runs one frame (or the launch) and keeps what it cost the engine thread.
+    template <class Frame>
+    void measure(const Frame& frame) {
+        const int index = static_cast<int>(ms.size());
+#ifdef VELK_CALLGRIND
+        CALLGRIND_ZERO_STATS;
+#endif
+        const double before = threadCpuMs();
+        frame();
+        ms.push_back(threadCpuMs() - before);
+#ifdef VELK_CALLGRIND
+        CALLGRIND_DUMP_STATS_AT(("start frame " + std::to_string(index)).c_str());
+#endif
+    }
+    std::vector<double> ms;
+
+  private:
+    static double threadCpuMs() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+    }
+};
+
+// The engine thread's instructions of each frame the meter dumped: thread 1's dump files of this
+// process in the working folder ("callgrind.out.<pid>.<n>-01"), read by their trigger's name.
+std::map<int, int64_t> dumpedFrameInstructions() {
+    std::map<int, int64_t> frames;
+    const std::string prefix = "callgrind.out." + std::to_string(getpid()) + ".";
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(".", error)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with("-01")) continue;
+        std::ifstream in(entry.path());
+        int frame = -1;
+        int64_t instructions = -1;
+        const std::string trigger = "desc: Trigger: Client Request: start frame ";
+        for (std::string line; std::getline(in, line);) {
+            if (line.starts_with(trigger)) frame = std::atoi(line.c_str() + trigger.size());
+            if (line.starts_with("summary: ") || line.starts_with("totals: "))
+                instructions = std::atoll(line.c_str() + line.find(' ') + 1);
+        }
+        if (frame >= 0 && instructions >= 0) frames[frame] = instructions;
+    }
+    return frames;
+}
+
+void StartupFrames(benchmark::State& state) {
+    const auto account = bench_account::AccountFolders::madeApart(
+        state.range(0) >= 2000 ? bench_account::kDouble : bench_account::kWhole);
+    if (!account) {
+        state.SkipWithError("the account was not made");
+        return;
+    }
+    FrameMeter meter;
+    int islandFrame = -1;
+    for (auto _ : state) {
+        harness::Harness run(account->options(), [] { return std::make_unique<GameApplication>(); });
+        meter = FrameMeter();
+        bool launched = false;
+        meter.measure([&] { launched = run.launch(); });
+        islandFrame = -1;
+        // The loading scene takes about 8 s; a second of the island after it.
+        for (int frame = 1; launched && frame < 60 * 30; ++frame) {
+            meter.measure([&] { run.frame(); });
+            const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+            if (islandFrame < 0 && running && running->getName() == "GameNode") islandFrame = frame;
+            if (islandFrame >= 0 && frame >= islandFrame + 60) break;
+        }
+        if (islandFrame < 0) state.SkipWithError("the island did not show");
+        state.PauseTiming();
+        run.shutdown(true);
+        state.ResumeTiming();
+    }
+    // The launch (index 0) is no frame; it is printed apart.
+    const auto largest =
+        std::max_element(meter.ms.begin() + std::min<size_t>(1, meter.ms.size()), meter.ms.end());
+    if (largest != meter.ms.end()) {
+        state.counters["largest_ms"] = *largest;
+        state.counters["largest_frame"] = static_cast<double>(largest - meter.ms.begin());
+    }
+    state.counters["island_frame"] = islandFrame;
+    state.counters["frames"] = static_cast<double>(meter.ms.size() - 1);
+    std::printf("start frames of %lld objects: launch %.2f ms; frames over 2 ms of the engine thread:",
+                static_cast<long long>(state.range(0)), meter.ms.empty() ? 0.0 : meter.ms[0]);
+    for (size_t i = 1; i < meter.ms.size(); ++i)
+        if (meter.ms[i] > 2) std::printf(" %zu: %.2f ms", i, meter.ms[i]);
+    std::printf("\n");
+#ifdef VELK_CALLGRIND
+    if (RUNNING_ON_VALGRIND) {
+        const std::map<int, int64_t> instructions = dumpedFrameInstructions();
+        int64_t most = 0;
+        int mostAt = -1;
+        std::printf("engine-thread instructions a frame (launch = 0; the island first shows at %d):\n",
+                    islandFrame);
+        for (const auto& [frame, count] : instructions) {
+            std::printf("  frame %4d %12lld\n", frame, static_cast<long long>(count));
+            if (frame > 0 && count > most) {
+                most = count;
+                mostAt = frame;
+            }
+        }
+        std::printf("largest frame: %d, %.2f M instructions (goal <= 8 M)\n", mostAt,
+                    static_cast<double>(most) / 1e6);
+    }
+#endif
+}
+
 // The rebuild of the owned product lists, on the engine thread after the load.
 void ReloadObjects(benchmark::State& state) {
     PlayerFolder folder(static_cast<int>(state.range(0)));
@@ -560,6 +684,13 @@ BENCHMARK(StartupLoad)
     ->MeasureProcessCPUTime()
     ->UseRealTime();
 BENCHMARK(StartupToIsland)->Arg(1000)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(StartupFrames)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 BENCHMARK(StartupBigAccountToIsland)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(ReloadObjectsFloor)
     ->Arg(1000)

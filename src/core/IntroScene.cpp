@@ -256,13 +256,28 @@ void IntroScene::callGameNodeLoadComplete() {
 }
 
 void IntroScene::callGameNode() {
+    if (islandBuild_) return;
+    islandWrites_ = std::make_unique<engine::UserDefault::HeldWrites>();
+    islandBuild_ = std::make_unique<IslandSceneBuild>();
+    schedule([this](float) { buildIslandPart(); }, "buildIsland");
+    buildIslandPart();
+}
+
+void IntroScene::buildIslandPart() {
+    if (!islandBuild_) return;
+    // The hand-over has a frame of its own: the island's first timers, its entering the screen
+    // and the start-up queue are work enough for one frame.
+    if (!islandBuild_->whole()) {
+        islandBuild_->buildNextPart();
+        return;
+    }
+    unschedule("buildIsland");
+    // Taken out of this scene first: removing it may end it, and the switch must outlive it.
+    const std::unique_ptr<IslandSceneBuild> build = std::move(islandBuild_);
+    const std::unique_ptr<engine::UserDefault::HeldWrites> held = std::move(islandWrites_);
     // The node stays alive until the end of the frame, past its own removal.
     removeFromParentAndCleanup(true);
-    // The island's parts set their first keys as they are built (the offers' clocks, today's
-    // dragon): one write of the settings file for all of them.
-    const engine::UserDefault::HeldWrites held;
-    engine::Scene* scene = GameNode::createScene();
-    engine::Director::getInstance()->replaceScene(scene);
+    engine::Director::getInstance()->replaceScene(build->scene());
     if (auto* node = GameApplication::sharedApplication()->currentGameNode) node->gameScenceLoadCompleted();
 }
 

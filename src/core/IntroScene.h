@@ -3,10 +3,12 @@
 #pragma once
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/node.h"
+#include "engine/settings.h"
 #include "engine/types.h"
 
 namespace engine {
@@ -15,6 +17,7 @@ class ProgressTimer;
 class Scene;
 class Sprite;
 }  // namespace engine
+class IslandSceneBuild;
 
 class IntroScene : public engine::Node {
   public:
@@ -39,6 +42,8 @@ class IntroScene : public engine::Node {
     void callInitializeImageThread(float dt);
     void cacheImage(std::string path);
     void callGameNodeLoadComplete();
+    // Starts building the island, a part a frame while this scene still shows; the island
+    // replaces it, whole, in the frame after its last part.
     void callGameNode();
     void changeIntroScene();
 
@@ -55,6 +60,8 @@ class IntroScene : public engine::Node {
 
   private:
     void showDataError();
+    // One part of the island a frame; the switch once it is whole.
+    void buildIslandPart();
     const std::vector<std::string>& allTips() const;
 
     std::vector<std::string> backgrounds_;
@@ -65,4 +72,8 @@ class IntroScene : public engine::Node {
     float targetPercentage_ = 0;
     bool switched_ = false;
     bool dataFailed_ = false;
+    std::unique_ptr<IslandSceneBuild> islandBuild_;
+    // The island's parts set their first keys as they are built (the offers' clocks, today's
+    // dragon): one write of the settings file for all of them, once the island shows.
+    std::unique_ptr<engine::UserDefault::HeldWrites> islandWrites_;
 };

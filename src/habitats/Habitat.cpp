@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -56,50 +57,63 @@ Habitat* Habitat::create(int index) {
 }
 
 void Habitat::createAll(engine::Node* layer) {
+    size_t made = 0;
+    createSome(layer, made, SIZE_MAX);
+}
+
+bool Habitat::createSome(engine::Node* layer, size_t& made, size_t budget) {
     GameApplication* a = app();
-    if (!a || !layer) return;
-    DragonPlacement::installIslandHooks();
+    if (!a || !layer) return true;
+    if (made == 0) DragonPlacement::installIslandHooks();
     // Hundreds of objects read the same few rows: one snapshot of each database, and each
-    // category's main category read once.
+    // category's main category read once, for this part alone (a part ends with its frame).
     db::ReadTransaction reference(db::referenceDatabase());
     db::ReadTransaction player(db::userDatabase());
     DBCategories::MainCategoryMemo categories;
-    for (size_t i = 0; i < a->habitatProducts.size(); ++i) {
-        Habitat* habitat = create(static_cast<int>(i));
+    const size_t habitats = a->habitatProducts.size();
+    for (; made < habitats && budget > 0; ++made, --budget) {
+        Habitat* habitat = create(static_cast<int>(made));
         if (!habitat) {
-            engine::logLine("Habitat: the habitat at " + std::to_string(i) + " could not be made");
+            engine::logLine("Habitat: the habitat at " + std::to_string(made) + " could not be made");
             continue;
         }
         layer->addChild(habitat);
         habitat->setObjectZOrder();
     }
+    if (made < habitats) return false;
     // Then the dragons, each into the first habitat whose key its row names.
-    std::map<int, Habitat*> homes;
-    for (Objects* object : a->habitatObjects) {
-        auto* habitat = dynamic_cast<Habitat*>(object);
-        if (habitat && habitat->owned()) homes.emplace(habitat->owned()->my_productid, habitat);
-    }
-    for (size_t d = 0; d < a->dragonProductInfos.size(); ++d) {
-        ProductHabitat* dragon = ProductHabitat::create(static_cast<int>(d));
-        if (!dragon) {
-            engine::logLine("Habitat: the dragon at " + std::to_string(d) + " could not be made");
-            continue;
+    const size_t dragons = a->dragonProductInfos.size();
+    if (made - habitats < dragons && budget > 0) {
+        std::map<int, Habitat*> homes;
+        for (Objects* object : a->habitatObjects) {
+            auto* habitat = dynamic_cast<Habitat*>(object);
+            if (habitat && habitat->owned()) homes.emplace(habitat->owned()->my_productid, habitat);
         }
-        dragon->setVisible(false);
-        const int key = std::atoi(a->dragonProducts[d]->my_product_id.c_str());
-        const auto found = homes.find(key);
-        Habitat* home = found == homes.end() ? nullptr : found->second;
-        if (home) {
-            home->addProHabitatObjectAtIndex(static_cast<int>(d));
-        } else {
-            // Kept on the layer, unseen, so the dragon lists still hold a live object.
-            engine::logLine("Habitat: dragon " + std::to_string(a->dragonProducts[d]->my_productid) +
-                            " names no habitat (" + a->dragonProducts[d]->my_product_id + ")");
-            layer->addChild(dragon);
+        for (; made - habitats < dragons && budget > 0; ++made, --budget) {
+            const size_t d = made - habitats;
+            ProductHabitat* dragon = ProductHabitat::create(static_cast<int>(d));
+            if (!dragon) {
+                engine::logLine("Habitat: the dragon at " + std::to_string(d) + " could not be made");
+                continue;
+            }
+            dragon->setVisible(false);
+            const int key = std::atoi(a->dragonProducts[d]->my_product_id.c_str());
+            const auto found = homes.find(key);
+            Habitat* home = found == homes.end() ? nullptr : found->second;
+            if (home) {
+                home->addProHabitatObjectAtIndex(static_cast<int>(d));
+            } else {
+                // Kept on the layer, unseen, so the dragon lists still hold a live object.
+                engine::logLine("Habitat: dragon " + std::to_string(a->dragonProducts[d]->my_productid) +
+                                " names no habitat (" + a->dragonProducts[d]->my_product_id + ")");
+                layer->addChild(dragon);
+            }
         }
     }
+    if (made - habitats < dragons || budget == 0) return false;
     for (Objects* object : a->habitatObjects)
         if (auto* habitat = dynamic_cast<Habitat*>(object)) habitat->loadCollectCoin();
+    return true;
 }
 
 DBMyProduct* Habitat::owned() const {

@@ -28,6 +28,10 @@ class Habitat : public Objects,
     static Habitat* create(int index);
     // Makes every owned habitat on the island, each with the dragons living in it.
     static void createAll(engine::Node* layer);
+    // The same a part at a time, for an island built over several frames: goes on from `made`
+    // (the habitats, then the dragons, counted together from 0) with at most `budget` more, and
+    // moves `made` on. True once every habitat and dragon is made and the coins are shown.
+    static bool createSome(engine::Node* layer, size_t& made, size_t budget);
 
     bool init(int index) override;
     void subClassFunction(ObjectProtocolCode code) override;

@@ -1,6 +1,8 @@
 #include "island/GameNode.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <functional>
 
@@ -103,6 +105,14 @@ GameNode* GameNode::create() {
 }
 
 bool GameNode::init() {
+    if (!init(InParts{})) return false;
+    while (!buildObjects(SIZE_MAX)) {
+    }
+    finishInit();
+    return true;
+}
+
+bool GameNode::init(InParts) {
     if (!engine::Layer::init()) return false;
     setName("GameNode");
     engine::log("Gamenode--------------------------1");
@@ -117,37 +127,71 @@ bool GameNode::init() {
         schedule([this](float dt) { updateProgressBar(dt); }, 1.0f, "updateProgressBar");
     removeTankAllObject();
     setUpBackGround();
+    return true;
+}
+
+bool GameNode::buildObjects(size_t budget) {
+    GameApplication* a = app();
     // Owned objects are made type by type (0, 2, 1, 3, 5, 9, 8, 11, 12, 13) as each kind of object
-    // comes into the game; a kind not in it yet leaves its records unshown.
-    if (a)
-        for (size_t i = 0; i < a->otherProductInfos.size(); ++i)
-            if (Others* other = Others::create(static_cast<int>(i))) {
-                addChild(other);
-                other->setObjectZOrder();
+    // comes into the game; a kind not in it yet leaves its records unshown. Each kind's list is
+    // read again for every object, as an object may grow the lists it is made from.
+    const auto each = [&](auto listSize, auto make) {
+        for (; budget > 0 && objectsMade_ < listSize(); ++objectsMade_, --budget)
+            make(static_cast<int>(objectsMade_));
+        return objectsMade_ >= listSize();
+    };
+    const auto place = [this](Objects* object) {
+        if (!object) return;
+        addChild(object);
+        object->setObjectZOrder();
+    };
+    while (a && budget > 0 && objectKind_ < kObjectKinds) {
+        bool kindDone = true;
+        switch (objectKind_) {
+            case 0:
+                kindDone = each([a] { return a->otherProductInfos.size(); },
+                                [&](int i) { place(Others::create(i)); });
+                break;
+            case 1:
+                kindDone = each([a] { return a->productionProductInfos.size(); },
+                                [&](int i) { place(Product::create(i)); });
+                break;
+            case 2:
+                Farm::createAll(this);
+                budget -= std::min(budget, a->farmProducts.size());
+                break;
+            case 3: {
+                const size_t before = objectsMade_;
+                kindDone = Habitat::createSome(this, objectsMade_, budget);
+                budget = kindDone ? budget - std::min(budget, objectsMade_ - before) : 0;
+                break;
             }
-    if (a)
-        for (size_t i = 0; i < a->productionProductInfos.size(); ++i)
-            if (Product* building = Product::create(static_cast<int>(i))) {
-                addChild(building);
-                building->setObjectZOrder();
-            }
-    Farm::createAll(this);
-    Habitat::createAll(this);
-    if (a)
-        for (size_t i = 0; i < a->obstacleProducts.size(); ++i)
-            if (OuterDecor* obstacle = OuterDecor::create(static_cast<int>(i))) {
-                addChild(obstacle);
-                obstacle->setObjectZOrder();
-            }
-    if (a)
-        for (size_t i = 0; i < a->decorProductInfos.size(); ++i)
-            if (Decor* decor = Decor::create(static_cast<int>(i))) {
-                addChild(decor);
-                decor->setObjectZOrder();
-            }
-    Nursery::createAll(this);
-    BreedLab::createAll(this);
-    SpecialObjects::createAll(this);
+            case 4:
+                kindDone = each([a] { return a->obstacleProducts.size(); },
+                                [&](int i) { place(OuterDecor::create(i)); });
+                break;
+            case 5:
+                kindDone = each([a] { return a->decorProductInfos.size(); },
+                                [&](int i) { place(Decor::create(i)); });
+                break;
+            case 6:
+                Nursery::createAll(this);
+                break;
+            case 7:
+                BreedLab::createAll(this);
+                break;
+            default:
+                SpecialObjects::createAll(this);
+                break;
+        }
+        if (!kindDone) break;
+        ++objectKind_;
+        objectsMade_ = 0;
+    }
+    return !a || objectKind_ >= kObjectKinds;
+}
+
+void GameNode::finishInit() {
     answerPlacedObjects();
     scheduleOnce([this](float dt) { callAfterTime(dt); }, 0.2f, "callAfterTime");
     scheduleOnce([this](float dt) { callAfterTimeForAds(dt); }, 1.2f, "callAfterTimeForAds");
@@ -164,7 +208,6 @@ bool GameNode::init() {
         notes->addNewNotification(r.id, r.delay, LocalNotificationManager::kTitle,
                                   LocalNotificationManager::kMessage,
                                   LocalNotificationManager::loadingBackground(), false);
-    return true;
 }
 
 std::string GameNode::stagePictureName(int n, int month, int day) {
@@ -232,51 +275,107 @@ void GameNode::removeFromParentAndCleanup(bool cleanup) {
 }
 
 engine::Scene* GameNode::createScene() {
-    // The island's objects, the HUD and the goals ask for the main category of the same few
-    // categories hundreds of times; the catalogue does not change while the scene is built.
-    DBCategories::MainCategoryMemo categories;
-    auto* scene = engine::Scene::create();
-    scene->setName("GameNode");
-    const engine::Size win = UiMetrics::winSize();
-    auto* sky = engine::LayerColor::create(engine::Color4B(135, 206, 250, 255), win.width, win.height);
-    sky->setName("sky");
-    scene->addChild(sky, 0);
-    auto* background = engine::Sprite::create("Images/Stage/stage-background-1.png");
-    background->setName("background");
-    const engine::Size picture = background->getContentSize();
-    if (picture.width > 0 && picture.height > 0)
-        background->setScale(win.width / picture.width, win.height / picture.height);
-    background->setPosition(win.width / 2, win.height / 2);
-    scene->addChild(background, 0);
-
-    GameApplication* a = app();
-    GameNode* layer = GameNode::create();
-    if (a) a->currentGameNode = layer;
-    if (layer) {
-        auto* view = engine::ScrollView::create(engine::Director::getInstance()->getVisibleSize(), layer);
-        view->setName("islandScrollView");
-        view->setContentSize(layer->getContentSize());
-        view->setTouchEnabled(true);
-        view->setDelegate(layer);
-        view->setMinScale(0.5f);
-        view->setMaxScale(1.5f);
-        layer->scrollView = view;
-        const engine::Vec2 p =
-            VELKTiledMap::sharedManager()->positionForTileLocation(startTile(a ? a->appVariant : 0));
-        const engine::Size visible = view->getViewSize();
-        const float s = layer->getScale();
-        view->setContentOffset(engine::Vec2(visible.width * 0.5f - p.x * s, visible.height * 0.5f - p.y * s));
-        scene->addChild(view, 0);
-    } else {
-        engine::log("GameNode: the island layer could not be built; the scene shows no island");
+    IslandSceneBuild build(SIZE_MAX);
+    while (!build.buildNextPart()) {
     }
+    return build.scene();
+}
 
-    GameHud* hud = GameHud::create();
-    if (a) a->currentHud = hud;
-    scene->addChild(hud, 2);
-    InAppPanels::registerAll();
-    hud->startGoal();
-    return scene;
+GameNode* GameNode::createInParts() {
+    return engine::createWith<GameNode>(InParts{});
+}
+
+IslandSceneBuild::IslandSceneBuild(size_t objectsPerPart)
+    : objectsPerPart_(std::max<size_t>(objectsPerPart, 1)) {}
+
+IslandSceneBuild::~IslandSceneBuild() {
+    if (layer_) layer_->release();
+    if (scene_) scene_->release();
+}
+
+bool IslandSceneBuild::buildNextPart() {
+    if (part_ == Part::Done) return true;
+    // The island's objects, the HUD and the goals ask for the main category of the same few
+    // categories hundreds of times; the catalogue does not change while a part is built.
+    DBCategories::MainCategoryMemo categories;
+    GameApplication* a = app();
+    // The background and the layer's timers are light: each part goes on with the next one.
+    for (Part built = part_;; built = part_) {
+        buildPart(a);
+        if (part_ == Part::Done || (built != Part::Background && built != Part::Layer)) break;
+    }
+    return part_ == Part::Done;
+}
+
+void IslandSceneBuild::buildPart(GameApplication* a) {
+    switch (part_) {
+        case Part::Background: {
+            scene_ = engine::Scene::create();
+            // Held from one frame to the next until the build ends; nothing else owns it meanwhile.
+            scene_->retain();
+            scene_->setName("GameNode");
+            const engine::Size win = UiMetrics::winSize();
+            auto* sky =
+                engine::LayerColor::create(engine::Color4B(135, 206, 250, 255), win.width, win.height);
+            sky->setName("sky");
+            scene_->addChild(sky, 0);
+            auto* background = engine::Sprite::create("Images/Stage/stage-background-1.png");
+            background->setName("background");
+            const engine::Size picture = background->getContentSize();
+            if (picture.width > 0 && picture.height > 0)
+                background->setScale(win.width / picture.width, win.height / picture.height);
+            background->setPosition(win.width / 2, win.height / 2);
+            scene_->addChild(background, 0);
+            layer_ = GameNode::createInParts();
+            // The layer is the scene's once the scroll view holds it; until then the build does.
+            if (layer_) layer_->retain();
+            part_ = layer_ ? Part::Objects : Part::Hud;
+            if (!layer_)
+                engine::log("GameNode: the island layer could not be built; the scene shows no island");
+            break;
+        }
+        case Part::Objects:
+            if (layer_->buildObjects(objectsPerPart_)) part_ = Part::Layer;
+            break;
+        case Part::Layer: {
+            layer_->finishInit();
+            if (a) a->currentGameNode = layer_;
+            auto* view =
+                engine::ScrollView::create(engine::Director::getInstance()->getVisibleSize(), layer_);
+            view->setName("islandScrollView");
+            view->setContentSize(layer_->getContentSize());
+            view->setTouchEnabled(true);
+            view->setDelegate(layer_);
+            view->setMinScale(0.5f);
+            view->setMaxScale(1.5f);
+            layer_->scrollView = view;
+            const engine::Vec2 p =
+                VELKTiledMap::sharedManager()->positionForTileLocation(startTile(a ? a->appVariant : 0));
+            const engine::Size visible = view->getViewSize();
+            const float s = layer_->getScale();
+            view->setContentOffset(
+                engine::Vec2(visible.width * 0.5f - p.x * s, visible.height * 0.5f - p.y * s));
+            scene_->addChild(view, 0);
+            layer_->release();
+            layer_ = nullptr;
+            part_ = Part::Hud;
+            break;
+        }
+        case Part::Hud: {
+            hud_ = GameHud::create();
+            if (a) a->currentHud = hud_;
+            scene_->addChild(hud_, 2);
+            InAppPanels::registerAll();
+            part_ = Part::Goals;
+            break;
+        }
+        case Part::Goals:
+            if (hud_) hud_->startGoal();
+            part_ = Part::Done;
+            break;
+        case Part::Done:
+            break;
+    }
 }
 
 void GameNode::gameScenceLoadCompleted() {

@@ -21,6 +21,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@
 
 class VELKTiledMap;
 class DBProduct;
+class GameApplication;
+class GameHud;
 namespace engine {
 class Sprite;
 }
@@ -50,6 +53,19 @@ class GameNode : public engine::Layer,
     static engine::Scene* createScene();
     static GameNode* create();
     bool init() override;
+
+    // ---- the layer built a part at a time (see IslandSceneBuild)
+    struct InParts {};
+    // The layer with its tile map and stage pictures, and no object yet.
+    static GameNode* createInParts();
+    bool init(InParts);
+    // Makes at most `budget` more of the island's objects, in the order init makes them; true
+    // once every object is made.
+    bool buildObjects(size_t budget);
+    // What init does once the objects are made: the placing answers, the first timers, the
+    // volumes and the reminders.
+    void finishInit();
+
     void removeFromParentAndCleanup(bool cleanup) override;
     // Called on the new layer right after the scene switch.
     void gameScenceLoadCompleted();
@@ -215,7 +231,50 @@ class GameNode : public engine::Layer,
     int64_t backgroundTime_ = 0;
     // The key of the row the current createObject wrote; 0 before it wrote one.
     int newRowId_ = 0;
+    // Where buildObjects goes on: the kind of object, and how many of that kind are made.
+    static constexpr int kObjectKinds = 9;
+    int objectKind_ = 0;
+    size_t objectsMade_ = 0;
     // The challenge whose dragon was stored is over: its running set is rebuilt once resetMove
     // settles the grant.
     bool challengeCompleted_ = false;
+};
+
+// The island scene built over several frames, so that no frame of the loading scene builds all of
+// it: the scene with its sky, its background, the layer's tile map and a first batch of objects;
+// then the other objects a batch a part; then the layer's timers, its scroll view and the HUD;
+// then the goals.
+//
+// Rules it keeps:
+// - Each part runs whole in the call that builds it: no transaction, read snapshot or memo of
+//   the catalogue lives from one part into the next.
+// - Until the last part the scene is not running: nothing of it shows, and its timers and actions
+//   wait. It is handed over whole; the effects come in the order one build in one frame has them.
+// - The build holds the scene (and the layer until the scroll view takes it); a build given up
+//   half way releases what it made.
+class IslandSceneBuild {
+  public:
+    // Objects a part makes: on the big island a hundred habitats and dragons are about 3 M
+    // instructions, a hundred decorations well under 1 M.
+    static constexpr size_t kObjectsPerPart = 100;
+    explicit IslandSceneBuild(size_t objectsPerPart = kObjectsPerPart);
+    ~IslandSceneBuild();
+    IslandSceneBuild(const IslandSceneBuild&) = delete;
+    IslandSceneBuild& operator=(const IslandSceneBuild&) = delete;
+
+    // Builds the next part; true once the scene is whole.
+    bool buildNextPart();
+    bool whole() const { return part_ == Part::Done; }
+    // The scene being built (null before the first part), held by the build while it lives.
+    engine::Scene* scene() const { return scene_; }
+
+  private:
+    enum class Part { Background, Objects, Layer, Hud, Goals, Done };
+    // Builds the part it is at and moves on to the next.
+    void buildPart(GameApplication* a);
+    Part part_ = Part::Background;
+    size_t objectsPerPart_;
+    engine::Scene* scene_ = nullptr;
+    GameNode* layer_ = nullptr;
+    GameHud* hud_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "core/IntroScene.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,9 +20,14 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/settings.h"
+#include "goals/DailyBonusNode.h"
+#include "island/GameHud.h"
+#include "island/GameNode.h"
+#include "island/Objects.h"
 #include "java/bridge.h"
 #include "java/classes.h"
 #include "testing/harness.h"
+#include "ui/VELKScoreBar.h"
 
 namespace {
 
@@ -225,6 +231,185 @@ TEST(IntroScene, TheSwitchIsMadeOnceWhenTheLoadRunsBesideTheFrames) {
     h.advance(2);
     EXPECT_EQ(logCount("Gamenode--------------------------1"), 1u);
     EXPECT_EQ(logCount("load: done"), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A player who has played a while, written into the folder of a game that is not running: the
+// new player's island, `habitats` habitats with three hatched dragons each (with their fighter
+// rows) and `decorations` decorations.
+void writeIsland(const std::string& folder, int habitats, int decorations) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((folder + "database.sqlite").c_str(), &db), SQLITE_OK);
+    const auto insert = [db](int product, int level, int x, int y, const std::string& link) {
+        const std::string sql =
+            "INSERT INTO my_product (productid, seedid, my_level, createat, collect_time_stamp, tileposx, "
+            "tileposy, prd_view, is_rotate, time_stamp, my_product_id, level_time_stamp, ext1, ext2, ext3, "
+            "ext4, ext5, ext6, ext7, ext8, ext9) VALUES (" +
+            std::to_string(product) + ", 0, " + std::to_string(level) + ", 0, 0, " + std::to_string(x) +
+            ", " + std::to_string(y) + ", 0, 0, 0, '" + link +
+            "', 0, '0', '0', '0', '0', '0', '0', '0', '0', '0')";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    };
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int h = 0; h < habitats; ++h) {
+        insert(5002, 4, 60 + (h % 10) * 6, 60 + (h / 10) * 6, "0");
+        const std::string habitat = std::to_string(sqlite3_last_insert_rowid(db));
+        for (int d = 0; d < 3; ++d) {
+            insert(3001, 16, 0, 0, habitat);
+            EXPECT_EQ(
+                sqlite3_exec(db,
+                             "INSERT INTO my_fighter (my_productid, productid, fighter_name, fighter_level, "
+                             "hp, stamina, powers, perks, ownership, team_info, battleid, fighter_order, "
+                             "win_loose_count, ext1, ext2, ext3, ext4, ext5, ext6, ext7, ext8, ext9) VALUES "
+                             "(last_insert_rowid(), 3001, 'Fighter', 4, '0', '0', '8001-1', '0', 1, '0', 0, "
+                             "'0', '0', '0', '0', '0', '0', '0', '0', '0', '0', '0')",
+                             nullptr, nullptr, nullptr),
+                SQLITE_OK);
+        }
+    }
+    for (int i = 0; i < decorations; ++i)
+        insert(8001 + i % 6, 4, 40 + i % 100, 40 + i / 100, "0");
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+bool inRunningScene(const engine::Node* node) {
+    const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    for (; node; node = node->getParent())
+        if (node == running) return true;
+    return false;
+}
+
+// What the first frame of the island must show: a live object on the scene for every owned row of
+// each kind the island makes, and the HUD with its score bar and goals.
+void expectWholeIsland(const std::string& label) {
+    GameApplication* a = GameApplication::sharedApplication();
+    ASSERT_NE(a, nullptr);
+    const struct {
+        const char* kind;
+        size_t rows;
+        const std::vector<Objects*>& objects;
+    } kinds[] = {
+        {"other", a->otherProductInfos.size(), a->otherObjects},
+        {"production", a->productionProductInfos.size(), a->productionObjects},
+        {"farm", a->farmProducts.size(), a->farmObjects},
+        {"habitat", a->habitatProducts.size(), a->habitatObjects},
+        {"dragon", a->dragonProductInfos.size(), a->dragonObjects},
+        {"obstacle", a->obstacleProducts.size(), a->obstacleObjects},
+        {"decoration", a->decorProductInfos.size(), a->decorObjects},
+        {"nursery", a->nurseryProductInfos.size(), a->nurseryObjects},
+        {"breed lab", a->breedLabProducts.size(), a->breedLabObjects},
+        {"special", a->specialProducts.size(), a->specialObjects},
+    };
+    for (const auto& k : kinds) {
+        EXPECT_EQ(k.objects.size(), k.rows) << label << ": " << k.kind;
+        for (const Objects* object : k.objects)
+            EXPECT_TRUE(inRunningScene(object)) << label << ": a " << k.kind << " is not on the island";
+    }
+    GameHud* hud = a->currentHud;
+    ASSERT_NE(hud, nullptr) << label;
+    EXPECT_TRUE(inRunningScene(hud)) << label;
+    EXPECT_NE(hud->getChildByName("Goal"), nullptr) << label;
+    ASSERT_NE(VELKScoreBar::sharedManager(), nullptr) << label;
+    EXPECT_EQ(VELKScoreBar::sharedManager()->getParent(), hud) << label;
+    EXPECT_TRUE(a->currentGameNode && inRunningScene(a->currentGameNode)) << label;
+}
+
+size_t countSince(size_t from, const std::string& text) {
+    const auto& lines = engine::Log::lines();
+    return static_cast<size_t>(
+        std::count_if(lines.begin() + static_cast<long>(std::min(from, lines.size())), lines.end(),
+                      [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+// The island is built a part a frame while the loading scene shows, and is seen only once whole:
+// the first frame whose scene is the island shows every object and the HUD, for a new player and
+// for a player with a hundred objects more (built in several batches).
+TEST(IntroScene, TheIslandFirstShowsWholeAfterBeingBuiltOverSeveralFramesOfTheLoadingScene) {
+    struct Case {
+        const char* label;
+        int habitats;
+        int decorations;
+    } cases[] = {{"new player", 0, 0}, {"played a while", 12, 80}};
+    for (const auto& c : cases) {
+        const std::string data = harness::makeTempDir("velk-data");
+        {
+            harness::Options o;
+            o.data = data;
+            o.keepData = true;
+            harness::Harness h(o, gameFactory());
+            if (c.habitats > 0) {
+                ASSERT_TRUE(h.launch());
+                ASSERT_TRUE(h.waitForText("scene GameNode", 20));
+                h.shutdown(true);
+                writeIsland(data, c.habitats, c.decorations);
+            }
+            const size_t from = engine::Log::size();
+            ASSERT_TRUE(h.launch());
+            int buildFrames = 0;
+            for (int frame = 0; frame < 60 * 20 && runningSceneName() != "GameNode"; ++frame) {
+                h.frame();
+                // Once the island has begun, the loading scene shows on until it is whole.
+                if (countSince(from, "Gamenode--------------------------1") > 0 &&
+                    runningSceneName() != "GameNode") {
+                    ++buildFrames;
+                    EXPECT_NE(h.find("proIntroBar"), nullptr) << c.label;
+                }
+            }
+            ASSERT_EQ(runningSceneName(), "GameNode") << c.label;
+            expectWholeIsland(c.label);
+            // The background with the first objects, the other objects, the layer with the HUD, the
+            // goals: a frame each.
+            EXPECT_GE(buildFrames, c.habitats > 0 ? 4 : 3) << c.label;
+            EXPECT_GE(GameApplication::sharedApplication()->dragonObjects.size(),
+                      static_cast<size_t>(c.habitats) * 3)
+                << c.label;
+            // The start goes on as before: the HUD's start-up step comes 0.2 s after the island
+            // shows, and the island is built once.
+            EXPECT_EQ(DailyBonusNode::sharedManager()->getParent(), nullptr) << c.label;
+            h.advance(0.25);
+            EXPECT_EQ(DailyBonusNode::sharedManager()->getParent(),
+                      GameApplication::sharedApplication()->currentHud)
+                << c.label;
+            h.advance(1);
+            EXPECT_EQ(countSince(from, "Gamenode--------------------------1"), 1u) << c.label;
+            EXPECT_EQ(runningSceneName(), "GameNode") << c.label;
+        }
+        harness::removeTree(data);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The player closes the game while the island is half built: what was built goes with the loading
+// scene, and the next start builds the island whole again.
+TEST(IntroScene, AStartClosedWhileTheIslandIsBuiltStartsAgainWhole) {
+    const std::string data = harness::makeTempDir("velk-data");
+    {
+        harness::Options o;
+        o.data = data;
+        o.keepData = true;
+        harness::Harness h(o, gameFactory());
+        ASSERT_TRUE(h.launch());
+        ASSERT_TRUE(h.waitForText("scene GameNode", 20));
+        h.shutdown(true);
+        writeIsland(data, 6, 150);
+        const size_t from = engine::Log::size();
+        ASSERT_TRUE(h.launch());
+        ASSERT_TRUE(
+            h.runUntil([&] { return countSince(from, "Gamenode--------------------------1") > 0; }, 20));
+        h.frame();
+        ASSERT_EQ(runningSceneName(), "IntroScene");
+        ASSERT_TRUE(h.restart());
+        ASSERT_TRUE(h.runUntil([] { return runningSceneName() == "GameNode"; }, 20));
+        expectWholeIsland("after the restart");
+    }
+    harness::removeTree(data);
 }
 
 }  // namespace
