@@ -6,7 +6,8 @@
 // package whose database holds the 50 valleys.
 // - team selection's OK with 200 dragons (one row written per dragon), beside one transaction of
 //   the same UPDATEs.
-// Each reports the statements it ran as a counter.
+// Each reports the statements it ran as a counter, a statement stepped once a row counted once a
+// row (as SQLite's trace counts each run).
 #include <benchmark/benchmark.h>
 
 #include <sqlite3.h>
@@ -241,9 +242,11 @@ void BM_MapListFirstOpeningFloor(benchmark::State& state) {
         return;
     }
     sqlite3* reference = Campaign::app()->ReferenceDatabase;
+    int64_t ran = 0;
     for (auto _ : state) {
         state.PauseTiming();
         forgetProgress();
+        statements = 0;
         state.ResumeTiming();
         {
             db::Transaction transaction(Campaign::user(), db::Transaction::Kind::AllOrNothing);
@@ -252,8 +255,9 @@ void BM_MapListFirstOpeningFloor(benchmark::State& state) {
             transaction.commit();
         }
         benchmark::DoNotOptimize(readMapListRows(reference));
+        ran += statements;
     }
-    state.counters["statements"] = 6;
+    statementCounter(state, ran);
     state.counters["rows_written"] = static_cast<double>(maps.size() + battles.size());
 }
 BENCHMARK(BM_MapListFirstOpeningFloor)->Unit(benchmark::kMillisecond);

@@ -29,7 +29,7 @@ class DBMyMap {
 
     // Every row in key order, so the first row of a map comes first.
     static std::vector<std::unique_ptr<DBMyMap>> loadAllMyMap();
-    // Stores the rows with one statement, in their order; their my_mapid is left as it is.
+    // Stores the rows together (all or none), in their order; their my_mapid is left as it is.
     static bool insertRows(const std::vector<const DBMyMap*>& rows);
 
     // Maps completed at least once.
@@ -86,7 +86,7 @@ class DBMyBattle {
     static std::vector<std::unique_ptr<DBMyBattle>> loadAllMyBattle();
     // Every row in key order, read with one statement, so the first row of a battle comes first.
     static std::vector<std::unique_ptr<DBMyBattle>> readAllMyBattle();
-    // Stores the rows with one statement, in their order; their my_battleid is left as it is.
+    // Stores the rows together (all or none), in their order; their my_battleid is left as it is.
     static bool insertRows(const std::vector<const DBMyBattle*>& rows);
     // A fresh row of the battle as insertMyBattleData stores it, not stored.
     static DBMyBattle freshRow(int battleId, bool unlocked);

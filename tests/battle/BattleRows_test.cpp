@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 #include "BattleFixture.h"
@@ -15,6 +16,7 @@
 #include "battle/DBMyMap.h"
 #include "battle/DBPowerInfo.h"
 #include "battle/Elements.h"
+#include "core/db/Transaction.h"
 
 namespace {
 
@@ -216,4 +218,64 @@ TEST_F(BattleRows, AFailedInsertLeavesTheKeyAtZero) {
     EXPECT_EQ(captured([&] { battle->insertIntoDatabase(); }),
               "Error: failed to insert into the database with message no room\n");
     EXPECT_EQ(battle->my_battleid, 0);
+}
+
+TEST_F(BattleRows, RowsStoredTogetherKeepTheirOrderAndTheirTexts) {
+    std::vector<DBMyBattle> battles;
+    for (int id : {31, 11, 21})
+        battles.push_back(DBMyBattle::freshRow(id, id == 11));
+    battles[1].ext9 = "a \"quoted\"\nline, 'too'";
+    std::vector<const DBMyBattle*> pointers;
+    for (const DBMyBattle& battle : battles)
+        pointers.push_back(&battle);
+    EXPECT_TRUE(DBMyBattle::insertRows(pointers));
+    EXPECT_EQ(rows(user(), "SELECT battleid, isunlocked, reward_value FROM my_battle ORDER BY my_battleid"),
+              (std::vector<std::string>{"31|0|1,100", "11|1|1,100", "21|0|1,100"}));
+    EXPECT_EQ(DBMyBattle::createWithBattleId(11)->ext9, battles[1].ext9);
+    EXPECT_TRUE(DBMyBattle::insertRows({}));
+}
+
+// A row refused in the middle of the list: none of the list is stored, whatever kind of step it is
+// written in, and the step around it is stored or lost as one failed statement would leave it.
+TEST_F(BattleRows, ARefusedRowLeavesNoneOfItsListStored) {
+    struct Case {
+        const char* what;
+        const char* raise;  // how SQLite refuses the row: the statement alone, or the transaction
+        std::optional<db::Transaction::Kind> step;
+        bool mapKept;  // the map row written in the same step before the list
+    };
+    const Case cases[] = {
+        {"outside a step", "ABORT", std::nullopt, true},
+        {"in an ordinary step", "ABORT", db::Transaction::Kind::Ordinary, true},
+        {"in a paying step", "ABORT", db::Transaction::Kind::AllOrNothing, false},
+        {"in an ordinary step whose transaction SQLite ends", "ROLLBACK", db::Transaction::Kind::Ordinary,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec(user(), "DELETE FROM my_map; DELETE FROM my_battle");
+        exec(user(), std::string("CREATE TEMP TRIGGER no_room BEFORE INSERT ON my_battle WHEN "
+                                 "NEW.battleid = 13 BEGIN SELECT RAISE(") +
+                         c.raise + ", 'no room'); END");
+        std::vector<DBMyBattle> battles;
+        for (int id : {11, 12, 13, 14})
+            battles.push_back(DBMyBattle::freshRow(id, false));
+        std::vector<const DBMyBattle*> pointers;
+        for (const DBMyBattle& battle : battles)
+            pointers.push_back(&battle);
+        bool stored = true;
+        const std::string printed = captured([&] {
+            std::optional<db::Transaction> transaction;
+            if (c.step) transaction.emplace(user(), *c.step);
+            DBMyMap::create()->insertIntoDatabase();
+            stored = DBMyBattle::insertRows(pointers);
+        });
+        exec(user(), "DROP TRIGGER no_room");
+        EXPECT_FALSE(stored);
+        EXPECT_EQ(printed, "Error: failed to insert into the database with message no room\n");
+        EXPECT_EQ(number(user(), "SELECT count(*) FROM my_battle"), 0);
+        EXPECT_EQ(number(user(), "SELECT count(*) FROM my_map"), c.mapKept ? 1 : 0);
+        // The connection is left with no transaction of its own open.
+        EXPECT_NE(sqlite3_get_autocommit(user()), 0);
+    }
 }

@@ -104,7 +104,7 @@ TEST_F(MapListTest, ABattleNewToAFinishedCampaignIsUnlockedAndCurrent) {
         }
 }
 
-TEST_F(MapListTest, ReadingFiftyValleysRunsNoMoreStatementsThanThree) {
+TEST_F(MapListTest, FiftyValleysRunNoMoreStatementsThanThreeButTheirRowsSteps) {
     launch();
     MapList_2* list = open<MapList_2>(103);
     ASSERT_NE(list, nullptr);
@@ -140,8 +140,11 @@ TEST_F(MapListTest, ReadingFiftyValleysRunsNoMoreStatementsThanThree) {
     EXPECT_EQ(list->maps.size(), 50u);
     list->removeFromParentAndCleanup(true);
 
-    EXPECT_EQ(fifty, three);
-    EXPECT_LE(fifty.first, 60);
+    // The first load steps its one compiled insert once for each new row (47 valleys, 141 battles)
+    // and runs nothing else more; a later load runs what it ran with three.
+    EXPECT_EQ(fifty.first - three.first, 47 + 47 * 3);
+    EXPECT_EQ(fifty.second, three.second);
+    EXPECT_LE(three.first, 60);
     // Every valley's rows in valley and battle order, only the first valley's first battle open.
     std::string expected = "11|1\n12|0\n13|0\n21|0\n22|0\n23|0\n24|0\n25|0\n31|0\n32|0\n33|0\n34|0\n35|0";
     for (int i = 1; i <= 47; ++i)

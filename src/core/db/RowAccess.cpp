@@ -1,7 +1,5 @@
 #include "core/db/RowAccess.h"
 
-#include <cstdio>
-
 #include "core/GameApplication.h"
 #include "engine/registry.h"
 
@@ -61,23 +59,9 @@ bool runWrite(sqlite3* database, const char* sql, const std::vector<int>& parame
     return true;
 }
 
-std::string jsonText(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (byte < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-    return out;
+bool runStatement(sqlite3* database, const char* sql) {
+    Statement s(database, sql);
+    return s.prepared() && s.stepDone();
 }
 
 std::vector<int> loadIds(sqlite3* database, const char* sql, const std::vector<int>& parameters,

@@ -142,53 +142,61 @@ int insertRow(const Row& row, sqlite3* database, const char* sql, Failure prepar
     return static_cast<int>(sqlite3_last_insert_rowid(database));
 }
 
-// A text as a JSON string: quoted, with quotes, backslashes and control characters escaped.
-std::string jsonText(const std::string& text);
+// Runs a statement without parameters that writes no row (a savepoint's), expecting it to finish.
+bool runStatement(sqlite3* database, const char* sql);
 
-// Inserts many rows with one statement: every column but the key of each row, in the order of
-// the rows (so their keys come out in that order, as one insert per row would give them). The rows
-// travel as one bound JSON text that SQLite walks itself, where a statement per row would run as
-// many statements as rows. `columns` names the columns but the key, in table order. Answers
-// whether the rows were stored (an empty list is stored at once).
+// Inserts many rows with one compiled statement stepped once a row, in the order of the rows (so
+// their keys come out in that order): every column but the key. `columns` names the columns but
+// the key, in table order. The rows are stored together or not at all, as one statement would
+// store them: a savepoint holds them, and a refused row takes back the rows before it and ends the
+// list there. Answers whether the rows were stored (an empty list is stored at once).
 template <class Row>
 bool insertRows(const std::vector<const Row*>& rows, sqlite3* database, const char* table,
                 const char* columns, Failure prepareFailure, Failure stepFailure) {
     if (rows.empty()) return true;
-    std::string values = "[";
     int width = 0;
-    for (const Row* row : rows) {
-        if (values.size() > 1) values += ',';
-        values += '[';
-        int column = 0;
-        Row::eachColumn(*row, [&](const auto& member) {
-            using Member = std::decay_t<decltype(member)>;
-            static_assert(std::is_same_v<Member, int> || std::is_same_v<Member, int64_t> ||
-                              std::is_same_v<Member, std::string>,
-                          "rows stored together hold whole numbers and texts");
-            if (column++ == 0) return;
-            if (column > 2) values += ',';
-            if constexpr (std::is_same_v<Member, std::string>)
-                values += jsonText(member);
-            else
-                values += std::to_string(member);
-        });
-        width = column - 1;
-        values += ']';
-    }
-    values += ']';
-    std::string sql = std::string("INSERT INTO ") + table + " (" + columns + ") SELECT ";
-    for (int i = 0; i < width; ++i)
-        sql += (i ? ", value->>" : "value->>") + std::to_string(i);
-    sql += " FROM json_each(?) ORDER BY key";
-    Statement s(database, sql.c_str());
-    if (!s.prepared()) {
+    Row::eachColumn(*rows.front(), [&](const auto&) { ++width; });
+    std::string sql = std::string("INSERT INTO ") + table + " (" + columns + ") VALUES (";
+    for (int i = 1; i < width; ++i)
+        sql += i > 1 ? ",?" : "?";
+    sql += ')';
+    Statement insert(database, sql.c_str());
+    if (!insert.prepared()) {
         printFailure(prepareFailure, database);
         return false;
     }
-    s.bind(1, values);
     if (!Transaction::beforeWrite(database)) return false;
-    if (!s.stepDone()) {
+    // Outside a transaction the savepoint is one, and its release the commit.
+    const bool alone = sqlite3_get_autocommit(database) != 0;
+    if (!runStatement(database, "SAVEPOINT insert_rows")) {
         printFailure(stepFailure, database);
+        return false;
+    }
+    for (const Row* row : rows) {
+        int column = 0;
+        int parameter = 1;
+        Row::eachColumn(*row, [&](const auto& member) {
+            if (column++ == 0) return;
+            if constexpr (std::is_same_v<std::decay_t<decltype(member)>, std::string>)
+                insert.bindBorrowed(parameter++, member);
+            else
+                insert.bind(parameter++, member);
+        });
+        if (!insert.stepDone()) {
+            printFailure(stepFailure, database);
+            // SQLite may have ended the whole transaction with the row, savepoint and all; then
+            // there is nothing left to take back.
+            if (!sqlite3_get_autocommit(database)) {
+                runStatement(database, "ROLLBACK TO insert_rows");
+                runStatement(database, "RELEASE insert_rows");
+            }
+            return false;
+        }
+        insert.reset();
+    }
+    if (!runStatement(database, "RELEASE insert_rows")) {
+        printFailure(stepFailure, database);
+        if (alone && !sqlite3_get_autocommit(database)) runStatement(database, "ROLLBACK");
         return false;
     }
     return true;

@@ -274,6 +274,10 @@ void Statement::bind(int index, const std::string& value) {
         sqlite3_bind_text(stmt_, index, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
 }
 
+void Statement::bindBorrowed(int index, const std::string& value) {
+    if (stmt_) sqlite3_bind_text(stmt_, index, value.c_str(), static_cast<int>(value.size()), SQLITE_STATIC);
+}
+
 bool Statement::stepRow() {
     if (!stmt_) return false;
     checkOwner(database_);

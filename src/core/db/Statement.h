@@ -55,6 +55,10 @@ class Statement {
     void bind(int index, int64_t value);
     void bind(int index, double value);
     void bind(int index, const std::string& value);
+    // The text is read where it is, not copied: it must stay as it is until the parameter is bound
+    // again or the Statement ends. For rows bound by the hundred, where the copies cost more than
+    // the writes.
+    void bindBorrowed(int index, const std::string& value);
 
     // One step: true when it produced a row.
     bool stepRow();
