@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string_view>
@@ -270,11 +271,22 @@ void SkeletonAnimation::update(float dt) {
     float step = dt * timeScale_;
     // Listeners may change the tracks; walk over the indexes of this moment, and find an entry
     // again by its serial after every call out (a listener may have replaced it).
-    std::vector<int> indexes;
+    // Most skeletons play one or two tracks: their indexes go on the stack, not the heap, as every
+    // running skeleton comes here every frame.
+    int few[8];
+    std::vector<int> many;
+    int* indexes = few;
+    const size_t count = tracks_.size();
+    if (count > std::size(few)) {
+        many.resize(count);
+        indexes = many.data();
+    }
+    size_t k = 0;
     for (auto& [i, t] : tracks_)
-        indexes.push_back(i);
+        indexes[k++] = i;
     retain();  // a listener may remove the actor from its parent
-    for (int i : indexes) {
+    for (size_t n = 0; n < count; ++n) {
+        const int i = indexes[n];
         TrackEntry* e = getCurrent(i);
         if (!e) continue;
         const uint64_t serial = e->serial;
