@@ -17,6 +17,7 @@
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/scheduler.h"
 #include "engine/texture.h"
 
 namespace skeleton {
@@ -321,9 +322,10 @@ void SkeletonAnimation::catchUp() {
     step(static_cast<float>(engine::ticksToSeconds(last)));
 }
 
-void SkeletonAnimation::plan() {
+void SkeletonAnimation::plan(bool woken) {
     if (!clocked_) return;
-    const float add = static_cast<float>(engine::ticksToSeconds(frameTicks())) * timeScale_;
+    const int64_t ticks = frameTicks();
+    const float add = static_cast<float>(engine::ticksToSeconds(ticks)) * timeScale_;
     int due = 0;  // frames from now; 0 = nothing to wake for
     if (add > 0) {
         int limit = kPlanFrames;
@@ -334,10 +336,19 @@ void SkeletonAnimation::plan() {
             const bool loops = e->duration > 0 && e->loop;
             const bool completes = e->duration > 0 && !e->loop && !e->completedOnce;
             if (!loops && !completes && !next) continue;
-            // The same sums and tests as step() makes, frame by frame.
             float time = e->trackTime;
+            // Below `quiet` nothing can happen (a margin of frames under the first threshold):
+            // those frames only add. From there on, the same sums and tests as step() makes.
+            double first = 1e300;
+            if (loops) first = (std::floor(time / e->duration + 1e-6) + 1 - 1e-6) * e->duration;
+            if (completes) first = e->duration - 1e-6;
+            if (next) first = std::min(first, static_cast<double>(next->startAt) - 1e-6);
+            const double quiet = first - 2.0 * add - 1e-3 - 1e-6 * std::fabs(first);
+            int f = 1;
+            for (; f <= limit && time + add < quiet; ++f)
+                time += add;
             double loopsBefore = loops ? std::floor(time / e->duration + 1e-6) : 0;
-            for (int f = 1; f <= limit; ++f) {
+            for (; f <= limit; ++f) {
                 time += add;
                 bool happens = false;
                 if (loops) {
@@ -363,17 +374,29 @@ void SkeletonAnimation::plan() {
             if (pending) due = kPlanFrames;
         }
     }
+    const uint64_t frame = engine::Director::getInstance()->getTotalFrames();
     if (due == 0) {
+        wakeFrames_ = 0;
         unschedule(kClockKey);
         return;
     }
+    // Woken on the frame it was due, with the same number of frames to the next: the timer's own
+    // repeat falls there (a loop's every round), so nothing is scheduled again.
+    if (woken && frame == wakeAt_ && due == wakeFrames_ && ticks == wakeTicks_) {
+        wakeAt_ = frame + static_cast<uint64_t>(due);
+        return;
+    }
+    wakeFrames_ = due;
+    wakeTicks_ = ticks;
+    wakeAt_ = frame + static_cast<uint64_t>(due);
     // Woken just after the start of that frame, where a timer of every frame would have stepped it.
-    const int64_t delay = static_cast<int64_t>(due - 1) * frameTicks() + 1;
-    scheduleOnce(
+    const int64_t delay = static_cast<int64_t>(due - 1) * ticks + 1;
+    schedule(
         [this](float) {
             catchUp();
-            plan();
+            plan(true);
         },
+        static_cast<float>(engine::ticksToSeconds(static_cast<int64_t>(due) * ticks)), engine::kRepeatForever,
         static_cast<float>(engine::ticksToSeconds(delay)), kClockKey);
 }
 
@@ -390,6 +413,7 @@ void SkeletonAnimation::stopClock() {
     if (!clocked_) return;
     catchUp();
     clocked_ = false;
+    wakeFrames_ = 0;
     unschedule(kClockKey);
 }
 

@@ -113,7 +113,8 @@ class SkeletonAnimation : public engine::Node {
     void catchUp();
     // The frame of the next completion or take-over, found by adding the frames' time as the
     // frames will; the skeleton is woken there (or after kPlanFrames frames, to look again).
-    void plan();
+    // `woken`: called by its own timer.
+    void plan(bool woken = false);
     void startClock();
     void stopClock();
 
@@ -134,6 +135,10 @@ class SkeletonAnimation : public engine::Node {
     bool wanted_ = false;
     uint64_t syncedFrame_ = 0;
     int64_t syncedTicks_ = 0;
+    // Its timer repeats every `wakeFrames_` frames of `wakeTicks_`, next at frame `wakeAt_`.
+    int wakeFrames_ = 0;
+    int64_t wakeTicks_ = 0;
+    uint64_t wakeAt_ = 0;
 };
 
 // Every animation the game started, in order, for tests and the host.
