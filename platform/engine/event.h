@@ -4,8 +4,9 @@
 // Listeners of nodes that are hidden (in the tree), paused or not running receive nothing; one
 // that claimed a touch and can no longer receive when the touch ends (hidden, paused, disabled,
 // its node taken out of the scene) gets a cancel in place of the end, so it never waits for an
-// end that would not come. The order is worked out with one walk of the running scene per
-// event; a move or end that only one listener holds needs no walk at all. A node knows its own
+// end that would not come. The order is worked out from each listener's line of parents, never
+// from a walk of the whole scene: a change of the tree costs the next touch the listeners that
+// are not in a family, and a move or end only the listeners that hold it. A node knows its own
 // listeners, so entering, leaving and cleaning up a node costs its own listeners, not all of them.
 // Listeners that belong to a family of touch places (the objects of an island, each taking only
 // touches on its own picture) are offered a new touch only when their family finds them at its
@@ -107,9 +108,6 @@ class EventListenerTouchOneByOne : public EventListener {
     bool swallow_ = false;
     std::vector<int> claimed_;  // ids of the touches this listener claimed
     TouchPlaces* places_ = nullptr;
-    // Its place in the order a new touch is offered in, and which working out of that order.
-    uint32_t order_ = 0;
-    uint64_t orderStamp_ = 0;
 };
 
 enum class KeyCode { Back, Menu, Other };
@@ -150,8 +148,9 @@ class EventDispatcher {
     void keyPressed(KeyCode key);
     void keyReleased(KeyCode key);
 
-    // How many times the running scene was numbered in draw order: once after each change of the
-    // tree that an event meets, never again while the tree stays as it is.
+    // How many times the order of the listeners outside a family was worked out again: once
+    // after each change of the tree or of the listeners that a new touch meets, never again while
+    // both stay as they are.
     uint64_t treeNumberings() const { return numberings_; }
     // How many listeners the last new touch was offered to (their began handler called).
     size_t listenersOfferedLastTouch() const { return offered_; }
@@ -161,14 +160,23 @@ class EventDispatcher {
 
   private:
     using TouchListeners = std::vector<EventListenerTouchOneByOne*>;
-    // Negative fixed priorities first, then the scene graph in reverse draw order (the node drawn
-    // on top first; several listeners of one node: the later registered first), then positive
-    // ones. Listeners of nodes outside the running scene are dropped, or put last when kept.
-    TouchListeners inDispatchOrder(TouchListeners listeners, bool keepOutside);
-    static void numberInDrawOrder(Node* node, uint64_t walk, uint32_t& index);
-    // The walk whose numbers the running scene's nodes carry, numbering them again first when
-    // the tree or the scene changed since; 0 without a running scene.
-    uint64_t currentWalk();
+    // A listener with what places it in the dispatch order: negative fixed priorities first,
+    // then the scene graph in reverse draw order (the node drawn on top first; several listeners
+    // of one node: the later registered first), then positive ones, then (when kept) the
+    // listeners of nodes outside the running scene. A scene-graph listener's node is placed by
+    // its line of parents, kept in a shared pool from the running scene down to the node.
+    struct Placed {
+        EventListenerTouchOneByOne* listener;
+        int group;
+        uint32_t line;  // first of its line in the pool
+        uint32_t depth;
+    };
+    using Lines = std::vector<const Node*>;
+    // Placed for the order; false when its node is outside the running scene and not kept.
+    static bool place(EventListenerTouchOneByOne* l, const Node* scene, bool keepOutside, Lines& lines,
+                      Placed& out);
+    static bool offeredBefore(const Placed& a, const Placed& b, const Lines& lines);
+    TouchListeners inDispatchOrder(const TouchListeners& listeners, bool keepOutside);
     TouchListeners claimedBy(int id) const;
     void claim(EventListenerTouchOneByOne* listener, int id);
     void dropClaim(EventListenerTouchOneByOne* listener, int id);
@@ -187,29 +195,20 @@ class EventDispatcher {
     std::unordered_set<const EventListener*> live_;
     std::vector<std::unique_ptr<Touch>> touches_;
     uint64_t seq_ = 0;
-    uint64_t walk_ = 0;
-    // The numbering in force: of which scene, at which version of the tree.
-    const Node* numberedScene_ = nullptr;
-    uint64_t numberedTree_ = 0;
     uint64_t numberings_ = 0;
     // Moves with every registration and removal.
     uint64_t registrations_ = 0;
-    // The order a new touch is offered in, kept while the listeners and the numbering stay.
-    TouchListeners beganOrder_;
-    uint64_t beganWalk_ = 0;
-    uint64_t beganRegistrations_ = 0;
-    bool beganValid_ = false;
-    bool beganHasNode_ = false;
-    // The same order in steps: one listener, or a run of members of one family that lie next to
-    // each other in the order, [begin, end), whose family is asked where a touch began.
-    struct BeganStep {
-        EventListenerTouchOneByOne* single = nullptr;
-        TouchPlaces* places = nullptr;
-        uint32_t begin = 0;
-        uint32_t end = 0;
-    };
-    std::vector<BeganStep> beganSteps_;
-    uint64_t beganStamp_ = 0;
+    // The touch listeners outside a family placed in the order a new touch is offered in, kept
+    // while the listeners, the tree and the running scene stay; and the families of the others,
+    // in order of their first registered member, each asked where a touch begins.
+    std::vector<Placed> singles_;
+    Lines singleLines_;
+    std::vector<TouchPlaces*> families_;
+    bool singlesValid_ = false;
+    bool singlesHaveNode_ = false;
+    uint64_t singlesRegistrations_ = 0;
+    uint64_t singlesTree_ = 0;
+    const Node* singlesScene_ = nullptr;
     bool askEveryListener_ = false;
     size_t offered_ = 0;
     // Moves when every listener is removed at once.

@@ -139,8 +139,10 @@ void EventDispatcher::removeAllEventListeners() {
     holes_ = 0;
     ++registrations_;
     ++clears_;
-    beganOrder_.clear();
-    beganValid_ = false;
+    singles_.clear();
+    singleLines_.clear();
+    families_.clear();
+    singlesValid_ = false;
     holders_.clear();
     for (auto* l : all)
         if (l && l->node_) l->node_->eventListeners_.clear();
@@ -161,57 +163,73 @@ std::vector<EventListener*> EventDispatcher::listenersForNode(const Node* node) 
     return node ? node->eventListeners_ : std::vector<EventListener*>{};
 }
 
-void EventDispatcher::numberInDrawOrder(Node* node, uint64_t walk, uint32_t& index) {
-    const auto& kids = node->getChildren();
-    size_t i = 0;
-    for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i)
-        numberInDrawOrder(kids[i], walk, index);
-    node->dispatchWalk_ = walk;
-    node->drawIndex_ = index++;
-    for (; i < kids.size(); ++i)
-        numberInDrawOrder(kids[i], walk, index);
-}
-
-uint64_t EventDispatcher::currentWalk() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return 0;
-    if (scene != numberedScene_ || Node::treeVersion() != numberedTree_ || walk_ == 0) {
-        ++walk_;
-        ++numberings_;
-        uint32_t index = 0;
-        numberInDrawOrder(scene, walk_, index);
-        numberedScene_ = scene;
-        numberedTree_ = Node::treeVersion();
+bool EventDispatcher::place(EventListenerTouchOneByOne* l, const Node* scene, bool keepOutside, Lines& lines,
+                            Placed& out) {
+    out = {l, 0, 0, 0};
+    if (!l->node_) {
+        out.group = l->fixedPriority_ < 0 ? 0 : 2;
+        return true;
     }
-    return walk_;
+    const size_t start = lines.size();
+    const Node* n = l->node_;
+    for (; n && n != scene; n = n->parent_)
+        lines.push_back(n);
+    if (!n || !scene) {
+        lines.resize(start);
+        out.group = 3;
+        return keepOutside;
+    }
+    lines.push_back(scene);
+    std::reverse(lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end());
+    out.group = 1;
+    out.line = static_cast<uint32_t>(start);
+    out.depth = static_cast<uint32_t>(lines.size() - start);
+    return true;
 }
 
-EventDispatcher::TouchListeners EventDispatcher::inDispatchOrder(TouchListeners listeners, bool keepOutside) {
+bool EventDispatcher::offeredBefore(const Placed& a, const Placed& b, const Lines& lines) {
+    if (a.group != b.group) return a.group < b.group;
+    const uint64_t seqA = a.listener->seq_, seqB = b.listener->seq_;
+    if (a.group != 1) {
+        // Fixed priorities in ascending order, then in order of registration, as is the outside.
+        if (a.group != 3 && a.listener->fixedPriority_ != b.listener->fixedPriority_)
+            return a.listener->fixedPriority_ < b.listener->fixedPriority_;
+        return seqA < seqB;
+    }
+    // Both lines start at the running scene: below where they part, the branch drawn later is
+    // offered first. A node draws after the branches of its children below z 0 and before the rest.
+    const Node* const* x = lines.data() + a.line;
+    const Node* const* y = lines.data() + b.line;
+    const uint32_t common = std::min(a.depth, b.depth);
+    uint32_t p = 0;
+    while (p < common && x[p] == y[p])
+        ++p;
+    if (p == a.depth && p == b.depth) return seqA > seqB;  // one node: the later registered first
+    if (p == a.depth) return y[p]->localZOrder_ < 0;       // b below a: drawn before a when below z 0
+    if (p == b.depth) return x[p]->localZOrder_ >= 0;
+    const Node* u = x[p];
+    const Node* v = y[p];
+    if (u->localZOrder_ != v->localZOrder_) return u->localZOrder_ > v->localZOrder_;
+    return u->orderOfArrival_ > v->orderOfArrival_;
+}
+
+EventDispatcher::TouchListeners EventDispatcher::inDispatchOrder(const TouchListeners& listeners,
+                                                                 bool keepOutside) {
     if (keepOutside && listeners.size() <= 1) return listeners;
-    bool anyNode = std::any_of(listeners.begin(), listeners.end(), [](EventListener* l) { return l->node_; });
-    const uint64_t walk = anyNode ? currentWalk() : 0;
-    TouchListeners before, graph, after, outside;
+    const Node* scene = Director::getInstance()->getRunningScene();
+    Lines lines;
+    std::vector<Placed> placed;
+    placed.reserve(listeners.size());
     for (auto* l : listeners) {
-        if (!l->node_)
-            (l->fixedPriority_ < 0 ? before : after).push_back(l);
-        else if (walk && l->node_->dispatchWalk_ == walk)
-            graph.push_back(l);
-        else if (keepOutside)
-            outside.push_back(l);
+        Placed p;
+        if (place(l, scene, keepOutside, lines, p)) placed.push_back(p);
     }
-    auto byPriority = [](EventListener* a, EventListener* b) {
-        return a->fixedPriority_ < b->fixedPriority_;
-    };
-    std::stable_sort(before.begin(), before.end(), byPriority);
-    std::stable_sort(after.begin(), after.end(), byPriority);
-    std::sort(graph.begin(), graph.end(), [](EventListener* a, EventListener* b) {
-        if (a->node_->drawIndex_ != b->node_->drawIndex_) return a->node_->drawIndex_ > b->node_->drawIndex_;
-        return a->seq_ > b->seq_;
-    });
-    TouchListeners out = std::move(before);
-    out.insert(out.end(), graph.begin(), graph.end());
-    out.insert(out.end(), after.begin(), after.end());
-    out.insert(out.end(), outside.begin(), outside.end());
+    std::sort(placed.begin(), placed.end(),
+              [&](const Placed& a, const Placed& b) { return offeredBefore(a, b, lines); });
+    TouchListeners out;
+    out.reserve(placed.size());
+    for (const Placed& p : placed)
+        out.push_back(p.listener);
     return out;
 }
 
@@ -275,7 +293,7 @@ void releaseAll(const List& ls) {
 
 void EventDispatcher::setAskEveryListener(bool every) {
     askEveryListener_ = every;
-    beganValid_ = false;
+    singlesValid_ = false;
 }
 
 bool EventDispatcher::touchBegan(int id, Vec2 location) {
@@ -290,43 +308,76 @@ bool EventDispatcher::touchBegan(int id, Vec2 location) {
     Touch* touch = touchFor(id, true);
     touch->setTouchInfo(id, location);
     bool claimedAny = false;
-    // The order rests only on the listeners and the numbering of the tree: a tap on an island
-    // that did not change since the last one takes the order that one worked out, and only the
-    // listeners it reaches are touched.
-    if (!beganValid_ || beganRegistrations_ != registrations_ ||
-        (beganHasNode_ && beganWalk_ != currentWalk())) {
-        TouchListeners all;
-        for (auto* l : listeners_)
-            if (l && l->touch_) all.push_back(static_cast<EventListenerTouchOneByOne*>(l));
-        beganHasNode_ = std::any_of(all.begin(), all.end(), [](EventListener* l) { return l->node_; });
-        beganOrder_ = inDispatchOrder(std::move(all), false);
-        beganWalk_ = beganHasNode_ ? currentWalk() : 0;
-        beganRegistrations_ = registrations_;
-        beganValid_ = true;
-        ++beganStamp_;
-        beganSteps_.clear();
-        for (uint32_t i = 0; i < beganOrder_.size(); ++i) {
-            EventListenerTouchOneByOne* t = beganOrder_[i];
-            t->order_ = i;
-            t->orderStamp_ = beganStamp_;
-            TouchPlaces* places = askEveryListener_ ? nullptr : t->places_;
-            if (places && !beganSteps_.empty() && beganSteps_.back().places == places &&
-                beganSteps_.back().end == i) {
-                beganSteps_.back().end = i + 1;
+    // The order of the listeners outside a family rests only on them, the tree and the running
+    // scene: a tap on an island that did not change since the last one takes the order that one
+    // worked out. A family's members are placed at each touch, only those it finds under the
+    // finger, so a change of a big island costs the next touch its few listeners outside a family.
+    const Node* scene = Director::getInstance()->getRunningScene();
+    if (!singlesValid_ || singlesRegistrations_ != registrations_ || singlesScene_ != scene ||
+        (singlesHaveNode_ && singlesTree_ != Node::treeVersion())) {
+        singles_.clear();
+        singleLines_.clear();
+        families_.clear();
+        singlesHaveNode_ = false;
+        for (auto* l : listeners_) {
+            if (!l || !l->touch_) continue;
+            auto* t = static_cast<EventListenerTouchOneByOne*>(l);
+            if (t->places_ && !askEveryListener_) {
+                if (std::find(families_.begin(), families_.end(), t->places_) == families_.end())
+                    families_.push_back(t->places_);
                 continue;
             }
-            beganSteps_.push_back({places ? nullptr : t, places, i, i + 1});
+            singlesHaveNode_ = singlesHaveNode_ || t->node_;
+            Placed p;
+            if (place(t, scene, false, singleLines_, p)) singles_.push_back(p);
+        }
+        std::sort(singles_.begin(), singles_.end(),
+                  [this](const Placed& a, const Placed& b) { return offeredBefore(a, b, singleLines_); });
+        if (singlesHaveNode_) ++numberings_;
+        singlesRegistrations_ = registrations_;
+        singlesTree_ = Node::treeVersion();
+        singlesScene_ = scene;
+        singlesValid_ = true;
+    }
+    // What each family finds under the finger, placed and in order, retained while the touch is
+    // offered; a member the family lists that is gone or outside the running scene is left out.
+    // Their lines go after the singles' in the same pool, for this touch only.
+    Lines& lines = singleLines_;
+    const size_t singleLines = lines.size();
+    std::vector<Placed> found;
+    for (TouchPlaces* family : families_) {
+        TouchListeners members;
+        family->listenersAt(location, members);
+        for (auto* t : members) {
+            if (!t || live_.count(t) == 0 || t->places_ != family) continue;
+            Placed p;
+            if (place(t, scene, false, lines, p)) found.push_back(p);
         }
     }
-    // A listener removed by a handler stays alive to the end of the frame, so the kept order may
-    // be walked on; only a removal of every listener ends the walk.
+    std::sort(found.begin(), found.end(),
+              [&](const Placed& a, const Placed& b) { return offeredBefore(a, b, lines); });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const Placed& a, const Placed& b) { return a.listener == b.listener; }),
+                found.end());
+    TouchListeners order;
+    order.reserve(singles_.size() + found.size());
+    {
+        size_t i = 0, j = 0;
+        while (i < singles_.size() || j < found.size()) {
+            const bool member =
+                i == singles_.size() || (j < found.size() && offeredBefore(found[j], singles_[i], lines));
+            order.push_back(member ? found[j++].listener : singles_[i++].listener);
+        }
+    }
+    lines.resize(singleLines);
+    for (const Placed& p : found)
+        p.listener->retain();
+    // A listener removed by a handler stays alive to the end of the frame, so the order may be
+    // walked on; only a removal of every listener ends the walk.
     const uint64_t clears = clears_;
-    const uint64_t stamp = beganStamp_;
-    const std::vector<BeganStep> steps = beganSteps_;
     offered_ = 0;
-    // Offers the touch to one listener; true when the touch goes no further.
-    auto offer = [&](EventListenerTouchOneByOne* t) {
-        if (!canReceive(t) || !t->onTouchBegan) return false;
+    for (auto* t : order) {
+        if (!canReceive(t) || !t->onTouchBegan) continue;
         t->retain();
         ++offered_;
         Event ev;
@@ -338,42 +389,10 @@ bool EventDispatcher::touchBegan(int id, Vec2 location) {
         }
         const bool swallow = t->swallow_;
         t->release();
-        return cleared || (claimed && swallow) || ev.isStopped();
-    };
-    // Each family is asked once per touch; what it finds is kept in dispatch order, retained while
-    // the touch is offered.
-    std::vector<std::pair<TouchPlaces*, TouchListeners>> found;
-    bool stopped = false;
-    for (const BeganStep& step : steps) {
-        if (step.single) {
-            if ((stopped = offer(step.single))) break;
-            continue;
-        }
-        auto it =
-            std::find_if(found.begin(), found.end(), [&](const auto& f) { return f.first == step.places; });
-        if (it == found.end()) {
-            TouchListeners members;
-            step.places->listenersAt(location, members);
-            members.erase(std::remove_if(members.begin(), members.end(),
-                                         [stamp](EventListenerTouchOneByOne* t) {
-                                             return !t || t->orderStamp_ != stamp;
-                                         }),
-                          members.end());
-            std::sort(members.begin(), members.end(),
-                      [](EventListenerTouchOneByOne* a, EventListenerTouchOneByOne* b) {
-                          return a->order_ < b->order_;
-                      });
-            members.erase(std::unique(members.begin(), members.end()), members.end());
-            retainAll(members);
-            found.emplace_back(step.places, std::move(members));
-            it = found.end() - 1;
-        }
-        for (auto* t : it->second)
-            if (t->order_ >= step.begin && t->order_ < step.end && (stopped = offer(t))) break;
-        if (stopped) break;
+        if (cleared || (claimed && swallow) || ev.isStopped()) break;
     }
-    for (auto& f : found)
-        releaseAll(f.second);
+    for (const Placed& p : found)
+        p.listener->release();
     return claimedAny;
 }
 

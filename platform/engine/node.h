@@ -204,10 +204,6 @@ class Node : public Ref {
     // a node (every enter and exit) finds it without a lookup.
     const void* actionOwner_ = nullptr;
     void* actionEntry_ = nullptr;
-    // Touch dispatch numbers the nodes of the running scene in draw order when the tree changed
-    // since it last did: the walk that saw the node last, and the node's place in it.
-    uint64_t dispatchWalk_ = 0;
-    uint32_t drawIndex_ = 0;
     // The scene-graph listeners registered on this node, in order of registration (the
     // dispatcher owns them).
     std::vector<EventListener*> eventListeners_;

@@ -12,11 +12,14 @@
 // - a timer may unschedule itself or others from inside its callback; removal takes effect at
 //   once (a removed timer never fires again) and the memory is released after the callback.
 //
-// A frame step copies nothing it does not keep: timers are held once, by their target, and a
-// timer removed during a step is parked until the step ends, so its callback is called in place.
+// A frame costs the timers that are due and nothing more: the running timers wait in one queue by
+// their next due time (then their order of scheduling), a paused target's timers leave it until
+// the resume, and a timer removed during a step is parked until the step ends, so its callback
+// is called in place.
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -60,9 +63,12 @@ class Scheduler {
     void setNow(int64_t now) { now_ = now; }
 
   private:
+    static constexpr size_t kNotQueued = SIZE_MAX;
+    struct TargetEntry;
     struct Timer {
         Callback cb;
         const void* target;
+        TargetEntry* entry;  // while alive
         std::string key;
         int64_t interval;  // ticks; 0 = every frame
         int64_t nextDue;
@@ -70,30 +76,52 @@ class Scheduler {
         unsigned remaining;  // firings left after the next; kRepeatForever = forever
         uint64_t seq;
         int64_t addedAtFrame;
+        // While its target is paused: the paused time already counted when the pause began.
+        int64_t pausedBase = 0;
+        // The step its resumed target was paused at the start of: it waits for the next one.
+        uint64_t heldInStep = 0;
+        size_t queuedAt = kNotQueued;
         bool alive = true;
     };
     struct TargetEntry {
         std::map<std::string, std::unique_ptr<Timer>> timers;
         bool paused = false;
-    };
-    struct Firing {
-        int64_t at;
-        uint64_t seq;
-        Timer* t;
+        uint64_t pausedInStep = 0;  // steps_ when the pause began
     };
     // Marks the timer dead and frees it, or parks it until the running step ends.
     void kill(std::unique_ptr<Timer> t);
+    void pause(TargetEntry& entry);
+
+    // The queue of running timers: a binary heap by (nextDue, seq), each timer knowing its place.
+    static bool before(const Timer* a, const Timer* b) {
+        return a->nextDue != b->nextDue ? a->nextDue < b->nextDue : a->seq < b->seq;
+    }
+    void enqueue(Timer* t);
+    void dequeue(Timer* t);
+    void siftUp(size_t i);
+    void siftDown(size_t i);
+    void place(size_t i, Timer* t) {
+        queue_[i] = t;
+        t->queuedAt = i;
+    }
 
     std::map<const void*, TargetEntry> targets_;
+    std::vector<Timer*> queue_;
     std::vector<std::unique_ptr<Timer>> parked_;
     std::vector<std::function<void()>> atStepEnd_;
-    std::vector<Firing> spareHeap_;  // kept between frames for its capacity
+    std::vector<Timer*> spareWaiting_;  // kept between frames for its capacity
     int stepping_ = 0;
     int64_t now_ = 0;
     int64_t frameIndex_ = 0;
     bool frameOpen_ = false;
     uint64_t seq_ = 0;
-    uint64_t pauses_ = 0;  // targets paused so far
+    uint64_t steps_ = 0;  // frame steps begun
+    // The frame time every paused timer has stood still for so far: a paused timer resumes
+    // shifted by what this grew while it was paused, as if it had been moved on each frame.
+    int64_t pausedTicks_ = 0;
+    // The turn of the timer firing now: due time and order of scheduling.
+    int64_t firingDue_ = 0;
+    uint64_t firingSeq_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <mutex>
 #include <sstream>
 #include <string_view>
@@ -11,9 +12,12 @@
 
 #include <sys/stat.h>
 
+#include "engine/clock.h"
+#include "engine/director.h"
 #include "engine/files.h"
 #include "engine/log.h"
 #include "engine/registry.h"
+#include "engine/scheduler.h"
 #include "engine/texture.h"
 
 namespace skeleton {
@@ -232,16 +236,19 @@ void SkeletonAnimation::startEntry(TrackEntry* e) {
 }
 
 TrackEntry* SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
+    catchUp();
     auto e = makeEntry(track, name, loop);
     if (!e) return nullptr;
     auto& t = tracks_[track];
     t.queue.clear();
     t.current = std::move(e);
     startEntry(t.current.get());
+    plan();
     return t.current.get();
 }
 
 TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
+    catchUp();
     auto& t = tracks_[track];
     if (!t.current) return setAnimation(track, name, loop);
     auto e = makeEntry(track, name, loop);
@@ -249,6 +256,7 @@ TrackEntry* SkeletonAnimation::addAnimation(int track, const std::string& name, 
     e->delay = delay;
     if (t.queue.empty()) e->startAt = takeOverTime(*t.current, delay);
     t.queue.push_back(std::move(e));
+    plan();
     return t.queue.back().get();
 }
 
@@ -258,23 +266,177 @@ TrackEntry* SkeletonAnimation::getCurrent(int track) {
 }
 
 void SkeletonAnimation::clearTracks() {
+    catchUp();
     tracks_.clear();
+    plan();
 }
 
 void SkeletonAnimation::clearTrack(int track) {
+    catchUp();
     tracks_.erase(track);
+    plan();
 }
 
+namespace {
+// How far ahead a skeleton looks for its next completion; with nothing due by then it looks again.
+constexpr int kPlanFrames = 600;
+const char* const kClockKey = "__skeleton";
+
+int64_t frameTicks() {
+    const int64_t t = engine::secondsToTicks(engine::Director::getInstance()->getAnimationInterval());
+    return t > 0 ? t : 1;
+}
+}  // namespace
+
 void SkeletonAnimation::update(float dt) {
+    catchUp();
+    step(dt);
+    plan();
+}
+
+void SkeletonAnimation::setTimeScale(float s) {
+    catchUp();
+    timeScale_ = s;
+    plan();
+}
+
+void SkeletonAnimation::catchUp() {
+    if (!clocked_) return;
+    engine::Director* director = engine::Director::getInstance();
+    const uint64_t frames = director->getTotalFrames() - syncedFrame_;
+    const int64_t ticks = director->getTicks() - syncedTicks_;
+    // Brought in before anything runs: a listener called below finds the tracks up to date.
+    syncedFrame_ = director->getTotalFrames();
+    syncedTicks_ = director->getTicks();
+    if (frames == 0 || ticks <= 0) return;
+    const int64_t each = frameTicks();
+    // Frames of the animation interval but the last, which may be longer (a frame of its own
+    // length); the additions are those the frames would have made one by one.
+    const int64_t last =
+        frames == 1 ? ticks : std::max<int64_t>(each, ticks - static_cast<int64_t>(frames - 1) * each);
+    const float add = static_cast<float>(engine::ticksToSeconds(each)) * timeScale_;
+    for (auto& [i, t] : tracks_)
+        if (TrackEntry* e = t.current.get())
+            for (uint64_t f = 1; f < frames; ++f)
+                e->trackTime += add;
+    step(static_cast<float>(engine::ticksToSeconds(last)));
+}
+
+void SkeletonAnimation::plan(bool woken) {
+    if (!clocked_) return;
+    const int64_t ticks = frameTicks();
+    const float add = static_cast<float>(engine::ticksToSeconds(ticks)) * timeScale_;
+    int due = 0;  // frames from now; 0 = nothing to wake for
+    if (add > 0) {
+        int limit = kPlanFrames;
+        for (auto& [i, t] : tracks_) {
+            const TrackEntry* e = t.current.get();
+            if (!e) continue;
+            const TrackEntry* next = t.queue.empty() ? nullptr : t.queue.front().get();
+            const bool loops = e->duration > 0 && e->loop;
+            const bool completes = e->duration > 0 && !e->loop && !e->completedOnce;
+            if (!loops && !completes && !next) continue;
+            float time = e->trackTime;
+            // Below `quiet` nothing can happen (a margin of frames under the first threshold):
+            // those frames only add. From there on, the same sums and tests as step() makes.
+            double first = 1e300;
+            if (loops) first = (std::floor(time / e->duration + 1e-6) + 1 - 1e-6) * e->duration;
+            if (completes) first = e->duration - 1e-6;
+            if (next) first = std::min(first, static_cast<double>(next->startAt) - 1e-6);
+            const double quiet = first - 2.0 * add - 1e-3 - 1e-6 * std::fabs(first);
+            int f = 1;
+            for (; f <= limit && time + add < quiet; ++f)
+                time += add;
+            double loopsBefore = loops ? std::floor(time / e->duration + 1e-6) : 0;
+            for (; f <= limit; ++f) {
+                time += add;
+                bool happens = false;
+                if (loops) {
+                    const double loopsAfter = std::floor(time / e->duration + 1e-6);
+                    happens = loopsAfter > loopsBefore;
+                    loopsBefore = loopsAfter;
+                } else if (completes) {
+                    happens = time + 1e-6 >= e->duration;
+                }
+                if (happens || (next && time + 1e-6 >= next->startAt)) {
+                    due = f;
+                    limit = f - 1;
+                    break;
+                }
+            }
+        }
+        if (due == 0 && limit == kPlanFrames) {
+            // Nothing due within the horizon: look again then, if anything can still happen.
+            bool pending = false;
+            for (auto& [i, t] : tracks_)
+                if (t.current && (t.current->loop || !t.current->completedOnce || !t.queue.empty()))
+                    pending = true;
+            if (pending) due = kPlanFrames;
+        }
+    }
+    const uint64_t frame = engine::Director::getInstance()->getTotalFrames();
+    if (due == 0) {
+        wakeFrames_ = 0;
+        unschedule(kClockKey);
+        return;
+    }
+    // Woken on the frame it was due, with the same number of frames to the next: the timer's own
+    // repeat falls there (a loop's every round), so nothing is scheduled again.
+    if (woken && frame == wakeAt_ && due == wakeFrames_ && ticks == wakeTicks_) {
+        wakeAt_ = frame + static_cast<uint64_t>(due);
+        return;
+    }
+    wakeFrames_ = due;
+    wakeTicks_ = ticks;
+    wakeAt_ = frame + static_cast<uint64_t>(due);
+    // Woken just after the start of that frame, where a timer of every frame would have stepped it.
+    const int64_t delay = static_cast<int64_t>(due - 1) * ticks + 1;
+    schedule(
+        [this](float) {
+            catchUp();
+            plan(true);
+        },
+        static_cast<float>(engine::ticksToSeconds(static_cast<int64_t>(due) * ticks)), engine::kRepeatForever,
+        static_cast<float>(engine::ticksToSeconds(delay)), kClockKey);
+}
+
+void SkeletonAnimation::startClock() {
+    if (clocked_ || !wanted_ || !isRunning() || isPaused()) return;
+    engine::Director* director = engine::Director::getInstance();
+    clocked_ = true;
+    syncedFrame_ = director->getTotalFrames();
+    syncedTicks_ = director->getTicks();
+    plan();
+}
+
+void SkeletonAnimation::stopClock() {
+    if (!clocked_) return;
+    catchUp();
+    clocked_ = false;
+    wakeFrames_ = 0;
+    unschedule(kClockKey);
+}
+
+void SkeletonAnimation::step(float dt) {
     if (dt <= 0) return;  // update(0) shows the first pose: nothing moves
     float step = dt * timeScale_;
     // Listeners may change the tracks; walk over the indexes of this moment, and find an entry
-    // again by its serial after every call out (a listener may have replaced it).
-    std::vector<int> indexes;
+    // again by its serial after every call out (a listener may have replaced it). Most skeletons
+    // play one or two tracks: their indexes go on the stack.
+    int few[8];
+    std::vector<int> many;
+    int* indexes = few;
+    const size_t count = tracks_.size();
+    if (count > std::size(few)) {
+        many.resize(count);
+        indexes = many.data();
+    }
+    size_t k = 0;
     for (auto& [i, t] : tracks_)
-        indexes.push_back(i);
+        indexes[k++] = i;
     retain();  // a listener may remove the actor from its parent
-    for (int i : indexes) {
+    for (size_t n = 0; n < count; ++n) {
+        const int i = indexes[n];
         TrackEntry* e = getCurrent(i);
         if (!e) continue;
         const uint64_t serial = e->serial;
@@ -309,6 +471,7 @@ void SkeletonAnimation::update(float dt) {
 }
 
 void SkeletonAnimation::completeNow(int track) {
+    catchUp();
     auto it = tracks_.find(track);
     if (it == tracks_.end() || !it->second.current) return;
     TrackEntry* e = it->second.current.get();
@@ -325,18 +488,33 @@ engine::Rect SkeletonAnimation::getBoundingBox() const {
 }
 
 void SkeletonAnimation::onEnter() {
+    wanted_ = true;
     engine::Node::onEnter();
-    scheduleUpdate();
+    startClock();
 }
 
 void SkeletonAnimation::onExit() {
+    stopClock();
     engine::Node::onExit();
 }
 
+void SkeletonAnimation::pause() {
+    stopClock();
+    engine::Node::pause();
+}
+
+void SkeletonAnimation::resume() {
+    engine::Node::resume();
+    startClock();
+}
+
 void SkeletonAnimation::cleanup() {
-    // The listeners hold the game's objects; a skeleton cleaned up never calls them again.
+    // The listeners hold the game's objects; a skeleton cleaned up never calls them again, and
+    // its tracks stand still until it enters a scene again.
     complete_ = nullptr;
     start_ = nullptr;
+    stopClock();
+    wanted_ = false;
     engine::Node::cleanup();
 }
 

@@ -9,6 +9,11 @@
 // animations and a zero box. An animation whose duration is not a finite number of at least
 // kMinDuration is left out with a log line. A frame calls the completion listener of a track
 // at most once; cleanup drops the listeners.
+//
+// A skeleton costs the frames where something happens on it, not every frame: between two such
+// frames its tracks' times are only added up (the same additions, frame by frame, the frames
+// would make), and it is woken by a timer at the frame where the next animation completes, loops
+// or takes over. Whatever changes the tracks brings them up to the frame first.
 #pragma once
 
 #include <cstdint>
@@ -59,10 +64,10 @@ class SkeletonAnimation : public engine::Node {
     TrackEntry* getCurrent(int track = 0);
     void clearTracks();
     void clearTrack(int track = 0);
-    // Moves the animations on by dt seconds (the node does it itself every frame while it runs;
-    // update(0) shows the first pose).
+    // Moves the animations on by dt seconds (the node does it itself with the frames while it
+    // runs; update(0) shows the first pose).
     void update(float dt) override;
-    void setTimeScale(float s) { timeScale_ = s; }
+    void setTimeScale(float s);
     float getTimeScale() const { return timeScale_; }
 
     // One listener per skeleton: a later one replaces the earlier. Called with the entry each
@@ -85,6 +90,8 @@ class SkeletonAnimation : public engine::Node {
 
     void onEnter() override;
     void onExit() override;
+    void pause() override;
+    void resume() override;
     void cleanup() override;
     std::string getTypeName() const override { return "Skeleton"; }
     std::string describe() const override;
@@ -99,6 +106,17 @@ class SkeletonAnimation : public engine::Node {
     void startEntry(TrackEntry* e);
     static float takeOverTime(const TrackEntry& playing, float delay);
     TrackEntry* currentIf(int track, uint64_t serial);
+    // One frame of dt: the tracks move on, and what completes or takes over in it does.
+    void step(float dt);
+    // The frames since the tracks last moved, brought in: all but the last only add their time
+    // (nothing is due in them), the last is a whole step.
+    void catchUp();
+    // The frame of the next completion or take-over, found by adding the frames' time as the
+    // frames will; the skeleton is woken there (or after kPlanFrames frames, to look again).
+    // `woken`: called by its own timer.
+    void plan(bool woken = false);
+    void startClock();
+    void stopClock();
 
     std::string jsonFile_, atlasFile_;
     // The file's animations, shared by every skeleton made from it (held alive by file_).
@@ -111,6 +129,16 @@ class SkeletonAnimation : public engine::Node {
     std::map<int, Track> tracks_;
     uint64_t nextSerial_ = 0;
     Listener complete_, start_;
+    // While it runs and is not paused, its tracks move with the frames; they were last brought
+    // to the frame and time below. `wanted_` from entering the scene until a cleanup.
+    bool clocked_ = false;
+    bool wanted_ = false;
+    uint64_t syncedFrame_ = 0;
+    int64_t syncedTicks_ = 0;
+    // Its timer repeats every `wakeFrames_` frames of `wakeTicks_`, next at frame `wakeAt_`.
+    int wakeFrames_ = 0;
+    int64_t wakeTicks_ = 0;
+    uint64_t wakeAt_ = 0;
 };
 
 // Every animation the game started, in order, for tests and the host.

@@ -169,6 +169,102 @@ TEST_F(EngineCore, ATimerReplacingItselfAndRemovingAnotherInOneFrameRunsOnSafely
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
 }
 
+TEST_F(EngineCore, TimersRemovedOrGivenAnotherIntervalInsideABigFrameFireAtTheirNewTimesOnly) {
+    auto* n = addNode();
+    auto* other = addNode();
+    std::vector<std::string> order;
+    // What fired, at the frame's time in hundredths of a second since the start.
+    const int64_t start = d->getTicks();
+    auto note = [&](const std::string& what) {
+        order.push_back(what + "@" + std::to_string((d->getTicks() - start) / 600));
+    };
+    n->schedule([&](float) { note("b"); }, 0.4f, "b");
+    other->schedule([&](float) { note("other"); }, 0.7f, "o");
+    n->schedule(
+        [&, n](float) {
+            note("a");
+            n->unschedule("b");
+            other->unscheduleAllCallbacks();
+            // Its own key again, at a shorter interval: counts from this frame's time.
+            n->schedule([&](float) { note("fast"); }, 0.25f, "a");
+        },
+        1.0f, "a");
+    d->runFrame(3.0);
+    EXPECT_EQ(order, (std::vector<std::string>{"b@300", "other@300", "b@300", "a@300"}));
+    order.clear();
+    d->runFrame(0.25);
+    d->runFrame(0.25);
+    // From outside a frame, to a longer interval: the earlier turn is gone.
+    n->schedule([&](float) { note("slow"); }, 1.0f, "a");
+    d->advance(0.75);
+    EXPECT_EQ(order, (std::vector<std::string>{"fast@325", "fast@350"}));
+    d->advance(0.25);
+    EXPECT_EQ(order, (std::vector<std::string>{"fast@325", "fast@350", "slow@450"}));
+    EXPECT_EQ(d->getScheduler()->timerCount(other), 0u);
+}
+
+TEST_F(EngineCore, APausedTargetResumesWithTheTimeItHadLeftAndKeepsItsTurnAmongEqualDueTimes) {
+    std::vector<std::string> order;
+    auto* a = addNode();
+    auto* b = addNode();
+    auto* c = addNode();
+    for (auto [node, name] : {std::pair{a, "a"}, std::pair{b, "b"}, std::pair{c, "c"}})
+        node->schedule([&order, name = std::string(name)](float) { order.push_back(name); }, 1.0f, "t");
+    d->advance(0.5);
+    b->pause();
+    d->advance(1.0);  // b stands still for this second
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "c"}));
+    b->resume();
+    order.clear();
+    // a and c are due at 2 s; b, with its half second left, at 2 s too: scheduling order holds.
+    d->advance(0.5);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c"}));
+    // Pausing twice does not move it on twice, nor does resuming a running target.
+    b->pause();
+    b->pause();
+    d->advance(0.5);
+    b->resume();
+    b->resume();
+    order.clear();
+    d->advance(0.75);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "c"}));
+    d->advance(0.25);  // its half second left, counted from the resume
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "c", "b"}));
+}
+
+TEST_F(EngineCore, ATargetResumedInsideAFrameFiresInItOnlyWhenItWasRunningAsTheFrameBegan) {
+    std::vector<std::string> order;
+    auto* before = addNode();
+    auto* during = addNode();
+    auto* timers = addNode();
+    // All due at 0.5 s, in this order of scheduling.
+    timers->schedule(
+        [&](float) {
+            order.push_back("pause during, resume before");
+            during->pause();
+            before->resume();
+        },
+        0.5f, 0, 0, "first");
+    before->schedule([&](float) { order.push_back("before"); }, 0.5f, "t");
+    during->schedule([&](float) { order.push_back("during 1"); }, 0.5f, "t1");
+    timers->schedule(
+        [&](float) {
+            order.push_back("resume during");
+            during->resume();
+        },
+        0.5f, 0, 0, "second");
+    during->schedule([&](float) { order.push_back("during 2"); }, 0.5f, "t2");
+    d->advance(29.0 / 60);
+    before->pause();
+    d->runFrame();
+    // "during 1" had its turn while its target was paused, and "before" was paused as the frame
+    // began: both wait for the next frame, "before" with the frame it stood still for added.
+    EXPECT_EQ(order, (std::vector<std::string>{"pause during, resume before", "resume during", "during 2"}));
+    order.clear();
+    d->runFrame();
+    EXPECT_EQ(order, (std::vector<std::string>{"during 1", "before"}));
+}
+
 TEST_F(EngineCore, UnscheduleAndCleanupStopTimers) {
     auto* n = addNode();
     int fired = 0;

@@ -4,6 +4,8 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/director.h"
 #include "engine/files.h"
@@ -95,6 +97,49 @@ TEST_F(Skeletons, AQueuedAnimationTakesOverWhenThePlayingOneEnds) {
     EXPECT_EQ(completed.back(), "idle");  // it plays from its start, not from the old one's time
     d->advance(0.15);
     EXPECT_EQ(completed.back(), "walk");
+}
+
+TEST_F(Skeletons, ASkeletonInTheSceneCompletesInTheFramesOfOneSteppedEveryFrame) {
+    // The same story told twice: to a skeleton in the scene, which moves with the frames, and to
+    // one outside it, stepped by hand with each frame's time. Loops, a queued take-over with a
+    // delay, a replaced animation, a slower time scale and a pause.
+    auto* running = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    auto* byHand = SkeletonAnimation::createWithJsonFile("dragon.json", "dragon.atlas", 1);
+    scene->addChild(running);
+    byHand->retain();
+    std::vector<std::string> seen[2];
+    SkeletonAnimation* both[] = {running, byHand};
+    for (int k = 0; k < 2; ++k)
+        both[k]->setCompleteListener([&seen, k, this](skeleton::TrackEntry* e) {
+            seen[k].push_back(e->getAnimationName() + "@" + std::to_string(d->getTotalFrames()));
+        });
+    const float frame = static_cast<float>(d->getAnimationInterval());
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            d->runFrame();
+            byHand->update(frame);
+        }
+    };
+    auto each = [&](auto&& what) {
+        for (SkeletonAnimation* s : both)
+            what(s);
+    };
+    each([](SkeletonAnimation* s) { s->setAnimation(0, "walk", true); });
+    each([](SkeletonAnimation* s) { s->setAnimation(1, "idle", false); });
+    frames(70);
+    each([](SkeletonAnimation* s) { s->addAnimation(0, "idle", true, 0.2f); });
+    frames(100);
+    each([](SkeletonAnimation* s) { s->setTimeScale(0.5f); });
+    frames(130);
+    running->pause();
+    d->advance(2);
+    running->resume();
+    each([](SkeletonAnimation* s) { s->setAnimation(1, "walk", false); });
+    frames(90);
+    ASSERT_GE(seen[1].size(), 6u);
+    // The pause's frames pass for neither: the one by hand is stepped only in frames().
+    EXPECT_EQ(seen[0], seen[1]);
+    byHand->release();
 }
 
 TEST_F(Skeletons, ALaterListenerReplacesTheEarlierOne) {
