@@ -275,6 +275,11 @@ TEST_F(FarmHouseTest, APlotStepWhoseRowIsRefusedChargesAndPaysNothingAndTheNextO
     DBUserInfo::sharedManager()->updateUserDatabase(DBUserInfo::sharedManager()->uid);
     Farm* p = plot();
     sqlite3* player = app()->UserDatabase;
+    // A tap on a button of the plot's bar, the plot selected first when its bar is not up.
+    const auto press = [&](const std::string& button) {
+        if (!menuButton(button)) p->setObjectSelected();
+        EXPECT_TRUE(run->tapNode(button)) << button;
+    };
     const auto refused = [&](const char* step, const std::function<void()>& action) {
         SCOPED_TRACE(step);
         const DBMyProduct before = *app()->farmProducts[0];
@@ -305,35 +310,35 @@ TEST_F(FarmHouseTest, APlotStepWhoseRowIsRefusedChargesAndPaysNothingAndTheNextO
     ASSERT_NE(p->cropSprites[0], nullptr);
 
     p->slots[0].secondsLeft = 179;
-    refused("finishing for gems", [&] { p->instantCropFinish(); });
+    refused("finishing for gems", [&] { press("instant-food"); });
     run->advance(0.5);
     EXPECT_EQ(p->actionKind, 0);
     const int gems = amount(2);
     p->slots[0].secondsLeft = 179;
-    p->instantCropFinish();
+    press("instant-food");
     EXPECT_EQ(amount(2), gems - 1);
     run->advance(0.5);
     ASSERT_EQ(p->actionKind, 1);
 
-    refused("harvesting", [&] { p->subClassFunction(ObjectProtocolCode::ActionIconTapped); });
+    refused("harvesting", [&] { press("instant-food"); });
     EXPECT_NE(p->cropSprites[0], nullptr);
     EXPECT_EQ(p->actionKind, 1);
     const int food = amount(3);
-    p->subClassFunction(ObjectProtocolCode::ActionIconTapped);
+    press("instant-food");
     EXPECT_EQ(amount(3), food + 20);
     EXPECT_EQ(p->cropSprites[0], nullptr);
 
-    refused("upgrading", [&] { p->updateLevelCallBack(); });
+    refused("upgrading", [&] { press("update-level"); });
     EXPECT_TRUE(p->isCropAddPossible());
     coins = amount(1);
-    p->updateLevelCallBack();
+    press("update-level");
     EXPECT_EQ(amount(1), coins - 500);
     ASSERT_NE(app()->farmProducts[0]->level_time_stamp, 0);
 
-    refused("finishing the upgrade for gems", [&] { p->instantLevelFinish(); });
+    refused("finishing the upgrade for gems", [&] { press("instant-level"); });
     run->advance(0.5);
     EXPECT_EQ(p->currentLevel, 1);
-    p->instantLevelFinish();
+    press("instant-level");
     run->advance(0.5);
     EXPECT_EQ(p->currentLevel, 2);
 }
