@@ -15,7 +15,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "island/Objects.h"
@@ -158,10 +158,11 @@ std::vector<std::unique_ptr<DBMyFighter>> DBMyFighter::teamMemberBattleid(int ow
 
 void DBMyFighter::insertCampaignOpponent(const DBMapInfo* map) {
     if (!map) return;
-    db::Transaction transaction(db::userDatabase());
-    const auto battles = DBBattleInfo::loadAllBattleForMapId(map->mapid);
-    for (size_t i = 0; i < battles.size(); ++i)
-        insertCampaignOpponent(map, battles[i].get(), static_cast<int>(i));
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        const auto battles = DBBattleInfo::loadAllBattleForMapId(map->mapid);
+        for (size_t i = 0; i < battles.size(); ++i)
+            insertCampaignOpponent(map, battles[i].get(), static_cast<int>(i));
+    });
 }
 
 void DBMyFighter::insertCampaignOpponent(const DBMapInfo* map, const DBBattleInfo* battle, int battleIndex) {
@@ -171,31 +172,33 @@ void DBMyFighter::insertCampaignOpponent(const DBMapInfo* map, const DBBattleInf
     const std::vector<int> generated = Elements::getProductList(map, battle);
     const bool allGenerated = battle->stage_products == "0";
     const size_t count = allGenerated ? 3 : entries.size();
-    db::Transaction transaction(db::userDatabase());
-    for (size_t i = 0; i < count; ++i) {
-        std::unique_ptr<DBProduct> product;
-        int level = 0;
-        if (!allGenerated && entries[i].find('-') != std::string::npos) {
-            const auto parts = GameApplication::componentSeparatedByString(entries[i], "-");
-            if (parts.size() == 2) {
-                const int productId = battle::partNumber(parts[0], kStageKind);
-                level = battle::partNumber(parts[1], kStageKind);
-                if (productId != 0) {
-                    product = DBProduct::getProductInfo(productId);
-                    if (product->productid == 0) product.reset();
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        for (size_t i = 0; i < count; ++i) {
+            std::unique_ptr<DBProduct> product;
+            int level = 0;
+            if (!allGenerated && entries[i].find('-') != std::string::npos) {
+                const auto parts = GameApplication::componentSeparatedByString(entries[i], "-");
+                if (parts.size() == 2) {
+                    const int productId = battle::partNumber(parts[0], kStageKind);
+                    level = battle::partNumber(parts[1], kStageKind);
+                    if (productId != 0) {
+                        product = DBProduct::getProductInfo(productId);
+                        if (product->productid == 0) product.reset();
+                    }
                 }
             }
-        }
-        if (!product) {
-            if (i >= generated.size()) {
-                engine::log("DBMyFighter: battle %d has no opponent for slot %zu", battle->battleid, i + 1);
-                continue;
+            if (!product) {
+                if (i >= generated.size()) {
+                    engine::log("DBMyFighter: battle %d has no opponent for slot %zu", battle->battleid,
+                                i + 1);
+                    continue;
+                }
+                product = DBProduct::getProductInfo(generated[i]);
             }
-            product = DBProduct::getProductInfo(generated[i]);
+            if (level == 0) level = getOpponentLevel(battleIndex);
+            insertOpponentFighter(kCampaignFight, product.get(), level, battle, static_cast<int>(i) + 1);
         }
-        if (level == 0) level = getOpponentLevel(battleIndex);
-        insertOpponentFighter(kCampaignFight, product.get(), level, battle, static_cast<int>(i) + 1);
-    }
+    });
 }
 
 void DBMyFighter::insertOpponentFighter(int fightType, const DBProduct* product, int level,

@@ -4,7 +4,7 @@
 #include "battle/DBMapInfo.h"
 #include "core/SpareTexts.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/log.h"
 
 namespace {
@@ -77,15 +77,17 @@ int DBMyMap::numberOfMapCompleted() {
 
 void DBMyMap::insertMyMapData(const DBMapInfo* map, int unlocked, bool allBattlesUnlocked) {
     if (!map) return;
-    db::Transaction transaction(db::userDatabase());
-    auto row = create();
-    row->mapid = map->mapid;
-    row->isunlocked = unlocked;
-    setTextsToZero(*row);
-    row->insertIntoDatabase();
-    const auto battles = DBBattleInfo::loadAllBattleForMapId(map->mapid);
-    for (size_t i = 0; i < battles.size(); ++i)
-        DBMyBattle::insertMyBattleData(battles[i].get(), unlocked, allBattlesUnlocked, static_cast<int>(i));
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        auto row = create();
+        row->mapid = map->mapid;
+        row->isunlocked = unlocked;
+        setTextsToZero(*row);
+        row->insertIntoDatabase();
+        const auto battles = DBBattleInfo::loadAllBattleForMapId(map->mapid);
+        for (size_t i = 0; i < battles.size(); ++i)
+            DBMyBattle::insertMyBattleData(battles[i].get(), unlocked, allBattlesUnlocked,
+                                           static_cast<int>(i));
+    });
 }
 
 DBMyBattle::DBMyBattle(int myBattleId) {

@@ -6,8 +6,8 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/menu.h"
 #include "engine/random.h"
@@ -69,14 +69,13 @@ void DailyFightManager::loadDailyFightData() {
     const std::string today = GameApplication::getCurrentDate();
     if (settings->getStringForKey(kLastPlayKey, "") != today) {
         // The day's rows, its opponents and its date are stored together.
-        {
-            db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+        db::runStep([&] {
             myMap->completed_count = 0;
             myMap->updateDatabase(myMap->my_mapid);
             for (size_t i = 0; i < battles.size(); ++i)
                 insertDailyFightOpponent(static_cast<int>(i));
             db::StepSettings::setStringForKey(kLastPlayKey, today);
-        }
+        });
         settings->flush();
         engine::log("DailyFightManager: the opponents of %s are drawn", today.c_str());
     }

@@ -15,7 +15,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -917,14 +917,16 @@ void FightDragon::startFightCallBack() {
     startRequested = true;
     if (fightType == 1002) {
         // The point spent and the refill clock restarted, together.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        Challenge2::setEnergyTime(static_cast<int>(GameApplication::getTime()));
-        Challenge2::setEnergyAmount(Challenge2::getEnergyAmount() - 1);
+        db::runStep([] {
+            Challenge2::setEnergyTime(static_cast<int>(GameApplication::getTime()));
+            Challenge2::setEnergyAmount(Challenge2::getEnergyAmount() - 1);
+        });
     } else if (fightType == 1 && !fightGoalFirst()) {
         // The point spent and the refill clock restarted, together.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        CampaignEnergy::setEnergyTime(GameApplication::getTime());
-        CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
+        db::runStep([] {
+            CampaignEnergy::setEnergyTime(GameApplication::getTime());
+            CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
+        });
     }
     engine::Node* menu = startMenuNode;
     startMenuNode = nullptr;

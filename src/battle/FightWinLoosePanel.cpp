@@ -20,7 +20,6 @@
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -890,8 +889,7 @@ void FightWinLoosePanel::provideContentForViewAdd(std::string) {
     rewardDoubled = true;
     if (FightScene* fight = scene()) {
         // The video's second reward, every item of it or none.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        DBResources::addResource(fight->battleInfo->reward_value);
+        db::runStep([&] { DBResources::addResource(fight->battleInfo->reward_value); });
     }
     returnHomeCallBack(nullptr);
 }
@@ -933,10 +931,7 @@ void FightWinLoosePanel::continueCallBack(engine::Ref*) {
     if (closed_) return;
     const std::string cost = "2,3";
     if (!DBResources::isResourcesAvailable(cost, false)) return;
-    {
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        DBResources::updateResourceFromBuy(cost);
-    }
+    db::runStep([&] { DBResources::updateResourceFromBuy(cost); });
     if (FightScene* fight = scene()) fight->fightReset();
     closed_ = true;
     removeFromParentAndCleanup(true);

@@ -3,8 +3,8 @@
 #include "battle/DBMyFighter.h"
 #include "core/GameApplication.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 #include "island/GameHud.h"
@@ -50,8 +50,7 @@ int TowerOblivion::getTowerOblivionLevel() {
 
 void TowerOblivion::updateTowerOblivionLevel() {
     // Inside the win's step, or one of its own.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    db::StepSettings::setIntegerForKey(kLevelKey, getTowerOblivionLevel() + 1);
+    db::runStep([] { db::StepSettings::setIntegerForKey(kLevelKey, getTowerOblivionLevel() + 1); });
 }
 
 int TowerOblivion::getTowerOblivionFighter() {
@@ -104,8 +103,9 @@ void TowerOblivion::insertTowerOblivionOpponent() {
     const auto existing = DBMyFighter::teamMemberBattleid(2, battleInfo->battleid);
     GameApplication* app = GameApplication::sharedApplication();
     const int teamSize = app ? app->teamSize : 3;
-    db::Transaction transaction(db::userDatabase());
-    for (int k = 0; k < teamSize; ++k)
-        DBMyFighter::setOpponentInSlot(kMapId, dragon.get(), level, battleInfo.get(), existing,
-                                       static_cast<size_t>(k));
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        for (int k = 0; k < teamSize; ++k)
+            DBMyFighter::setOpponentInSlot(kMapId, dragon.get(), level, battleInfo.get(), existing,
+                                           static_cast<size_t>(k));
+    });
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 #include "book/DragonCollection.h"
 #include "book/DragonariumPanel.h"
@@ -10,7 +9,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/menu.h"
@@ -95,38 +94,42 @@ bool DragonBookPanel::init() {
     openBook() = this;
     // The first opening stores a row for every set and counts the book's goal: one commit for all
     // of it, where each row would sync on its own. Later openings only read, in one snapshot.
-    std::optional<db::Transaction> firstOpening;
-    if (DragonCollection::hasSetWithoutRow()) firstOpening.emplace(db::userDatabase());
-    {
-        db::ReadTransaction reads(db::userDatabase());
-        allProducts = DBProduct::loadProductsFromDbWithCatId(3);
-        ownedProducts = DBProduct::loadProductsOwnedWithCatId(3);
-    }
-    VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("DragonBookPanel_Open", "0", "0", 1);
-    if (colorBackground) {
-        colorBackground->setColor(engine::Color3B::WHITE);
-        colorBackground->setOpacity(127);
-    }
+    const auto open = [this] {
+        {
+            db::ReadTransaction reads(db::userDatabase());
+            allProducts = DBProduct::loadProductsFromDbWithCatId(3);
+            ownedProducts = DBProduct::loadProductsOwnedWithCatId(3);
+        }
+        VELKFirebaseManager::sharedManager()->sendAnalyticsEvent("DragonBookPanel_Open", "0", "0", 1);
+        if (colorBackground) {
+            colorBackground->setColor(engine::Color3B::WHITE);
+            colorBackground->setOpacity(127);
+        }
 
-    const float s = UiMetrics::scale();
-    loadSmallBackground(GlobalConstants::StoreDragonBookPath + "bg-dragon-book.png");
-    loadCrossButton();
-    if (crossButton && background) {
-        // On the background's top-right corner, 30 points lower (the menu stands at the centre).
-        crossButton->setName("btnClose");
-        const engine::Size back(background->getContentSize().width * background->getScaleX(),
-                                background->getContentSize().height * background->getScaleY());
-        crossButton->setPosition(back.width / 2, back.height / 2 - 30 * s);
-    }
-    selectedTab = 0;
-    shownTab = -1;
-    loadButtons();
-    loadSelectedPanel();
-    if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) {
-        bar->hideMovingScoreBar();
-        fitUnderScoreBar(scoreBarBottom(bar, engine::Rect(engine::Vec2(), UiMetrics::winSize())));
-    }
-    Goal::checkGoalCompletion(205, "0", 1);
+        const float s = UiMetrics::scale();
+        loadSmallBackground(GlobalConstants::StoreDragonBookPath + "bg-dragon-book.png");
+        loadCrossButton();
+        if (crossButton && background) {
+            // On the background's top-right corner, 30 points lower (the menu stands at the centre).
+            crossButton->setName("btnClose");
+            const engine::Size back(background->getContentSize().width * background->getScaleX(),
+                                    background->getContentSize().height * background->getScaleY());
+            crossButton->setPosition(back.width / 2, back.height / 2 - 30 * s);
+        }
+        selectedTab = 0;
+        shownTab = -1;
+        loadButtons();
+        loadSelectedPanel();
+        if (VELKScoreBar* bar = VELKScoreBar::sharedManager()) {
+            bar->hideMovingScoreBar();
+            fitUnderScoreBar(scoreBarBottom(bar, engine::Rect(engine::Vec2(), UiMetrics::winSize())));
+        }
+        Goal::checkGoalCompletion(205, "0", 1);
+    };
+    if (DragonCollection::hasSetWithoutRow())
+        db::runStep(db::Transaction::Kind::Ordinary, open);
+    else
+        open();
     return true;
 }
 

@@ -10,7 +10,7 @@
 #include "core/SpareTexts.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/progress_timer.h"
@@ -79,12 +79,13 @@ void DragonCollection::loadData() {
         std::unique_ptr<DBMyCollection> mine = DBMyCollection::createWithCollectionId(set.collectionid);
         if (mine->my_collectionid == 0) {
             // The set's claim row, made unclaimed on first sight.
-            db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-            mine = DBMyCollection::create();
-            setTextsToZero(*mine);
-            mine->collectionid = set.collectionid;
-            mine->is_claim = 0;
-            mine->insertIntoDatabase();
+            db::runStep([&] {
+                mine = DBMyCollection::create();
+                setTextsToZero(*mine);
+                mine->collectionid = set.collectionid;
+                mine->is_claim = 0;
+                mine->insertIntoDatabase();
+            });
         }
         myCollections.push_back(std::move(mine));
         DBMyCollection& row = *myCollections.back();
@@ -93,15 +94,18 @@ void DragonCollection::loadData() {
         const std::vector<std::string> ids =
             GameApplication::componentSeparatedByString(set.collection_products, ",");
         // A row that was not stored cannot remember the payment: the set waits for the next time.
+        // The mark and the reward are one step; a lost one leaves the set unpaid, and shown so.
         if (static_cast<int>(ids.size()) == collected && row.is_claim == 0 && row.my_collectionid != 0) {
-            db::Transaction transaction(db::userDatabase());
-            row.is_claim = 1;
-            if (row.updateDatabase(row.my_collectionid)) {
-                DBResources::addResource(set.collection_reward);
-            } else {
-                row.is_claim = 0;
-            }
-            transaction.commit();
+            db::runStep(
+                [&] {
+                    row.is_claim = 1;
+                    if (row.updateDatabase(row.my_collectionid)) {
+                        DBResources::addResource(set.collection_reward);
+                    } else {
+                        row.is_claim = 0;
+                    }
+                },
+                [&row] { row.is_claim = 0; });
         }
 
         std::vector<std::unique_ptr<DBProduct>> dragons;

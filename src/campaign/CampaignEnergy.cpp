@@ -1,13 +1,12 @@
 #include "campaign/CampaignEnergy.h"
 
-#include <optional>
 #include <utility>
 
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -56,33 +55,33 @@ std::string CampaignEnergy::clockText(int seconds) const {
 
 void CampaignEnergy::loadEnergy() {
     // The catch-up: the points earned while the game was closed, with their clock.
-    std::optional<db::Transaction> step(std::in_place, db::userDatabase(),
-                                        db::Transaction::Kind::AllOrNothing);
-    const int64_t now = GameApplication::getTime();
-    int64_t reference = getEnergyTime();
-    int amount = getEnergyAmount();
-    if (reference == 0) {
-        setEnergyTime(now);
-        setEnergyAmount(kMaxEnergy);
-        reference = now;
-        amount = kMaxEnergy;
-    }
-    int64_t elapsed = now - reference;
-    while (amount < kMaxEnergy && elapsed > kRefillSeconds) {
-        elapsed -= kRefillSeconds;
-        ++amount;
-    }
-    if (amount >= kMaxEnergy) {
-        energyElapsed = 0;
-        setEnergyTime(now);
-        amount = kMaxEnergy;
-    } else {
-        // A clock set back credits nothing and leaves the reference where it was.
-        setEnergyTime(now - elapsed);
-        energyElapsed = static_cast<int>(elapsed);
-    }
-    setEnergyAmount(amount);
-    step.reset();
+    int amount = 0;
+    db::runStep([&] {
+        const int64_t now = GameApplication::getTime();
+        int64_t reference = getEnergyTime();
+        amount = getEnergyAmount();
+        if (reference == 0) {
+            setEnergyTime(now);
+            setEnergyAmount(kMaxEnergy);
+            reference = now;
+            amount = kMaxEnergy;
+        }
+        int64_t elapsed = now - reference;
+        while (amount < kMaxEnergy && elapsed > kRefillSeconds) {
+            elapsed -= kRefillSeconds;
+            ++amount;
+        }
+        if (amount >= kMaxEnergy) {
+            energyElapsed = 0;
+            setEnergyTime(now);
+            amount = kMaxEnergy;
+        } else {
+            // A clock set back credits nothing and leaves the reference where it was.
+            setEnergyTime(now - elapsed);
+            energyElapsed = static_cast<int>(elapsed);
+        }
+        setEnergyAmount(amount);
+    });
 
     // The meter.
     engine::Node* host = energyHost();
@@ -135,14 +134,10 @@ void CampaignEnergy::updateEnergyTime(float) {
 void CampaignEnergy::addSingleEnergy() {
     const int amount = getEnergyAmount();
     // The point and the refill clock it restarts are one step.
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    const bool stored = db::runStep([&] {
         setEnergyTime(GameApplication::getTime());
         setEnergyAmount(amount + 1);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("CampaignEnergy: the energy point was not stored");
         return;

@@ -9,7 +9,7 @@
 #include "core/GameApplication.h"
 #include "core/SpareTexts.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/layer_color.h"
 #include "goals/DBGoals.h"
 #include "goals/Goal.h"
@@ -77,11 +77,10 @@ void loadMapList(std::vector<std::unique_ptr<DBMapInfo>>& maps,
             freshBattles.push_back(DBMyBattle::freshRow(list[j]->battleid, i == 0 && j == 0));
     }
     if (!freshMaps.empty()) {
-        {
-            db::Transaction transaction(db::userDatabase());
+        db::runStep(db::Transaction::Kind::Ordinary, [&] {
             DBMyMap::insertRows(pointersTo(freshMaps));
             DBMyBattle::insertRows(pointersTo(freshBattles));
-        }
+        });
         // Read back after the commit, so the list shows what is stored.
         stored = firstRowOfEach(DBMyMap::loadAllMyMap(), &DBMyMap::mapid);
     }

@@ -8,7 +8,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
@@ -348,14 +348,13 @@ void ChooseTeamMember_2::okCallBack(engine::Ref*) {
         CampaignPanels::showNotice("Can't Battle???", "You need one fighter.", 1, this);
         return;
     }
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
         for (size_t i = 0; i < fighters.size(); ++i) {
             const int slot = getSlotIndex(static_cast<int>(i));
             DBMyFighter::setFighterOrder(fighters[i].get(), teamId, slot >= 0 ? slot + 1 : 0);
             fighters[i]->updateDatabase();
         }
-    }
+    });
     if (application) {
         // Whoever still holds a replaced row keeps it alive until it lets go.
         for (size_t i = 0; i < fighters.size() && i < application->dragonFighters.size(); ++i)

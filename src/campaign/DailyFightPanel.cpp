@@ -6,7 +6,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/layer_color.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -74,9 +74,10 @@ void DailyFightPanel::loadBattleButton() {
     const int count = static_cast<int>(daily->battles.size());
     if (myMap.completed_count == count) {
         // A finished day's count starts again: it is the day's progress.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        myMap.completed_count = 0;
-        myMap.updateDatabase(myMap.my_mapid);
+        db::runStep([&] {
+            myMap.completed_count = 0;
+            myMap.updateDatabase(myMap.my_mapid);
+        });
     }
     const float s = UiMetrics::scale();
     const engine::Size win = getContentSize();

@@ -4,7 +4,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
@@ -102,10 +102,8 @@ void MapList_2::loadBattleList() {
         }
     }
     if (!fresh.empty()) {
-        {
-            db::Transaction transaction(db::userDatabase());
-            DBMyBattle::insertRows(CampaignPanels::pointersTo(fresh));
-        }
+        db::runStep(db::Transaction::Kind::Ordinary,
+                    [&] { DBMyBattle::insertRows(CampaignPanels::pointersTo(fresh)); });
         stored = CampaignPanels::firstRowOfEach(DBMyBattle::readAllMyBattle(), &DBMyBattle::battleid);
     }
     for (size_t i = 0; i < battlesByMap.size(); ++i) {

@@ -7,7 +7,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
@@ -245,15 +245,11 @@ void InventoryPanel::sellProduct() {
     const std::shared_ptr<DBProduct> product = a->inventoryProductInfos[i];
     const std::shared_ptr<DBMyProduct> row = a->inventoryProducts[i];
     if (!product || !row) return;
-    bool stored = false;
-    {
-        // The pay and the removal stand or fall together.
-        db::Transaction sale(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The pay and the removal stand or fall together.
+    const bool stored = db::runStep([&] {
         DBResources::addResource(product->sellPrice);
         DBMyProduct::deleteProduct(row->my_productid);
-        sale.commit();
-        stored = !sale.lost();
-    }
+    });
     if (!stored) {
         // The step put the score bar back to what is stored; the item stays on the list, unsold.
         engine::log("InventoryPanel: the sale of product %d was not stored; it stays in the inventory",

@@ -18,7 +18,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/clock.h"
 #include "engine/event.h"
 #include "engine/files.h"
@@ -195,18 +195,19 @@ void Challenge::restoreAllChallenge() {
     const int64_t now = localNow();
     std::string shown;
     // The activations the new objects write are stored together.
-    db::Transaction transaction(a->UserDatabase);
-    for (const auto& row : DBChallenge::loadAllChallenge()) {
-        if (row->challenge_status != 0) continue;
-        int left = 0;
-        if (!isChallengeActive(*row, level, now, left)) continue;
-        if (Challenge* c = Challenge::create(row->challengeid)) {
-            island->addChild(c);
-            // An island object is drawn in the depth of its tiles, like the others.
-            if (c->isVillageEnable()) c->setObjectZOrder();
-            shown += " " + std::to_string(row->challengeid);
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        for (const auto& row : DBChallenge::loadAllChallenge()) {
+            if (row->challenge_status != 0) continue;
+            int left = 0;
+            if (!isChallengeActive(*row, level, now, left)) continue;
+            if (Challenge* c = Challenge::create(row->challengeid)) {
+                island->addChild(c);
+                // An island object is drawn in the depth of its tiles, like the others.
+                if (c->isVillageEnable()) c->setObjectZOrder();
+                shown += " " + std::to_string(row->challengeid);
+            }
         }
-    }
+    });
     engine::log("Challenge: restored%s", shown.empty() ? " none" : shown.c_str());
 }
 
@@ -532,16 +533,17 @@ void Challenge::loadDatabaseFromText() {
     }
     const std::vector<std::string> lines = GameApplication::loadFileString(path);
     // One import, one transaction: a run of the text is stored whole or not at all.
-    db::Transaction transaction(a->UserDatabase);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].find(kChallengeMarker) == std::string::npos) continue;
-        const std::optional<int> id = challengeIdOfLine(lines[i], i + 1);
-        if (!id) continue;
-        if (DBChallenge::create(*id)->challengeid != 0) continue;
-        // Rows already there refuse their insert on the key, so only what is missing is added.
-        a->executeQuery(lines);
-        a->reloadAllChallengeResources();
-    }
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].find(kChallengeMarker) == std::string::npos) continue;
+            const std::optional<int> id = challengeIdOfLine(lines[i], i + 1);
+            if (!id) continue;
+            if (DBChallenge::create(*id)->challengeid != 0) continue;
+            // Rows already there refuse their insert on the key, so only what is missing is added.
+            a->executeQuery(lines);
+            a->reloadAllChallengeResources();
+        }
+    });
 }
 
 std::string Challenge::challengeImageName(const std::string& fileName, int challengeid) {

@@ -12,7 +12,6 @@
 #include "core/db/LostStep.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
-#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
@@ -256,10 +255,11 @@ bool Challenge1::completeWhenCollected(DBChallengeUnit& unit) {
     const DBChallengeResources* currency = DBChallengeResources::resourceForType(unit.unit_resource);
     if (!currency || currency->amount < unit.unit_value) return false;
     // The unit done and the currency it used up, together.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    unit.unit_status = 1;
-    unit.updateDatabase(unit.unit_id);
-    DBChallengeResources::resetResources(unit.unit_resource);
+    db::runStep([&] {
+        unit.unit_status = 1;
+        unit.updateDatabase(unit.unit_id);
+        DBChallengeResources::resetResources(unit.unit_resource);
+    });
     return true;
 }
 
@@ -371,11 +371,8 @@ void Challenge1::updateChallengeComponent() {
         DBChallengeComponent& component = *challenge->components[i];
         if (component.component_status != 0 || component.is_active != 0) continue;
         component.is_active = 1;
-        {
-            // The next component opens in a step of its own.
-            db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-            component.updateDatabase(component.challenge_component_id);
-        }
+        // The next component opens in a step of its own.
+        db::runStep([&] { component.updateDatabase(component.challenge_component_id); });
         loadUnitView(static_cast<int>(i));
         return;
     }

@@ -9,7 +9,7 @@
 #include "challenges/ChallengePanelParts.h"
 #include "core/GameApplication.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/layer_color.h"
 #include "engine/log.h"
@@ -63,9 +63,10 @@ void Challenge1MapList::loadBattleButton() {
     const int count = static_cast<int>(battles.size());
     if (myMap->completed_count == count) {
         // A finished strip starts again: its count is the path's progress.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        myMap->completed_count = 0;
-        myMap->updateDatabase(myMap->my_mapid);
+        db::runStep([&] {
+            myMap->completed_count = 0;
+            myMap->updateDatabase(myMap->my_mapid);
+        });
     }
     const int next = myMap->completed_count;
     for (int i = 0; i < count; ++i) {

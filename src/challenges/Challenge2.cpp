@@ -1,7 +1,6 @@
 #include "challenges/Challenge2.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 #include "battle/DBBattleInfo.h"
@@ -12,8 +11,8 @@
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -188,38 +187,37 @@ void Challenge2::loadUnitView(int component) {
 
 void Challenge2::loadEnergy() {
     // The catch-up: the points earned while the panel was closed, with their clock.
-    std::optional<db::Transaction> step(std::in_place, db::userDatabase(),
-                                        db::Transaction::Kind::AllOrNothing);
-    const int t = now();
-    int mark = getEnergyTime();
-    int count = getEnergyAmount();
-    if (mark == 0) {
-        mark = t;
-        count = kMaxEnergy;
-        setEnergyTime(mark);
-        setEnergyAmount(count);
-    }
-    int elapsed = t - mark;
-    const int limit = std::max(count, 3) + 1;
-    bool full = false;
-    while (elapsed > kRefillSeconds) {
-        ++count;
-        elapsed -= kRefillSeconds;
-        if (count >= limit) {
-            full = true;
-            break;
-        }
-    }
     int partRun = 0;
-    if (!full && count < kMaxEnergy) {
-        setEnergyTime(t - elapsed);
-        setEnergyAmount(count);
-        partRun = elapsed;
-    } else {
-        setEnergyTime(t);
-        setEnergyAmount(kMaxEnergy);
-    }
-    step.reset();
+    db::runStep([&] {
+        const int t = now();
+        int mark = getEnergyTime();
+        int count = getEnergyAmount();
+        if (mark == 0) {
+            mark = t;
+            count = kMaxEnergy;
+            setEnergyTime(mark);
+            setEnergyAmount(count);
+        }
+        int elapsed = t - mark;
+        const int limit = std::max(count, 3) + 1;
+        bool full = false;
+        while (elapsed > kRefillSeconds) {
+            ++count;
+            elapsed -= kRefillSeconds;
+            if (count >= limit) {
+                full = true;
+                break;
+            }
+        }
+        if (!full && count < kMaxEnergy) {
+            setEnergyTime(t - elapsed);
+            setEnergyAmount(count);
+            partRun = elapsed;
+        } else {
+            setEnergyTime(t);
+            setEnergyAmount(kMaxEnergy);
+        }
+    });
     const float s = UiMetrics::scale();
     const engine::Size win = UiMetrics::winSize();
     const engine::Rect safe = UiMetrics::safeArea();
@@ -268,14 +266,10 @@ void Challenge2::addSingleEnergy() {
     const int old = getEnergyAmount();
     const int count = old + 1;
     // The point and the refill clock it restarts are one step.
-    bool stored = false;
-    {
-        db::Transaction transaction(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    const bool stored = db::runStep([&] {
         setEnergyTime(now());
         setEnergyAmount(count);
-        transaction.commit();
-        stored = !transaction.lost();
-    }
+    });
     if (!stored) {
         engine::log("Challenge2: the energy point was not stored");
         return;
@@ -325,12 +319,11 @@ void Challenge2::unitCallBack(engine::Ref* sender) {
     }
     const DBChallengeUnit& unit = *unitList[static_cast<size_t>(j)];
     if (unit.ext2 != "1" || unit.unit_status != 0 || battles.empty()) return;
-    {
-        // The point spent and the refill clock restarted, together.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The point spent and the refill clock restarted, together.
+    db::runStep([&] {
         setEnergyTime(now());
         setEnergyAmount(getEnergyAmount() - 1);
-    }
+    });
     retain();
     Challenge* owner = challenge;
     close();

@@ -8,8 +8,8 @@
 #include "core/db/DBProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/settings.h"
@@ -219,16 +219,15 @@ void Challenge3::grant(DBChallengeUnit& unit, const std::string& price) {
     Challenge* owner = challenge;
     retain();
     removeFromParentAndCleanup(true);
-    {
-        // The price, the dragon parked for the reward chest, the unit done and its challenge's
-        // status: one step, stored before the chest reads it.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The price, the dragon parked for the reward chest, the unit done and its challenge's
+    // status: one step, stored before the chest reads it.
+    db::runStep([&] {
         if (!price.empty()) DBResources::updateResourceFromBuy(price);
         db::StepSettings::setStringForKey("InAppCollection", "-1," + std::to_string(unit.unit_resource));
         unit.unit_status = 1;
         unit.updateDatabase(unit.unit_id);
         Challenge::updateChallengeStatus(owner->objectIndex, 0, 0);
-    }
+    });
     engine::UserDefault::getInstance()->flush();
     if (a && a->currentHud) a->currentHud->loadStorePanel(602);
     release();
@@ -237,10 +236,7 @@ void Challenge3::grant(DBChallengeUnit& unit, const std::string& price) {
 void Challenge3::provideContentForViewAdd(std::string) {
     if (tappedOffer < 0 || static_cast<size_t>(tappedOffer) >= unitList.size()) return;
     const DBChallengeUnit& unit = *unitList[static_cast<size_t>(tappedOffer)];
-    {
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        db::StepSettings::setIntegerForKey(counterKey(unit), watchedVideos(unit) + 1);
-    }
+    db::runStep([&] { db::StepSettings::setIntegerForKey(counterKey(unit), watchedVideos(unit) + 1); });
     engine::UserDefault::getInstance()->flush();
     if (tableView) tableView->updateCellAtIndex(tappedOffer);
 }

@@ -9,7 +9,7 @@
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -187,13 +187,12 @@ void Challenge4::provideContentForViewAdd(std::string) {
     if (tasks.size() != 1) return;
     DBChallengeUnit& task = *challenge->units[static_cast<size_t>(tasks.front())];
     const int progress = db::leadingInt(task.ext3) + 1;
-    {
-        // A video counted towards the task.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // A video counted towards the task.
+    db::runStep([&] {
         task.ext3 = std::to_string(progress);
         if (progress == task.unit_value) task.unit_status = 1;
         task.updateDatabase(task.unit_id);
-    }
+    });
     if (tableView) tableView->updateCellAtIndex(videoComponent);
 }
 

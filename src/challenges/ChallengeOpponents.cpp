@@ -13,7 +13,7 @@
 #include "core/GameApplication.h"
 #include "core/db/DBProduct.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "island/Objects.h"
@@ -62,12 +62,13 @@ void Challenge::insertChallenge1Opponent(int n) {
             : battles[engine::arc4random() % static_cast<uint32_t>(battles.size())].get();
     auto rows = DBMyFighter::teamMemberBattleid(kOpponents, battle->battleid);
     const auto dragons = DBProduct::loadProductsFromDbWithCatId(kDragonCategory);
-    db::Transaction transaction(db::userDatabase());
-    for (int slot = 1; slot <= app->teamSize; ++slot) {
-        const DBProduct* product = randomOf(dragons);
-        const int level = DBMyFighter::getOpponentLevel(n);
-        writeSlot(rows, slot, product, level, battle);
-    }
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        for (int slot = 1; slot <= app->teamSize; ++slot) {
+            const DBProduct* product = randomOf(dragons);
+            const int level = DBMyFighter::getOpponentLevel(n);
+            writeSlot(rows, slot, product, level, battle);
+        }
+    });
 }
 
 void Challenge::insertChallenge2Opponent() {
@@ -81,32 +82,33 @@ void Challenge::insertChallenge2Opponent() {
     }
     const DBBattleInfo* battle = battles.front().get();
     const DBChallengeUnit* step = getChallenge2CurrentUnit();
-    db::Transaction transaction(db::userDatabase());
-    auto progress = DBMyBattle::createWithBattleId(battle->battleid);
-    if (progress->my_battleid == 0) {
-        // The map's progress rows are made the first time a challenge needs them, so that the
-        // mark below has a row to live in.
-        DBMyMap::insertMyMapData(map.get(), 1, true);
-        progress = DBMyBattle::createWithBattleId(battle->battleid);
-    }
-    if (progress->completed_count != 0) return;
-
-    const auto candidates = DBProduct::loadProductsFromDbWithCatId(kDragonCategory, 1, 100, false);
-    int best = 0;
-    for (const auto& building : app->productionProducts)
-        best = std::max(best, Objects::getProductLevel(building.get()));
-    const int base = app->productionProducts.empty() ? 2 : std::max(best, 4) - 2;
-    auto rows = DBMyFighter::teamMemberBattleid(kOpponents, battle->battleid);
-    if (app->teamSize >= 1) {
-        std::unique_ptr<DBProduct> leader;
-        if (step && step->unit_resource >= 1) leader = DBProduct::getProductInfo(step->unit_resource);
-        const DBProduct* first = leader && leader->productid != 0 ? leader.get() : randomOf(candidates);
-        writeSlot(rows, 1, first, base + static_cast<int>(engine::arc4random() % 3), battle);
-        for (int slot = 2; slot <= app->teamSize; ++slot) {
-            const DBProduct* product = randomOf(candidates);
-            writeSlot(rows, slot, product, base + static_cast<int>(engine::arc4random() % 3), battle);
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        auto progress = DBMyBattle::createWithBattleId(battle->battleid);
+        if (progress->my_battleid == 0) {
+            // The map's progress rows are made the first time a challenge needs them, so that the
+            // mark below has a row to live in.
+            DBMyMap::insertMyMapData(map.get(), 1, true);
+            progress = DBMyBattle::createWithBattleId(battle->battleid);
         }
-    }
-    progress->completed_count = 1;
-    progress->updateDatabase(progress->my_battleid);
+        if (progress->completed_count != 0) return;
+
+        const auto candidates = DBProduct::loadProductsFromDbWithCatId(kDragonCategory, 1, 100, false);
+        int best = 0;
+        for (const auto& building : app->productionProducts)
+            best = std::max(best, Objects::getProductLevel(building.get()));
+        const int base = app->productionProducts.empty() ? 2 : std::max(best, 4) - 2;
+        auto rows = DBMyFighter::teamMemberBattleid(kOpponents, battle->battleid);
+        if (app->teamSize >= 1) {
+            std::unique_ptr<DBProduct> leader;
+            if (step && step->unit_resource >= 1) leader = DBProduct::getProductInfo(step->unit_resource);
+            const DBProduct* first = leader && leader->productid != 0 ? leader.get() : randomOf(candidates);
+            writeSlot(rows, 1, first, base + static_cast<int>(engine::arc4random() % 3), battle);
+            for (int slot = 2; slot <= app->teamSize; ++slot) {
+                const DBProduct* product = randomOf(candidates);
+                writeSlot(rows, slot, product, base + static_cast<int>(engine::arc4random() % 3), battle);
+            }
+        }
+        progress->completed_count = 1;
+        progress->updateDatabase(progress->my_battleid);
+    });
 }

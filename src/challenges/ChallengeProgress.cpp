@@ -15,7 +15,7 @@
 #include "core/db/DBProduct.h"
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/log.h"
 #include "ui/StorePanel.h"
 
@@ -121,34 +121,43 @@ void Challenge::creditCurrency(int kind) {
 
     const EarnLimit limit = earnLimitOf(*currency);
     const int64_t now = GameApplication::getTime();
-    // The window's changes and the credit are stored together.
-    db::Transaction transaction(db::userDatabase());
-    auto window = GameApplication::componentSeparatedByString(currency->time_stamp, ",");
-    std::optional<int64_t> start;
-    std::optional<int64_t> count;
-    if (window.size() == 2) {
-        start = db::parseLeadingInt64(window[0]);
-        count = db::parseLeadingInt64(window[1]);
-        if (!start || !count)
-            logOnce("Challenge: currency " + std::to_string(currency->challenge_resources_id) +
-                    " earn window \"" + currency->time_stamp + "\" is not two numbers; a new window opens");
-    }
-    if (!start || !count) {
-        start = now;
-        count = 0;
-        currency->time_stamp = std::to_string(now) + ",0";
-        currency->updateDatabase(currency->challenge_resources_id);
-    }
-    if (now - *start >= limit.period) {
-        *start += (now - *start) / limit.period * limit.period;
-        count = 0;
-        currency->time_stamp = std::to_string(*start) + ",0";
-        currency->updateDatabase(currency->challenge_resources_id);
-    }
-    if (*count >= limit.credits) return;
-    currency->time_stamp = std::to_string(*start) + "," + std::to_string(*count + 1);
-    currency->updateDatabase(currency->challenge_resources_id);
-    DBChallengeResources::addResource(currency->challenge_resources_id, 1);
+    // The window's changes and the credit are one step: a credit is never counted unpaid.
+    db::runStep(
+        [&] {
+            auto window = GameApplication::componentSeparatedByString(currency->time_stamp, ",");
+            std::optional<int64_t> start;
+            std::optional<int64_t> count;
+            if (window.size() == 2) {
+                start = db::parseLeadingInt64(window[0]);
+                count = db::parseLeadingInt64(window[1]);
+                if (!start || !count)
+                    logOnce("Challenge: currency " + std::to_string(currency->challenge_resources_id) +
+                            " earn window \"" + currency->time_stamp +
+                            "\" is not two numbers; a new window opens");
+            }
+            if (!start || !count) {
+                start = now;
+                count = 0;
+                currency->time_stamp = std::to_string(now) + ",0";
+                currency->updateDatabase(currency->challenge_resources_id);
+            }
+            if (now - *start >= limit.period) {
+                *start += (now - *start) / limit.period * limit.period;
+                count = 0;
+                currency->time_stamp = std::to_string(*start) + ",0";
+                currency->updateDatabase(currency->challenge_resources_id);
+            }
+            if (*count >= limit.credits) return;
+            currency->time_stamp = std::to_string(*start) + "," + std::to_string(*count + 1);
+            currency->updateDatabase(currency->challenge_resources_id);
+            DBChallengeResources::addResource(currency->challenge_resources_id, 1);
+        },
+        [before = *currency] {
+            // The currency's window and amount as they were, in the list the screen reads.
+            if (GameApplication* app = GameApplication::sharedApplication())
+                for (const auto& row : app->challengeResourceList)
+                    if (row && row->challenge_resources_id == before.challenge_resources_id) *row = before;
+        });
 }
 
 int Challenge::unitCount(int componentIndex) const {
@@ -163,44 +172,45 @@ bool Challenge::componentHasOpenUnit(int componentIndex) const {
 
 void Challenge::setComponentActive() {
     // The component opened and its first unit, together.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    if (challengeType == 1 || challengeType == 2) {
-        for (const auto& component : components)
-            if (component->is_active == 1 && component->component_status == 0) return;
+    db::runStep([&] {
+        if (challengeType == 1 || challengeType == 2) {
+            for (const auto& component : components)
+                if (component->is_active == 1 && component->component_status == 0) return;
+            for (size_t i = 0; i < components.size(); ++i) {
+                DBChallengeComponent& component = *components[i];
+                if (component.is_active != 0 || component.component_status != 0) continue;
+                component.is_active = 1;
+                component.updateDatabase(component.challenge_component_id);
+                if (challengeType == 2) {
+                    const auto indices = getUnitIndexForComponent(static_cast<int>(i));
+                    if (!indices.empty()) {
+                        DBChallengeUnit& first = *units[static_cast<size_t>(indices.front())];
+                        first.ext2 = "1";
+                        first.updateDatabase(first.unit_id);
+                    }
+                }
+                return;
+            }
+            return;
+        }
+        if (challengeType != 4) return;
+        // Single-unit components are side tasks; the others form the main line, one at a time.
+        for (size_t i = 0; i < components.size(); ++i) {
+            const DBChallengeComponent& component = *components[i];
+            if (unitCount(static_cast<int>(i)) == 1 || component.is_active != 1 ||
+                component.component_status != 0)
+                continue;
+            if (componentHasOpenUnit(static_cast<int>(i))) return;
+            break;
+        }
         for (size_t i = 0; i < components.size(); ++i) {
             DBChallengeComponent& component = *components[i];
             if (component.is_active != 0 || component.component_status != 0) continue;
             component.is_active = 1;
             component.updateDatabase(component.challenge_component_id);
-            if (challengeType == 2) {
-                const auto indices = getUnitIndexForComponent(static_cast<int>(i));
-                if (!indices.empty()) {
-                    DBChallengeUnit& first = *units[static_cast<size_t>(indices.front())];
-                    first.ext2 = "1";
-                    first.updateDatabase(first.unit_id);
-                }
-            }
-            return;
+            if (unitCount(static_cast<int>(i)) != 1) return;
         }
-        return;
-    }
-    if (challengeType != 4) return;
-    // Single-unit components are side tasks; the others form the main line, one at a time.
-    for (size_t i = 0; i < components.size(); ++i) {
-        const DBChallengeComponent& component = *components[i];
-        if (unitCount(static_cast<int>(i)) == 1 || component.is_active != 1 ||
-            component.component_status != 0)
-            continue;
-        if (componentHasOpenUnit(static_cast<int>(i))) return;
-        break;
-    }
-    for (size_t i = 0; i < components.size(); ++i) {
-        DBChallengeComponent& component = *components[i];
-        if (component.is_active != 0 || component.component_status != 0) continue;
-        component.is_active = 1;
-        component.updateDatabase(component.challenge_component_id);
-        if (unitCount(static_cast<int>(i)) != 1) return;
-    }
+    });
 }
 
 void Challenge::updateChallengeStatus(int listIndex, int componentIndex, int) {

@@ -17,6 +17,7 @@
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -111,31 +112,36 @@ void GameApplication::addNewUser() {
 
     // All of it or none of it: a first start killed half way leaves no half island behind, and
     // the next start makes the whole one.
-    db::Transaction transaction(UserDatabase);
-    auto user = DBUserInfo::create();
-    setTextsToZero(*user);
-    user->experience = 0;
-    user->levelid = 1;
-    user->visitat = now;
-    user->visitat_neighbour = now;
-    user->landid = 1;
-    user->max_population = 5;
-    user->insertIntoDatabase();
-    if (user->uid == 0) {
-        engine::log("new player: the player row could not be stored; nothing else is written");
-        return;
-    }
-    // A database that lost only its player row (a damaged file, an old fault) still holds the
-    // player's island: a second default island would be written over it.
-    if (holdsAnIsland(UserDatabase)) {
-        transaction.commit();
+    enum class Written { Nothing, PlayerRow, Island };
+    Written written = Written::Nothing;
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        auto user = DBUserInfo::create();
+        setTextsToZero(*user);
+        user->experience = 0;
+        user->levelid = 1;
+        user->visitat = now;
+        user->visitat_neighbour = now;
+        user->landid = 1;
+        user->max_population = 5;
+        user->insertIntoDatabase();
+        if (user->uid == 0) {
+            engine::log("new player: the player row could not be stored; nothing else is written");
+            return;
+        }
+        // A database that lost only its player row (a damaged file, an old fault) still holds the
+        // player's island: a second default island would be written over it.
+        if (holdsAnIsland(UserDatabase)) {
+            written = Written::PlayerRow;
+            return;
+        }
+        addDefaultMap();
+        addDefaultObject();
+        written = Written::Island;
+    });
+    if (written == Written::PlayerRow)
         engine::log("new player: the database already holds an island; only the player row is written");
-        return;
-    }
-    addDefaultMap();
-    addDefaultObject();
-    transaction.commit();
-    engine::log("load: new player's island written");
+    else if (written == Written::Island)
+        engine::log("load: new player's island written");
 }
 
 void GameApplication::addDefaultMap() {
@@ -200,23 +206,24 @@ void GameApplication::addDefaultObject() {
 }
 
 void GameApplication::addDefaultOuterDecor() {
-    db::Transaction transaction(UserDatabase);
-    // A hundred rows that differ only in their product and tile: one compiled insert, and only
-    // those three bound again for each. The other columns hold what a new row with zero texts
-    // stores; obstacles keep level 0 as it is, not as a level factor.
-    db::Statement insert(UserDatabase, kInsertObstacle);
-    if (!insert.prepared()) {
-        db::printFailure(db::Failure::PreparePlain, UserDatabase);
-        return;
-    }
-    for (const DefaultTile& obstacle : defaultObstaclesForVariant(appVariant)) {
-        insert.reset();
-        insert.bind(1, obstacle.productId);
-        insert.bind(2, obstacle.tileX);
-        insert.bind(3, obstacle.tileY);
-        if (!db::Transaction::beforeWrite(UserDatabase)) return;
-        if (!insert.stepDone()) db::printFailure(db::Failure::InsertPlain, UserDatabase);
-    }
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        // A hundred rows that differ only in their product and tile: one compiled insert, and only
+        // those three bound again for each. The other columns hold what a new row with zero texts
+        // stores; obstacles keep level 0 as it is, not as a level factor.
+        db::Statement insert(UserDatabase, kInsertObstacle);
+        if (!insert.prepared()) {
+            db::printFailure(db::Failure::PreparePlain, UserDatabase);
+            return;
+        }
+        for (const DefaultTile& obstacle : defaultObstaclesForVariant(appVariant)) {
+            insert.reset();
+            insert.bind(1, obstacle.productId);
+            insert.bind(2, obstacle.tileX);
+            insert.bind(3, obstacle.tileY);
+            if (!db::Transaction::beforeWrite(UserDatabase)) return;
+            if (!insert.stepDone()) db::printFailure(db::Failure::InsertPlain, UserDatabase);
+        }
+    });
 }
 
 std::unique_ptr<DBMyProduct> GameApplication::insertDefaultProduct(int productId, int level, int tileX,
@@ -227,10 +234,7 @@ std::unique_ptr<DBMyProduct> GameApplication::insertDefaultProduct(int productId
     row->my_level = Objects::getLevelFactor(level);
     row->tileposx = tileX;
     row->tileposy = tileY;
-    {
-        // Inside the new player's step, or a step of its own for a building added later.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        row->insertIntoDatabase();
-    }
+    // Inside the new player's step, or a step of its own for a building added later.
+    db::runStep([&] { row->insertIntoDatabase(); });
     return row;
 }

@@ -20,7 +20,7 @@
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/log.h"
 #include "island/Objects.h"
 #include "orbs/DBMyOrb.h"
@@ -284,17 +284,18 @@ void GameApplication::reloadOrbs() {
         orbCatalogue.push_back(std::move(orb));
     ownedOrbs.clear();
     // An orb kind new in this version gets its row now; the rows of several new kinds go in together.
-    db::Transaction transaction(UserDatabase);
-    for (const auto& orb : orbCatalogue) {
-        std::shared_ptr<DBMyOrb> row = DBMyOrb::createWithOrbid(orb->orbid);
-        if (row->my_orbid == 0) {
-            *row = DBMyOrb();
-            setTextsToZero(*row);
-            row->orbid = orb->orbid;
-            row->insertIntoDatabase();
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        for (const auto& orb : orbCatalogue) {
+            std::shared_ptr<DBMyOrb> row = DBMyOrb::createWithOrbid(orb->orbid);
+            if (row->my_orbid == 0) {
+                *row = DBMyOrb();
+                setTextsToZero(*row);
+                row->orbid = orb->orbid;
+                row->insertIntoDatabase();
+            }
+            ownedOrbs.push_back(std::move(row));
         }
-        ownedOrbs.push_back(std::move(row));
-    }
+    });
 }
 
 void GameApplication::emptyLists() {

@@ -33,6 +33,7 @@
 #include "core/db/ReadTransaction.h"
 #include "core/db/RowAccess.h"
 #include "core/db/Statement.h"
+#include "core/db/Step.h"
 #include "core/db/Transaction.h"
 #include "core/db/WriteCensus.h"
 #include "engine/files.h"
@@ -303,22 +304,25 @@ bool GameApplication::loadPlayerData() {
     // the rows of new orb kinds) commits once, at the end of the load: one sync for all of it, and
     // a start killed on the way leaves none of it, so the next start makes the new player again.
     // A player with nothing to write takes the write lock and gives it back without a sync.
-    db::Transaction writes(UserDatabase);
-    stage("step begun");
-    DBUserInfo* user = DBUserInfo::sharedManager();
-    if (user->uid == 0) {
-        engine::log("load: stopped, there is no player row and none could be stored");
-        return false;
-    }
-    engine::log("load: player %d at level %d", user->uid, user->levelid);
-    stage("player read");
-    // Only now: a start that stopped before would otherwise skip the migrations the next time.
-    storeCurrentVersion();
-    updateDBSchema();
-    stage("schema updated");
-    initVariable();
-    stage("lists filled");
-    return true;
+    bool loaded = false;
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        stage("step begun");
+        DBUserInfo* user = DBUserInfo::sharedManager();
+        if (user->uid == 0) {
+            engine::log("load: stopped, there is no player row and none could be stored");
+            return;
+        }
+        engine::log("load: player %d at level %d", user->uid, user->levelid);
+        stage("player read");
+        // Only now: a start that stopped before would otherwise skip the migrations the next time.
+        storeCurrentVersion();
+        updateDBSchema();
+        stage("schema updated");
+        initVariable();
+        stage("lists filled");
+        loaded = true;
+    });
+    return loaded;
 }
 
 void GameApplication::finishLoad(bool loaded) {
@@ -522,47 +526,50 @@ void GameApplication::storeCurrentVersion() {
 
 void GameApplication::runMigrationA() {
     engine::log("load: migration A, farm plots of level 0 get level 1");
-    db::Transaction transaction(UserDatabase);
-    for (int id : db::loadIds(UserDatabase,
-                              "SELECT my_productid FROM my_product where productid=1002 and my_level==0")) {
-        auto row = DBMyProduct::create(id);
-        row->my_level = Objects::getLevelFactor(1);
-        row->updateDatabase(id);
-    }
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        for (int id : db::loadIds(
+                 UserDatabase, "SELECT my_productid FROM my_product where productid=1002 and my_level==0")) {
+            auto row = DBMyProduct::create(id);
+            row->my_level = Objects::getLevelFactor(1);
+            row->updateDatabase(id);
+        }
+    });
 }
 
 void GameApplication::runMigrationB() {
     engine::log("load: migration B, the new island look");
     newLookPending = true;
-    db::Transaction transaction(UserDatabase);
-    // The ids are read first: rows are deleted and rewritten while the list is walked.
-    for (int id : db::loadIds(UserDatabase, "SELECT my_productid FROM my_product")) {
-        auto row = DBMyProduct::create(id);
-        auto info = DBProduct::getProductInfo(row->productid);
-        if (DBCategories::getMainCategory(info->categoryid) == kObstacleCategory) {
-            DBMyProduct::deleteProduct(id);
-            continue;
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        // The ids are read first: rows are deleted and rewritten while the list is walked.
+        for (int id : db::loadIds(UserDatabase, "SELECT my_productid FROM my_product")) {
+            auto row = DBMyProduct::create(id);
+            auto info = DBProduct::getProductInfo(row->productid);
+            if (DBCategories::getMainCategory(info->categoryid) == kObstacleCategory) {
+                DBMyProduct::deleteProduct(id);
+                continue;
+            }
+            bool stays = false;
+            for (const Tile& tile : kNewLookTiles) {
+                if (tile.productId != row->productid) continue;
+                row->tileposx = tile.tileX;
+                row->tileposy = tile.tileY;
+                stays = true;
+            }
+            if (!stays) row->ext1 = "1";
+            row->updateDatabase(id);
         }
-        bool stays = false;
-        for (const Tile& tile : kNewLookTiles) {
-            if (tile.productId != row->productid) continue;
-            row->tileposx = tile.tileX;
-            row->tileposy = tile.tileY;
-            stays = true;
+        addDefaultOuterDecor();
+        // Old players skip the tutorial.
+        for (int goalId :
+             db::loadIds(ReferenceDatabase, "select goalid from goals ORDER BY goal_order ASC")) {
+            auto pair = GoalData::create();
+            pair->goalInfo = DBGoals::create(goalId);
+            pair->myGoal = GoalData::getActiveGoal(pair->goalInfo.get());
+            if (pair->goalInfo->goal_tutorial == 0) continue;
+            pair->myGoal->goal_status = DBMyGoals::kFinished;
+            pair->myGoal->updateDatabase(pair->myGoal->my_goalid);
         }
-        if (!stays) row->ext1 = "1";
-        row->updateDatabase(id);
-    }
-    addDefaultOuterDecor();
-    // Old players skip the tutorial.
-    for (int goalId : db::loadIds(ReferenceDatabase, "select goalid from goals ORDER BY goal_order ASC")) {
-        auto pair = GoalData::create();
-        pair->goalInfo = DBGoals::create(goalId);
-        pair->myGoal = GoalData::getActiveGoal(pair->goalInfo.get());
-        if (pair->goalInfo->goal_tutorial == 0) continue;
-        pair->myGoal->goal_status = DBMyGoals::kFinished;
-        pair->myGoal->updateDatabase(pair->myGoal->my_goalid);
-    }
+    });
 }
 
 void GameApplication::runSchemaStatement(const std::string& sql) {
@@ -575,23 +582,24 @@ void GameApplication::updateDBSchema() {
     engine::log("load: schema update");
     // The drops, the special buildings and the table definitions commit together: a start killed
     // half way leaves the schema as it was, and the next start runs the step again.
-    db::Transaction transaction(UserDatabase);
-    if (previousVersionCode <= kOrbTablesDroppedTo) {
-        runSchemaStatement("DROP TABLE IF EXISTS my_orb");
-        runSchemaStatement("DROP TABLE IF EXISTS orders");
-    }
-    const SpecialBuildings& specials = specialsFor(appVariant);
-    for (int i = 0; i < specials.count; ++i) {
-        const Tile& building = specials.buildings[i];
-        if (DBMyProduct::numberOfProduct(building.productId) == 0)
-            insertDefaultProduct(building.productId, 1, building.tileX, building.tileY);
-    }
-    for (const std::string& definition : GlobalConstants::TableDefinitions)
-        if (!tableIsThere(UserDatabase, definition)) runSchemaStatement(definition);
-    const std::vector<std::string> indexes = indexesOf(UserDatabase);
-    for (const std::string& definition : GlobalConstants::IndexDefinitions)
-        if (!indexIsThere(indexes, definition)) runSchemaStatement(definition);
-    db::ensureSettingsJournal(UserDatabase);
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        if (previousVersionCode <= kOrbTablesDroppedTo) {
+            runSchemaStatement("DROP TABLE IF EXISTS my_orb");
+            runSchemaStatement("DROP TABLE IF EXISTS orders");
+        }
+        const SpecialBuildings& specials = specialsFor(appVariant);
+        for (int i = 0; i < specials.count; ++i) {
+            const Tile& building = specials.buildings[i];
+            if (DBMyProduct::numberOfProduct(building.productId) == 0)
+                insertDefaultProduct(building.productId, 1, building.tileX, building.tileY);
+        }
+        for (const std::string& definition : GlobalConstants::TableDefinitions)
+            if (!tableIsThere(UserDatabase, definition)) runSchemaStatement(definition);
+        const std::vector<std::string> indexes = indexesOf(UserDatabase);
+        for (const std::string& definition : GlobalConstants::IndexDefinitions)
+            if (!indexIsThere(indexes, definition)) runSchemaStatement(definition);
+        db::ensureSettingsJournal(UserDatabase);
+    });
 }
 
 void GameApplication::initVariable() {

@@ -13,7 +13,7 @@
 #include "core/db/DBMyProduct.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/audio.h"
 #include "engine/event.h"
 #include "engine/label.h"
@@ -281,38 +281,41 @@ void BreedLab::progressBarFinished() {
 
 void BreedLab::finishBreeding() {
     // The end's goal, piggy-bank gems, challenge count and its "reported" mark go together.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    setBreedingProducts();
-    if (breedShown) {
-        for (SpineObject** skeleton : {&parentSkeleton1, &parentSkeleton2, &breedingSkeleton}) {
-            if (*skeleton && (*skeleton)->getParent() == this) (*skeleton)->removeFromParentAndCleanup(true);
-            *skeleton = nullptr;
+    db::runStep([&] {
+        setBreedingProducts();
+        if (breedShown) {
+            for (SpineObject** skeleton : {&parentSkeleton1, &parentSkeleton2, &breedingSkeleton}) {
+                if (*skeleton && (*skeleton)->getParent() == this)
+                    (*skeleton)->removeFromParentAndCleanup(true);
+                *skeleton = nullptr;
+            }
         }
-    }
-    setParentsVisible(true);
-    DBMyBreed* breed = activeBreed();
-    // The end is reported once; a lab that still holds its egg at the next start only draws it.
-    const bool reported = breed && breed->ext1 == "1";
-    if (!reported) {
-        if (parentsInOwnedList()) Goal::checkGoalCompletion(52, parentsText(), 1);
-        if (PiggyBankManager* piggy = PiggyBankManager::sharedManager()) piggy->addGemsInPiggyBankGems(5, 2);
-    }
-    if (breed) {
-        if (eggSprite && eggSprite->getParent() == this) removeChild(eggSprite, true);
-        eggSprite = engine::Sprite::create(getEggName(breed->result_productid));
-        eggSprite->setName("egg");
-        eggSprite->setPosition(getContentSize().width * 0.5f, 120 * UiMetrics::scale());
-        eggSprite->setScale(0.65f);
-        addChild(eggSprite, 1002);
-    }
-    breedShown = false;
-    if (!reported) {
-        Challenge::addRewardValueIndex(7, nullptr, engine::Vec2(0, 0), 1);
+        setParentsVisible(true);
+        DBMyBreed* breed = activeBreed();
+        // The end is reported once; a lab that still holds its egg at the next start only draws it.
+        const bool reported = breed && breed->ext1 == "1";
+        if (!reported) {
+            if (parentsInOwnedList()) Goal::checkGoalCompletion(52, parentsText(), 1);
+            if (PiggyBankManager* piggy = PiggyBankManager::sharedManager())
+                piggy->addGemsInPiggyBankGems(5, 2);
+        }
         if (breed) {
-            breed->ext1 = "1";
-            breed->updateDatabase(breed->my_breedid);
+            if (eggSprite && eggSprite->getParent() == this) removeChild(eggSprite, true);
+            eggSprite = engine::Sprite::create(getEggName(breed->result_productid));
+            eggSprite->setName("egg");
+            eggSprite->setPosition(getContentSize().width * 0.5f, 120 * UiMetrics::scale());
+            eggSprite->setScale(0.65f);
+            addChild(eggSprite, 1002);
         }
-    }
+        breedShown = false;
+        if (!reported) {
+            Challenge::addRewardValueIndex(7, nullptr, engine::Vec2(0, 0), 1);
+            if (breed) {
+                breed->ext1 = "1";
+                breed->updateDatabase(breed->my_breedid);
+            }
+        }
+    });
 }
 
 void BreedLab::deselectVisually() {
@@ -369,11 +372,20 @@ void BreedLab::instantBreedFinish() {
     if (!a || !breed) return;
     const int price = bucksValueOfTime(slots[0].secondsLeft);
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
-    {
-        db::Transaction transaction(db::userDatabase());
-        DBResources::addResource(2, -price);
-        breed->time_stamp = breed->time_stamp - breedingSeconds(breed->result_productid) - 10;
-        breed->updateDatabase(breed->my_breedid);
+    // The gems and the breeding's end moved to now are one step.
+    const bool stored = db::runStep(
+        [&] {
+            DBResources::addResource(2, -price);
+            breed->time_stamp = breed->time_stamp - breedingSeconds(breed->result_productid) - 10;
+            breed->updateDatabase(breed->my_breedid);
+        },
+        [a, id = breed->my_breedid, before = breed->time_stamp] {
+            for (const auto& row : a->activeBreeds)
+                if (row && row->my_breedid == id) row->time_stamp = before;
+        });
+    if (!stored) {
+        engine::log("BreedLab: the breeding finished for %d gems was not stored; it runs on", price);
+        return;
     }
     engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav", false);
     a->reloadActiveBreed();
@@ -405,19 +417,20 @@ void BreedLab::provideContentForViewAdd(std::string) {
     if (!breed) return;
     TimerSlot& slot = slots[static_cast<size_t>(instantSlot)];
     // The video's minutes taken off the breeding, a step of its own.
-    db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-    if (slot.secondsLeft > 600) {
-        breed->time_stamp = breed->time_stamp > 600 ? breed->time_stamp - 600 : 0;
+    db::runStep([&] {
+        if (slot.secondsLeft > 600) {
+            breed->time_stamp = breed->time_stamp > 600 ? breed->time_stamp - 600 : 0;
+            breed->updateDatabase(breed->my_breedid);
+            slot.secondsLeft -= 600;
+            updateProgressBar();
+            return;
+        }
+        const int duration = offspring ? getStringTimeInSecond(offspring->breedTime) : 0;
+        breed->time_stamp = breed->time_stamp - duration - 10;
         breed->updateDatabase(breed->my_breedid);
-        slot.secondsLeft -= 600;
-        updateProgressBar();
-        return;
-    }
-    const int duration = offspring ? getStringTimeInSecond(offspring->breedTime) : 0;
-    breed->time_stamp = breed->time_stamp - duration - 10;
-    breed->updateDatabase(breed->my_breedid);
-    deselectVisually();
-    instantProgressBarAnimation(instantSlot);
+        deselectVisually();
+        instantProgressBarAnimation(instantSlot);
+    });
 }
 
 // ---- the bar

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 #include "bridges/LocalNotificationManager.h"
 #include "bridges/VELKFirebaseManager.h"
@@ -13,8 +14,8 @@
 #include "core/db/DBResources.h"
 #include "core/db/DBUserInfo.h"
 #include "core/db/RowAccess.h"
+#include "core/db/Step.h"
 #include "core/db/StoredNumbers.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/event.h"
@@ -54,6 +55,25 @@ Farm* farmAt(size_t i) {
     GameApplication* a = app();
     if (!a || i >= a->farmObjects.size()) return nullptr;
     return dynamic_cast<Farm*>(a->farmObjects[i]);
+}
+
+// A farm step that is not stored puts its object back as it was: the row, the crop drawn from it
+// and its action. Both are found again by the row's id, since a step inside a larger one (harvest
+// all) is put back only when that one ends.
+std::function<void()> putBackPlot(const DBMyProduct& before, int actionKind) {
+    return [before, actionKind] {
+        GameApplication* a = app();
+        if (!a) return;
+        for (const auto& row : a->farmProducts)
+            if (row && row->my_productid == before.my_productid) *row = before;
+        for (Objects* object : a->farmObjects) {
+            auto* farm = dynamic_cast<Farm*>(object);
+            const DBMyProduct* row = farm ? farm->owned() : nullptr;
+            if (!row || row->my_productid != before.my_productid) continue;
+            farm->addFoodSprite();
+            farm->actionKind = actionKind;
+        }
+    };
 }
 
 }  // namespace
@@ -225,12 +245,18 @@ void Farm::startCrop() {
         engine::log("Farm: crop %d has no level row at level %d; nothing is planted", cropId, currentLevel);
         return;
     }
-    {
-        db::Transaction transaction(db::userDatabase());
-        row->my_product_id = std::to_string(cropId);
-        row->time_stamp = GameApplication::getTime();
-        row->updateDatabase(row->my_productid);
-        DBResources::updateResourceFromBuy(price);
+    // The price and the crop planted are one step.
+    const bool stored = db::runStep(
+        [&] {
+            row->my_product_id = std::to_string(cropId);
+            row->time_stamp = GameApplication::getTime();
+            row->updateDatabase(row->my_productid);
+            DBResources::updateResourceFromBuy(price);
+        },
+        putBackPlot(*row, actionKind));
+    if (!stored) {
+        engine::log("Farm: crop %d was not planted; nothing is charged", cropId);
+        return;
     }
     readCropRows(cropId);
     addFoodSprite();
@@ -317,14 +343,20 @@ void Farm::finishCrop() {
     Goal::checkGoalCompletion(33, "0", yield);
     Goal::checkGoalCompletion(34, std::to_string(cropId), yield);
     if (PiggyBankManager* piggy = PiggyBankManager::sharedManager()) piggy->addGemsInPiggyBankGems(3, 4);
-    {
-        db::Transaction transaction(db::userDatabase());
-        DBResources::addResource(std::to_string(yieldType) + "," + std::to_string(yield));
-        if (DBUserInfo* user = DBUserInfo::sharedManager()) {
-            user->experience += experience;
-            user->updateUserDatabase(user->uid);
-        }
-        clearCropLand();
+    // The yield, its experience and the cleared land are one step.
+    const bool stored = db::runStep(
+        [&] {
+            DBResources::addResource(std::to_string(yieldType) + "," + std::to_string(yield));
+            if (DBUserInfo* user = DBUserInfo::sharedManager()) {
+                user->experience += experience;
+                user->updateUserDatabase(user->uid);
+            }
+            clearCropLand();
+        },
+        putBackPlot(*row, actionKind));
+    if (!stored) {
+        engine::log("Farm: the harvest of crop %d was not stored; it stays on the plot", cropId);
+        return;
     }
     if (tutorialPending()) removeArrowSprite();
     GameApplication* a = app();
@@ -364,11 +396,17 @@ void Farm::instantCropFinish() {
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     reportSpent(2, price, "CropInstant", cropProduct ? cropProduct->name : "",
                 db::leadingInt(row->my_product_id));
-    {
-        db::Transaction transaction(db::userDatabase());
-        DBResources::addResource(2, -price);
-        row->time_stamp = GameApplication::getTime() - cropTime - 5;
-        row->updateDatabase(row->my_productid);
+    const bool stored = db::runStep(
+        [&] {
+            DBResources::addResource(2, -price);
+            row->time_stamp = GameApplication::getTime() - cropTime - 5;
+            row->updateDatabase(row->my_productid);
+        },
+        putBackPlot(*row, actionKind));
+    if (!stored) {
+        engine::log("Farm: the crop finished for %d gems was not stored; it grows on", price);
+        harvestAtOnce = false;
+        return;
     }
     if (harvestAtOnce)
         progressBarTimeFinish(0);
@@ -401,20 +439,21 @@ void Farm::provideContentForViewAdd(std::string) {
     const int duration = videoKind == 1 ? cropTime : getUpdateTime();
     TimerSlot& slot = slots[static_cast<size_t>(instantSlot)];
     if (!slot.running) return;
-    db::Transaction transaction(db::userDatabase());
-    if (slot.secondsLeft < 601) {
-        start = GameApplication::getTime() - duration - 5;
+    const bool finished = slot.secondsLeft < 601;
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
+        if (finished)
+            start = GameApplication::getTime() - duration - 5;
+        else
+            start -= 600;
         row->updateDatabase(row->my_productid);
-        transaction.commit();
+    });
+    if (finished) {
         if (harvestAtOnce)
             progressBarTimeFinish(instantSlot);
         else
             instantProgressBarAnimation(instantSlot);
         return;
     }
-    start -= 600;
-    row->updateDatabase(row->my_productid);
-    transaction.commit();
     slot.secondsLeft -= 600;
     updateProgressBar();
 }
@@ -510,8 +549,8 @@ void Farm::harvestAllCallBack() {
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav", false);
     reportSpent(2, price, "CropInstantAll", product->name, productId);
-    {
-        db::Transaction transaction(db::userDatabase());
+    // Every plot's price and harvest, or none of them.
+    db::runStep([&] {
         // A plot may leave the list while it is harvested; walk a copy.
         const std::vector<Objects*> farms = a->farmObjects;
         for (Objects* object : farms) {
@@ -520,7 +559,7 @@ void Farm::harvestAllCallBack() {
             farm->harvestAtOnce = true;
             farm->instantCropFinish();
         }
-    }
+    });
     setObjectMenu();
 }
 
@@ -768,11 +807,16 @@ void Farm::updateLevelCallBack() {
     if (isUpdatePossible()) {
         const std::string price = getUpdatePrice();
         if (!DBResources::isResourcesAvailable(price, true)) return;
-        {
-            db::Transaction transaction(db::userDatabase());
-            DBResources::updateResourceFromBuy(price);
-            row->level_time_stamp = GameApplication::getTime();
-            row->updateDatabase(row->my_productid);
+        const bool stored = db::runStep(
+            [&] {
+                DBResources::updateResourceFromBuy(price);
+                row->level_time_stamp = GameApplication::getTime();
+                row->updateDatabase(row->my_productid);
+            },
+            putBackPlot(*row, actionKind));
+        if (!stored) {
+            engine::log("Farm: the upgrade of farm %d was not stored; nothing is charged", productId);
+            return;
         }
         setProgressBar(static_cast<int>(row->level_time_stamp), getUpdateTime(), 0, true);
         setObjectMenu();
@@ -793,12 +837,11 @@ void Farm::updateLevelCallBack() {
 void Farm::finishLevelUpdate() {
     DBMyProduct* row = owned();
     if (!row) return;
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
         row->my_level = db::clampedProduct(4, int64_t{currentLevel} + 1);
         row->level_time_stamp = 0;
         row->updateDatabase(row->my_productid);
-    }
+    });
     removeAction();
     currentLevel = row->my_level / 4;
     updateFarmHouseLevel();
@@ -826,11 +869,16 @@ void Farm::instantLevelFinish() {
     if (!DBResources::isResourcesAvailable("2," + std::to_string(price), true)) return;
     engine::AudioEngine::getInstance()->playEffect("Sound/instant.wav", false);
     reportSpent(2, price, "UpdateInstant", product->name, productId);
-    {
-        db::Transaction transaction(db::userDatabase());
-        DBResources::addResource(2, -price);
-        row->level_time_stamp = GameApplication::getTime() - getUpdateTime() - 5;
-        row->updateDatabase(row->my_productid);
+    const bool stored = db::runStep(
+        [&] {
+            DBResources::addResource(2, -price);
+            row->level_time_stamp = GameApplication::getTime() - getUpdateTime() - 5;
+            row->updateDatabase(row->my_productid);
+        },
+        putBackPlot(*row, actionKind));
+    if (!stored) {
+        engine::log("Farm: the upgrade finished for %d gems was not stored; it runs on", price);
+        return;
     }
     instantProgressBarAnimation(0);
 }

@@ -7,7 +7,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -341,14 +341,13 @@ void ChooseTeamMember::finishCallBack(engine::Ref*) {
         showAlert(this, "Can't Battle???", "You need one fighter.", 1);
         return;
     }
-    {
-        db::Transaction transaction(db::userDatabase());
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
         for (size_t j = 0; j < fighters.size(); ++j) {
             const int slot = getSlotIndex(static_cast<int>(j));
             DBMyFighter::setFighterOrder(fighters[j].get(), teamId, slot >= 0 ? slot + 1 : 0);
             fighters[j]->updateDatabase();
         }
-    }
+    });
     if (GameApplication* app = GameApplication::sharedApplication()) {
         for (size_t k = 0; k < app->dragonFighters.size() && k < fighters.size(); ++k) {
             if (app->dragonFighters[k])

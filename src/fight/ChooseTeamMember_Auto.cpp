@@ -3,7 +3,7 @@
 #include "battle/FightDragon.h"
 #include "core/GameApplication.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/menu.h"
 #include "engine/sprite.h"
@@ -301,15 +301,14 @@ void ChooseTeamMember_Auto::finishCallBack(engine::Ref*) {
         }
         return;
     }
-    {
-        // One team is one change: every copy's slot is written, or none.
-        db::Transaction transaction(db::userDatabase());
+    // One team is one change: every copy's slot is written, or none.
+    db::runStep(db::Transaction::Kind::Ordinary, [&] {
         for (size_t j = 0; j < fighterCopies.size(); ++j) {
             const int slot = getSlotIndex(static_cast<int>(j));
             DBMyFighter::setFighterOrder(fighterCopies[j].get(), fightType, slot >= 0 ? slot + 1 : 0);
             fighterCopies[j]->updateDatabase();
         }
-    }
+    });
     if (GameApplication* app = GameApplication::sharedApplication()) {
         for (size_t k = 0; k < app->dragonFighters.size() && k < fighterCopies.size(); ++k) {
             // The saved values go into the rows the list holds, so whoever points at them stays valid.

@@ -13,7 +13,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/event.h"
@@ -161,9 +161,10 @@ bool FightDragon_2::init() {
     const DBGoals* goal = tutorialGoal();
     if (fightType == 1 && (!goal || !Goal::isGoalFightType(goal))) {
         // The point spent and the refill clock restarted, together.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        CampaignEnergy::setEnergyTime(GameApplication::getTime());
-        CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
+        db::runStep([] {
+            CampaignEnergy::setEnergyTime(GameApplication::getTime());
+            CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
+        });
     }
     reportGoal(101);
 

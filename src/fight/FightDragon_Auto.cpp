@@ -13,7 +13,7 @@
 #include "core/GameApplication.h"
 #include "core/GlobalConstants.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/actions.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -347,9 +347,10 @@ void FightDragon_Auto::startFightCallBack() {
     started = true;
     if (fightType == 1 && !fightGoalFirst()) {
         // The point spent and the refill clock restarted, together.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        CampaignEnergy::setEnergyTime(GameApplication::getTime());
-        CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
+        db::runStep([] {
+            CampaignEnergy::setEnergyTime(GameApplication::getTime());
+            CampaignEnergy::setEnergyAmount(CampaignEnergy::getEnergyAmount() - 1);
+        });
     }
     if (crossButton) crossButton->setVisible(false);
     if (!startMenuNode) {

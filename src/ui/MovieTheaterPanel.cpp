@@ -4,7 +4,7 @@
 #include "core/GlobalConstants.h"
 #include "core/db/DBResources.h"
 #include "core/db/RowAccess.h"
-#include "core/db/Transaction.h"
+#include "core/db/Step.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/menu.h"
@@ -120,11 +120,10 @@ void MovieTheaterPanel::provideContentForViewAdd(std::string) {
     const engine::Vec2 from = convertToWorldSpace(engine::Vec2(win.width / 2, win.height / 2 + kButtonY * s));
     if (hud)
         if (CollectResource* flyIn = CollectResource::create(2, from)) hud->addChild(flyIn, 10000);
-    {
-        // The video's gems and the piggy bank's share of them, together.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // The video's gems and the piggy bank's share of them, together.
+    db::runStep([] {
         DBResources::addResource(2, 5);
         PiggyBankManager::sharedManager()->addGemsInPiggyBankGems(2, 5);
-    }
+    });
     if (MainStorePanel* store = MainStorePanel::getInstance()) store->updateScoreBar();
 }

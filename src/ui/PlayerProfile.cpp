@@ -11,7 +11,6 @@
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/actions.h"
 #include "engine/label.h"
 #include "engine/log.h"
@@ -272,8 +271,7 @@ bool PlayerProfile::checkHiddenName(const std::string& name, const std::vector<s
     if (capitalised.size() != 5) return false;
     for (const auto& hidden : names) {
         if (capitalised != hidden) continue;
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
-        DBResources::addResource(std::string(kHiddenNameReward));
+        db::runStep([] { DBResources::addResource(std::string(kHiddenNameReward)); });
         return true;
     }
     return false;

@@ -41,13 +41,15 @@ TEST_F(CollectionTest, TheShippedSetsNameCatalogueDragonsAndPayOneItem) {
         SCOPED_TRACE(set->collectionid);
         EXPECT_GT(set->collection_order, order);
         order = set->collection_order;
-        for (const std::string& id : GameApplication::componentSeparatedByString(set->collection_products, ","))
+        for (const std::string& id :
+             GameApplication::componentSeparatedByString(set->collection_products, ","))
             EXPECT_EQ(DBProduct::getProductInfo(std::stoi(id))->categoryid, 3) << id;
         EXPECT_EQ(GameApplication::componentSeparatedByString(set->collection_reward, ",").size(), 2u);
     }
     // A new player owns the Pebble Dragon: the first set is half done.
     DragonCollection* tab = makeCollections(false);
-    EXPECT_EQ(texts(tab->tableView->cellAtIndex(0), "lblCollectionProgress"), std::vector<std::string>{"1/2"});
+    EXPECT_EQ(texts(tab->tableView->cellAtIndex(0), "lblCollectionProgress"),
+              std::vector<std::string>{"1/2"});
 }
 
 TEST_F(CollectionTest, EachSetGetsItsRowAndACompleteSetIsPaidOnceAtLevelOneOrMore) {
@@ -125,18 +127,28 @@ TEST_F(CollectionTest, APaymentThatCannotBeRecordedIsNotPaid) {
     launch();
     own(3003, 1);
     useSets({{1, "3003", "2,10"}});
-    const int gems = amount(2);
-    exec(app()->UserDatabase,
-         "CREATE TRIGGER refuse BEFORE UPDATE ON my_collection BEGIN SELECT RAISE(ABORT, 'full'); END");
-    DragonCollection* tab = makeCollections(false);
-    ASSERT_NE(tab, nullptr);
-    EXPECT_EQ(tab->myCollections.at(0)->is_claim, 0);
-    EXPECT_EQ(amount(2), gems);
-    tab->removeFromParentAndCleanup(true);
-    exec(app()->UserDatabase, "DROP TRIGGER refuse");
-    makeCollections(false)->removeFromParentAndCleanup(true);
-    EXPECT_EQ(amount(2), gems + 10);
-    EXPECT_EQ(storedSets().at(0).is_claim, 1);
+    // The set's mark refused, or the reward it pays: either way neither is stored, the set shows
+    // its reward still to come, and the next opening pays it once.
+    for (const std::string table : {"my_collection", "resources"}) {
+        SCOPED_TRACE(table);
+        exec(app()->UserDatabase, "UPDATE my_collection SET is_claim=0");
+        const int gems = amount(2);
+        exec(app()->UserDatabase,
+             "CREATE TRIGGER refuse BEFORE UPDATE ON " + table + " BEGIN SELECT RAISE(ABORT, 'full'); END");
+        DragonCollection* tab = makeCollections(false);
+        ASSERT_NE(tab, nullptr);
+        EXPECT_EQ(tab->myCollections.at(0)->is_claim, 0);
+        EXPECT_EQ(texts(tab->tableView, "lblCollectionReward"), std::vector<std::string>{"REWARD: 10"});
+        EXPECT_EQ(storedSets().at(0).is_claim, 0);
+        EXPECT_EQ(amount(2), gems);
+        tab->removeFromParentAndCleanup(true);
+        exec(app()->UserDatabase, "DROP TRIGGER refuse");
+        makeCollections(false)->removeFromParentAndCleanup(true);
+        EXPECT_EQ(amount(2), gems + 10);
+        EXPECT_EQ(storedSets().at(0).is_claim, 1);
+        makeCollections(false)->removeFromParentAndCleanup(true);
+        EXPECT_EQ(amount(2), gems + 10);
+    }
 }
 
 TEST_F(CollectionTest, APaidSetStaysCompleteAfterOneOfItsDragonsIsGone) {

@@ -93,6 +93,25 @@ TEST_F(ChallengeProgressTest, CoinsEarnOneUnitPerReportUpToTheLimitOfTheWindow) 
               "11|" + std::to_string(kNow + 7200) + ",1");
 }
 
+TEST_F(ChallengeProgressTest, ACreditWhoseAmountCannotBeStoredCountsNothingInItsWindow) {
+    coinChallenge("1h,10");
+    report(2, 500);
+    ASSERT_EQ(currency().amount, 1);
+    const std::string stamp = std::to_string(kNow) + ",1";
+    exec(user(),
+         "CREATE TRIGGER full BEFORE UPDATE ON challenge_resources WHEN NEW.amount != OLD.amount BEGIN "
+         "SELECT RAISE(ABORT, 'full'); END");
+    report(2, 500);
+    exec(user(), "DROP TRIGGER full");
+    EXPECT_EQ(currency().amount, 1);
+    EXPECT_EQ(currency().time_stamp, stamp);
+    EXPECT_EQ(text(user(), "SELECT amount || '|' || time_stamp FROM challenge_resources"), "1|" + stamp);
+    report(2, 500);
+    EXPECT_EQ(currency().amount, 2);
+    EXPECT_EQ(text(user(), "SELECT amount || '|' || time_stamp FROM challenge_resources"),
+              "2|" + std::to_string(kNow) + ",2");
+}
+
 TEST_F(ChallengeProgressTest, DamagedEarnLimitsAndWindowsFallBackToOneCreditInAFreshWindow) {
     struct Case {
         std::string timeInfo;

@@ -197,6 +197,32 @@ TEST_F(BreedLabTest, TheGemFinishMovesTheStoredStartBackAndAVideoTakes600Off) {
     EXPECT_EQ(lab()->slots[0].secondsLeft, 99);
 }
 
+TEST_F(BreedLabTest, AGemFinishWhoseBreedingCannotBeMovedChargesNothingAndTheNextOneHolds) {
+    launchWithTwoDragons();
+    const int id = addBreeding(3003, 10);
+    lab()->setBreedLabProduct();
+    lab()->slots[0].secondsLeft = 400;
+    const int64_t stamp = app()->activeBreeds[0]->time_stamp;
+    const int gems = amount(2);
+    sqlite3* player = app()->UserDatabase;
+    sqlite3_exec(player,
+                 "CREATE TRIGGER full BEFORE UPDATE ON my_breed BEGIN SELECT RAISE(ABORT, 'full'); END",
+                 nullptr, nullptr, nullptr);
+    lab()->instantBreedFinish();
+    sqlite3_exec(player, "DROP TRIGGER full", nullptr, nullptr, nullptr);
+    EXPECT_EQ(amount(2), gems);
+    EXPECT_EQ(DBMyBreed::create(id)->time_stamp, stamp);
+    EXPECT_EQ(app()->activeBreeds[0]->time_stamp, stamp);
+    run->advance(0.5);
+    EXPECT_NE(lab()->actionKind, 4);
+
+    lab()->instantBreedFinish();
+    EXPECT_EQ(amount(2), gems - 2);
+    EXPECT_EQ(DBMyBreed::create(id)->time_stamp, stamp - 3600 - 10);
+    run->advance(0.5);
+    EXPECT_EQ(lab()->actionKind, 4);
+}
+
 TEST_F(BreedLabTest, AParentMissingFromTheDragonListLeavesTheOtherDragonsVisible) {
     launchWithTwoDragons();
     // Stand-ins for the dragons on the island, in step with the dragon rows.

@@ -1,5 +1,7 @@
 // The farm: a plot's crop cycle with its pictures, finishing for gems or a video, harvest all from
 // the farm house, the bars by kind and state, upgrades, and the crop row kept over a restart.
+#include <functional>
+
 #include "core/db/DBUserInfo.h"
 #include "engine/label.h"
 #include "engine/sprite.h"
@@ -262,6 +264,83 @@ TEST_F(FarmHouseTest, AnUpgradeChargesRunsOnTheTimerAndCompletesAtItsEnd) {
     EXPECT_EQ(p->currentLevel, 2);
     EXPECT_EQ(app()->farmProducts[0]->level_time_stamp, 0);
     EXPECT_TRUE(p->isCropAddPossible());
+}
+
+// Each paying step of a plot, first with the plot's row refused (a full disk), then again: the
+// refused one charges and pays nothing and the plot shows what is stored; the next one holds.
+TEST_F(FarmHouseTest, APlotStepWhoseRowIsRefusedChargesAndPaysNothingAndTheNextOneHolds) {
+    launch();
+    setLevel(3);
+    // Stored: a lost step reads the player's row back.
+    DBUserInfo::sharedManager()->updateUserDatabase(DBUserInfo::sharedManager()->uid);
+    Farm* p = plot();
+    sqlite3* player = app()->UserDatabase;
+    // A tap on a button of the plot's bar, the plot selected first when its bar is not up.
+    const auto press = [&](const std::string& button) {
+        if (!menuButton(button)) p->setObjectSelected();
+        EXPECT_TRUE(run->tapNode(button)) << button;
+    };
+    const auto refused = [&](const char* step, const std::function<void()>& action) {
+        SCOPED_TRACE(step);
+        const DBMyProduct before = *app()->farmProducts[0];
+        const int coins = amount(1), gems = amount(2), food = amount(3);
+        const int experience = DBUserInfo::sharedManager()->experience;
+        sqlite3_exec(player,
+                     "CREATE TRIGGER full BEFORE UPDATE ON my_product BEGIN SELECT RAISE(ABORT, 'full'); END",
+                     nullptr, nullptr, nullptr);
+        action();
+        sqlite3_exec(player, "DROP TRIGGER full", nullptr, nullptr, nullptr);
+        EXPECT_EQ(amount(1), coins);
+        EXPECT_EQ(amount(2), gems);
+        EXPECT_EQ(amount(3), food);
+        EXPECT_EQ(DBUserInfo::sharedManager()->experience, experience);
+        const auto stored = DBMyProduct::create(before.my_productid);
+        for (const DBMyProduct* row : {stored.get(), app()->farmProducts[0].get()}) {
+            EXPECT_EQ(row->my_product_id, before.my_product_id);
+            EXPECT_EQ(row->time_stamp, before.time_stamp);
+            EXPECT_EQ(row->level_time_stamp, before.level_time_stamp);
+        }
+    };
+
+    refused("planting", [&] { plant(p, 1101); });
+    EXPECT_EQ(p->cropSprites[0], nullptr);
+    int coins = amount(1);
+    plant(p, 1101);
+    EXPECT_EQ(amount(1), coins - 10);
+    ASSERT_NE(p->cropSprites[0], nullptr);
+
+    p->slots[0].secondsLeft = 179;
+    refused("finishing for gems", [&] { press("instant-food"); });
+    run->advance(0.5);
+    EXPECT_EQ(p->actionKind, 0);
+    const int gems = amount(2);
+    p->slots[0].secondsLeft = 179;
+    press("instant-food");
+    EXPECT_EQ(amount(2), gems - 1);
+    run->advance(0.5);
+    ASSERT_EQ(p->actionKind, 1);
+
+    refused("harvesting", [&] { press("instant-food"); });
+    EXPECT_NE(p->cropSprites[0], nullptr);
+    EXPECT_EQ(p->actionKind, 1);
+    const int food = amount(3);
+    press("instant-food");
+    EXPECT_EQ(amount(3), food + 20);
+    EXPECT_EQ(p->cropSprites[0], nullptr);
+
+    refused("upgrading", [&] { press("update-level"); });
+    EXPECT_TRUE(p->isCropAddPossible());
+    coins = amount(1);
+    press("update-level");
+    EXPECT_EQ(amount(1), coins - 500);
+    ASSERT_NE(app()->farmProducts[0]->level_time_stamp, 0);
+
+    refused("finishing the upgrade for gems", [&] { press("instant-level"); });
+    run->advance(0.5);
+    EXPECT_EQ(p->currentLevel, 1);
+    press("instant-level");
+    run->advance(0.5);
+    EXPECT_EQ(p->currentLevel, 2);
 }
 
 TEST_F(FarmHouseTest, ACropReadsItsRowsAtItsOwnPlotsLevelAlsoAfterARestart) {

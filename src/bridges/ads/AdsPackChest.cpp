@@ -8,7 +8,6 @@
 #include "core/db/RowAccess.h"
 #include "core/db/Step.h"
 #include "core/db/StepSettings.h"
-#include "core/db/Transaction.h"
 #include "engine/label.h"
 #include "engine/log.h"
 #include "engine/settings.h"
@@ -227,12 +226,11 @@ void AdsPackChest::buttonClicked(engine::Ref* sender) {
 void AdsPackChest::provideContentForViewAdd(std::string) {
     const AdsPackChestUnit* unit = unitAt(selectedIndex);
     if (!unit) return;
-    {
-        // A video counted towards the chest.
-        db::Transaction step(db::userDatabase(), db::Transaction::Kind::AllOrNothing);
+    // A video counted towards the chest.
+    db::runStep([&] {
         db::StepSettings::setIntegerForKey(unit->unitId,
                                            db::StepSettings::getIntegerForKey(unit->unitId, 0) + 1);
-    }
+    });
     engine::UserDefault::getInstance()->flush();
     scheduleOnce([this](float dt) { updateTableData(dt); }, 1.0f, "updateTableData");
 }
