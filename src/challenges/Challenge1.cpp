@@ -399,15 +399,16 @@ void Challenge1::itemCallBack(engine::Ref* sender) {
     if (!DBResources::isResourcesAvailable(price, true)) return;
     // The gems, the unit of currency and a unit it completes are one step.
     bool done = false;
-    const bool stored = db::runStep([&] {
-        DBResources::addResource(2, -currency->bucks_value);
-        currency->amount += 1;
-        currency->updateDatabase(currency->challenge_resources_id);
-        done = completeWhenCollected(unit);
-    });
+    const bool stored = db::runStep(
+        [&] {
+            DBResources::addResource(2, -currency->bucks_value);
+            currency->amount += 1;
+            currency->updateDatabase(currency->challenge_resources_id);
+            done = completeWhenCollected(unit);
+        },
+        Challenge::reloadStoredRows);
     if (!stored) {
         engine::log("Challenge1: the unit bought for %d gems was not stored", currency->bucks_value);
-        Challenge::reloadStoredRows();
         updateScoreBar();
         return;
     }

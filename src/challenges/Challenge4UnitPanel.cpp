@@ -321,15 +321,14 @@ void Challenge4UnitPanel::skipChallenge4Unit() {
     }
     const DBChallengeUnit& task = *challenge->units[static_cast<size_t>(tasks[static_cast<size_t>(skipRow)])];
     // The task's progress and the gems it costs are one step.
-    const bool stored = db::runStep([&] {
-        Challenge::addRewardValueIndex(task.unit_resource, nullptr, engine::Vec2(0, 0),
-                                       task.unit_value - db::leadingInt(task.ext3));
-        DBResources::addResource(2, -skipCost);
-    });
-    if (!stored) {
-        engine::log("Challenge4UnitPanel: the task skipped for %d gems was not stored", skipCost);
-        Challenge::reloadStoredRows();
-    }
+    const bool stored = db::runStep(
+        [&] {
+            Challenge::addRewardValueIndex(task.unit_resource, nullptr, engine::Vec2(0, 0),
+                                           task.unit_value - db::leadingInt(task.ext3));
+            DBResources::addResource(2, -skipCost);
+        },
+        Challenge::reloadStoredRows);
+    if (!stored) engine::log("Challenge4UnitPanel: the task skipped for %d gems was not stored", skipCost);
     setPlayDone(skipRow);
     showCollectWhenReady();
 }
