@@ -126,6 +126,32 @@ sqlite3* openExisting(const std::string& path, int flags, const char* what) {
     return nullptr;
 }
 
+// The player's steps go to a write-ahead log that a commit does not sync (`synchronous=NORMAL`):
+// a killed game keeps every committed step whole, as before, and a frame does not wait for the disk;
+// a power cut may take the last few steps back, each whole. A purchase's credit asks for the sync
+// itself (db::runDurableStep). An older file in the rollback journal is converted here, its hot
+// journal played back first by the read that proved it a database. At each start everything the
+// log holds is made durable (on the load's thread, where a sync costs no frame), so that the
+// settings file, synced next, never holds keys of a step the disk does not; a file that stays in
+// the rollback journal (a read-only folder) keeps SQLite's full sync.
+void useWriteAheadLog(sqlite3* database) {
+    std::string mode;
+    {
+        db::Statement wal(database, "PRAGMA journal_mode=WAL");
+        if (wal.prepared() && wal.stepRow()) mode = wal.columnText(0);
+    }
+    if (mode != "wal") {
+        engine::log("load: the player database stays in its \"%s\" journal (%s)", mode.c_str(),
+                    sqlite3_errmsg(database));
+        return;
+    }
+    sqlite3_exec(database, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (sqlite3_wal_checkpoint_v2(database, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+        SQLITE_OK)
+        engine::log("load: the player database's log could not be written back (%s)",
+                    sqlite3_errmsg(database));
+}
+
 // Whether two files hold the same bytes (`size` their length then), read side by side in pieces:
 // the shipped database and its last copy are compared at every start, and reading both whole
 // into memory cost more than the comparison.
@@ -425,6 +451,7 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
         UserDatabase = nullptr;
     } else {
         UserDatabase = openExisting(player, SQLITE_OPEN_READWRITE, "player database");
+        if (UserDatabase) useWriteAheadLog(UserDatabase);
     }
     openedUserDatabase_ = UserDatabase;
     if (UserDatabase) {

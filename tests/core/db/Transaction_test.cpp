@@ -13,6 +13,7 @@
 #include "core/db/ReadTransaction.h"
 #include "core/db/StepSettings.h"
 #include "core/db/WriteCensus.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 
@@ -382,8 +383,9 @@ TEST_F(StepSettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheJournalForTheNe
 }
 
 // While the settings file's writes are held, a committed step's keys are read at once but reach
-// the file only with the one write that ends the hold: its journal stays until then, so a kill in
-// between has the next start set them again. A held write that fails keeps the journal too.
+// the file only with the one write that ends the hold: its journal stays, so a kill in between has
+// the next start set them again. The rows stay after that write too (it does not wait for the disk)
+// until a start has the file on the disk. A held write that fails keeps the journal as well.
 TEST_F(StepSettingsTest, AStepCommittedWhileWritesAreHeldKeepsItsJournalUntilTheHeldWrite) {
     for (const bool writable : {true, false}) {
         SCOPED_TRACE(writable ? "a writable file" : "a file that cannot be written");
@@ -408,6 +410,9 @@ TEST_F(StepSettingsTest, AStepCommittedWhileWritesAreHeldKeepsItsJournalUntilThe
         EXPECT_EQ(owned(), 2);
         if (writable) {
             EXPECT_EQ(store()->writeCount(), writes + 1);
+            { db::Transaction next(user()); }
+            EXPECT_EQ(journalRows(), 2);
+            EXPECT_EQ(db::applySettingsJournal(user()), 0);
             { db::Transaction next(user()); }
             EXPECT_EQ(journalRows(), 0);
             EXPECT_EQ(storedCoins(), 2);
@@ -478,6 +483,8 @@ TEST_F(StepSettingsTest, AnEmptyingRefusedInTheNextStepBlocksNoStep) {
         db::Transaction first(user(), db::Transaction::Kind::AllOrNothing);
         db::StepSettings::setIntegerForKey("paid", 5);
     }
+    // A start has the settings file on the disk: its rows may go.
+    EXPECT_EQ(db::applySettingsJournal(user()), 0);
     exec(user(),
          "CREATE TRIGGER keep BEFORE DELETE ON settings_journal BEGIN SELECT RAISE(ABORT, 'no room'); END");
     testing::internal::CaptureStdout();
@@ -498,7 +505,34 @@ TEST_F(StepSettingsTest, AnEmptyingRefusedInTheNextStepBlocksNoStep) {
         db::StepSettings::setIntegerForKey("paid", 6);
     }
     EXPECT_EQ(storedCoins(), 6);
+    EXPECT_EQ(db::applySettingsJournal(user()), 0);
     { db::Transaction fourth(user()); }
+    EXPECT_EQ(journalRows(), 0);
+}
+
+// The settings file is written after a step without waiting for the disk: a power cut may take it
+// back to what was last synced. The step's journal rows stay until a start has synced the file, so
+// the start after the cut sets the step's keys again; the next start's synced file lets them go.
+TEST_F(StepSettingsTest, ASettingsFileTakenBackByAPowerCutGetsTheStepsKeysAgain) {
+    store()->setIntegerForKey("paid", 1);
+    store()->flush();
+    const std::string synced = engine::FileUtils::getInstance()->getStringFromFile(settingsFile);
+    for (int step = 2; step <= 3; ++step) {
+        db::Transaction transaction(user(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey("paid", step);
+        DBMyProduct row;
+        row.insertIntoDatabase();
+    }
+    EXPECT_EQ(storedCoins(), 3);
+    EXPECT_EQ(journalRows(), 2);
+    // The cut: the file as last synced.
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(synced, settingsFile));
+    store()->reload();
+    EXPECT_EQ(storedCoins(), 1);
+    EXPECT_EQ(db::applySettingsJournal(user()), 2);
+    EXPECT_EQ(storedCoins(), 3);
+    EXPECT_EQ(owned(), 2);
+    { db::Transaction next(user()); }
     EXPECT_EQ(journalRows(), 0);
 }
 
