@@ -5,12 +5,17 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <new>
 #include <thread>
 
 #include "DbFixture.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/KilledWrite.h"
 #include "core/db/ReadTransaction.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/WriteCensus.h"
 #include "engine/files.h"
@@ -89,6 +94,146 @@ class PayingSteps : public Transactions {
         ASSERT_TRUE(db::ensureSettingsJournal(user()));
     }
 };
+
+// A file system that counts the syncs of each database file it opens, by the file's name.
+namespace synccount {
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+    std::string name;
+};
+std::map<std::string, int> gSyncs;
+sqlite3_vfs gVfs;
+sqlite3_io_methods gMethods;
+
+sqlite3_file* real(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->real;
+}
+int sync(sqlite3_file* f, int flags) {
+    ++gSyncs[reinterpret_cast<File*>(f)->name];
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = static_cast<sqlite3_file*>(sqlite3_malloc(base->szOsFile));
+    std::memset(file->real, 0, static_cast<size_t>(base->szOsFile));
+    new (&file->name) std::string(name ? std::filesystem::path(name).filename().string() : "");
+    const int rc = base->xOpen(base, name, file->real, flags, outFlags);
+    const sqlite3_io_methods* m = file->real->pMethods;
+    if (rc != SQLITE_OK || !m) {
+        file->name.~basic_string();
+        sqlite3_free(file->real);
+        f->pMethods = nullptr;
+        return rc;
+    }
+    gMethods = *m;
+    gMethods.xClose = [](sqlite3_file* f) {
+        auto* file = reinterpret_cast<File*>(f);
+        const int rc = file->real->pMethods->xClose(file->real);
+        file->name.~basic_string();
+        sqlite3_free(file->real);
+        return rc;
+    };
+    // Every other call goes to the real file.
+    gMethods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        return real(f)->pMethods->xRead(real(f), b, n, o);
+    };
+    gMethods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        return real(f)->pMethods->xWrite(real(f), b, n, o);
+    };
+    gMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+        return real(f)->pMethods->xTruncate(real(f), n);
+    };
+    gMethods.xSync = sync;
+    gMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+        return real(f)->pMethods->xFileSize(real(f), n);
+    };
+    gMethods.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+    gMethods.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+    gMethods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+        return real(f)->pMethods->xCheckReservedLock(real(f), r);
+    };
+    gMethods.xFileControl = [](sqlite3_file* f, int op, void* a) {
+        return real(f)->pMethods->xFileControl(real(f), op, a);
+    };
+    gMethods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+    gMethods.xDeviceCharacteristics = [](sqlite3_file* f) {
+        return real(f)->pMethods->xDeviceCharacteristics(real(f));
+    };
+    gMethods.xShmMap = [](sqlite3_file* f, int r, int s, int e, void volatile** p) {
+        return real(f)->pMethods->xShmMap(real(f), r, s, e, p);
+    };
+    gMethods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+        return real(f)->pMethods->xShmLock(real(f), o, n, fl);
+    };
+    gMethods.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+    gMethods.xShmUnmap = [](sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); };
+    gMethods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+        return real(f)->pMethods->xFetch(real(f), o, n, p);
+    };
+    gMethods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+        return real(f)->pMethods->xUnfetch(real(f), o, p);
+    };
+    f->pMethods = &gMethods;
+    return rc;
+}
+void install() {
+    if (sqlite3_vfs_find("synccount")) return;
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    gVfs = *base;
+    gVfs.zName = "synccount";
+    gVfs.szOsFile = sizeof(File);
+    gVfs.pAppData = base;
+    gVfs.xOpen = open;
+    sqlite3_vfs_register(&gVfs, 0);
+}
+}  // namespace synccount
+
+// An ordinary step is committed to the write-ahead log without a sync; a purchase's credit is on
+// the disk when it returns, alone or joined into an ordinary step (whose commit then syncs), and
+// the connection's own level is back afterwards.
+TEST_F(Transactions, OnlyADurableStepWaitsForTheDisk) {
+    synccount::install();
+    sqlite3* wal = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((folder + "/user.sqlite").c_str(), &wal, SQLITE_OPEN_READWRITE, "synccount"),
+              SQLITE_OK);
+    exec(wal, "PRAGMA journal_mode=WAL");
+    exec(wal, "PRAGMA synchronous=NORMAL");
+    sqlite3* const original = app->UserDatabase;
+    app->UserDatabase = wal;
+    const auto logSyncs = [] { return synccount::gSyncs["user.sqlite-wal"]; };
+    const auto insert = [] {
+        DBMyProduct row;
+        row.productid = 3001;
+        row.insertIntoDatabase();
+    };
+    struct Case {
+        const char* what;
+        bool durable;
+        bool joined;
+        int syncs;
+    };
+    // The first frame of a new log syncs the log's header once, whatever the level.
+    EXPECT_TRUE(db::runStep(insert));
+    for (const Case& c : {Case{"an ordinary step", false, false, 0}, Case{"a durable step", true, false, 1},
+                          Case{"a durable step inside an ordinary one", true, true, 1}}) {
+        SCOPED_TRACE(c.what);
+        const int before = logSyncs();
+        if (c.joined)
+            db::runStep([&] { EXPECT_TRUE(db::runDurableStep(insert)); });
+        else if (c.durable)
+            EXPECT_TRUE(db::runDurableStep(insert));
+        else
+            EXPECT_TRUE(db::runStep(insert));
+        EXPECT_EQ(logSyncs() - before, c.syncs);
+        EXPECT_EQ(number(wal, "PRAGMA synchronous"), 1);
+    }
+    EXPECT_EQ(number(wal, "SELECT count(*) FROM my_product"), 4);
+    app->UserDatabase = original;
+    db::Transaction::forgetConnection(wal);
+    sqlite3_close(wal);
+}
 
 TEST_F(Transactions, AnInnerTransactionJoinsTheOuterOne) {
     {
