@@ -111,13 +111,27 @@ class ApplicationLists final : public OwnedLists {
 // Opens a database file that must be there already. Opening is lazy, so only a first read tells a
 // database from a folder or a file of other bytes; a file that fails it is closed again untouched.
 // Opened in SQLite's multi-thread mode, owned by this thread (see db/ConnectionOwner.h).
+// A file in the write-ahead log whose shared index cannot be written (a full disk) is opened again
+// with the index in memory: the game is the file's only user, and locks it for the session.
 sqlite3* openExisting(const std::string& path, int flags, const char* what) {
     sqlite3* database = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (opened == SQLITE_OK) {
+    int opened = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    for (int attempt = 0; opened == SQLITE_OK && attempt < 2; ++attempt) {
         db::ownConnection(database, what);
-        db::Statement probe(database, "SELECT count(*) FROM sqlite_master");
-        if (probe.prepared() && probe.stepRow()) return database;
+        if (attempt == 1) sqlite3_exec(database, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        {
+            db::Statement probe(database, "SELECT count(*) FROM sqlite_master");
+            if (probe.prepared() && probe.stepRow()) return database;
+        }
+        if (attempt == 1 || !(flags & SQLITE_OPEN_READWRITE) ||
+            (sqlite3_extended_errcode(database) & 0xff) != SQLITE_IOERR)
+            break;
+        engine::log("load: the %s's log index cannot be written (%s); it is kept in memory", what,
+                    sqlite3_errmsg(database));
+        db::forgetConnectionOwner(database);
+        sqlite3_close_v2(database);
+        database = nullptr;
+        opened = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     }
     engine::log("load: the %s \"%s\" does not open as a database (%s); it is left as it is", what,
                 path.c_str(), database ? sqlite3_errmsg(database) : sqlite3_errstr(opened));

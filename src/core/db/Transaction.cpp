@@ -136,20 +136,38 @@ bool ensureSettingsJournal(sqlite3* database) {
 
 namespace {
 
+std::mutex gLogMutex;
+std::string gLogPath;  // the player's database file, as it was last opened
+
 // Before the settings file waits for the disk: the player's committed steps go there first, so that
-// the synced file never holds keys of a step a power cut could take back. Inside a step its rows are
-// not committed yet; nothing of it can be made durable there.
+// the synced file never holds keys of a step a power cut could take back. It writes the log back
+// through a connection of its own: a flush may come from a thread that does not own the player's
+// connection, and a step open there keeps only its uncommitted rows from the disk.
 void syncPlayerLog() {
-    sqlite3* database = userDatabase();
-    if (!database || !sqlite3_get_autocommit(database)) return;
-    if (sqlite3_wal_checkpoint_v2(database, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
-        engine::log("settings journal: the player's log could not be synced (%s)", sqlite3_errmsg(database));
+    std::string path;
+    {
+        std::lock_guard lock(gLogMutex);
+        path = gLogPath;
+    }
+    if (path.empty()) return;
+    sqlite3* log = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &log, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_wal_checkpoint_v2(log, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+        engine::log("settings journal: the player's log could not be synced (%s)",
+                    log ? sqlite3_errmsg(log) : "no connection");
+    sqlite3_close_v2(log);
 }
 
 }  // namespace
 
 int applySettingsJournal(sqlite3* database) {
     if (!database) return 0;
+    {
+        const char* file = sqlite3_db_filename(database, "main");
+        std::lock_guard lock(gLogMutex);
+        gLogPath = file ? file : "";
+    }
     engine::UserDefault::setBeforeSync(&syncPlayerLog);
     Transaction::forgetConnection(database);
     engine::UserDefault& store = *engine::UserDefault::getInstance();

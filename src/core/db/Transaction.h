@@ -143,9 +143,11 @@ class Transaction {
 
 // Creates the journal table when the player's database has none.
 bool ensureSettingsJournal(sqlite3* database);
-// Sets what a killed process left in the journal (rows past the settings file's
-// "settingsJournalApplied") into the settings store; the next step empties the journal. Returns how
-// many keys it applied.
+// Sets what a killed process or a power cut left in the journal (rows past the settings file's
+// "settingsJournalApplied") into the settings store, and has the settings file on the disk: from
+// then on the next step may empty the rows it holds. Run at the start, after the player's log has
+// been written back, so that the synced file never holds keys the database lost. Returns how many
+// keys it applied.
 int applySettingsJournal(sqlite3* database);
 
 }  // namespace db
