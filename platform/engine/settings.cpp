@@ -199,6 +199,18 @@ std::string UserDefault::serialize() const {
     return out.str();
 }
 
+namespace {
+std::atomic<UserDefault::BeforeSync> gBeforeSync{nullptr};
+
+void runBeforeSync() {
+    if (const UserDefault::BeforeSync hook = gBeforeSync.load(std::memory_order_acquire)) hook();
+}
+}  // namespace
+
+void UserDefault::setBeforeSync(BeforeSync hook) {
+    gBeforeSync.store(hook, std::memory_order_release);
+}
+
 bool UserDefault::persist(bool toDisk) {
     if (memoryOnly_) return false;
     if (holds_ > 0) {
@@ -207,6 +219,7 @@ bool UserDefault::persist(bool toDisk) {
         return true;
     }
     ++writeCount_;
+    if (toDisk) runBeforeSync();
     auto* fu = FileUtils::getInstance();
     bool ok = toDisk ? fu->writeStringToFile(serialize(), filePath_)
                      : fu->writeStringToFileUnsynced(serialize(), filePath_);

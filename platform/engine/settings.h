@@ -48,6 +48,12 @@ class UserDefault {
     // learn which code writes a key outside a step. It is kept across restarts.
     using WriteObserver = void (*)(const std::string& key);
     static void setWriteObserver(WriteObserver observer);
+    // Runs before each write of the file that waits for the disk (a flush, a synced batch), on the
+    // thread that makes it, and not while writes are held; null (the default) runs nothing. The game
+    // puts what the file must never be ahead of on the disk first: a power cut must not leave keys
+    // in the file whose rows it took back. It must not use the settings store. Kept across restarts.
+    using BeforeSync = void (*)();
+    static void setBeforeSync(BeforeSync hook);
 
     // For tests and the host.
     std::vector<std::string> keys();

@@ -112,19 +112,59 @@ class ApplicationLists final : public OwnedLists {
 // Opens a database file that must be there already. Opening is lazy, so only a first read tells a
 // database from a folder or a file of other bytes; a file that fails it is closed again untouched.
 // Opened in SQLite's multi-thread mode, owned by this thread (see db/ConnectionOwner.h).
+// A file in the write-ahead log whose shared index cannot be written (a full disk) is opened again
+// with the index in memory: the game is the file's only user, and locks it for the session.
 sqlite3* openExisting(const std::string& path, int flags, const char* what) {
     sqlite3* database = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (opened == SQLITE_OK) {
+    int opened = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    for (int attempt = 0; opened == SQLITE_OK && attempt < 2; ++attempt) {
         db::ownConnection(database, what);
-        db::Statement probe(database, "SELECT count(*) FROM sqlite_master");
-        if (probe.prepared() && probe.stepRow()) return database;
+        if (attempt == 1) sqlite3_exec(database, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr);
+        {
+            db::Statement probe(database, "SELECT count(*) FROM sqlite_master");
+            if (probe.prepared() && probe.stepRow()) return database;
+        }
+        if (attempt == 1 || !(flags & SQLITE_OPEN_READWRITE) ||
+            (sqlite3_extended_errcode(database) & 0xff) != SQLITE_IOERR)
+            break;
+        engine::log("load: the %s's log index cannot be written (%s); it is kept in memory", what,
+                    sqlite3_errmsg(database));
+        db::forgetConnectionOwner(database);
+        sqlite3_close_v2(database);
+        database = nullptr;
+        opened = sqlite3_open_v2(path.c_str(), &database, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     }
     engine::log("load: the %s \"%s\" does not open as a database (%s); it is left as it is", what,
                 path.c_str(), database ? sqlite3_errmsg(database) : sqlite3_errstr(opened));
     db::forgetConnectionOwner(database);
     sqlite3_close_v2(database);
     return nullptr;
+}
+
+// The player's steps go to a write-ahead log that a commit does not sync (`synchronous=NORMAL`):
+// a killed game keeps every committed step whole, as before, and a frame does not wait for the disk;
+// a power cut may take the last few steps back, each whole. A purchase's credit asks for the sync
+// itself (db::runDurableStep). An older file in the rollback journal is converted here, its hot
+// journal played back first by the read that proved it a database. At each start everything the
+// log holds is made durable (on the load's thread, where a sync costs no frame), so that the
+// settings file, synced next, never holds keys of a step the disk does not; a file that stays in
+// the rollback journal (a read-only folder) keeps SQLite's full sync.
+void useWriteAheadLog(sqlite3* database) {
+    std::string mode;
+    {
+        db::Statement wal(database, "PRAGMA journal_mode=WAL");
+        if (wal.prepared() && wal.stepRow()) mode = wal.columnText(0);
+    }
+    if (mode != "wal") {
+        engine::log("load: the player database stays in its \"%s\" journal (%s)", mode.c_str(),
+                    sqlite3_errmsg(database));
+        return;
+    }
+    sqlite3_exec(database, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (sqlite3_wal_checkpoint_v2(database, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) !=
+        SQLITE_OK)
+        engine::log("load: the player database's log could not be written back (%s)",
+                    sqlite3_errmsg(database));
 }
 
 // Whether two files hold the same bytes (`size` their length then), read side by side in pieces:
@@ -429,6 +469,7 @@ void GameApplication::createEditableCopyOfDatabaseIfNeeded() {
         UserDatabase = nullptr;
     } else {
         UserDatabase = openExisting(player, SQLITE_OPEN_READWRITE, "player database");
+        if (UserDatabase) useWriteAheadLog(UserDatabase);
     }
     openedUserDatabase_ = UserDatabase;
     if (UserDatabase) {

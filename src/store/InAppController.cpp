@@ -145,9 +145,10 @@ bool InAppController::creditPurchase(const std::function<void()>& credits) {
     }
     bool stored = true;
     // The credits, the once-key and the pending id are one step: a kill anywhere leaves the
-    // purchase either paid and recorded, or neither.
+    // purchase either paid and recorded, or neither. It is on the disk before anything can tell the
+    // store the purchase is done: a power cut never takes back a purchase the store has let go.
     bool missed = false;
-    const bool held = db::runStep([&] {
+    const bool held = db::runDurableStep([&] {
         const int missedBefore = DBResources::creditsWithoutRow();
         credits();
         // A credit that found no row of its resource stored nothing: recorded as paid, the purchase
@@ -165,6 +166,8 @@ bool InAppController::creditPurchase(const std::function<void()>& credits) {
         notCreditedNow("the credits were not stored");
         return false;
     }
+    // From here the purchase may be let go: it is paid and on the disk.
+    engine::log("InApp: purchase %s credited and stored", creditingProduct_.c_str());
     creditingKey_.clear();
     return true;
 }

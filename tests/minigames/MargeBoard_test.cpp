@@ -363,22 +363,24 @@ TEST_F(MargeBoardTest, AnOpenDragonPaysACoinEveryFiveSecondsAndABoxNothing) {
 }
 
 // The file's change counter, which every commit raises by one.
-static uint32_t commitsOfUserFile() {
-    std::ifstream file(sqlite3_db_filename(GameApplication::sharedApplication()->UserDatabase, "main"),
-                       std::ios::binary);
-    unsigned char header[28] = {};
-    file.read(reinterpret_cast<char*>(header), sizeof header);
-    return uint32_t{header[24]} << 24 | uint32_t{header[25]} << 16 | uint32_t{header[26]} << 8 | header[27];
+// Each commit to the player's write-ahead log, counted while the test watches.
+static int gCommits = 0;
+static int countCommit(void*, sqlite3*, const char*, int) {
+    ++gCommits;
+    return SQLITE_OK;
 }
 
 TEST_F(MargeBoardTest, DragonsPayingInOneFrameAreStoredInOneCommit) {
     start();
     openWith({{0, 2}, {0, 2}, {0, 2}});
     const int before = coins();
-    const uint32_t commits = commitsOfUserFile();
+    sqlite3* user = GameApplication::sharedApplication()->UserDatabase;
+    gCommits = 0;
+    sqlite3_wal_hook(user, countCommit, nullptr);
     run->advance(5.1);
+    sqlite3_wal_autocheckpoint(user, 1000);
     EXPECT_EQ(coins(), before + 3);
-    EXPECT_EQ(commitsOfUserFile(), commits + 1);
+    EXPECT_EQ(gCommits, 1);
     EXPECT_EQ(board()->coinLabel->getString(), std::to_string(before + 3));
 }
 

@@ -103,10 +103,10 @@ TEST_F(Flow, TheLaterStartWinsAndItsDelegateCreditsEvenWhenItsPanelIsGone) {
 }
 
 TEST_F(Flow, StartingSavesThePendingIdAndAsksTheStore) {
-    const int flushes = settings()->flushCount();
+    const int writes = settings()->writeCount();
     start(kGems199);
     EXPECT_EQ(pending(), kGems199);
-    EXPECT_GT(settings()->flushCount(), flushes);
+    EXPECT_GT(settings()->writeCount(), writes);
     EXPECT_NE(controller()->loadingLayer.get(), nullptr);
     EXPECT_EQ(controller()->loadingLayer->getParent(), nullptr);
     EXPECT_TRUE(engine::Log::contains("InAppController::startLoading"));

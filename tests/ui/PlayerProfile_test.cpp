@@ -110,11 +110,11 @@ TEST_F(ProfileTest, OnlyAnExactCodePaysItsGemsOnceWithAFlyInFromThePromoPlate) {
     EXPECT_EQ(amount(2), gems);
     EXPECT_TRUE(flyIns.empty());
 
-    const int flushes = settings()->flushCount();
+    const int writes = settings()->writeCount();
     enter("btnPromo", "VELKSAMPLE03");
     EXPECT_EQ(amount(2), gems + 150);
     EXPECT_TRUE(settings()->getBoolForKey("promoCodeRedeemed_3"));
-    EXPECT_EQ(settings()->flushCount(), flushes + 1);
+    EXPECT_EQ(settings()->writeCount(), writes + 1);
     ASSERT_EQ(flyIns.size(), 1u);
     EXPECT_EQ(flyIns[0].first, 2);
     EXPECT_EQ(flyIns[0].second, engine::Vec2(960, 345));

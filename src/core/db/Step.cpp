@@ -16,14 +16,14 @@ struct OpenSteps {
 
 thread_local OpenSteps openSteps;
 
-}  // namespace
-
-bool runStep(Transaction::Kind kind, const std::function<void()>& body,
-             const std::function<void()>& putBack) {
+// `openedBy` is the return address into the feature that called the step: the census names it
+// when another thread's step is in the way.
+bool run(Transaction::Kind kind, Transaction::Sync sync, const std::function<void()>& body,
+         const std::function<void()>& putBack, const void* openedBy) {
     bool stored = false;
     ++openSteps.depth;
     {
-        Transaction step(userDatabase(), kind);
+        Transaction step(userDatabase(), kind, sync, openedBy);
         if (putBack) step.onLost(putBack);
         body();
         step.commit();
@@ -38,8 +38,21 @@ bool runStep(Transaction::Kind kind, const std::function<void()>& body,
     return stored;
 }
 
+}  // namespace
+
+bool runStep(Transaction::Kind kind, const std::function<void()>& body,
+             const std::function<void()>& putBack) {
+    return run(kind, Transaction::Sync::Normal, body, putBack, __builtin_return_address(0));
+}
+
 bool runStep(const std::function<void()>& body, const std::function<void()>& putBack) {
-    return runStep(Transaction::Kind::AllOrNothing, body, putBack);
+    return run(Transaction::Kind::AllOrNothing, Transaction::Sync::Normal, body, putBack,
+               __builtin_return_address(0));
+}
+
+bool runDurableStep(const std::function<void()>& body, const std::function<void()>& putBack) {
+    return run(Transaction::Kind::AllOrNothing, Transaction::Sync::Full, body, putBack,
+               __builtin_return_address(0));
 }
 
 void afterStored(std::function<void()> then) {

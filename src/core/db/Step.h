@@ -24,6 +24,9 @@ bool runStep(Transaction::Kind kind, const std::function<void()>& body,
              const std::function<void()>& putBack = {});
 // The same as all or nothing: the kind of every step that moves a player's value.
 bool runStep(const std::function<void()>& body, const std::function<void()>& putBack = {});
+// An all-or-nothing step that is on the disk when it returns true (Transaction::Sync::Full): a
+// purchase's credit, before the store hears that the purchase is done.
+bool runDurableStep(const std::function<void()>& body, const std::function<void()>& putBack = {});
 
 // Runs `then` once the outermost step of this thread's runStep calls is stored, or at once when
 // none is open; dropped when that step is lost. What a step shows the player of itself (a panel, a

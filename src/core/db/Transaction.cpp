@@ -38,6 +38,27 @@ constexpr char kJournalTable[] =
     "CREATE TABLE IF NOT EXISTS settings_journal (seq INTEGER PRIMARY KEY, key TEXT NOT NULL, "
     "kind TEXT NOT NULL, value)";
 
+// Sets the connection's sync level back at the end of a step that began with the full sync.
+class SyncLevelBack {
+  public:
+    SyncLevelBack(sqlite3* database, const std::string& level) : database_(database), level_(level) {}
+    ~SyncLevelBack() {
+        if (level_.empty()) return;
+        const std::string set = "PRAGMA synchronous=" + level_;
+        sqlite3_exec(database_, set.c_str(), nullptr, nullptr, nullptr);
+    }
+
+  private:
+    sqlite3* database_;
+    std::string level_;
+};
+
+// Whether each commit on the connection already waits for the disk (FULL or EXTRA).
+bool syncsEachCommit(sqlite3* database) {
+    Statement read(database, "PRAGMA synchronous");
+    return read.prepared() && read.stepRow() && read.columnInt(0) >= 2;
+}
+
 void markDurable(sqlite3* database, int64_t row) {
     std::lock_guard lock(gOpenMutex);
     Connection& connection = gConnections[database];
@@ -113,13 +134,50 @@ bool ensureSettingsJournal(sqlite3* database) {
     return false;
 }
 
+namespace {
+
+std::mutex gLogMutex;
+std::string gLogPath;  // the player's database file, as it was last opened
+
+// Before the settings file waits for the disk: the player's committed steps go there first, so that
+// the synced file never holds keys of a step a power cut could take back. It writes the log back
+// through a connection of its own: a flush may come from a thread that does not own the player's
+// connection, and a step open there keeps only its uncommitted rows from the disk.
+void syncPlayerLog() {
+    std::string path;
+    {
+        std::lock_guard lock(gLogMutex);
+        path = gLogPath;
+    }
+    if (path.empty()) return;
+    sqlite3* log = nullptr;
+    // A connection finds the log only with its first read.
+    if (sqlite3_open_v2(path.c_str(), &log, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_exec(log, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_wal_checkpoint_v2(log, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
+        engine::log("settings journal: the player's log could not be synced (%s)",
+                    log ? sqlite3_errmsg(log) : "no connection");
+    sqlite3_close_v2(log);
+}
+
+}  // namespace
+
 int applySettingsJournal(sqlite3* database) {
     if (!database) return 0;
+    {
+        const char* file = sqlite3_db_filename(database, "main");
+        std::lock_guard lock(gLogMutex);
+        gLogPath = file ? file : "";
+    }
+    engine::UserDefault::setBeforeSync(&syncPlayerLog);
     Transaction::forgetConnection(database);
     engine::UserDefault& store = *engine::UserDefault::getInstance();
     const int64_t applied = store.getInt64ForKey(kAppliedKey, 0);
-    markDurable(database, applied);
-    if (!tableExists(database, "settings_journal")) return 0;
+    if (!tableExists(database, "settings_journal")) {
+        markDurable(database, applied);
+        return 0;
+    }
     std::vector<SettingWrite> writes;
     int64_t last = applied;
     {
@@ -140,7 +198,20 @@ int applySettingsJournal(sqlite3* database) {
             writes.push_back(std::move(write));
         }
     }
-    if (writes.empty()) return 0;
+    if (writes.empty()) {
+        // The file was written without a sync: the rows it holds may be emptied only once it is on
+        // the disk, or a power cut would take their keys with it.
+        Statement held(database, "SELECT count(*) FROM settings_journal");
+        if (held.prepared() && held.stepRow() && held.columnInt64(0) > 0) {
+            const WriteCensus::JournalApply apply;
+            engine::UserDefault::Batch same;
+            same.setInt64(kAppliedKey, applied);
+            if (store.apply(same, true)) markDurable(database, applied);
+        } else {
+            markDurable(database, applied);
+        }
+        return 0;
+    }
     const WriteCensus::JournalApply apply;
     engine::UserDefault::Batch batch;
     for (const SettingWrite& write : writes)
@@ -174,8 +245,11 @@ Transaction* Transaction::openOn(sqlite3* database) {
     return it->second.open;
 }
 
-Transaction::Transaction(sqlite3* database, Kind kind)
-    : database_(database), allOrNothing_(kind == Kind::AllOrNothing), caller_(__builtin_return_address(0)) {
+Transaction::Transaction(sqlite3* database, Kind kind, Sync sync, const void* openedBy)
+    : database_(database),
+      allOrNothing_(kind == Kind::AllOrNothing),
+      fullSync_(sync == Sync::Full),
+      caller_(openedBy ? openedBy : __builtin_return_address(0)) {
     if (!database_) return;
     // Inside an outer action of this thread it joins that one, even when SQLite has ended the outer
     // transaction: what it writes then belongs to the rest of the outer action and is rolled back
@@ -183,6 +257,12 @@ Transaction::Transaction(sqlite3* database, Kind kind)
     if ((outer_ = openOn(database_))) {
         // A paying step inside makes the rest of the action all or nothing with it.
         if (allOrNothing_) outer_->allOrNothing_ = true;
+        if (fullSync_) {
+            Transaction* outermost = outer_;
+            while (outermost->outer_)
+                outermost = outermost->outer_;
+            outermost->fullSync_ = true;
+        }
         (void)beforeWrite(database_);
         return;
     }
@@ -206,6 +286,18 @@ Transaction::Transaction(sqlite3* database, Kind kind)
     }
     // A panel's reads end where the action begins; a transaction begun by hand is joined.
     if (!sqlite3_get_autocommit(database_) && !ReadTransaction::endFor(database_)) return;
+    // The level cannot change inside a transaction: it is set for this step before it begins.
+    if (fullSync_) {
+        std::string level;
+        {
+            Statement read(database_, "PRAGMA synchronous");
+            if (read.prepared() && read.stepRow()) level = read.columnText(0);
+        }
+        if (level == "0" || level == "1") {
+            if (sqlite3_exec(database_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK)
+                syncLevel_ = level;
+        }
+    }
     const bool begun = sqlite3_exec(database_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!begun) {
         engine::log("transaction: could not begin (%s); the step is lost, none of it is stored",
@@ -333,18 +425,12 @@ void Transaction::applySettings() {
         addToBatch(batch, write);
     settings_.clear();
     batch.setInt64(kAppliedKey, lastJournalRow_);
-    // While the settings file's writes are held (the island being built at a start), the journal's
-    // rows wait for the one write that ends the hold; a write that fails leaves them for the next
-    // start.
-    engine::UserDefault::getInstance()->apply(
-        batch, true, [database = database_, row = lastJournalRow_](bool stored) {
-            if (stored)
-                markDurable(database, row);
-            else
-                engine::log(
-                    "settings journal: the settings file could not be written; the step's keys wait "
-                    "in the journal for the next start");
-        });
+    // Without a sync: the journal's rows keep the keys until the next start has the file on the
+    // disk, so a frame does not wait for it. A write that fails leaves them for the next start too.
+    if (!engine::UserDefault::getInstance()->apply(batch, false))
+        engine::log(
+            "settings journal: the settings file could not be written; the step's keys wait in the "
+            "journal for the next start");
 }
 
 void Transaction::commit() {
@@ -361,6 +447,7 @@ void Transaction::commit() {
     if (!registered_) return;
     registered_ = false;
     sqlite3_commit_hook(database_, nullptr, nullptr);
+    const SyncLevelBack levelBack(database_, syncLevel_);
     {
         std::lock_guard lock(gOpenMutex);
         gConnections[database_].open = nullptr;
@@ -379,6 +466,12 @@ void Transaction::commit() {
     }
     // The hook is off by now: this commit is the action's own.
     if (sqlite3_exec(database_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        // A step that began at the normal level and was joined by one that must be on the disk:
+        // writing the log back syncs it first, with every step in it.
+        if (fullSync_ && syncLevel_.empty() && !syncsEachCommit(database_) &&
+            sqlite3_wal_checkpoint_v2(database_, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) !=
+                SQLITE_OK)
+            engine::log("transaction: the step could not be synced (%s)", sqlite3_errmsg(database_));
         putBack_.clear();
         if (emptiesTo_ > 0) {
             std::lock_guard lock(gOpenMutex);

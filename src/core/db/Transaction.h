@@ -25,13 +25,14 @@
 // Settings keys of a step (see core/db/StepSettings.h) are kept with its rows: each is written to
 // the "settings_journal" table inside the same transaction, and only once the commit holds is it
 // set in the settings store, together with the number of the step's last journal row
-// ("settingsJournalApplied"), in one write of the settings file. A kill between the two leaves
-// journal rows past that number, which the next start applies before anything reads the settings
-// store (`applySettingsJournal`). Rows the settings file already holds are emptied by the next step,
-// inside its own transaction: nothing runs on its own between two steps, so nothing there can leave
-// the next step unable to begin. A rolled-back action leaves both stores as they were, and on the
-// engine thread the memory it changed is read back from the database (core/db/LostStep.h), so that
-// the screen shows what is stored.
+// ("settingsJournalApplied"), in one write of the settings file. That write does not wait for the
+// disk: a kill between the two, or a power cut that takes the file back to its last synced state,
+// leaves journal rows past the number the file holds, which the next start applies before anything
+// reads the settings store (`applySettingsJournal`) and then syncs the file. Only rows a synced file
+// holds are emptied, by the next step, inside its own transaction: nothing runs on its own between
+// two steps, so nothing there can leave the next step unable to begin. A rolled-back action leaves both
+// stores as they were, and on the engine thread the memory it changed is read back from the database
+// (core/db/LostStep.h), so that the screen shows what is stored.
 #pragma once
 
 #include <sqlite3.h>
@@ -63,8 +64,18 @@ class Transaction {
     // rest. One that writes settings keys is always so: a claim must not be recorded without
     // what it pays.
     enum class Kind { Ordinary, AllOrNothing };
+    // How a commit reaches the disk. An ordinary step is committed to the player's write-ahead log
+    // without a sync: a kill keeps it, a power cut may take it back whole. A purchase's credit is on
+    // the disk when its commit returns (the log synced, and every step before it with it), so that
+    // the store is never told of a purchase that a power cut could leave unpaid. Inside an outer
+    // step the whole action is synced when it commits.
+    enum class Sync { Normal, Full };
 
-    explicit Transaction(sqlite3* database, Kind kind = Kind::Ordinary);
+    // `openedBy` is the code address the census names as the step's opener when another thread's
+    // step is in the way: by default the caller of this constructor; db::runStep passes its own
+    // caller's, so that the feature is named and not the step call.
+    explicit Transaction(sqlite3* database, Kind kind = Kind::Ordinary, Sync sync = Sync::Normal,
+                         const void* openedBy = nullptr);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;
@@ -121,6 +132,10 @@ class Transaction {
     bool refused_ = false;     // opened while another thread's step was open: writes nothing
     bool lost_ = false;
     bool allOrNothing_ = false;
+    bool fullSync_ = false;  // of the outermost step: its commit waits for the disk
+    // The connection's own level, to set back after a step that began with the full sync; empty when
+    // the step began at that level.
+    std::string syncLevel_;
     int failedWrites_ = 0;
     int64_t lastJournalRow_ = 0;  // of the outermost step
     int64_t emptiesTo_ = 0;       // journal rows up to this one are emptied by this step
@@ -132,9 +147,11 @@ class Transaction {
 
 // Creates the journal table when the player's database has none.
 bool ensureSettingsJournal(sqlite3* database);
-// Sets what a killed process left in the journal (rows past the settings file's
-// "settingsJournalApplied") into the settings store; the next step empties the journal. Returns how
-// many keys it applied.
+// Sets what a killed process or a power cut left in the journal (rows past the settings file's
+// "settingsJournalApplied") into the settings store, and has the settings file on the disk: from
+// then on the next step may empty the rows it holds. Run at the start, after the player's log has
+// been written back, so that the synced file never holds keys the database lost. Returns how many
+// keys it applied.
 int applySettingsJournal(sqlite3* database);
 
 }  // namespace db

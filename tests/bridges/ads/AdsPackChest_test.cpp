@@ -216,13 +216,13 @@ TEST_F(ChestTest, AReadyChestKeepsItsRewardForTheRewardPanelAndStartsAgainFromZe
         startUpQueue().push_back(1);
         java::Bridge::clearCalls();
         engine::Log::clear();
-        const int flushes = settings()->flushCount();
+        const int writes = settings()->writeCount();
         tapChest(panel, 0);
         EXPECT_TRUE(events().empty());
         EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "2,95;1,27500;3,1500;-1,3501");
         EXPECT_EQ(settings()->getIntegerForKey("adspacks.50", -1), 0);
-        // Both keys reach the disk together, in one flush of the step.
-        EXPECT_EQ(settings()->flushCount() - flushes, 1);
+        // Both keys reach the settings file together, in one write of the step.
+        EXPECT_EQ(settings()->writeCount() - writes, 1);
         EXPECT_EQ(run->find("AdsPackChest"), nullptr);
         // The queue is emptied, not continued, and the reward panel is asked for.
         EXPECT_TRUE(startUpQueue().empty());

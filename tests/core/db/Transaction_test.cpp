@@ -5,14 +5,20 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <new>
 #include <thread>
 
 #include "DbFixture.h"
 #include "core/db/DBMyProduct.h"
 #include "core/db/KilledWrite.h"
 #include "core/db/ReadTransaction.h"
+#include "core/db/Step.h"
 #include "core/db/StepSettings.h"
 #include "core/db/WriteCensus.h"
+#include "engine/files.h"
 #include "engine/log.h"
 #include "engine/settings.h"
 
@@ -77,6 +83,7 @@ TEST_F(Transactions, AProcessKilledInsideLeavesNeitherWrite) {
 
 TEST_F(Transactions, OneThatCommitsLeavesBoth) {
     writeTwoInChild(true);
+    // The owner's step keeps its own row each round.
     EXPECT_EQ(owned(), 2);
 }
 
@@ -88,6 +95,146 @@ class PayingSteps : public Transactions {
         ASSERT_TRUE(db::ensureSettingsJournal(user()));
     }
 };
+
+// A file system that counts the syncs of each database file it opens, by the file's name.
+namespace synccount {
+struct File {
+    sqlite3_file base;
+    sqlite3_file* real;
+    std::string name;
+};
+std::map<std::string, int> gSyncs;
+sqlite3_vfs gVfs;
+sqlite3_io_methods gMethods;
+
+sqlite3_file* real(sqlite3_file* f) {
+    return reinterpret_cast<File*>(f)->real;
+}
+int sync(sqlite3_file* f, int flags) {
+    ++gSyncs[reinterpret_cast<File*>(f)->name];
+    return real(f)->pMethods->xSync(real(f), flags);
+}
+int open(sqlite3_vfs* vfs, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* base = static_cast<sqlite3_vfs*>(vfs->pAppData);
+    auto* file = reinterpret_cast<File*>(f);
+    file->real = static_cast<sqlite3_file*>(sqlite3_malloc(base->szOsFile));
+    std::memset(file->real, 0, static_cast<size_t>(base->szOsFile));
+    new (&file->name) std::string(name ? std::filesystem::path(name).filename().string() : "");
+    const int rc = base->xOpen(base, name, file->real, flags, outFlags);
+    const sqlite3_io_methods* m = file->real->pMethods;
+    if (rc != SQLITE_OK || !m) {
+        file->name.~basic_string();
+        sqlite3_free(file->real);
+        f->pMethods = nullptr;
+        return rc;
+    }
+    gMethods = *m;
+    gMethods.xClose = [](sqlite3_file* f) {
+        auto* file = reinterpret_cast<File*>(f);
+        const int rc = file->real->pMethods->xClose(file->real);
+        file->name.~basic_string();
+        sqlite3_free(file->real);
+        return rc;
+    };
+    // Every other call goes to the real file.
+    gMethods.xRead = [](sqlite3_file* f, void* b, int n, sqlite3_int64 o) {
+        return real(f)->pMethods->xRead(real(f), b, n, o);
+    };
+    gMethods.xWrite = [](sqlite3_file* f, const void* b, int n, sqlite3_int64 o) {
+        return real(f)->pMethods->xWrite(real(f), b, n, o);
+    };
+    gMethods.xTruncate = [](sqlite3_file* f, sqlite3_int64 n) {
+        return real(f)->pMethods->xTruncate(real(f), n);
+    };
+    gMethods.xSync = sync;
+    gMethods.xFileSize = [](sqlite3_file* f, sqlite3_int64* n) {
+        return real(f)->pMethods->xFileSize(real(f), n);
+    };
+    gMethods.xLock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xLock(real(f), l); };
+    gMethods.xUnlock = [](sqlite3_file* f, int l) { return real(f)->pMethods->xUnlock(real(f), l); };
+    gMethods.xCheckReservedLock = [](sqlite3_file* f, int* r) {
+        return real(f)->pMethods->xCheckReservedLock(real(f), r);
+    };
+    gMethods.xFileControl = [](sqlite3_file* f, int op, void* a) {
+        return real(f)->pMethods->xFileControl(real(f), op, a);
+    };
+    gMethods.xSectorSize = [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); };
+    gMethods.xDeviceCharacteristics = [](sqlite3_file* f) {
+        return real(f)->pMethods->xDeviceCharacteristics(real(f));
+    };
+    gMethods.xShmMap = [](sqlite3_file* f, int r, int s, int e, void volatile** p) {
+        return real(f)->pMethods->xShmMap(real(f), r, s, e, p);
+    };
+    gMethods.xShmLock = [](sqlite3_file* f, int o, int n, int fl) {
+        return real(f)->pMethods->xShmLock(real(f), o, n, fl);
+    };
+    gMethods.xShmBarrier = [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); };
+    gMethods.xShmUnmap = [](sqlite3_file* f, int d) { return real(f)->pMethods->xShmUnmap(real(f), d); };
+    gMethods.xFetch = [](sqlite3_file* f, sqlite3_int64 o, int n, void** p) {
+        return real(f)->pMethods->xFetch(real(f), o, n, p);
+    };
+    gMethods.xUnfetch = [](sqlite3_file* f, sqlite3_int64 o, void* p) {
+        return real(f)->pMethods->xUnfetch(real(f), o, p);
+    };
+    f->pMethods = &gMethods;
+    return rc;
+}
+void install() {
+    if (sqlite3_vfs_find("synccount")) return;
+    sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    gVfs = *base;
+    gVfs.zName = "synccount";
+    gVfs.szOsFile = sizeof(File);
+    gVfs.pAppData = base;
+    gVfs.xOpen = open;
+    sqlite3_vfs_register(&gVfs, 0);
+}
+}  // namespace synccount
+
+// An ordinary step is committed to the write-ahead log without a sync; a purchase's credit is on
+// the disk when it returns, alone or joined into an ordinary step (whose commit then syncs), and
+// the connection's own level is back afterwards.
+TEST_F(Transactions, OnlyADurableStepWaitsForTheDisk) {
+    synccount::install();
+    sqlite3* wal = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((folder + "/user.sqlite").c_str(), &wal, SQLITE_OPEN_READWRITE, "synccount"),
+              SQLITE_OK);
+    exec(wal, "PRAGMA journal_mode=WAL");
+    exec(wal, "PRAGMA synchronous=NORMAL");
+    sqlite3* const original = app->UserDatabase;
+    app->UserDatabase = wal;
+    const auto logSyncs = [] { return synccount::gSyncs["user.sqlite-wal"]; };
+    const auto insert = [] {
+        DBMyProduct row;
+        row.productid = 3001;
+        row.insertIntoDatabase();
+    };
+    struct Case {
+        const char* what;
+        bool durable;
+        bool joined;
+        int syncs;
+    };
+    // The first frame of a new log syncs the log's header once, whatever the level.
+    EXPECT_TRUE(db::runStep(insert));
+    for (const Case& c : {Case{"an ordinary step", false, false, 0}, Case{"a durable step", true, false, 1},
+                          Case{"a durable step inside an ordinary one", true, true, 1}}) {
+        SCOPED_TRACE(c.what);
+        const int before = logSyncs();
+        if (c.joined)
+            db::runStep([&] { EXPECT_TRUE(db::runDurableStep(insert)); });
+        else if (c.durable)
+            EXPECT_TRUE(db::runDurableStep(insert));
+        else
+            EXPECT_TRUE(db::runStep(insert));
+        EXPECT_EQ(logSyncs() - before, c.syncs);
+        EXPECT_EQ(number(wal, "PRAGMA synchronous"), 1);
+    }
+    EXPECT_EQ(number(wal, "SELECT count(*) FROM my_product"), 4);
+    app->UserDatabase = original;
+    db::Transaction::forgetConnection(wal);
+    sqlite3_close(wal);
+}
 
 TEST_F(Transactions, AnInnerTransactionJoinsTheOuterOne) {
     {
@@ -382,8 +529,9 @@ TEST_F(StepSettingsTest, ASettingsFileThatCannotBeWrittenKeepsTheJournalForTheNe
 }
 
 // While the settings file's writes are held, a committed step's keys are read at once but reach
-// the file only with the one write that ends the hold: its journal stays until then, so a kill in
-// between has the next start set them again. A held write that fails keeps the journal too.
+// the file only with the one write that ends the hold: its journal stays, so a kill in between has
+// the next start set them again. The rows stay after that write too (it does not wait for the disk)
+// until a start has the file on the disk. A held write that fails keeps the journal as well.
 TEST_F(StepSettingsTest, AStepCommittedWhileWritesAreHeldKeepsItsJournalUntilTheHeldWrite) {
     for (const bool writable : {true, false}) {
         SCOPED_TRACE(writable ? "a writable file" : "a file that cannot be written");
@@ -408,6 +556,9 @@ TEST_F(StepSettingsTest, AStepCommittedWhileWritesAreHeldKeepsItsJournalUntilThe
         EXPECT_EQ(owned(), 2);
         if (writable) {
             EXPECT_EQ(store()->writeCount(), writes + 1);
+            { db::Transaction next(user()); }
+            EXPECT_EQ(journalRows(), 2);
+            EXPECT_EQ(db::applySettingsJournal(user()), 0);
             { db::Transaction next(user()); }
             EXPECT_EQ(journalRows(), 0);
             EXPECT_EQ(storedCoins(), 2);
@@ -478,6 +629,8 @@ TEST_F(StepSettingsTest, AnEmptyingRefusedInTheNextStepBlocksNoStep) {
         db::Transaction first(user(), db::Transaction::Kind::AllOrNothing);
         db::StepSettings::setIntegerForKey("paid", 5);
     }
+    // A start has the settings file on the disk: its rows may go.
+    EXPECT_EQ(db::applySettingsJournal(user()), 0);
     exec(user(),
          "CREATE TRIGGER keep BEFORE DELETE ON settings_journal BEGIN SELECT RAISE(ABORT, 'no room'); END");
     testing::internal::CaptureStdout();
@@ -498,7 +651,34 @@ TEST_F(StepSettingsTest, AnEmptyingRefusedInTheNextStepBlocksNoStep) {
         db::StepSettings::setIntegerForKey("paid", 6);
     }
     EXPECT_EQ(storedCoins(), 6);
+    EXPECT_EQ(db::applySettingsJournal(user()), 0);
     { db::Transaction fourth(user()); }
+    EXPECT_EQ(journalRows(), 0);
+}
+
+// The settings file is written after a step without waiting for the disk: a power cut may take it
+// back to what was last synced. The step's journal rows stay until a start has synced the file, so
+// the start after the cut sets the step's keys again; the next start's synced file lets them go.
+TEST_F(StepSettingsTest, ASettingsFileTakenBackByAPowerCutGetsTheStepsKeysAgain) {
+    store()->setIntegerForKey("paid", 1);
+    store()->flush();
+    const std::string synced = engine::FileUtils::getInstance()->getStringFromFile(settingsFile);
+    for (int step = 2; step <= 3; ++step) {
+        db::Transaction transaction(user(), db::Transaction::Kind::AllOrNothing);
+        db::StepSettings::setIntegerForKey("paid", step);
+        DBMyProduct row;
+        row.insertIntoDatabase();
+    }
+    EXPECT_EQ(storedCoins(), 3);
+    EXPECT_EQ(journalRows(), 2);
+    // The cut: the file as last synced.
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(synced, settingsFile));
+    store()->reload();
+    EXPECT_EQ(storedCoins(), 1);
+    EXPECT_EQ(db::applySettingsJournal(user()), 2);
+    EXPECT_EQ(storedCoins(), 3);
+    EXPECT_EQ(owned(), 2);
+    { db::Transaction next(user()); }
     EXPECT_EQ(journalRows(), 0);
 }
 
@@ -512,38 +692,52 @@ void keepAcross(const db::WriteCensus::Write& write) {
 }  // namespace
 
 TEST_F(StepSettingsTest, AStepOfAnotherThreadIsRefusedAndNamed) {
-    gAcross.clear();
-    const auto previous = db::WriteCensus::setReporter(keepAcross);
-    bool lateLost = false;
-    {
-        db::Transaction owner(user(), db::Transaction::Kind::AllOrNothing);
-        DBMyProduct row;
-        row.productid = 1;
-        row.insertIntoDatabase();
-        std::thread late([&] {
-            db::Transaction step(app->UserDatabase, db::Transaction::Kind::AllOrNothing);
-            DBMyProduct other;
-            other.productid = 2;
-            other.insertIntoDatabase();
-            db::StepSettings::setIntegerForKey("paid", 5);
-            lateLost = step.lost();
-        });
-        late.join();
+    // The late step opened by hand and through the step call: either way the census names the code
+    // that asked for it (the step call's own place would tell a reader nothing).
+    for (const bool throughStepCall : {false, true}) {
+        SCOPED_TRACE(throughStepCall ? "db::runStep" : "db::Transaction");
+        gAcross.clear();
+        const auto previous = db::WriteCensus::setReporter(keepAcross);
+        bool lateLost = false;
+        {
+            db::Transaction owner(user(), db::Transaction::Kind::AllOrNothing);
+            DBMyProduct row;
+            row.productid = 1;
+            row.insertIntoDatabase();
+            std::thread late([&] {
+                const auto body = [] {
+                    DBMyProduct other;
+                    other.productid = 2;
+                    other.insertIntoDatabase();
+                    db::StepSettings::setIntegerForKey("paid", 5);
+                };
+                if (throughStepCall) {
+                    lateLost = !db::runStep(body);
+                } else {
+                    db::Transaction step(app->UserDatabase, db::Transaction::Kind::AllOrNothing);
+                    body();
+                    lateLost = step.lost();
+                }
+            });
+            late.join();
+        }
+        db::WriteCensus::setReporter(previous);
+        EXPECT_TRUE(lateLost);
+        EXPECT_EQ(number(user(), "SELECT count(*) FROM my_product WHERE productid = 2"), 0);
+        EXPECT_EQ(storedCoins(), -1);
+        ASSERT_EQ(gAcross.size(), 1u);
+        const std::string said = db::WriteCensus::describe(gAcross[0]);
+        EXPECT_NE(said.find("AStepOfAnotherThreadIsRefusedAndNamed"), std::string::npos) << said;
+        // Both openers are named with their place in this file: the test's body and the thread's
+        // lambda.
+        const std::string place = "(tests/core/db/Transaction_test.cpp:";
+        const size_t first = said.find(place);
+        ASSERT_NE(first, std::string::npos) << said;
+        EXPECT_NE(said.find(place, first + 1), std::string::npos) << said;
+        EXPECT_EQ(said.find("src/core/db/Step.cpp"), std::string::npos) << said;
+        EXPECT_NE(said.find("refused"), std::string::npos) << said;
     }
-    db::WriteCensus::setReporter(previous);
-    EXPECT_TRUE(lateLost);
-    EXPECT_EQ(owned(), 1);
-    EXPECT_EQ(number(user(), "SELECT count(*) FROM my_product WHERE productid = 2"), 0);
-    EXPECT_EQ(storedCoins(), -1);
-    ASSERT_EQ(gAcross.size(), 1u);
-    const std::string said = db::WriteCensus::describe(gAcross[0]);
-    EXPECT_NE(said.find("AStepOfAnotherThreadIsRefusedAndNamed"), std::string::npos) << said;
-    // Both openers are named with their place in this file: the test's body and the thread's lambda.
-    const std::string place = "(tests/core/db/Transaction_test.cpp:";
-    const size_t first = said.find(place);
-    ASSERT_NE(first, std::string::npos) << said;
-    EXPECT_NE(said.find(place, first + 1), std::string::npos) << said;
-    EXPECT_NE(said.find("refused"), std::string::npos) << said;
+    EXPECT_EQ(owned(), 2);
 }
 
 TEST(TransactionWithoutDatabase, DoesNothing) {

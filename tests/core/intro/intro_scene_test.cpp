@@ -169,7 +169,8 @@ TEST(IntroScene, DataThatCannotBeOpenedKeepsTheLoadingSceneWithAnErrorLine) {
 
 // A first start sets the volumes, the version, the offers' clocks and today's dragon: the load's
 // keys in one write and the island's in one more once it is built, all of them in the file
-// afterwards and no journal left for the next start.
+// afterwards, so the next start has no journal row to set again (the rows the file holds stay until
+// a start has that file on the disk).
 TEST(IntroScene, AFirstStartToTheIslandWritesTheSettingsFileAtMostThreeTimes) {
     harness::Harness h(harness::Options{}, gameFactory());
     const int64_t before = engine::FileUtils::writesOf("UserDefault.xml");
@@ -185,9 +186,11 @@ TEST(IntroScene, AFirstStartToTheIslandWritesTheSettingsFileAtMostThreeTimes) {
         EXPECT_NE(settings->typeForKey(key), "") << key;
     EXPECT_EQ(settings->getFloatForKey("EffectsVolume"), 1.0f);
     sqlite3_stmt* journal = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(GameApplication::sharedApplication()->UserDatabase,
-                                 "SELECT count(*) FROM settings_journal", -1, &journal, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_prepare_v2(GameApplication::sharedApplication()->UserDatabase,
+                           "SELECT count(*) FROM settings_journal WHERE seq > ?", -1, &journal, nullptr),
+        SQLITE_OK);
+    sqlite3_bind_int64(journal, 1, settings->getInt64ForKey("settingsJournalApplied"));
     ASSERT_EQ(sqlite3_step(journal), SQLITE_ROW);
     EXPECT_EQ(sqlite3_column_int(journal, 0), 0);
     sqlite3_finalize(journal);
