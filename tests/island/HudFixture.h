@@ -24,6 +24,7 @@
 #include "java/bridge.h"
 #include "testing/harness.h"
 #include "ui/AlertView.h"
+#include "ui/Taps.h"
 #include "ui/VELKScoreBar.h"
 
 // 2026-03-07 12:00:00 UTC.
@@ -111,12 +112,14 @@ class HudTest : public ::testing::Test {
     engine::MenuItem* button(const std::string& name) const {
         return dynamic_cast<engine::MenuItem*>(bar()->findDescendant(name));
     }
-    // A player's tap on a button: its callback, as the menu runs it.
+    // A player's tap on a button of the score bar, at its place on the screen.
     void press(const std::string& name) const {
         engine::MenuItem* item = button(name);
         ASSERT_NE(item, nullptr) << name;
-        item->activate();
+        ASSERT_TRUE(taps::button(*run, item));
     }
+    // A player's tap on any button, at its place on the screen.
+    void tapOn(engine::Node* button) const { ASSERT_TRUE(taps::button(*run, button)); }
 
     // The player's amount of a resource type (1 coins, 2 bucks ...).
     static int amount(int type) { return DBResources::amountOfResource(type); }
