@@ -118,6 +118,21 @@ class HudTest : public ::testing::Test {
         ASSERT_NE(item, nullptr) << name;
         ASSERT_TRUE(taps::button(*run, item));
     }
+    // The player closes, by their close buttons, the panels a later start opens over the island
+    // one after the other.
+    void closeStartUpPanels() const {
+        static const char* const queue[] = {"Challenge3",   "DailyBonusPanel",  "InAppPack2",
+                                            "AdsPackChest", "TodaysOfferPanel", "SpinPanel",
+                                            "JigsawPanel"};
+        for (int round = 0, closed = 1; closed && round < 10; ++round) {
+            closed = 0;
+            for (const char* name : queue)
+                if (auto* panel = dynamic_cast<StorePanel*>(run->find(name))) {
+                    ASSERT_TRUE(taps::button(*run, taps::crossOf(panel))) << name;
+                    closed = 1;
+                }
+        }
+    }
     // A player's tap on any button, at its place on the screen.
     void tapOn(engine::Node* button) const { ASSERT_TRUE(taps::button(*run, button)); }
 
