@@ -48,7 +48,11 @@ inline bool isOf(const engine::Node* holder, const engine::Node* button) {
 
 // Why the finger at `p` cannot reach `button`, before it is put down; empty when nothing stops it.
 inline std::string blocked(const engine::Node* button, engine::Vec2 p) {
-    if (!button->isVisibleInTree()) return " is hidden";
+    if (!button->isVisibleInTree()) {
+        for (const engine::Node* up = button; up; up = up->getParent())
+            if (!up->isVisible()) return " is hidden (under " + nameOf(up) + ")";
+        return " is hidden";
+    }
     if (auto* item = dynamic_cast<const engine::MenuItem*>(button); item && !item->isEnabled())
         return " is disabled";
     const engine::Size win = engine::Director::getInstance()->getWinSize();
