@@ -16,7 +16,6 @@ class EggHatchTest : public HabitatStoryTest {
         setNurseryLevel(2);
         insertEgg(3002, 0, 400);
         restart();
-        closeStartUpPanels();
         run->advance(0.05);
         nursery()->setObjectSelected();
         pressBar("nursery-slot-0");
