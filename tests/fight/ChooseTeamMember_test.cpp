@@ -3,6 +3,7 @@
 // for the teams that tell it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "battle/DBBattleInfo.h"
@@ -133,3 +134,36 @@ TEST_F(ChooseTeamMemberTest, OkRebuildsTheManualFightsSideForTheCampaignTeamOnly
     EXPECT_NE(scene->ownedFighterNodes[0], before) << "the side is built again";
     EXPECT_EQ(scene->ownedHealth[0], scene->ownedAttributes[0]->hp);
 }
+
+// The list in the three windows of the scale table: its last row is dragged into sight, its
+// dragon joins the team by a touch on its button, and OK stores it.
+class ChooseTeamMemberInWindowsTest : public ChooseTeamMemberTest,
+                                      public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        launch(GetParam());
+        ASSERT_FALSE(app()->dragonFighters.empty());
+    }
+};
+
+TEST_P(ChooseTeamMemberInWindowsTest, TheLastRowIsDraggedIntoSightAndItsDragonJoinsByATouch) {
+    addDragons(9);
+    ChooseTeamMember* panel = open(nullptr, 1101, 0);
+    ASSERT_EQ(panel->numberOfCellsInTableView(panel->fighterTable), 3);
+    tapFighter(panel, 8);
+    EXPECT_NE(std::find(panel->slotFighterIndex.begin(), panel->slotFighterIndex.end(), 8),
+              panel->slotFighterIndex.end());
+    tapOk(panel);
+    EXPECT_GT(
+        DBMyFighter::getFighterOrder(DBMyFighter::create(app()->dragonFighters[8]->my_fighterid).get(), 1101),
+        0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChooseTeamMemberInWindowsTest,
+                         ::testing::Values(engine::Size(1920, 1080), engine::Size(2960, 1440),
+                                           engine::Size(1280, 720)),
+                         [](const ::testing::TestParamInfo<engine::Size>& info) {
+                             return std::to_string(int(info.param.width)) + "x" +
+                                    std::to_string(int(info.param.height));
+                         });
