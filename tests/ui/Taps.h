@@ -73,8 +73,7 @@ inline engine::Vec2 placeOf(const engine::Node* button) {
 }
 
 // Puts the finger down on `button`; a failure (with the touch cancelled) when it reaches another.
-inline ::testing::AssertionResult pressOn(harness::Harness& run, engine::Node* button, engine::Vec2 p,
-                                          bool cellOfList = false) {
+inline ::testing::AssertionResult pressOn(harness::Harness& run, engine::Node* button, engine::Vec2 p) {
     if (const std::string why = blocked(button, p); !why.empty()) {
         return ::testing::AssertionFailure() << nameOf(button) << why;
     }
@@ -84,8 +83,7 @@ inline ::testing::AssertionResult pressOn(harness::Harness& run, engine::Node* b
     if (auto* item = dynamic_cast<engine::MenuItem*>(button)) reached = item->isSelected();
     std::string takenBy;
     for (engine::Node* holder : dispatcher->nodesHoldingTouch(0)) {
-        // A list takes the touches on its rows itself.
-        if (isOf(holder, button) || (cellOfList && isOf(button, holder))) reached = true;
+        if (isOf(holder, button)) reached = true;
         if (takenBy.empty()) takenBy = nameOf(holder);
     }
     if (!reached) {
@@ -118,24 +116,6 @@ inline ::testing::AssertionResult where(harness::Harness& run, engine::Node* but
     if (!button->isVisibleInTree() || !inside(engine::Rect(0, 0, win.width, win.height), p))
         return ::testing::AssertionFailure() << nameOf(button) << " is not in sight at " << at(p);
     run.tap(p);
-    return ::testing::AssertionSuccess();
-}
-
-// Taps the first visible node of that name, drawn on top first.
-inline ::testing::AssertionResult named(harness::Harness& run, const std::string& name) {
-    engine::Node* n = run.find(name);
-    if (!n) return ::testing::AssertionFailure() << "no visible " << name;
-    return button(run, n);
-}
-
-// Taps a row of a list where its view shows it; the list, not a button, takes the touch.
-inline ::testing::AssertionResult row(harness::Harness& run, engine::Node* cell) {
-    if (!cell) return ::testing::AssertionFailure() << "no such row";
-    const engine::Vec2 p = harness::Harness::centreOf(cell);
-    if (auto r = pressOn(run, cell, p, true); !r) return r;
-    run.frame();
-    run.release(p);
-    run.frame();
     return ::testing::AssertionSuccess();
 }
 
