@@ -254,14 +254,14 @@ TEST_F(ManualFightTest, OnlyCampaignAndChallengeTwoFightsCostEnergy) {
         ASSERT_NE(scene->startMenuNode, nullptr) << c.map << " waits at the start menu";
         auto* choose = dynamic_cast<engine::MenuItem*>(scene->findDescendant("btnChooseTeam"));
         ASSERT_NE(choose, nullptr);
-        choose->activate();
+        tapOn(choose);
         auto* chooser = dynamic_cast<ChooseTeamMember_2*>(scene->getChildByName("ChooseTeamMember_2"));
         ASSERT_NE(chooser, nullptr) << "the choose-team button opens the campaign's chooser";
         EXPECT_EQ(chooser->getLocalZOrder(), 1000);
         chooser->removeFromParentAndCleanup(true);
         engine::MenuItem* start = dynamic_cast<engine::MenuItem*>(scene->findDescendant("btnStartFight"));
         ASSERT_NE(start, nullptr);
-        start->activate();
+        tapOn(start);
         EXPECT_EQ(setting("energy_amount"), c.campaign) << c.map;
         EXPECT_EQ(setting("challenge2_energy_amount"), c.challenge2) << c.map;
         scene->removeFromParentAndCleanup(true);
@@ -344,13 +344,11 @@ TEST_F(ManualFightTest, TheLastOpponentsFallWinsAndTheReviveKeepsStamina) {
 
 TEST_F(ManualFightTest, QuittingACampaignFightOpensTheMapsBattleList) {
     FightDragon* scene = started();
-    scene->crossCallBack(nullptr);
-    AlertView* alert = onlyAlert();
-    ASSERT_NE(alert, nullptr);
-    alert->removeFromParentAndCleanup(true);
-    scene->alertViewCallBack(1, 0);
+    tapOn(scene->crossButton);
+    ASSERT_TRUE(taps::answer(*run, onlyAlert(), 0));
     EXPECT_NE(scene->getParent(), nullptr) << "NO keeps the fight";
-    scene->alertViewCallBack(1, 1);
+    tapOn(scene->crossButton);
+    ASSERT_TRUE(taps::answer(*run, onlyAlert(), 1));
     EXPECT_EQ(hud()->getChildByName("FightDragon"), nullptr);
     EXPECT_EQ(app()->selectedMapId, 1);
     EXPECT_NE(hud()->getChildByName("MapSubList_2"), nullptr) << "the map's battle list";
@@ -358,7 +356,7 @@ TEST_F(ManualFightTest, QuittingACampaignFightOpensTheMapsBattleList) {
     // During a fight goal the quit button does nothing.
     FightDragon* tutorial = started();
     startTutorial(104);
-    tutorial->crossCallBack(nullptr);
+    ASSERT_TRUE(taps::where(*run, tutorial->crossButton));
     EXPECT_EQ(onlyAlert(), nullptr);
 }
 
@@ -404,7 +402,7 @@ TEST_F(ManualFightTest, TheRefillFillsTheStaminaAndPassesTheTurn) {
     scene->ownedStamina[0] = 1;
     auto* refill = dynamic_cast<engine::MenuItem*>(scene->staminaRefillMenu->getChildByName("stamina"));
     ASSERT_NE(refill, nullptr);
-    refill->activate();
+    tapOn(refill);
     EXPECT_EQ(scene->ownedStamina[0], scene->ownedAttributes[0]->stamina);
     EXPECT_EQ(floating(scene), (std::vector<std::string>{"Recharged"}));
     EXPECT_EQ(scene->powerMenu, nullptr);
@@ -491,10 +489,12 @@ TEST_F(ManualFightTest, TheAutomaticChooserConfirmingForAManualFightRebuildsItsT
     ChooseTeamMember_Auto* panel = ChooseTeamMember_Auto::create(scene, 1, 1);
     ASSERT_NE(panel, nullptr);
     scene->addChild(panel, 1000);
-    engine::MenuItem* item = engine::MenuItem::create();
-    item->setTag(0);
-    if (panel->getOwedFighterCount() == 0) panel->buttonClicked(item);
-    panel->finishCallBack(item);
+    if (panel->getOwedFighterCount() == 0) {
+        engine::TableViewCell* cell = taps::showRow(*run, panel->fighterTable, 0);
+        ASSERT_NE(cell, nullptr);
+        tapOn(cell->getChildByName("btnFighter"));
+    }
+    tapOn(panel->findDescendant("btnConfirm"));
     ASSERT_FALSE(scene->ownedHealth.empty());
     EXPECT_EQ(scene->ownedHealth[0], full) << "the team is read again";
 }

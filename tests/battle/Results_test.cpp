@@ -107,7 +107,7 @@ class ResultsTest : public HudTest {
 
     void claim(FightWinLoosePanel* panel) {
         ASSERT_NE(panel->claimButton, nullptr);
-        panel->claimButton->activate();
+        tapOn(panel->claimButton);
     }
 
     // The analytics events since the island stood, with their parameters.
@@ -310,7 +310,7 @@ TEST_F(ResultsTest, AWatchedVideoPaysTheRewardAgainAndClaimsWithoutAnInterstitia
     setLevel(5);
     const long long coins = resource(1);
     FightWinLoosePanel* panel = fight(1, 12, 1);
-    panel->doubleButton->activate();
+    tapOn(panel->doubleButton);
     EXPECT_EQ(VideoAdsManager::sharedManager()->placementTag, "FightWinLoosePanel_DoubleReward");
     EXPECT_EQ(VideoAdsManager::sharedManager()->delegate, panel);
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), panel) << "the video has not been watched yet";
@@ -516,7 +516,7 @@ TEST_F(ResultsTest, AChallengeDragonWithNoFreeNurseryGoesToTheInventory) {
     ASSERT_NE(alert, nullptr);
     EXPECT_NE(run->dumpTree(alert).find("Your Dragon sent to inventory"), std::string::npos);
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), panel) << "the panel waits for the answer";
-    panel->alertViewCallBack(FightWinLoosePanel::kInventoryAlertTag, 0);
+    ASSERT_TRUE(taps::answer(*run, dynamic_cast<AlertView*>(alert), 0));
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), nullptr);
     // Back on the battle path, with the inventory on top.
     engine::Node* path = hud()->getChildByName("Challenge2");
@@ -563,6 +563,7 @@ TEST_F(ResultsTest, ContinuingCostsThreeGemsAndRestartsTheFight) {
     FightWinLoosePanel* panel = fight(1, 11, 0);
     ASSERT_FALSE(scene->ownedHealth.empty());
     DBResources::addResource(2, -static_cast<int>(resource(2)) + 2);
+    // No button of the panel offers the continue: the fight's own call is all there is of it.
     panel->continueCallBack(nullptr);
     EXPECT_EQ(scene->ownedHealth[0], 0) << "two gems are not enough";
     EXPECT_EQ(FightWinLoosePanel::sharedManager(), panel);

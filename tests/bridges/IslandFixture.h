@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "core/GameApplication.h"
-#include "goals/GoalSteps.h"
 #include "engine/log.h"
 #include "engine/settings.h"
+#include "goals/GoalSteps.h"
 #include "java/bridge.h"
 #include "java/classes.h"
 #include "java/fake_java.h"
 #include "testing/harness.h"
+#include "ui/Taps.h"
 
 class IslandTest : public ::testing::Test {
   protected:
@@ -59,6 +60,8 @@ class IslandTest : public ::testing::Test {
         return values;
     }
     static size_t logCount(const std::string& text) { return engine::Log::count(text); }
+    // A player's tap on a button, at its place on the screen.
+    void tapOn(engine::Node* button) const { ASSERT_TRUE(taps::button(*run, button)); }
 
     std::unique_ptr<harness::Harness> run;
 };

@@ -49,9 +49,9 @@ class ChooseTeamTest : public CampaignTest {
         return chooser;
     }
     void tapDragon(ChooseTeamMember_2* chooser, int index) {
-        engine::TableViewCell* cell = chooser->teamTable->cellAtIndex(index);
-        ASSERT_NE(cell, nullptr) << index;
-        chooser->buttonClicked(cell->getChildByName("btnTeamCell"));
+        engine::TableViewCell* cell = taps::showRow(*run, chooser->teamTable, index);
+        ASSERT_NE(cell, nullptr) << "dragon " << index << " never comes into the list's view";
+        tapOn(cell->getChildByName("btnTeamCell"));
     }
     static std::string caption(ChooseTeamMember_2* chooser, int slot) {
         auto* label = dynamic_cast<engine::Label*>(
@@ -103,8 +103,7 @@ TEST_F(ChooseTeamTest, OkSavesTheSlotsNotTheOrderOfTheTaps) {
     EXPECT_EQ(chooser->slotFighter, (std::vector<int>{0, -1, 3}));
     EXPECT_EQ(storedOrders(), "0\n0\n0\n0") << "nothing is stored before OK";
 
-    chooser->okCallBack(nullptr);
-    run->frame();
+    tapOn(chooser->findDescendant("btnOk"));
     EXPECT_EQ(storedOrders(), "1,1\n1,0\n1,0\n1,3");
     EXPECT_EQ(DBMyFighter::getFighterOrder(app()->dragonFighters[3].get(), 1), 3);
     EXPECT_TRUE(DBMyFighter::isInteam(app()->dragonFighters[0].get(), 1));
@@ -118,13 +117,13 @@ TEST_F(ChooseTeamTest, LowDragonsFullTeamsAndEmptyTeamsAreRefused) {
     launch();
     ownDragons({{5, 0}, {5, 0}, {3, 0}, {6, 0}, {7, 0}});
     ChooseTeamMember_2* chooser = openChooser();
-    chooser->okCallBack(nullptr);
+    tapOn(chooser->findDescendant("btnOk"));
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Can't Battle???");
     EXPECT_EQ(alert()->getMessage(), "You need one fighter.");
     EXPECT_EQ(alert()->alertTag, 1);
     EXPECT_EQ(findPanel<ChooseTeamMember_2>(), chooser);
-    alert()->removeFromParentAndCleanup(true);
+    ASSERT_TRUE(taps::answer(*run, alert(), 0));
 
     tapDragon(chooser, 2);
     ASSERT_NE(alert(), nullptr);
@@ -132,7 +131,7 @@ TEST_F(ChooseTeamTest, LowDragonsFullTeamsAndEmptyTeamsAreRefused) {
     EXPECT_EQ(alert()->getMessage(), "Update Pebble to level 4 to add in team.");
     EXPECT_EQ(alert()->alertTag, 2);
     EXPECT_EQ(chooser->getOwedFighterCount(), 0);
-    alert()->removeFromParentAndCleanup(true);
+    ASSERT_TRUE(taps::answer(*run, alert(), 0));
 
     for (int i : {0, 1, 3, 4})
         tapDragon(chooser, i);
@@ -148,8 +147,7 @@ TEST_F(ChooseTeamTest, BackSavesNothingAndReturnsToTheBattleList) {
     ChooseTeamMember_2* chooser = openChooser();
     tapDragon(chooser, 0);
     tapDragon(chooser, 1);
-    chooser->backCallBack(nullptr);
-    run->frame();
+    tapOn(chooser->findDescendant("btnBack"));
     EXPECT_EQ(storedOrders(), "1,1\n0");
     EXPECT_EQ(app()->dragonFighters, before);
     EXPECT_EQ(app()->dragonFighters[0]->fighter_order, "1,1");

@@ -25,9 +25,7 @@ class EnergyTest : public CampaignTest {
         ASSERT_NE(box, nullptr);
         auto* item = dynamic_cast<engine::MenuItem*>(
             box->getButtonMenu()->getChildren().at(static_cast<size_t>(button)));
-        ASSERT_NE(item, nullptr);
-        item->activate();
-        run->frame();
+        tapOn(item);
     }
 };
 
@@ -79,7 +77,7 @@ TEST_F(EnergyTest, TheCatchUpCreditsWholePeriodsAndTheLineCountsDown) {
         }
         // A tap on a full meter offers nothing; below it, a video.
         const size_t from = mark();
-        list->addEnergyCallBack(nullptr);
+        tapOn(list->energyButton);
         EXPECT_EQ(countSince(from, "show a video for MapSubList_2_Energy"), energyAmount() > 3 ? 0u : 1u);
         list->removeFromParentAndCleanup(true);
         run->frame();
@@ -92,8 +90,7 @@ TEST_F(EnergyTest, FightNeedsAPointAndAVideoBuysOne) {
     setEnergy(1, now);
     MapSubList_2* list = openBattleList();
     ASSERT_NE(list, nullptr);
-    list->fightCallBack(nullptr);
-    run->frame();
+    tapOn(list->findDescendant("btnFight"));
     EXPECT_EQ(findPanel<MapSubList_2>(), nullptr);
     EXPECT_NE(findPanel<FightDragon_2>(), nullptr);
     EXPECT_EQ(app()->battleKey, "1,11");
@@ -102,7 +99,7 @@ TEST_F(EnergyTest, FightNeedsAPointAndAVideoBuysOne) {
 
     setEnergy(0, now);
     list = openBattleList();
-    list->fightCallBack(nullptr);
+    tapOn(list->findDescendant("btnFight"));
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Energy Short???");
     EXPECT_EQ(alert()->getMessage(),
@@ -114,7 +111,7 @@ TEST_F(EnergyTest, FightNeedsAPointAndAVideoBuysOne) {
     EXPECT_EQ(countSince(from, "show a video"), 0u);
     EXPECT_EQ(findPanel<MapSubList_2>(), list);
 
-    list->fightCallBack(nullptr);
+    tapOn(list->findDescendant("btnFight"));
     from = mark();
     answerAlert(1);
     EXPECT_EQ(countSince(from, "show a video for MapSubList_2_Energy"), 1u);
@@ -129,7 +126,7 @@ TEST_F(EnergyTest, AClosedMeterIsPaidNothingForALateVideo) {
     launch();
     setEnergy(2, GameApplication::getTime());
     MapSubList_2* list = openBattleList();
-    list->addEnergyCallBack(nullptr);
+    tapOn(list->energyButton);
     list->removeFromParentAndCleanup(true);
     run->frame();
     watchVideo();
@@ -185,7 +182,7 @@ TEST_F(EnergyTest, TheThreeMetersDifferOnlyInTheirClockPlaceAndPlacement) {
         run->advance(1.02);
         EXPECT_EQ(meter->refillLabel->getString(), c.tick);
         const size_t from = mark();
-        meter->addEnergyCallBack(nullptr);
+        tapOn(meter->energyButton);
         EXPECT_EQ(countSince(from, std::string("show a video for ") + c.placement), 1u);
         watchVideo();
         EXPECT_EQ(energyAmount(), 3);

@@ -45,7 +45,7 @@ TEST_F(MapSubListTest, TheCurrentBattleIsTheFirstUnwonAndLaterCellsAreLocked) {
     EXPECT_EQ(list->battleTable->offsetForCell(2).x, 0);
 
     // A cell does nothing, locked or not.
-    list->battleCallBack(list->battleTable->cellAtIndex(4)->getChildByName("btnBattleCell"));
+    tapOn(list->battleTable->cellAtIndex(4)->getChildByName("btnBattleCell"));
     EXPECT_EQ(findPanel<MapSubList_2>(), list);
 }
 
@@ -59,8 +59,7 @@ TEST_F(MapSubListTest, AValleyWithEveryBattleWonShowsItsStripAndFightsNothing) {
     EXPECT_FALSE(list->hasCurrentBattle());
     EXPECT_EQ(list->battleTable->numberOfCells(), 3);
     EXPECT_EQ(list->fightView, nullptr) << "no mock fight";
-    list->fightCallBack(nullptr);
-    run->frame();
+    tapOn(list->findDescendant("btnFight"));
     EXPECT_EQ(findPanel<MapSubList_2>(), list);
     EXPECT_EQ(findPanel<FightDragon_2>(), nullptr);
     EXPECT_EQ(alert(), nullptr);
@@ -71,20 +70,17 @@ TEST_F(MapSubListTest, ChooseTeamHandsTheListToTeamSelectionAndTheCloseReturnsTo
     makeProgressRows();
     MapSubList_2* list = openBattleList(1);
     ASSERT_NE(list, nullptr);
-    list->chooseTeamCallBack(nullptr);
-    run->frame();
+    tapOn(list->findDescendant("btnChooseTeam"));
     EXPECT_EQ(findPanel<MapSubList_2>(), nullptr);
     auto* chooser = findPanel<ChooseTeamMember_2>();
     ASSERT_NE(chooser, nullptr);
     EXPECT_EQ(chooser->getLocalZOrder(), 1000);
     EXPECT_EQ(chooser->teamId, 1);
     EXPECT_EQ(chooser->ownerKind, 3);
-    chooser->backCallBack(nullptr);
-    run->frame();
+    tapOn(chooser->findDescendant("btnBack"));
     list = findPanel<MapSubList_2>();
     ASSERT_NE(list, nullptr) << "the chooser reopens the list";
-    list->crossCallBack(nullptr);
-    run->frame();
+    tapOn(list->crossButton);
     EXPECT_EQ(findPanel<MapSubList_2>(), nullptr);
     EXPECT_NE(hud()->getChildByName("MapList_2"), nullptr);
 }

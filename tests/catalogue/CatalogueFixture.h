@@ -91,11 +91,10 @@ class CatalogueTest : public HudTest {
                     texts.push_back(label->getString());
         return texts;
     }
-    // The row's press, as its cell button gives it.
-    static void pressRow(ProductList* list, int n) {
-        engine::Node* button = engine::Node::create();
-        button->setTag(n);
-        list->buttonClicked(button);
+    // The player drags the list until row n shows and taps its cell.
+    void pressRow(ProductList* list, int n) {
+        ASSERT_NE(taps::showRow(*run, list->productTable, n), nullptr) << "row " << n << " never shows";
+        tapOn(cellButton(list, n));
     }
 
     size_t childrenNamed(const std::string& name) const {
@@ -110,8 +109,9 @@ class CatalogueTest : public HudTest {
             if (auto* a = dynamic_cast<AlertView*>(child)) found.push_back(a);
         return found;
     }
+    // The player answers each alert on the HUD by its first button.
     void dismissAlerts() {
         for (AlertView* a : alerts())
-            a->removeFromParentAndCleanup(true);
+            ASSERT_TRUE(taps::answer(*run, a, 0));
     }
 };

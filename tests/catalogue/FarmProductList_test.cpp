@@ -33,10 +33,10 @@ class CropListTest : public FarmTest {
         engine::TableViewCell* cell = list->cropTable->cellAtIndex(n);
         return cell ? dynamic_cast<ScrollableButton*>(cell->getChildByName("btnCrop")) : nullptr;
     }
-    static void press(FarmProductList* list, int n) {
-        engine::Node* sender = engine::Node::create();
-        sender->setTag(n);
-        list->buyCallBack(sender);
+    // The player drags the list until row n shows and taps its cell.
+    void press(FarmProductList* list, int n) {
+        ASSERT_NE(taps::showRow(*run, list->cropTable, n), nullptr) << "row " << n << " never shows";
+        tapOn(rowButton(list, n));
     }
     // The running manager with that goal as its tutorial step, or as the goal list's go-to.
     Goal* goalWith(int type, const std::string& target, bool tutorial) {

@@ -79,7 +79,7 @@ TEST_F(PanelsTest, TheCardShowsTheUnlockLevelOrOwnershipAndGoNowLandsOnTheHabita
     EXPECT_EQ(text(card, "lblOwnership"), "You don't have this Dragon");
     EXPECT_EQ(card->findDescendant("btnGoNow"), nullptr);
     EXPECT_LT(card->productActor->getScaleX(), 0);
-    card->buyCallBack(nullptr);
+    tapOn(card->findDescendant("btnBuy"));
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_EQ(alerts()[0]->getMessage(), "Level 25 Requried");
     dismissAlerts();
@@ -95,7 +95,7 @@ TEST_F(PanelsTest, TheCardShowsTheUnlockLevelOrOwnershipAndGoNowLandsOnTheHabita
     while (habitat < app()->habitatProducts.size() && app()->habitatProducts[habitat]->productid != 5001)
         ++habitat;
     ASSERT_LT(habitat, app()->habitatObjects.size());
-    card->goNowCallBack(nullptr);
+    tapOn(card->findDescendant("btnGoNow"));
     EXPECT_EQ(hud()->getChildByName("ProductInfoPanel"), nullptr);
     ASSERT_EQ(app()->selectedObjectIds.size(), 2u);
     EXPECT_EQ(app()->selectedObjectIds[1], static_cast<int>(habitat));
@@ -107,7 +107,7 @@ TEST_F(PanelsTest, BuyingFromTheCardNeedsANurserySlotAndPutsTheEggThere) {
     ASSERT_NE(card, nullptr);
     auto nurseries = std::move(app()->nurseryProducts);
     app()->nurseryProducts.clear();
-    card->buyCallBack(nullptr);
+    tapOn(card->findDescendant("btnBuy"));
     ASSERT_EQ(alerts().size(), 1u);
     EXPECT_EQ(alerts()[0]->getMessage(), "Your nursery is Full.");
     EXPECT_EQ(alerts()[0]->alertTag, 2);
@@ -117,7 +117,7 @@ TEST_F(PanelsTest, BuyingFromTheCardNeedsANurserySlotAndPutsTheEggThere) {
 
     const int coins = DBResources::amountOfResource(1);
     const size_t from = mark();
-    card->buyCallBack(nullptr);
+    tapOn(card->findDescendant("btnBuy"));
     EXPECT_EQ(hud()->getChildByName("ProductInfoPanel"), nullptr);
     EXPECT_EQ(countSince(from, "product 3002 placed in nursery 0"), 1u);
     EXPECT_EQ(DBResources::amountOfResource(1), coins - 500);

@@ -99,12 +99,12 @@ TEST_F(StoreTest, TabsSwitchOnceTheCurrencyTabShowsInTheSameShellAndTheCountersS
     // During a tutorial the tab buttons do nothing, the kind switch still works, and closing
     // replays the step and brings the moving bar back.
     startTutorial(11, "5001");
-    first->menuCallback(first->tabButtons[2]);
+    ASSERT_TRUE(taps::where(*run, first->tabButtons[2]));
     EXPECT_EQ(first->selectedTab, 4);
     first->loadSelectedPanel(9);
     EXPECT_EQ(first->selectedTab, 1);
     const size_t from = mark();
-    first->crossCallBack(nullptr);
+    tapOn(taps::crossOf(first));
     EXPECT_EQ(shell(), nullptr);
     EXPECT_EQ(childrenNamed("ProductList"), 0u);
     EXPECT_GE(countSince(from, "Goal: tutorial step of goal type 11"), 1u);

@@ -106,10 +106,9 @@ class ChallengeSceneTest : public HudTest {
         ASSERT_EQ(app()->eggProducts.size(), eggs + 1);
         EXPECT_EQ(app()->eggProducts.back()->productid, product);
     }
-    static void press(engine::Node* item) {
-        auto* menuItem = dynamic_cast<engine::MenuItem*>(item);
-        ASSERT_NE(menuItem, nullptr);
-        menuItem->activate();
+    void press(engine::Node* item) const {
+        ASSERT_NE(dynamic_cast<engine::MenuItem*>(item), nullptr);
+        tapOn(item);
     }
     AlertView* alert() const {
         AlertView* last = nullptr;
@@ -408,6 +407,8 @@ TEST_F(ChallengeSceneTest, EnergyCatchesUpAtOpeningAndAnEmptyStockAsksForAVideo)
     EXPECT_EQ(alert()->getMessage(),
               "Not enough energy to battle. Would you like to watch a video to get an energy?");
     EXPECT_EQ(alert()->alertTag, 3);
+    // YES asks for the video, which the player watches.
+    ASSERT_TRUE(taps::answer(*run, alert(), 1));
     panel->provideContentForViewAdd("rewarded Add");
     EXPECT_EQ(Challenge2::getEnergyAmount(), 1);
     app()->battleKey.clear();
@@ -492,6 +493,7 @@ TEST_F(ChallengeSceneTest, TaskSetsCycleTheirBackgroundsAndATaskPanelShowsFiveTa
     EXPECT_EQ(alert()->getTitle(), "Can't Skip!");
     EXPECT_EQ(alert()->getMessage(), "You do not have enough Gems to Skip this task.");
     EXPECT_EQ(text(tasks, "lblTaskProgress-1"), "0/600");
+    ASSERT_TRUE(taps::answer(*run, alert(), 0));
     DBResources::addResource(2, 10);
     press(tasks->findDescendant("btnTaskSkip-1"));
     EXPECT_EQ(text(tasks, "lblTaskProgress-1"), "600/600");

@@ -11,6 +11,7 @@
 #include "battle/DBMyMap.h"
 #include "core/db/DBMyProduct.h"
 #include "engine/label.h"
+#include "engine/table_view.h"
 #include "fight/ChooseTeamMember_Auto.h"
 #include "fight/FightDragon_Auto.h"
 #include "island/HudFixture.h"
@@ -47,12 +48,17 @@ class ChooseTeamMemberAutoTest : public HudTest {
             dynamic_cast<engine::Label*>(panel->slotNodes[slot]->getChildByName("lblSelectMonster"));
         return label ? label->getString() : "?";
     }
-    static void tapTag(void (ChooseTeamMember_Auto::*call)(engine::Ref*), ChooseTeamMember_Auto* panel,
-                       int tag) {
-        engine::MenuItem* item = engine::MenuItem::create();
-        item->setTag(tag);
-        (panel->*call)(item);
+    // The player's taps: a dragon's cell of the list (dragged into sight), a slot, the confirm.
+    void tapFighter(ChooseTeamMember_Auto* panel, int row) {
+        engine::TableViewCell* cell = taps::showRow(*run, panel->fighterTable, row);
+        ASSERT_NE(cell, nullptr) << "row " << row << " never comes into the list's view";
+        tapOn(cell->getChildByName("btnFighter"));
     }
+    void tapSlot(ChooseTeamMember_Auto* panel, int slot) const {
+        ASSERT_NE(panel->slotNodes[slot], nullptr);
+        tapOn(panel->slotNodes[slot]->findDescendant("btnSlot"));
+    }
+    void confirm(ChooseTeamMember_Auto* panel) const { tapOn(panel->findDescendant("btnConfirm")); }
 };
 
 TEST_F(ChooseTeamMemberAutoTest, TheSlotsStandInTheStripWithAWiderGapBeforeTheThird) {
@@ -84,16 +90,16 @@ TEST_F(ChooseTeamMemberAutoTest, TheStoredSlotNumberPutsTheDragonInItsSlot) {
     EXPECT_NE(panel->slotNodes[2]->getChildByName("nodeFigterInfo"), nullptr);
 
     // Its cell takes it out; again puts it into the first free slot.
-    tapTag(&ChooseTeamMember_Auto::buttonClicked, panel, 0);
+    tapFighter(panel, 0);
     EXPECT_EQ(panel->slotFighters[2], -1);
     EXPECT_FALSE(DBMyFighter::isInteam(panel->fighterCopies[0].get(), 1101));
-    tapTag(&ChooseTeamMember_Auto::buttonClicked, panel, 0);
+    tapFighter(panel, 0);
     EXPECT_EQ(panel->slotFighters[0], 0);
     // The filled slot takes it out too; nothing is written before the confirm.
-    tapTag(&ChooseTeamMember_Auto::removeFighterCallBack, panel, 0);
+    tapSlot(panel, 0);
     EXPECT_EQ(panel->getOwedFighterCount(), 0);
     EXPECT_TRUE(DBMyFighter::isInteam(DBMyFighter::create(fighter->my_fighterid).get(), 1101));
-    tapTag(&ChooseTeamMember_Auto::finishCallBack, panel, 0);
+    confirm(panel);
     EXPECT_NE(alertOnScreen(run->scene()), nullptr) << "an empty team cannot fight";
     EXPECT_NE(scene->getChildByName("ChooseTeamMember_Auto"), nullptr);
 }
@@ -102,13 +108,15 @@ TEST_F(ChooseTeamMemberAutoTest, ADragonBelowLevelFourIsRefused) {
     FightDragon_Auto* scene = start(1101, 1111);
     ChooseTeamMember_Auto* panel = ChooseTeamMember_Auto::create(scene, 1101, 2);
     scene->addChild(panel, 1000);
-    tapTag(&ChooseTeamMember_Auto::removeFighterCallBack, panel, 0);
+    tapSlot(panel, 0);
     panel->rowCopies[0]->my_level = 12;  // level 3
-    tapTag(&ChooseTeamMember_Auto::buttonClicked, panel, 0);
+    tapFighter(panel, 0);
     EXPECT_EQ(panel->getOwedFighterCount(), 0);
     EXPECT_NE(alertOnScreen(run->scene()), nullptr);
+    // The refusal's alert holds every tap until it is answered.
+    ASSERT_TRUE(taps::answer(*run, taps::alertShown(*run), 0));
     panel->rowCopies[0]->my_level = 16;
-    tapTag(&ChooseTeamMember_Auto::buttonClicked, panel, 0);
+    tapFighter(panel, 0);
     EXPECT_EQ(panel->getOwedFighterCount(), 1);
 }
 
@@ -118,12 +126,12 @@ TEST_F(ChooseTeamMemberAutoTest, ATowerConfirmWritesTheSlotsAndKeepsTheScenesFig
         scene->ownedFighterNodes.empty() ? nullptr : scene->ownedFighterNodes[0].get();
     ChooseTeamMember_Auto* panel = ChooseTeamMember_Auto::create(scene, 1101, 2);
     scene->addChild(panel, 1000);
-    tapTag(&ChooseTeamMember_Auto::removeFighterCallBack, panel, 0);
-    tapTag(&ChooseTeamMember_Auto::buttonClicked, panel, 0);
-    tapTag(&ChooseTeamMember_Auto::removeFighterCallBack, panel, 0);
-    tapTag(&ChooseTeamMember_Auto::buttonClicked, panel, 0);  // back in slot 0
+    tapSlot(panel, 0);
+    tapFighter(panel, 0);
+    tapSlot(panel, 0);
+    tapFighter(panel, 0);  // back in slot 0
     const int id = panel->fighterCopies[0]->my_fighterid;
-    tapTag(&ChooseTeamMember_Auto::finishCallBack, panel, 0);
+    confirm(panel);
     EXPECT_EQ(scene->getChildByName("ChooseTeamMember_Auto"), nullptr);
     EXPECT_EQ(DBMyFighter::getFighterOrder(DBMyFighter::create(id).get(), 1101), 1);
     EXPECT_EQ(DBMyFighter::getFighterOrder(app()->dragonFighters[0].get(), 1101), 1);
@@ -140,8 +148,8 @@ TEST_F(ChooseTeamMemberAutoTest, AChallengeOneConfirmRebuildsTheTeamAndStarts) {
     scene->ownedFighterNodes[0]->hp = 1;
     ChooseTeamMember_Auto* panel = ChooseTeamMember_Auto::create(scene, 1001, 2);
     scene->addChild(panel, 1000);
-    if (panel->getOwedFighterCount() == 0) tapTag(&ChooseTeamMember_Auto::buttonClicked, panel, 0);
-    tapTag(&ChooseTeamMember_Auto::finishCallBack, panel, 0);
+    if (panel->getOwedFighterCount() == 0) tapFighter(panel, 0);
+    confirm(panel);
     ASSERT_FALSE(scene->ownedFighterNodes.empty());
     EXPECT_EQ(scene->ownedFighterNodes[0]->hp, scene->ownedFighterNodes[0]->maxHp()) << "a new fighter node";
     run->advance(0.6);

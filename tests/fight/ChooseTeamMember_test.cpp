@@ -3,6 +3,7 @@
 // for the teams that tell it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "battle/DBBattleInfo.h"
@@ -44,11 +45,22 @@ class ChooseTeamMemberTest : public HudTest {
         hud()->addChild(panel, 1000);
         return panel;
     }
-    static void tap(void (ChooseTeamMember::*call)(engine::Ref*), ChooseTeamMember* panel, int tag) {
-        engine::MenuItem* item = engine::MenuItem::create();
-        item->setTag(tag);
-        (panel->*call)(item);
+    // The player's taps: a dragon's button in the list (its row dragged into sight), the cross
+    // on a slot's dragon, OK.
+    void tapFighter(ChooseTeamMember* panel, int index) {
+        // Four dragons to a row.
+        engine::TableViewCell* cell = taps::showRow(*run, panel->fighterTable, index / 4);
+        ASSERT_NE(cell, nullptr) << "the row of dragon " << index << " never comes into the list's view";
+        engine::Node* button = nullptr;
+        for (engine::Node* child : cell->getChildren())
+            if (child->getName() == "btnFighter" && child->getTag() == index) button = child;
+        tapOn(button);
     }
+    void tapRemove(ChooseTeamMember* panel, int slot) const {
+        ASSERT_NE(panel->slotNodes[slot], nullptr);
+        tapOn(panel->slotNodes[slot]->findDescendant("btnRemoveFighter"));
+    }
+    void tapOk(ChooseTeamMember* panel) const { tapOn(panel->findDescendant("btnOk")); }
 };
 
 TEST_F(ChooseTeamMemberTest, RowsOfFourAndTheSavedOrderInTheSlots) {
@@ -68,9 +80,9 @@ TEST_F(ChooseTeamMemberTest, RowsOfFourAndTheSavedOrderInTheSlots) {
     EXPECT_FLOAT_EQ(panel->slotNodes[0]->getPosition().y - panel->slotNodes[1]->getPosition().y, 205 * s);
 
     // OK: slot 2 holds a third dragon now, the others have no slot.
-    tap(&ChooseTeamMember::buttonClicked, panel, 4);
+    tapFighter(panel, 4);
     EXPECT_EQ(panel->slotFighterIndex[2], 4);
-    tap(&ChooseTeamMember::finishCallBack, panel, 0);
+    tapOk(panel);
     EXPECT_EQ(
         DBMyFighter::getFighterOrder(DBMyFighter::create(app()->dragonFighters[4]->my_fighterid).get(), 1101),
         3);
@@ -85,10 +97,11 @@ TEST_F(ChooseTeamMemberTest, TheRefusalsAndTheButtonLimit) {
     app()->dragonProducts[0]->my_level = 3 * 4;
     ChooseTeamMember* panel = open(nullptr, 1, 0);
     const size_t from = mark();
-    if (panel->slotFighterIndex[0] >= 0) tap(&ChooseTeamMember::removeFighterCallBack, panel, 0);
-    tap(&ChooseTeamMember::buttonClicked, panel, 0);
+    if (panel->slotFighterIndex[0] >= 0) tapRemove(panel, 0);
+    tapFighter(panel, 0);
     EXPECT_EQ(countSince(from, "ChooseTeamMember: Can't Add in team??? Update "), 1u);
-    tap(&ChooseTeamMember::finishCallBack, panel, 0);
+    ASSERT_TRUE(taps::answer(*run, taps::alertShown(*run), 0));
+    tapOk(panel);
     EXPECT_EQ(countSince(from, "ChooseTeamMember: Can't Battle??? You need one fighter."), 1u);
     EXPECT_NE(panel->getParent(), nullptr) << "the chooser stays";
     panel->removeFromParentAndCleanup(true);
@@ -110,14 +123,47 @@ TEST_F(ChooseTeamMemberTest, OkRebuildsTheManualFightsSideForTheCampaignTeamOnly
     engine::Node* before = scene->ownedFighterNodes[0];
 
     ChooseTeamMember* tower = open(scene, 1101, ChooseTeamMember::kOwnerFightDragon);
-    tap(&ChooseTeamMember::buttonClicked, tower, 0);
-    tap(&ChooseTeamMember::finishCallBack, tower, 0);
+    tapFighter(tower, 0);
+    tapOk(tower);
     EXPECT_EQ(scene->ownedFighterNodes[0], before) << "team 1101 tells nobody";
 
     ChooseTeamMember* campaign = open(scene, 1, ChooseTeamMember::kOwnerFightDragon);
     EXPECT_EQ(campaign->getOwedFighterCount(), 1);
-    tap(&ChooseTeamMember::finishCallBack, campaign, 0);
+    tapOk(campaign);
     ASSERT_EQ(scene->ownedFighterNodes.size(), 1u);
     EXPECT_NE(scene->ownedFighterNodes[0], before) << "the side is built again";
     EXPECT_EQ(scene->ownedHealth[0], scene->ownedAttributes[0]->hp);
 }
+
+// The list in the three windows of the scale table: its last row is dragged into sight, its
+// dragon joins the team by a touch on its button, and OK stores it.
+class ChooseTeamMemberInWindowsTest : public ChooseTeamMemberTest,
+                                      public ::testing::WithParamInterface<engine::Size> {
+  protected:
+    void SetUp() override {
+        HudTest::SetUp();
+        launch(GetParam());
+        ASSERT_FALSE(app()->dragonFighters.empty());
+    }
+};
+
+TEST_P(ChooseTeamMemberInWindowsTest, TheLastRowIsDraggedIntoSightAndItsDragonJoinsByATouch) {
+    addDragons(9);
+    ChooseTeamMember* panel = open(nullptr, 1101, 0);
+    ASSERT_EQ(panel->numberOfCellsInTableView(panel->fighterTable), 3);
+    tapFighter(panel, 8);
+    EXPECT_NE(std::find(panel->slotFighterIndex.begin(), panel->slotFighterIndex.end(), 8),
+              panel->slotFighterIndex.end());
+    tapOk(panel);
+    EXPECT_GT(
+        DBMyFighter::getFighterOrder(DBMyFighter::create(app()->dragonFighters[8]->my_fighterid).get(), 1101),
+        0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChooseTeamMemberInWindowsTest,
+                         ::testing::Values(engine::Size(1920, 1080), engine::Size(2960, 1440),
+                                           engine::Size(1280, 720)),
+                         [](const ::testing::TestParamInfo<engine::Size>& info) {
+                             return std::to_string(int(info.param.width)) + "x" +
+                                    std::to_string(int(info.param.height));
+                         });

@@ -109,10 +109,11 @@ class FightDragon2Test : public HudTest {
         run->advance(0.7);
         return scene;
     }
+    // The player's finger on a point button (1 attack, 2 defence, 3 stock), where a tutorial's
+    // refusal may take the touch.
     void press(FightDragon_2* scene, int tag) {
-        engine::MenuItem* item = engine::MenuItem::create();
-        item->setTag(tag);
-        scene->ownedFightCallBack(item);
+        static const char* const names[] = {"", "btnFight_attack", "btnFight_defence", "btnFight_stock"};
+        ASSERT_TRUE(taps::where(*run, scene->findDescendant(names[tag])));
     }
     engine::Node* find(FightDragon_2* scene, const std::string& name) { return scene->findDescendant(name); }
 };
@@ -186,10 +187,13 @@ TEST_F(FightDragon2Test, TheOpponentsHealthBarMirrorsThePlayersAndDrainsTowardsT
 TEST_F(FightDragon2Test, OneAttackPointBeatsTheFirstOpponentAndWins) {
     FightDragon_2* scene = ready(1, 11);
     const size_t from = mark();
+    ASSERT_NE(find(scene, "btnFight_attack"), nullptr);
+    const engine::Vec2 attack = taps::placeOf(find(scene, "btnFight_attack"));
     press(scene, 1);
     EXPECT_FALSE(scene->mayChoose);
     EXPECT_EQ(countSince(from, "Goal: report 106 \"11\" 1"), 1u);
-    press(scene, 1);
+    // The point buttons are put away: a second tap where attack stood adds nothing.
+    run->tap(attack);
     EXPECT_EQ(scene->ownedAttackPoints, 1) << "no point is left";
     run->advance(0.45);
     EXPECT_EQ(scene->ownedAnimationNumber, 6);
@@ -341,14 +345,13 @@ TEST_F(FightDragon2Test, AFirstTurnSwapUsesTheOnlyPointAndPassesTheTurn) {
     ASSERT_EQ(scene->reserveIconMenus.size(), 1u);
     press(scene, 1);
     EXPECT_EQ(scene->ownedAttackPoints, 0) << "goal 108 admits no point button";
-    engine::MenuItem* icon = engine::MenuItem::create();
-    icon->setTag(1);
-    scene->ownedFighterIconCallBack(icon);
+    // The reserve's icon, then its swap button.
+    tapOn(find(scene, "btnOwnedFighter_1"));
     EXPECT_EQ(scene->iconMode, 2);
     EXPECT_NE(find(scene, "dimLayer"), nullptr);
     ASSERT_EQ(scene->swapButtons.size(), 1u);
     EXPECT_FLOAT_EQ(scene->tutorialArrow->getRotation(), 90);
-    scene->chagneOwnedFighterIconCallBack(icon);
+    tapOn(scene->swapButtons[0]->getChildByName("btnChangeFighter"));
     EXPECT_EQ(scene->ownedIndex, 1);
     EXPECT_FALSE(scene->mayChoose);
     run->advance(0.7);

@@ -95,9 +95,7 @@ TEST_F(FightDragonAutoTest, ChallengeOneAndTowerFightsWaitAndSpendNothing) {
         EXPECT_NE(scene->startMenuNode, nullptr);
         EXPECT_TRUE(scene->crossButton->isVisible());
         EXPECT_EQ(scene->turnIndex, -1);
-        engine::MenuItem* start = engine::MenuItem::create();
-        start->setTag(2);
-        scene->startMenuCallBack(start);
+        tapOn(scene->findDescendant("btnStartFight"));
         run->advance(0.6);
         EXPECT_EQ(scene->turnIndex, 0);
         EXPECT_EQ(setting("energy_amount"), 4);
@@ -191,21 +189,20 @@ TEST_F(FightDragonAutoTest, AnEmptyOrderIsAWin) {
 TEST_F(FightDragonAutoTest, TheQuitAlertClosesAWaitingFightButNotUnderAFightGoal) {
     FightDragon_Auto* scene = start(1101, 1111);
     ASSERT_NE(scene, nullptr);
-    scene->crossCallBack(nullptr);
-    EXPECT_NE(alertOnScreen(run->scene()), nullptr);
-    scene->alertViewCallBack(1, 0);
+    tapOn(scene->crossButton);
+    ASSERT_NE(alertOnScreen(run->scene()), nullptr);
+    ASSERT_TRUE(taps::answer(*run, dynamic_cast<AlertView*>(alertOnScreen(run->scene())), 0));
     EXPECT_EQ(hud()->getChildByName("FightDragon_Auto"), scene) << "NO leaves it";
-    scene->alertViewCallBack(1, 1);
+    tapOn(scene->crossButton);
+    ASSERT_TRUE(taps::answer(*run, dynamic_cast<AlertView*>(alertOnScreen(run->scene())), 1));
     EXPECT_EQ(hud()->getChildByName("FightDragon_Auto"), nullptr);
 
     startTutorial(106);
     scene = start(1101, 1111);
     for (engine::Node* alert = alertOnScreen(run->scene()); alert; alert = alertOnScreen(run->scene()))
         alert->removeFromParent();
-    scene->crossCallBack(nullptr);
+    tapOn(scene->crossButton);
     EXPECT_EQ(alertOnScreen(run->scene()), nullptr);
-    engine::MenuItem* choose = engine::MenuItem::create();
-    choose->setTag(1);
-    scene->startMenuCallBack(choose);
+    tapOn(scene->findDescendant("btnChooseTeam"));
     EXPECT_EQ(scene->getChildByName("ChooseTeamMember_Auto"), nullptr);
 }

@@ -83,7 +83,7 @@ class DailyTaskTest : public HudTest {
         ASSERT_NE(alert, nullptr);
         const auto& items = alert->getButtonMenu()->getChildren();
         ASSERT_LT(button, items.size());
-        dynamic_cast<engine::MenuItem*>(items[button])->activate();
+        tapOn(items[button]);
     }
     static void setGems(int gems) { DBResources::addResource(2, gems - DBResources::amountOfResource(2)); }
 };
@@ -339,6 +339,7 @@ TEST_F(DailyTaskTest, ClaimsPayAsRewardTextsAndCollectAllPaysTheRestWithTheDay) 
     }
     DailyTaskPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
+    run->advance(0.5);  // the day's page slides in
     EXPECT_EQ(text(panel->totalNode, "lblButtonTitle"), "Collect All");
     EXPECT_EQ(text(panel->totalNode, "lblTotalReward"), "50");
 
@@ -353,7 +354,7 @@ TEST_F(DailyTaskTest, ClaimsPayAsRewardTextsAndCollectAllPaysTheRestWithTheDay) 
     const int coins = amount(1), gems = amount(2), food = amount(3);
     auto* button = dynamic_cast<engine::MenuItem*>(panel->totalNode->findDescendant("btnDayReward"));
     ASSERT_NE(button, nullptr);
-    button->activate();
+    tapOn(button);
     EXPECT_EQ(amount(1), coins + 100);
     EXPECT_EQ(amount(2), gems + 10);
     EXPECT_EQ(amount(3), food + 60 + 50);
@@ -365,7 +366,7 @@ TEST_F(DailyTaskTest, ClaimsPayAsRewardTextsAndCollectAllPaysTheRestWithTheDay) 
               std::to_string(amount(1)));
 
     // A second tap pays nothing more.
-    dynamic_cast<engine::MenuItem*>(panel->totalNode->findDescendant("btnDayReward"))->activate();
+    tapOn(panel->totalNode->findDescendant("btnDayReward"));
     EXPECT_EQ(amount(1), coins + 100);
 }
 
@@ -486,6 +487,7 @@ TEST_F(DailyTaskTest, AProcessKilledInsideCollectAllLeavesAllOfItOrNone) {
         db_test::killedAtWrite(SQLITE_UPDATE, "my_daily_task", [&] { panel->totalClaimCallBack(nullptr); }));
     restart();
     setLevel(6);
+    closeStartUpPanels();
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM my_daily_single_task WHERE status=1"), 4);
     EXPECT_EQ(amount(1), coins);
     EXPECT_EQ(amount(3), food);

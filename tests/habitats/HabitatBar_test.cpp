@@ -1,5 +1,6 @@
 // A selected habitat's button bar and its dragon slots, the tutorial's one allowed press, which
 // habitats take a dragon being placed or moved, and the move itself.
+#include "catalogue/MainStorePanel.h"
 #include "habitats/DragonPlacement.h"
 #include "habitats/HabitatFixture.h"
 #include "panels/ProductFeedPanel_2.h"
@@ -52,6 +53,8 @@ TEST_F(HabitatBarTest, ALevelTwoHabitatShowsItsDragonAndTwoEmptySlotsAndTheUpgra
     EXPECT_EQ(VELKMenu::sharedManager(), nullptr);
     EXPECT_TRUE(app()->selectedObjectIds.empty());
     EXPECT_EQ(hud()->getChildByName("lblResourceAmount"), nullptr);
+    ASSERT_NE(MainStorePanel::getInstance(), nullptr);
+    tapOn(taps::crossOf(MainStorePanel::getInstance()));
     habitat(0)->setObjectSelected();
     pressBar("habitat-slot-0");
     EXPECT_EQ(app()->selectedObjectIds, (std::vector<int>{5, 0, 0}));

@@ -93,11 +93,13 @@ class HabitatStoryTest : public HudTest {
             if (holdsText(child, text)) return true;
         return false;
     }
+    // A tap on a button of the object bar, past what a later start opened over the island (the
+    // player closes that first).
     void pressBar(const std::string& name) {
         engine::MenuItemSprite* button = barButton(name);
         ASSERT_NE(button, nullptr) << name;
-        button->activate();
-        run->frame();
+        closeStartUpPanels();
+        tapOn(button);
     }
     static bool called(const std::string& a, const std::string& b = "") {
         for (const auto& c : java::Bridge::calls()) {

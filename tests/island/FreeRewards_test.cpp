@@ -70,8 +70,10 @@ TEST_F(FreeRewardsTest, TheGiftIconCyclesAndTheButtonIsPlacedAtAnyLevel) {
 
 TEST_F(FreeRewardsTest, TheHudButtonWaitsForTheTutorialButTheDirectOpeningDoesNot) {
     launch();
+    // The button comes in from level 6; a tutorial then holds its tap.
+    setLevel(6);
     Goal* goal = startTutorial(1);
-    press("btnFreeRewards");
+    ASSERT_TRUE(taps::where(*run, button("btnFreeRewards")));
     EXPECT_EQ(FreeRewardsPanel::peekManager(), nullptr);
     FreeRewardsPanel* panel = open();
     ASSERT_NE(panel, nullptr);

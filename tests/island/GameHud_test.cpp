@@ -10,6 +10,7 @@
 #include "battle/DBBattleInfo.h"
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyFighter.h"
+#include "book/DragonBookPanel.h"
 #include "bridges/config/TagManager.h"
 #include "challenges/Challenge.h"
 #include "core/db/DBMyProduct.h"
@@ -19,7 +20,6 @@
 #include "engine/menu.h"
 #include "engine/random.h"
 #include "engine/scroll_view.h"
-#include "book/DragonBookPanel.h"
 #include "habitats/Nursery.h"
 #include "island/HudFixture.h"
 #include "island/StartUpPanel.h"
@@ -40,7 +40,8 @@ class GameHudTest : public HudTest {
     void pressAlertButton(AlertView* a, int index) {
         // The alert goes with the answer: nothing of it is read afterwards.
         for (engine::Node* child : a->getButtonMenu()->getChildren())
-            if (child->getTag() == index) return dynamic_cast<engine::MenuItem*>(child)->activate();
+            if (child->getTag() == index) return tapOn(child);
+        ADD_FAILURE() << "the alert has no button " << index;
     }
     size_t childrenNamed(const std::string& name) const {
         size_t n = 0;

@@ -24,6 +24,7 @@
 #include "java/bridge.h"
 #include "testing/harness.h"
 #include "ui/AlertView.h"
+#include "ui/Taps.h"
 #include "ui/VELKScoreBar.h"
 
 // 2026-03-07 12:00:00 UTC.
@@ -111,12 +112,29 @@ class HudTest : public ::testing::Test {
     engine::MenuItem* button(const std::string& name) const {
         return dynamic_cast<engine::MenuItem*>(bar()->findDescendant(name));
     }
-    // A player's tap on a button: its callback, as the menu runs it.
+    // A player's tap on a button of the score bar, at its place on the screen.
     void press(const std::string& name) const {
         engine::MenuItem* item = button(name);
         ASSERT_NE(item, nullptr) << name;
-        item->activate();
+        ASSERT_TRUE(taps::button(*run, item));
     }
+    // The player closes, by their close buttons, the panels a later start opens over the island
+    // one after the other.
+    void closeStartUpPanels() const {
+        static const char* const queue[] = {"Challenge3",   "DailyBonusPanel",  "InAppPack2",
+                                            "AdsPackChest", "TodaysOfferPanel", "SpinPanel",
+                                            "JigsawPanel"};
+        for (int round = 0, closed = 1; closed && round < 10; ++round) {
+            closed = 0;
+            for (const char* name : queue)
+                if (auto* panel = dynamic_cast<StorePanel*>(run->find(name))) {
+                    ASSERT_TRUE(taps::button(*run, taps::crossOf(panel))) << name;
+                    closed = 1;
+                }
+        }
+    }
+    // A player's tap on any button, at its place on the screen.
+    void tapOn(engine::Node* button) const { ASSERT_TRUE(taps::button(*run, button)); }
 
     // The player's amount of a resource type (1 coins, 2 bucks ...).
     static int amount(int type) { return DBResources::amountOfResource(type); }

@@ -25,7 +25,7 @@ class StandInsTest : public HudTest {
     void press(engine::Node* panel, const std::string& name) {
         auto* item = dynamic_cast<engine::MenuItem*>(panel->findDescendant(name));
         ASSERT_NE(item, nullptr) << name;
-        item->activate();
+        tapOn(item);
     }
 };
 

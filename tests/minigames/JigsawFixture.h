@@ -50,12 +50,12 @@ class JigsawTest : public HudTest {
         press("btnJigsaw");
         return panel();
     }
-    // A player's tap on a piece of the open panel: its button, as its menu runs it.
+    // A player's tap on a piece of the open panel, at its place on the screen.
     void tapPiece(int piece) const {
         JigsawPanel* open = panel();
         ASSERT_NE(open, nullptr);
         ASSERT_LT(static_cast<size_t>(piece), open->pieceButtons.size());
-        open->pieceButtons[static_cast<size_t>(piece)]->activate();
+        tapOn(open->pieceButtons[static_cast<size_t>(piece)]);
     }
     // Taps a piece and lets its key fly and the piece open.
     void reveal(int piece) {

@@ -167,9 +167,11 @@ TEST_F(JigsawTest, WithoutKeysTheSmallWindowOffersGemsAndAPieceTapOffersAVideo) 
 
     // Not enough gems: only the store prompt, no keys.
     DBResources::addResource(2, -DBResources::amountOfResource(2) + 5);
-    open->getBucksCallBack(nullptr);
+    tapOn(open->bucksButton);
     EXPECT_EQ(keys(), 0);
     EXPECT_EQ(DBResources::amountOfResource(2), 5);
+    // The player closes what opened for the gems.
+    tapOn(taps::crossOf(dynamic_cast<StorePanel*>(run->find("MovieTheaterPanel"))));
 
     // A loaded video: a tap on a covered piece asks for it, and watching it gives two keys.
     java::FakeJava::videoLoaded();

@@ -35,10 +35,11 @@ class MargeTest : public HudTest {
     static MargeGamePlay* board() { return MargeGamePlay::sharedManager(); }
     static int chain() { return manager()->chainLength(); }
 
-    // Opens the board through its HUD button; the first opening's two boxes are skipped unless
-    // asked for.
+    // Opens the board through its HUD button, past what a later start opened over the island; the
+    // first opening's two boxes are skipped unless asked for.
     MargeGamePlay* open(bool firstTimeBoxes = false) {
         if (!firstTimeBoxes) engine::UserDefault::getInstance()->setBoolForKey("isMargeFirstTime", true);
+        closeStartUpPanels();
         press("btnMarge");
         return board();
     }
@@ -116,11 +117,11 @@ class MargeTest : public HudTest {
         run->frame();
         run->frame();
     }
-    // Taps a button of a panel by its name (its menu's callback, as a tap runs it).
-    static void pressIn(engine::Node* panel, const std::string& name) {
+    // Taps a button of a panel by its name, at its place on the screen.
+    void pressIn(engine::Node* panel, const std::string& name) const {
         ASSERT_NE(panel, nullptr);
         auto* item = dynamic_cast<engine::MenuItem*>(panel->findDescendant(name));
         ASSERT_NE(item, nullptr) << name;
-        item->activate();
+        tapOn(item);
     }
 };

@@ -207,7 +207,7 @@ TEST_F(MargePopupTest, TheUnlockPopupPaysThreeGemsOnCloseOrSixForAVideoAndCounts
             EXPECT_EQ(gems(), before);
             watchVideo(true);
         } else {
-            popup->crossButton->activate();
+            tapOn(popup->crossButton);
         }
         EXPECT_EQ(gems(), before + c.gems) << c.video;
         EXPECT_FALSE(popup->crossButton->isVisible());

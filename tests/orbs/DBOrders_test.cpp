@@ -53,7 +53,8 @@ class OrdersTest : public DbFixture {
         exec(reference(),
              "CREATE TABLE IF NOT EXISTS orbs (orbid INTEGER PRIMARY KEY, orb_name TEXT, levelid INTEGER, "
              "element_ids TEXT, gather_cost TEXT, orb_info TEXT, gather_time TEXT, region INTEGER, "
-             "orb_rewards TEXT, orb_experience INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 TEXT, "
+             "orb_rewards TEXT, orb_experience INTEGER, ext1 TEXT, ext2 TEXT, ext3 TEXT, ext4 TEXT, ext5 "
+             "TEXT, "
              "ext6 TEXT, ext7 TEXT, ext8 TEXT, ext9 TEXT)");
         exec(reference(), "DELETE FROM orbs");
         addOrb(1, 1, "1,100;0,5", 3);
@@ -61,9 +62,9 @@ class OrdersTest : public DbFixture {
         addOrb(3, 9, "1,50", 5);
     }
     void addOrb(int id, int level, const std::string& rewards, int experience) {
-        exec(reference(), "INSERT INTO orbs VALUES (" + std::to_string(id) + ", 'Orb', " + std::to_string(level) +
-                              ", '1', '1,50', '0', '2m', 1, '" + rewards + "', " + std::to_string(experience) +
-                              ", '0', '0', '0', '0', '0', '0', '0', '0', '0')");
+        exec(reference(), "INSERT INTO orbs VALUES (" + std::to_string(id) + ", 'Orb', " +
+                              std::to_string(level) + ", '1', '1,50', '0', '2m', 1, '" + rewards + "', " +
+                              std::to_string(experience) + ", '0', '0', '0', '0', '0', '0', '0', '0', '0')");
     }
     void addOrder(int status) {
         exec(user(),
@@ -160,8 +161,8 @@ TEST_F(OrdersTest, TheFillTimeGrowsWithThePlayersLevel) {
 TEST_F(OrdersTest, TheOrderSizeAndTheChestGemsGrowWithTheLevel) {
     const struct {
         int level, lines, gems, fill;
-    } cases[] = {{1, 2, 5, 57600},   {5, 2, 5, 57600},   {10, 2, 5, 57600},  {11, 4, 8, 57624},
-                 {15, 4, 8, 57624},  {16, 6, 12, 57624}, {21, 8, 20, 57648}, {30, 10, 25, 57648},
+    } cases[] = {{1, 2, 5, 57600},    {5, 2, 5, 57600},   {10, 2, 5, 57600},  {11, 4, 8, 57624},
+                 {15, 4, 8, 57624},   {16, 6, 12, 57624}, {21, 8, 20, 57648}, {30, 10, 25, 57648},
                  {31, 12, 30, 57672}, {51, 12, 30, 57720}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -173,7 +174,9 @@ TEST_F(OrdersTest, TheOrderSizeAndTheChestGemsGrowWithTheLevel) {
     const struct {
         int level;
         std::vector<int> weights;
-    } weights[] = {{5, {60, 70, 80, 90, 100}}, {3, {80, 90, 100, 30, 30}}, {12, {30, 30, 30, 30, 30}},
+    } weights[] = {{5, {60, 70, 80, 90, 100}},
+                   {3, {80, 90, 100, 30, 30}},
+                   {12, {30, 30, 30, 30, 30}},
                    {7, {30, 50, 60, 70, 80}}};
     for (const auto& c : weights) {
         SCOPED_TRACE(c.level);
@@ -247,14 +250,8 @@ TEST_F(OrdersTest, BrokenOrbRewardsGiveOrdersThatReadBackLineByLine) {
         const char* rewards;
         int experience;
         const char* lineReward;
-    } cases[] = {{"", 3, ""},
-                 {"1", 3, ""},
-                 {"a,b", 3, ""},
-                 {"1,50;2", 3, "1,50"},
-                 {"10x", 3, ""},
-                 {"1,-5", 3, ""},
-                 {"1,2,3-x-", 3, "1,2"},
-                 {"1,999999,1", 3, "1,999999"},
+    } cases[] = {{"", 3, ""},       {"1", 3, ""},    {"a,b", 3, ""},         {"1,50;2", 3, "1,50"},
+                 {"10x", 3, ""},    {"1,-5", 3, ""}, {"1,2,3-x-", 3, "1,2"}, {"1,999999,1", 3, "1,999999"},
                  {"1,5", -4, "1,5"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rewards);

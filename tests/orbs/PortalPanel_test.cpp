@@ -258,7 +258,7 @@ TEST_F(PortalTest, WithoutAMatchingDragonGoToStoreOpensTheStoreFilteredToTheOrbs
     ASSERT_NE(orbs->noProductNode, nullptr);
     auto* store = dynamic_cast<engine::MenuItem*>(orbs->noProductNode->findDescendant("btnGoToStore"));
     ASSERT_NE(store, nullptr);
-    store->activate();
+    tapOn(store);
     EXPECT_EQ(orbPanel(), nullptr);
     EXPECT_EQ(app()->elementFilter, "7,8");
     EXPECT_NE(hud()->getChildByName("MainStorePanel"), nullptr);

@@ -83,7 +83,7 @@ class ShipPanelTest : public HudTest {
     void tap(const std::string& name) const {
         engine::MenuItem* it = item(name);
         ASSERT_NE(it, nullptr) << name;
-        it->activate();
+        tapOn(it);
     }
     void tapLine(int i) const { tap("btnOrderLine-" + std::to_string(i)); }
     std::string labelText(const std::string& name) const {

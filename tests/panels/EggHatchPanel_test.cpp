@@ -74,7 +74,7 @@ TEST_F(EggHatchTest, SellOrPlaceDuringTheEffectClosesAtOnceAndNeverReveals) {
     const int coins = amount(1);
     auto* sell = dynamic_cast<engine::MenuItem*>(p->findDescendant("sell"));
     ASSERT_NE(sell, nullptr);
-    sell->activate();
+    tapOn(sell);
     EXPECT_EQ(panel(), nullptr);
     run->advance(1.5);
     EXPECT_FALSE(p->hatchRevealed);
@@ -91,8 +91,7 @@ TEST_F(EggHatchTest, PlaceClosesThePanelAndHighlightsTheFireHabitat) {
     run->advance(1.1);
     auto* place = dynamic_cast<engine::MenuItem*>(p->findDescendant("place"));
     ASSERT_NE(place, nullptr);
-    place->activate();
-    run->frame();
+    tapOn(place);
     EXPECT_EQ(panel(), nullptr);
     EXPECT_EQ(app()->touchMode, 11);
     ASSERT_EQ(app()->habitatOptions.size(), 1u);

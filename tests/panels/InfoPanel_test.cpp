@@ -24,7 +24,7 @@ TEST_F(InfoPanelTest, KindOneTitlesTheRenamedFighterInBlackAndKindZeroShowsTheWi
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->getString(), "Pebble");
     EXPECT_NE(panel->findDescendant("imgIcon"), nullptr);
-    panel->crossButton->activate();
+    tapOn(panel->crossButton);
     EXPECT_EQ(panel->getParent(), nullptr);
 
     InfoPanel* bare = InfoPanel::create(0);

@@ -27,10 +27,10 @@ class DragonPanelTest : public HabitatStoryTest {
         auto* label = dynamic_cast<engine::Label*>(root->findDescendant(name));
         return label ? label->getString() : "<none>";
     }
-    static void tap(engine::Node* root, const std::string& name) {
+    void tap(engine::Node* root, const std::string& name) const {
         auto* item = dynamic_cast<engine::MenuItem*>(root->findDescendant(name));
         ASSERT_NE(item, nullptr) << name;
-        item->activate();
+        tapOn(item);
     }
     static int experience() { return DBUserInfo::sharedManager()->experience; }
     static void setFood(int amount) { DBResources::addResource(3, amount - amount_(3)); }
@@ -197,9 +197,14 @@ TEST_F(DragonPanelTest, MoveAndSellAskTheirQuestionsAndAnswerThem) {
     EXPECT_EQ(alert->getMessage(), "You need Earth or Fire or Water habitat to place this Dragon");
     EXPECT_EQ(alert->getButtonTitles(), (std::vector<std::string>{"Later", "Buy Habitat"}));
     EXPECT_EQ(alert->alertTag, DragonMoveSell::kNoHabitatAlertTag);
-    p->alertViewCallBack(101, 0);
+    ASSERT_TRUE(taps::answer(*run, alert, 0));
     EXPECT_EQ(panel(), p);
-    p->alertViewCallBack(101, 1);
+    // Asked again from a panel opened anew, "Buy Habitat" opens the store's habitats.
+    tapOn(p->crossButton);
+    p = open(0);
+    ASSERT_NE(p, nullptr);
+    tap(p, "move");
+    ASSERT_TRUE(taps::answer(*run, lastAlert(), 1));
     EXPECT_EQ(panel(), nullptr);
     EXPECT_TRUE(app()->selectedObjectIds.empty());
     ASSERT_NE(MainStorePanel::getInstance(), nullptr);
@@ -225,9 +230,10 @@ TEST_F(DragonPanelTest, MoveAndSellAskTheirQuestionsAndAnswerThem) {
     ASSERT_NE(alert, nullptr);
     EXPECT_EQ(alert->getTitle(), "Sell???");
     EXPECT_EQ(alert->alertTag, DragonMoveSell::kSellAlertTag);
-    p->alertViewCallBack(102, 0);
+    ASSERT_TRUE(taps::answer(*run, alert, 0));
     EXPECT_EQ(panel(), p);
-    p->alertViewCallBack(102, 1);
+    tap(p, "sell");
+    ASSERT_TRUE(taps::answer(*run, lastAlert(), 1));
     EXPECT_EQ(panel(), nullptr);
     EXPECT_EQ(amount(1), coins + 10000);
     EXPECT_TRUE(app()->dragonProducts.empty());

@@ -50,6 +50,12 @@ class SellingPanels : public IslandTest {
         return button && button->getChildByName("imgBadge2x");
     }
     static engine::Node* buttonOf(engine::TableViewCell* cell) { return cell->getChildren().front(); }
+    // The player drags the list until the row shows and taps its button.
+    void tapRow(engine::TableView* table, ssize_t row) {
+        engine::TableViewCell* cell = taps::showRow(*run, table, row);
+        ASSERT_NE(cell, nullptr) << "row " << row << " never comes into the list's view";
+        tapOn(buttonOf(cell));
+    }
     // The store answers the purchase the panel started.
     void storeSays(const std::string& productId) {
         ASSERT_EQ(java::FakeJava::pendingPurchase(), productId);
@@ -105,7 +111,7 @@ TEST_F(SellingPanels, TheTabsFirstPurchasePaysTwiceAndDropsTheBadgesThenPurchase
     auto* tab = opened<InAppPurchasePanel>(2, "InAppPurchasePanel");
     ASSERT_NE(tab, nullptr);
     const int start = gems();
-    tab->buttonClicked(buttonOf(tab->tableCellAtIndex(tab->tableView, 1)));
+    tapRow(tab->tableView, 1);
     storeSays("org.velk.islands.gems.1.99");
     EXPECT_EQ(gems(), start + 100);
     EXPECT_TRUE(settings()->getBoolForKey("isFirstTimeInAppPurchase"));
@@ -115,11 +121,11 @@ TEST_F(SellingPanels, TheTabsFirstPurchasePaysTwiceAndDropsTheBadgesThenPurchase
     EXPECT_EQ(MainStorePanel::getInstance()->gemAmountLabel->getString(),
               StorePanel::getStringFromValue(gems()));
 
-    tab->buttonClicked(buttonOf(tab->tableCellAtIndex(tab->tableView, 5)));
+    tapRow(tab->tableView, 5);
     storeSays("org.velk.islands.coins.1.99");
     EXPECT_EQ(gems(), start + 100);
     const int before = coins();
-    tab->buttonClicked(buttonOf(tab->tableCellAtIndex(tab->tableView, 1)));
+    tapRow(tab->tableView, 1);
     storeSays("org.velk.islands.gems.1.99");
     EXPECT_EQ(gems(), start + 150);
     EXPECT_EQ(coins(), before);
@@ -136,7 +142,7 @@ TEST_F(SellingPanels, AWatchedVideoInTheTabPaysFiveGemsAndTwoToThePiggyBank) {
         const int start = gems();
         const int banked = PiggyBankManager::sharedManager()->piggyBankGems;
         java::FakeJava::videoLoaded();
-        tab->buttonAdsClicked(nullptr);
+        tapRow(tab->tableView, 0);
         java::FakeJava::watchVideo();
         run->frame();
         EXPECT_EQ(gems(), start + 5) << bonusPaid;
@@ -157,19 +163,19 @@ TEST_F(SellingPanels, TheSmallOffersFirstPurchasePaysTwiceAndEmptiesTheStartUpQu
     std::deque<int>& queue = StartUpPanel::sharedManager()->queue;
     queue = {2, 3};
     const int start = gems();
-    small->buttonClicked(buttonOf(small->tableCellAtIndex(small->tableView, 1)));
+    tapRow(small->tableView, 1);
     storeSays("org.velk.islands.gems.4.99");
     EXPECT_EQ(gems(), start + 300);
     EXPECT_TRUE(queue.empty());
     EXPECT_FALSE(badged(small->tableView->cellAtIndex(0)));
 
     queue = {3};
-    small->buttonClicked(buttonOf(small->tableCellAtIndex(small->tableView, 1)));
+    tapRow(small->tableView, 1);
     storeSays("org.velk.islands.gems.4.99");
     EXPECT_EQ(gems(), start + 450);
     EXPECT_EQ(queue, std::deque<int>{3});
     // Closing it shows the next queued popup.
-    small->crossCallBack(nullptr);
+    tapOn(small->scrollCrossButton);
     EXPECT_EQ(run->find("InAppSmallPanel"), nullptr);
     EXPECT_TRUE(queue.empty());
 }
@@ -206,7 +212,7 @@ TEST_F(SellingPanels, ThePackOffersCardsCycleAndABoughtPackWaitsInTheChestWithIt
         ASSERT_NE(offer, nullptr);
         engine::Node* card = run->find("packCard-" + std::to_string(b.card));
         ASSERT_NE(card, nullptr);
-        offer->productViewCallBack(card->getChildByName("btnPackCard"));
+        tapOn(card->getChildByName("btnPackCard"));
         storeSays(b.product);
         EXPECT_EQ(settings()->getStringForKey("InAppCollection"), b.parked);
         EXPECT_TRUE(settings()->getBoolForKey("InX2Disable"));
@@ -263,7 +269,7 @@ TEST_F(SellingPanels, TheOlderPackPanelParksItsPackWithoutTheFlag) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(dynamic_cast<engine::Label*>(first->getChildByName("lblPrice"))->getString(), "4.99 $");
     EXPECT_NE(buttonOf(first)->getChildByName("imgBadge2x"), nullptr);
-    packs->buttonClicked(buttonOf(first));
+    tapRow(packs->packTable, 0);
     storeSays("org.velk.islands.pack.4.99");
     EXPECT_EQ(settings()->getStringForKey("InAppCollection"), "2,100;1,25000;3,2500");
     EXPECT_EQ(settings()->typeForKey("InX2Disable"), "");
@@ -296,15 +302,16 @@ TEST_F(SellingPanels, AConversionUnitAsksFirstThenPaysInGemsAndRepricesItsRows) 
             if (auto* a = dynamic_cast<AlertView*>(child)) return a;
         return nullptr;
     };
-    tab->buttonClicked(buttonOf(tab->tableCellAtIndex(tab->tableView, 7)));
+    tapRow(tab->tableView, 7);
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Confirm???");
     EXPECT_EQ(alert()->getMessage(), "Do you want to purchase 1000 coins for 5 bucks?");
-    alert()->removeFromParentAndCleanup(true);
     const int gemsBefore = gems(), coinsBefore = coins();
-    tab->alertViewCallBack(2, 0);
+    ASSERT_TRUE(taps::answer(*run, alert(), 0));
+    EXPECT_EQ(alert(), nullptr);
     EXPECT_EQ(coins(), coinsBefore);
-    tab->alertViewCallBack(2, 1);
+    tapRow(tab->tableView, 7);
+    ASSERT_TRUE(taps::answer(*run, alert(), 1));
     EXPECT_EQ(coins(), coinsBefore + 1000);
     EXPECT_EQ(gems(), gemsBefore - 5);
     // The three coin rows now sell 10, 50 and 100 % of the store's room, priced in gems.
@@ -316,7 +323,7 @@ TEST_F(SellingPanels, AConversionUnitAsksFirstThenPaysInGemsAndRepricesItsRows) 
     }
 
     tab->units[6].cost = "2,999999";
-    tab->buttonClicked(buttonOf(tab->tableCellAtIndex(tab->tableView, 7)));
+    tapRow(tab->tableView, 7);
     ASSERT_NE(alert(), nullptr);
     EXPECT_EQ(alert()->getTitle(), "Can't Purchase!");
     EXPECT_EQ(alert()->getMessage().rfind("You don't have enough bucks to buy ", 0), 0u);

@@ -18,6 +18,7 @@
 #include "island/StartUpPanel.h"
 #include "store/TodaysOffer.h"
 #include "store/TodaysOfferPanel.h"
+#include "ui/StorePanel.h"
 
 namespace {
 
@@ -42,8 +43,10 @@ class TodaysOfferTest : public PlacingTest {
     }
     // The player holds exactly that many gems.
     static void gems(int n) { DBResources::addResource(2, n - DBResources::amountOfResource(2)); }
+    // The player taps the offer's button on the HUD (shown from level 6 or with its tutorial goal).
     TodaysOfferPanel* openPanel() {
-        offer()->todaysOfferCallBack(nullptr);
+        offer()->showButton();
+        EXPECT_TRUE(taps::button(*run, offer()->offerButton));
         return dynamic_cast<TodaysOfferPanel*>(hud()->getChildByName("TodaysOfferPanel"));
     }
     static std::string text(engine::Node* panel, const std::string& name) {
@@ -191,15 +194,19 @@ TEST_F(TodaysOfferTest, BuyingWithEnoughGemsHandsTheEggToTheNurseryAndCompletesT
     EXPECT_EQ(text(panel, "lblTodaysOfferTime"), Objects::convertTimeToString(offer()->timeLeft));
 
     // Short by one: the store opens for gems and the panel stays.
-    panel->buyCallBack(nullptr);
+    tapOn(panel->findDescendant("btnBuy"));
     EXPECT_EQ(hud()->getChildByName("TodaysOfferPanel"), panel);
     EXPECT_EQ(amount(2), 74);
     EXPECT_EQ(ownedCopies(3010), 0u);
+    // What opened for the gems lies over the offer until the player closes it.
+    auto* earn = dynamic_cast<StorePanel*>(hud()->getChildByName("MovieTheaterPanel"));
+    ASSERT_NE(earn, nullptr);
+    tapOn(earn->crossButton);
 
     gems(75);
     StartUpPanel::sharedManager()->queue = {3};
     from = mark();
-    panel->buyCallBack(nullptr);
+    tapOn(panel->findDescendant("btnBuy"));
     EXPECT_EQ(hud()->getChildByName("TodaysOfferPanel"), nullptr);
     EXPECT_TRUE(StartUpPanel::sharedManager()->queue.empty());
     EXPECT_EQ(hud()->getChildByName("SpinPanel"), nullptr);
@@ -234,7 +241,12 @@ TEST_F(TodaysOfferTest, TheTenthVideoGivesTheDragonFreeOnceAndTheInventoryTakesI
     EXPECT_TRUE(offer()->isCompleted);
     // The panel stays; a Buy or more videos now hand over nothing and charge nothing.
     EXPECT_EQ(hud()->getChildByName("TodaysOfferPanel"), panel);
-    panel->buyCallBack(nullptr);
+    // The alert that tells of the inventory leads there; the player comes back to the offer.
+    ASSERT_TRUE(taps::answer(*run, taps::alertShown(*run), 0));
+    auto* inventoryPanel = dynamic_cast<StorePanel*>(run->find("InventoryPanel"));
+    ASSERT_NE(inventoryPanel, nullptr);
+    tapOn(taps::crossOf(inventoryPanel));
+    tapOn(panel->findDescendant("btnBuy"));
     panel->provideContentForViewAdd("rewarded Add");
     EXPECT_EQ(text(panel, "lblVideoCounter"), "11/10");
     EXPECT_EQ(app()->inventoryProducts.size(), inventory + 1);
@@ -249,6 +261,8 @@ TEST_F(TodaysOfferTest, TheFallbackDragonIsSoldForGemsUnderTheIconOfItsPricesRes
     ASSERT_EQ(offer()->getReducePrice(), "2,15");
     const int coins = amount(1);
     gems(20);
+    // The button comes in from level 6; the day's dragon stays the one picked.
+    setLevel(6);
     TodaysOfferPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     auto* icon = dynamic_cast<engine::Sprite*>(panel->findDescendant("imgTodaysOfferResource"));
@@ -287,10 +301,11 @@ TEST_F(TodaysOfferTest, ADayOfNoVideosShowsZeroOfZeroAndVideosNeverGrant) {
     offer()->offerProduct->price = "2,13";
     offer()->adsTotal = offer()->getTotalAdsCount();
     offer()->adsSeen = 0;
+    setLevel(6);
     TodaysOfferPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(text(panel, "lblVideoCounter"), "0/0");
-    panel->adsCallBack(nullptr);
+    tapOn(panel->findDescendant("btnWatch"));
     EXPECT_EQ(VideoAdsManager::sharedManager()->placementTag, "TodaysOfferPanel");
     EXPECT_EQ(VideoAdsManager::sharedManager()->delegate, panel);
     panel->provideContentForViewAdd("rewarded Add");
@@ -303,9 +318,10 @@ TEST_F(TodaysOfferTest, ClosingThePanelShowsTheNextStartUpPopup) {
     launch();
     settings()->setBoolForKey("IsShowSpinButton", true);
     StartUpPanel::sharedManager()->queue = {3};
+    setLevel(6);
     TodaysOfferPanel* panel = openPanel();
     ASSERT_NE(panel, nullptr);
-    panel->crossCallBack(nullptr);
+    tapOn(panel->crossButton);
     EXPECT_EQ(hud()->getChildByName("TodaysOfferPanel"), nullptr);
     EXPECT_NE(hud()->getChildByName("SpinPanel"), nullptr);
 }

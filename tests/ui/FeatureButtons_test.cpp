@@ -17,6 +17,23 @@ namespace {
 class FeatureButtonsTest : public HudTest {
   protected:
     std::string smallIconFile() const { return bar()->inAppSmallIcon->getFileName(); }
+    // A tap where a bar button shows; one the bar hides or parks off screen takes no tap at all,
+    // which does nothing as surely as a refused one.
+    void pressIfShown(const std::string& name) const {
+        engine::MenuItem* item = button(name);
+        ASSERT_NE(item, nullptr) << name;
+        (void)taps::where(*run, item);
+    }
+    // The player closes the panel a button opened; one a tutorial keeps out of sight for a later
+    // step is put away between the cases.
+    void closePanel(const std::string& name) const {
+        auto* panel = dynamic_cast<StorePanel*>(hud()->getChildByName(name));
+        ASSERT_NE(panel, nullptr) << name;
+        if (panel->isVisible())
+            tapOn(taps::crossOf(panel));
+        else
+            panel->removeFromParentAndCleanup(true);
+    }
 };
 
 const std::string kSmall = "Images/InAppPurchase/SmallPanel/icon-in-app-small.png";
@@ -32,6 +49,7 @@ TEST_F(FeatureButtonsTest, TheExperienceElementOpensTheProfileOnlyInNormalPlay) 
     size_t from = mark();
     press("btnExperience");
     EXPECT_NE(PlayerProfile::sharedManager(), nullptr);
+    closePanel("PlayerProfile");
     app()->touchMode = 3;
     from = mark();
     for (const char* name : {"btnExperience", "btnResource", "btnSettings"})
@@ -40,8 +58,9 @@ TEST_F(FeatureButtonsTest, TheExperienceElementOpensTheProfileOnlyInNormalPlay) 
     app()->touchMode = 1;
     from = mark();
     press("btnResource");
-    press("btnSettings");
     EXPECT_EQ(countSince(from, panelLine(2)), 1u);
+    closePanel("MainStorePanel");
+    press("btnSettings");
     EXPECT_NE(SettingsPanel::sharedManager(), nullptr);
 }
 
@@ -51,9 +70,11 @@ TEST_F(FeatureButtonsTest, UnderTheSpecialIslandGoalOnlyThatButtonActs) {
     size_t from = mark();
     for (const char* name : {"btnExperience", "btnResource", "btnSettings", "btnInventory", "btnInAppSmall",
                              "btnSpin", "btnInAppPack", "btnMarket", "btnBattle"})
-        press(name);
+        pressIfShown(name);
     EXPECT_EQ(countSince(from, "GameHud: panel"), 0u);
     EXPECT_EQ(countSince(from, "SpinPanel"), 0u);
+    // The goal brings its own button in.
+    bar()->showSpecialIslandButton();
 
     struct Case {
         int variant;
@@ -87,6 +108,8 @@ TEST_F(FeatureButtonsTest, UnderTheSpecialIslandGoalOnlyThatButtonActs) {
 
 TEST_F(FeatureButtonsTest, TheBottomBarFollowsTheTutorialGoal) {
     launch();
+    // The battle button comes in from level 2.
+    setLevel(2);
     struct Case {
         int goalType;
         int market;
@@ -95,18 +118,26 @@ TEST_F(FeatureButtonsTest, TheBottomBarFollowsTheTutorialGoal) {
     for (const auto& c : cases) {
         Goal* goal = c.goalType ? startTutorial(c.goalType) : nullptr;
         size_t from = mark();
-        press("btnMarket");
+        if (c.market)
+            press("btnMarket");
+        else
+            pressIfShown("btnMarket");
         EXPECT_EQ(countSince(from, panelLine(1)), c.market ? 1u : 0u) << c.goalType;
+        if (c.market) closePanel("MainStorePanel");
         from = mark();
-        press("btnBattle");
+        if (c.battle)
+            press("btnBattle");
+        else
+            pressIfShown("btnBattle");
         EXPECT_EQ(countSince(from, panelLine(103)), c.battle ? 1u : 0u) << c.goalType;
+        if (c.battle) closePanel("MapList_2");
         if (goal) goal->tutorialGoals.clear();
         run->advance(0.02);
     }
     // Only in normal play.
     app()->touchMode = 7;
     const size_t from = mark();
-    press("btnMarket");
+    pressIfShown("btnMarket");
     EXPECT_EQ(countSince(from, "GameHud: panel"), 0u);
 }
 
@@ -159,8 +190,11 @@ TEST_F(FeatureButtonsTest, ThePackClockCountsDownToItsEndAndThenTheIconSwaps) {
     // While the offer runs, both buttons open the timed pack.
     app()->currentHud->retain();
     b->inAppPack2TimeLeft = 100;
+    // Both buttons come in from level 6.
+    setLevel(6);
     size_t from = mark();
     press("btnInAppPack");
+    closePanel("InAppPack2");
     press("btnInAppSmall");
     EXPECT_EQ(countSince(from, panelLine(604)), 2u);
     app()->currentHud->release();
@@ -178,10 +212,13 @@ TEST_F(FeatureButtonsTest, ADayLaterThePackOpensTheChestsAndTheSmallIconAlternat
     restart();
     EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey("InAppPack2TimeKey"), start);
     EXPECT_EQ(bar()->inAppPack2TimeLeft, start + 86400 - GameApplication::getTime());
+    setLevel(6);
+    closeStartUpPanels();
     size_t from = mark();
     press("btnInAppPack");
-    press("btnInAppSmall");
     EXPECT_EQ(run->findAll("AdsPackChest").size(), 1u);
+    closePanel("AdsPackChest");
+    press("btnInAppSmall");
     EXPECT_EQ(countSince(from, panelLine(603)), 1u);
     EXPECT_EQ(smallIconFile(), kSmall2x);
     // Sampled between the swaps, through the clock's one-second tick.
