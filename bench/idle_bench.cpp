@@ -7,9 +7,10 @@
 //
 // Under callgrind the idle seconds alone (the account is made in a child process):
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*idleSecond*'
-//       build-release/bench/idle_bench --benchmark_filter='IdleSecond/1000'
-// (one command line).
-// The instructions of one second are the total over the iterations run.
+//       --callgrind-out-file=idle.%p build-release/bench/idle_bench --benchmark_filter='IdleSecond/1000'
+// (one command line). Each run of the benchmark makes its account in a child process, whose file
+// holds what was collected before it was made: the file with one call of `idleSecond` gives the
+// first second after the start; the cost over the calls in the benchmark's own process, a mean.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

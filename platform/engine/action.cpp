@@ -9,6 +9,9 @@ namespace {
 // Frame times are sums of float steps; a hair under the duration still counts as done, so an
 // action never needs an extra frame to reach its end value.
 constexpr double kTimeEpsilon = 1e-5;
+// Entries kept for reuse: enough for the moves that start and end every frame on a big island,
+// few enough that a scene of many actions, once gone, leaves little behind.
+constexpr size_t kSpareEntries = 256;
 }  // namespace
 
 void Action::startWithTarget(Node* target) {
@@ -69,14 +72,26 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* e = find(target);
     if (!e) {
-        auto made = std::make_unique<Entry>();
+        std::unique_ptr<Entry> made;
+        if (spare_.empty()) {
+            made = std::make_unique<Entry>();
+        } else {
+            made = std::move(spare_.back());
+            spare_.pop_back();
+        }
         e = made.get();
         e->node = target;
         e->paused = paused;
-        targets_.emplace(target, std::move(made));
+        e->readyFrame = 0;
+        e->ready = 0;
+        e->serial = ++serials_;
+        e->slot = entries_.size();
+        entries_.push_back(std::move(made));
         target->actionOwner_ = this;
         target->actionEntry_ = e;
-        order_.push_back(e);
+        e->prev = tail_;
+        (tail_ ? tail_->next : head_) = e;
+        tail_ = e;
         target->retain();  // a node with running actions stays alive until they end
     }
     // Added while a frame runs: the frame steps only what its target had when it began.
@@ -89,23 +104,33 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::stopAndRelease(Action*& slot) {
+void ActionManager::stopAndRelease(Entry* e, Action*& slot) {
     Action* x = slot;
     slot = nullptr;
-    ++holes_;
+    if (!e->holed) {
+        e->holed = true;
+        holed_.push_back(e);
+    }
     x->stop();
     x->release();
+}
+
+void ActionManager::unlink(Entry* e) {
+    (e->prev ? e->prev->next : head_) = e->next;
+    (e->next ? e->next->prev : tail_) = e->prev;
+    if (lastReady_ == e) lastReady_ = e->prev;
+    e->prev = e->next = nullptr;
 }
 
 void ActionManager::removeAction(Action* action) {
     if (!action) return;
     if (Entry* e = find(action->getOriginalTarget())) {
         auto it = std::find(e->actions.begin(), e->actions.end(), action);
-        if (it != e->actions.end()) return stopAndRelease(*it);
+        if (it != e->actions.end()) return stopAndRelease(e, *it);
     }
-    for (Entry* e : order_) {
+    for (Entry* e = head_; e; e = e->next) {
         auto it = std::find(e->actions.begin(), e->actions.end(), action);
-        if (it != e->actions.end()) return stopAndRelease(*it);
+        if (it != e->actions.end()) return stopAndRelease(e, *it);
     }
 }
 
@@ -113,7 +138,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* e = find(target);
     if (!e) return;
     for (auto*& a : e->actions)
-        if (a) stopAndRelease(a);
+        if (a) stopAndRelease(e, a);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -129,7 +154,7 @@ void ActionManager::removeByTag(int tag, Node* target, bool all) {
     if (!e) return;
     for (auto*& a : e->actions) {
         if (a && a->getTag() == tag) {
-            stopAndRelease(a);
+            stopAndRelease(e, a);
             if (!all) return;
         }
     }
@@ -151,7 +176,7 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
 
 size_t ActionManager::getNumberOfRunningActions() const {
     size_t n = 0;
-    for (Entry* e : order_)
+    for (const Entry* e = head_; e; e = e->next)
         n += std::count_if(e->actions.begin(), e->actions.end(), [](Action* a) { return a; });
     return n;
 }
@@ -165,15 +190,15 @@ void ActionManager::resumeTarget(Node* target) {
 }
 
 void ActionManager::removeAllActions() {
-    for (Entry* e : order_)
+    for (Entry* e = head_; e; e = e->next)
         for (auto*& a : e->actions)
-            if (a) stopAndRelease(a);
+            if (a) stopAndRelease(e, a);
     if (!updating_) {
-        auto targets = std::move(targets_);
-        targets_.clear();
-        order_.clear();
-        holes_ = 0;
-        for (auto& [node, e] : targets) {
+        auto entries = std::move(entries_);
+        entries_.clear();
+        head_ = tail_ = lastReady_ = nullptr;
+        holed_.clear();
+        for (auto& e : entries) {
             e->node->actionOwner_ = nullptr;
             e->node->actionEntry_ = nullptr;
             e->node->release();
@@ -183,22 +208,22 @@ void ActionManager::removeAllActions() {
 
 void ActionManager::beginFrame() {
     ++frame_;
-    readyTargets_ = order_.size();
+    lastReady_ = tail_;
     frameOpen_ = true;
 }
 
 void ActionManager::update(float dt) {
     if (!frameOpen_) beginFrame();
     updating_ = true;
-    // Actions and targets added during this frame start next frame.
-    for (size_t k = 0; k < readyTargets_; ++k) {
-        Entry* e = order_[k];
+    // Actions and targets added during this frame start next frame; entries are only unlinked
+    // below, so the walk's next entry stays valid whatever an action does.
+    for (Entry* e = lastReady_ ? head_ : nullptr; e; e = e == lastReady_ ? nullptr : e->next) {
         for (size_t i = 0; !e->paused && i < (e->readyFrame == frame_ ? e->ready : e->actions.size()); ++i) {
             Action* a = e->actions[i];
             if (!a) continue;
             a->retain();
             a->step(dt);
-            if (e->actions[i] == a && a->isDone()) stopAndRelease(e->actions[i]);
+            if (e->actions[i] == a && a->isDone()) stopAndRelease(e, e->actions[i]);
             a->release();
         }
     }
@@ -206,25 +231,34 @@ void ActionManager::update(float dt) {
     updating_ = false;
     // Drop finished actions and targets without actions; a frame where nothing ended leaves
     // the lists as they are.
-    if (holes_ == 0) return;
-    holes_ = 0;
-    std::vector<Node*> drop;
-    size_t kept = 0;
-    for (Entry* e : order_) {
+    if (holed_.empty()) return;
+    std::vector<Entry*> holed = std::move(holed_);
+    holed_.clear();
+    std::vector<std::unique_ptr<Entry>> dropped;
+    for (Entry* e : holed) {
+        e->holed = false;
         auto& v = e->actions;
         v.erase(std::remove(v.begin(), v.end(), nullptr), v.end());
-        if (v.empty()) {
-            drop.push_back(e->node);
-            e->node->actionOwner_ = nullptr;
-            e->node->actionEntry_ = nullptr;
-            targets_.erase(e->node);
-        } else {
-            order_[kept++] = e;
-        }
+        if (!v.empty()) continue;
+        unlink(e);
+        e->node->actionOwner_ = nullptr;
+        e->node->actionEntry_ = nullptr;
+        std::unique_ptr<Entry>& last = entries_.back();
+        last->slot = e->slot;
+        std::swap(entries_[e->slot], last);
+        dropped.push_back(std::move(entries_.back()));
+        entries_.pop_back();
     }
-    order_.resize(kept);
-    for (Node* node : drop)
+    // Released in the order the targets got their first action, as a walk of the list would.
+    std::sort(dropped.begin(), dropped.end(),
+              [](const auto& a, const auto& b) { return a->serial < b->serial; });
+    for (auto& e : dropped) {
+        Node* node = e->node;
+        e->node = nullptr;
+        e->paused = false;
+        if (spare_.size() < kSpareEntries) spare_.push_back(std::move(e));
         node->release();
+    }
 }
 
 }  // namespace engine

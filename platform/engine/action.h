@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -106,18 +107,31 @@ class ActionManager {
         // Set when actions are added while a frame runs: the frame steps the first `ready`.
         uint64_t readyFrame = 0;
         size_t ready = 0;
+        // Order of the first action, so that frames are deterministic.
+        uint64_t serial = 0;
+        Entry* prev = nullptr;
+        Entry* next = nullptr;
+        bool holed = false;  // listed in holed_
+        size_t slot = 0;     // index in entries_
     };
     void removeByTag(int tag, Node* target, bool all);
     Entry* find(const Node* target) const;
-    // Entries stay where they are while a frame runs, however many targets are added.
-    std::unordered_map<const Node*, std::unique_ptr<Entry>> targets_;
-    // Order in which targets got their first action, so that frames are deterministic.
-    std::vector<Entry*> order_;
-    void stopAndRelease(Action*& slot);
-    size_t readyTargets_ = 0;
+    void unlink(Entry* e);
+    // Entries stay where they are while a frame runs, however many targets are added. Those of
+    // targets whose actions all ended are kept for the next targets, with their lists' room.
+    std::vector<std::unique_ptr<Entry>> entries_;
+    std::vector<std::unique_ptr<Entry>> spare_;
+    // The entries in order of their first action; a frame ends at the last one it began with.
+    Entry* head_ = nullptr;
+    Entry* tail_ = nullptr;
+    Entry* lastReady_ = nullptr;
+    uint64_t serials_ = 0;
+    // Entries that lost an action since the lists were last compacted: a frame where a few
+    // actions end tidies those few, whatever the island holds.
+    std::vector<Entry*> holed_;
+    void stopAndRelease(Entry* e, Action*& slot);
     uint64_t frame_ = 0;
     bool frameOpen_ = false;
-    size_t holes_ = 0;  // actions removed since the lists were last compacted
     bool updating_ = false;
 };
 

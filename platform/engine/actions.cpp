@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/log.h"
 #include "engine/node.h"
@@ -653,9 +654,16 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     for (auto* a : actions_) {
         a->retain();
         starts_.push_back(total);
+        waits_.push_back(typeid(*a) == typeid(DelayTime));
         total += std::max(0.0f, a->getDuration());
     }
     return initWithDuration(static_cast<float>(total));
+}
+
+double Sequence::quietBefore() const {
+    if (!nextStarted_ || next_ >= actions_.size() || !waits_[next_]) return -1;
+    // update() ends the member once time + kTimeEpsilon reaches its end.
+    return starts_[next_] + std::max(0.0f, actions_[next_]->getDuration()) - kTimeEpsilon;
 }
 
 Sequence::~Sequence() {
@@ -829,6 +837,7 @@ bool RepeatForever::init(FiniteTimeAction* action) {
     if (!action) return false;
     inner_ = action;
     inner_->retain();
+    sequence_ = dynamic_cast<Sequence*>(action);
     return initWithDuration(action->getDuration());
 }
 
@@ -840,6 +849,7 @@ void RepeatForever::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     total_ = 0;
     loops_ = 0;
+    quietUntil_ = 0;
     inner_->startWithTarget(target);
 }
 
@@ -851,6 +861,8 @@ void RepeatForever::stop() {
 void RepeatForever::step(float dt) {
     firstTick_ = false;
     total_ += dt;
+    if (total_ < quietUntil_) return;
+    quietUntil_ = 0;
     double d = inner_->getDuration();
     if (d <= 0) {
         // Nothing to spread over time: one loop per frame, never an endless loop inside one.
@@ -869,6 +881,13 @@ void RepeatForever::step(float dt) {
         inner_->startWithTarget(originalTarget_);
     }
     inner_->update(static_cast<float>(std::clamp((total_ - static_cast<double>(loops_) * d) / d, 0.0, 1.0)));
+    if (!sequence_) return;
+    const double quiet = sequence_->quietBefore();
+    if (quiet <= 0) return;
+    // The body's time is the loop's share of the total through a float, a hair off the total's;
+    // the margin keeps every skipped step well inside the wait and short of the loop's end.
+    const double margin = 1e-4 + 1e-5 * d;
+    quietUntil_ = static_cast<double>(loops_) * d + std::min(quiet, d - kTimeEpsilon) - margin;
 }
 
 RepeatForever* RepeatForever::clone() const {

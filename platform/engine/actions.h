@@ -382,10 +382,14 @@ class Sequence : public ActionInterval, public Reversible {
     // Null when a member cannot be reversed.
     Sequence* reverse() const override;
     const std::vector<FiniteTimeAction*>& getActions() const { return actions_; }
+    // The time into the sequence below which update() changes nothing (the member running is a
+    // started plain wait); below zero when no such stretch lies ahead.
+    double quietBefore() const;
 
   private:
     std::vector<FiniteTimeAction*> actions_;  // retained
     std::vector<double> starts_;              // start time of each member
+    std::vector<bool> waits_;                 // the member is a plain DelayTime
     size_t next_ = 0;                         // first member not yet finished
     bool nextStarted_ = false;
 };
@@ -447,8 +451,12 @@ class RepeatForever : public ActionInterval {
 
   private:
     FiniteTimeAction* inner_ = nullptr;  // retained
+    Sequence* sequence_ = nullptr;       // inner_, when it is a sequence
     double total_ = 0;
     uint64_t loops_ = 0;
+    // Below this total the body is inside a wait: a step only adds its time, as the whole step
+    // would, since the body's update would change nothing.
+    double quietUntil_ = 0;
 };
 
 // ---- Speed and easing ----

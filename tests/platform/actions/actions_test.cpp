@@ -292,6 +292,63 @@ TEST_F(ActionsTest, EndlessSpinKeepsItsPhaseOverALongRun) {
     EXPECT_EQ(node_->getNumberOfRunningActions(), 1u);
 }
 
+// An endless loop whose body waits: the steps inside a wait may skip the body, and must leave
+// the node, the callbacks and the phase exactly where stepping the body every frame leaves them.
+// The twin waits with a move by nothing, which is stepped every frame.
+TEST_F(ActionsTest, EndlessLoopsThatWaitMatchTheSameLoopsSteppedEveryFrame) {
+    using Wait = std::function<FiniteTimeAction*(float)>;
+    const Wait plain = [](float s) { return DelayTime::create(s); };
+    const Wait stepped = [](float s) { return MoveBy::create(s, Vec2(0, 0)); };
+    struct Case {
+        std::string name;
+        std::function<FiniteTimeAction*(const Wait&, std::vector<std::string>&, const std::string&)> body;
+    };
+    const auto mark = [](std::vector<std::string>& log, const std::string& who, const std::string& what) {
+        return CallFunc::create([&log, who, what] {
+            log.push_back(who + what + "@" + std::to_string(Director::getInstance()->getTotalFrames()));
+        });
+    };
+    const std::vector<Case> cases = {
+        {"wobble then a long rest",
+         [&](const Wait& w, auto& log, const std::string& who) {
+             return Sequence::create(RotateTo::create(0.25f, 15), RotateTo::create(0.25f, -15),
+                                     RotateTo::create(0.25f, 0), mark(log, who, "rest"), w(4.5f + 3),
+                                     mark(log, who, "woke"));
+         }},
+        {"rests shorter than a frame, of none, and at the loop's end",
+         [&](const Wait& w, auto& log, const std::string& who) {
+             return Sequence::create(w(0.01f), MoveBy::create(0.2f, Vec2(0, 7.3f)), w(0), mark(log, who, "a"),
+                                     w(0.337f), TintTo::create(0.15f, 255, 155, 0), w(1.01f));
+         }},
+        {"a rest first, callbacks on both sides",
+         [&](const Wait& w, auto& log, const std::string& who) {
+             return Sequence::create(w(0.7f), mark(log, who, "b"), ScaleTo::create(0.2f, 1.25f, 0.7f),
+                                     ScaleTo::create(0.2f, 1, 1), mark(log, who, "c"), w(2.05f));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> skippedLog, steppedLog;
+        Node* skipping = add();
+        Node* twin = add();
+        skipping->runAction(RepeatForever::create(c.body(plain, skippedLog, "")));
+        twin->runAction(RepeatForever::create(c.body(stepped, steppedLog, "")));
+        // Frames of the usual length, then some long and odd ones, then the usual again.
+        for (int f = 0; f < 1500; ++f) {
+            const double len = f % 500 == 250 ? 0.5 : f % 97 == 13 ? 0.023 : 0;
+            if (len > 0)
+                Director::getInstance()->runFrame(len);
+            else
+                Director::getInstance()->runFrame();
+            ASSERT_TRUE(Look::of(skipping) == Look::of(twin)) << "frame " << f;
+        }
+        EXPECT_EQ(skippedLog, steppedLog);
+        EXPECT_GE(skippedLog.size(), 4u);
+        skipping->removeFromParentAndCleanup(true);
+        twin->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(ActionsTest, StoppingFromInsideACallbackIsSafeAndFinal) {
     int after = 0;
     node_->runAction(RepeatForever::create(RotateBy::create(1, 360)));
