@@ -151,10 +151,11 @@ void syncPlayerLog() {
     }
     if (path.empty()) return;
     sqlite3* log = nullptr;
-    // A connection finds the log only with its first read.
+    // A connection finds the log only with its first read: the header's schema version, which opens
+    // a read of the file without parsing its schema (a large one costs millions of instructions).
     if (sqlite3_open_v2(path.c_str(), &log, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
             SQLITE_OK ||
-        sqlite3_exec(log, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(log, "PRAGMA schema_version", nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_wal_checkpoint_v2(log, "main", SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) != SQLITE_OK)
         engine::log("settings journal: the player's log could not be synced (%s)",
                     log ? sqlite3_errmsg(log) : "no connection");
