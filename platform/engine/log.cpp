@@ -79,11 +79,15 @@ size_t Log::size() {
 }
 
 size_t Log::count(const std::string& text) {
+    return countSince(0, text);
+}
+
+size_t Log::countSince(size_t first, const std::string& text) {
     auto& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     size_t n = 0;
-    for (auto& l : s.lines)
-        if (l.find(text) != std::string::npos) ++n;
+    for (size_t i = first; i < s.lines.size(); ++i)
+        if (s.lines[i].find(text) != std::string::npos) ++n;
     return n;
 }
 

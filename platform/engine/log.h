@@ -19,6 +19,8 @@ class Log {
     static bool containsSince(size_t first, const std::string& text);
     static size_t size();
     static size_t count(const std::string& text);
+    // How many lines from index `first` on contain the text.
+    static size_t countSince(size_t first, const std::string& text);
     static void clear();
     // Called for every line as it is logged (the host prints with it); null to stop.
     static void setSink(std::function<void(const std::string&)> sink);

@@ -24,8 +24,11 @@ TEST_F(InfoPanelTest, KindOneTitlesTheRenamedFighterInBlackAndKindZeroShowsTheWi
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->getString(), "Pebble");
     EXPECT_NE(panel->findDescendant("imgIcon"), nullptr);
+    // Held here: the cross takes the panel away and frees it at the end of the frame.
+    panel->retain();
     tapOn(panel->crossButton);
     EXPECT_EQ(panel->getParent(), nullptr);
+    panel->release();
 
     InfoPanel* bare = InfoPanel::create(0);
     ASSERT_NE(bare, nullptr);

@@ -151,6 +151,8 @@ TEST_F(SpinWheelTest, APrizePopupPaysOnClaimAndTwiceAfterADoubleVideo) {
         const int spins = SpinPanel::spinValue();
         const Shown shown = c.make(c.kind);
         ASSERT_NE(shown.popup, nullptr);
+        // Held here: a paid popup takes itself away and is freed at the end of that frame.
+        shown.popup->retain();
         hud()->addChild(shown.popup, 10);
         run->advance(1.5);
         if (c.watched) {
@@ -169,6 +171,7 @@ TEST_F(SpinWheelTest, APrizePopupPaysOnClaimAndTwiceAfterADoubleVideo) {
         EXPECT_EQ(DBResources::amountOfResource(3) - food, c.food);
         EXPECT_EQ(SpinPanel::spinValue() - spins, c.spins);
         EXPECT_EQ(shown.popup->getParent(), nullptr) << "the popup closes after it paid";
+        shown.popup->release();
     }
 }
 

@@ -322,10 +322,7 @@ void expectWholeIsland(const std::string& label) {
 }
 
 size_t countSince(size_t from, const std::string& text) {
-    const auto& lines = engine::Log::lines();
-    return static_cast<size_t>(
-        std::count_if(lines.begin() + static_cast<long>(std::min(from, lines.size())), lines.end(),
-                      [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    return engine::Log::countSince(from, text);
 }
 
 // The island is built a part a frame while the loading scene shows, and is seen only once whole:
