@@ -18,13 +18,19 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "BenchPackage.h"
 #include "core/GameApplication.h"
 #include "core/db/Statement.h"
+#include "engine/director.h"
+#include "engine/node.h"
 #include "engine/settings.h"
 #include "goals/Goal.h"
+#include "island/GameHud.h"
+#include "island/StartUpPanel.h"
 #include "testing/harness.h"
+#include "ui/StorePanel.h"
 
 namespace bench_account {
 
@@ -228,5 +234,23 @@ class AccountFolders {
     std::string package_;
     std::string folder_;
 };
+
+// The start-up queue closed as a player closes it: nothing more of it opens, and each popup it
+// opened (every panel over the island, none stays at rest) is taken away, with a second of frames
+// after each pass for what a closing opens next.
+inline void closeStartUpQueue(harness::Harness& run) {
+    if (StartUpPanel* queue = StartUpPanel::sharedManager()) queue->clearStartUp();
+    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
+    engine::Node* hud = GameApplication::sharedApplication()->currentHud;
+    for (int pass = 0; pass < 3; ++pass) {
+        std::vector<engine::Node*> popups;
+        for (engine::Node* parent : {hud, scene})
+            for (engine::Node* child : parent ? parent->getChildren() : std::vector<engine::Node*>{})
+                if (dynamic_cast<StorePanel*>(child)) popups.push_back(child);
+        for (engine::Node* popup : popups)
+            popup->removeFromParentAndCleanup(true);
+        run.advance(1);
+    }
+}
 
 }  // namespace bench_account

@@ -366,22 +366,6 @@ void BM_TodaysOfferPick(benchmark::State& state) {
 // Set when a tap meant for the island was taken by something else: the program then fails.
 bool islandTapMissed = false;
 
-// The start-up queue closed as a player closes it: nothing more of it opens, and each popup it
-// opened (every panel over the island, none stays at rest) is taken away.
-void closeStartUpQueue(Account& a) {
-    if (StartUpPanel* queue = StartUpPanel::sharedManager()) queue->clearStartUp();
-    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
-    for (int pass = 0; pass < 3; ++pass) {
-        std::vector<engine::Node*> popups;
-        for (engine::Node* parent : {static_cast<engine::Node*>(a.hud()), scene})
-            for (engine::Node* child : parent->getChildren())
-                if (dynamic_cast<StorePanel*>(child)) popups.push_back(child);
-        for (engine::Node* popup : popups)
-            popup->removeFromParentAndCleanup(true);
-        a.run().advance(1);
-    }
-}
-
 // The names of the nodes that took a touch pressed at `at`, and whether each is the island (its
 // layer, an object on it or the scroll view that pans it); lifted again, with the frames a finger
 // leaves.
@@ -413,7 +397,7 @@ void BM_IslandTap(benchmark::State& state) {
     Account& a = account(state.range(0) != 0);
     engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
     const engine::Vec2 at(700, 420);
-    closeStartUpQueue(a);
+    bench_account::closeStartUpQueue(a.run());
     std::string names;
     const bool onIsland = islandTakesTap(a, at, names);
     static bool told[2] = {false, false};

@@ -43,23 +43,6 @@ Size sizeOf(int objects) {
     return Size{200, 600, 2000, 300, 1000};
 }
 
-// The start-up queue closed as a player closes it: nothing more of it opens, and each popup it
-// opened is gone, with a second of frames after each pass for what a closing opens next.
-void closeStartUpQueue(harness::Harness& run) {
-    if (StartUpPanel* queue = StartUpPanel::sharedManager()) queue->clearStartUp();
-    engine::Node* scene = engine::Director::getInstance()->getRunningScene();
-    engine::Node* hud = GameApplication::sharedApplication()->currentHud;
-    for (int pass = 0; pass < 3; ++pass) {
-        std::vector<engine::Node*> popups;
-        for (engine::Node* parent : {hud, scene})
-            for (engine::Node* child : parent ? parent->getChildren() : std::vector<engine::Node*>{})
-                if (dynamic_cast<StorePanel*>(child)) popups.push_back(child);
-        for (engine::Node* popup : popups)
-            popup->removeFromParentAndCleanup(true);
-        run.advance(1);
-    }
-}
-
 std::map<int, double>& secondsByObjects() {
     static std::map<int, double> seconds;
     return seconds;
@@ -80,7 +63,7 @@ void BM_IdleSecond(benchmark::State& state) {
     auto run = folders->launch();
     engine::Log::setSink([](const std::string&) {});
     run->advance(3);
-    closeStartUpQueue(*run);
+    bench_account::closeStartUpQueue(*run);
     run->advance(2);
     double best = 1e9;
     for (auto _ : state) {
