@@ -3,9 +3,9 @@
 // or later; this keeps them in src/core/db, where runStep does both.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,8 +18,38 @@ fs::path sourceRoot() {
     return fs::path(VELK_FIXTURES).parent_path().parent_path();
 }
 
+bool isWordChar(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// A transaction constructed by hand: "db::Transaction name(" or "db::Transaction name{", or one
+// held in an optional or a unique pointer.
+bool opensTransaction(const std::string& line) {
+    for (const char* held : {"optional<db::Transaction>", "make_unique<db::Transaction>"})
+        if (line.find(held) != std::string::npos) return true;
+    const std::string type = "db::Transaction";
+    for (size_t at = line.find(type); at != std::string::npos; at = line.find(type, at + 1)) {
+        size_t i = at + type.size();
+        if (i >= line.size() || line[i] != ' ') continue;
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        const size_t name = i;
+        while (i < line.size() && isWordChar(line[i]))
+            ++i;
+        if (i == name) continue;
+        while (i < line.size() && line[i] == ' ')
+            ++i;
+        if (i < line.size() && (line[i] == '(' || line[i] == '{')) return true;
+    }
+    return false;
+}
+
+bool readsLostStepBack(const std::string& line) {
+    return line.find("reloadAfterLostStep(") != std::string::npos;
+}
+
 // Each line of the game's sources outside the given folder that matches, as "file:line: text".
-std::vector<std::string> linesMatching(const std::regex& pattern, const std::string& exceptUnder) {
+std::vector<std::string> linesMatching(bool (*matches)(const std::string&), const std::string& exceptUnder) {
     std::vector<std::string> found;
     const fs::path root = sourceRoot();
     for (const auto& entry : fs::recursive_directory_iterator(root / "src")) {
@@ -31,8 +61,7 @@ std::vector<std::string> linesMatching(const std::regex& pattern, const std::str
         std::ifstream in(entry.path());
         std::string line;
         for (int number = 1; std::getline(in, line); ++number)
-            if (std::regex_search(line, pattern))
-                found.push_back(rel + ":" + std::to_string(number) + ": " + line);
+            if (matches(line)) found.push_back(rel + ":" + std::to_string(number) + ": " + line);
     }
     return found;
 }
@@ -49,14 +78,13 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST(OneStepCall, NoFeatureOpensATransactionOrReloadsByHand) {
     const struct {
         const char* what;
-        const char* pattern;
+        bool (*matches)(const std::string&);
     } rules[] = {
-        {"a transaction opened by hand (use db::runStep)",
-         R"(db::Transaction\s+\w+\s*[({]|optional<\s*db::Transaction\s*>|make_unique<\s*db::Transaction\s*>)"},
-        {"a lost step read back by hand (db::runStep does it)", R"(reloadAfterLostStep\s*\()"},
+        {"a transaction opened by hand (use db::runStep)", opensTransaction},
+        {"a lost step read back by hand (db::runStep does it)", readsLostStepBack},
     };
     for (const auto& rule : rules) {
-        const std::vector<std::string> found = linesMatching(std::regex(rule.pattern), "src/core/db/");
+        const std::vector<std::string> found = linesMatching(rule.matches, "src/core/db/");
         EXPECT_TRUE(found.empty()) << rule.what << ":" << joined(found);
     }
 }
