@@ -135,26 +135,25 @@ bool GameNode::buildObjects(size_t budget) {
     // Owned objects are made type by type (0, 2, 1, 3, 5, 9, 8, 11, 12, 13) as each kind of object
     // comes into the game; a kind not in it yet leaves its records unshown. Each kind's list is
     // read again for every object, as an object may grow the lists it is made from.
-    const auto each = [&](auto listSize, auto make) {
-        for (; budget > 0 && objectsMade_ < listSize(); ++objectsMade_, --budget)
-            make(static_cast<int>(objectsMade_));
-        return objectsMade_ >= listSize();
-    };
     const auto place = [this](Objects* object) {
         if (!object) return;
         addChild(object);
         object->setObjectZOrder();
     };
+    // The objects of one list, made and placed from where the last part stopped.
+    const auto each = [&](const auto& list, auto create) {
+        for (; budget > 0 && objectsMade_ < list.size(); ++objectsMade_, --budget)
+            place(create(static_cast<int>(objectsMade_)));
+        return objectsMade_ >= list.size();
+    };
     while (a && budget > 0 && objectKind_ < kObjectKinds) {
         bool kindDone = true;
         switch (objectKind_) {
             case 0:
-                kindDone = each([a] { return a->otherProductInfos.size(); },
-                                [&](int i) { place(Others::create(i)); });
+                kindDone = each(a->otherProductInfos, [](int i) { return Others::create(i); });
                 break;
             case 1:
-                kindDone = each([a] { return a->productionProductInfos.size(); },
-                                [&](int i) { place(Product::create(i)); });
+                kindDone = each(a->productionProductInfos, [](int i) { return Product::create(i); });
                 break;
             case 2:
                 Farm::createAll(this);
@@ -167,12 +166,10 @@ bool GameNode::buildObjects(size_t budget) {
                 break;
             }
             case 4:
-                kindDone = each([a] { return a->obstacleProducts.size(); },
-                                [&](int i) { place(OuterDecor::create(i)); });
+                kindDone = each(a->obstacleProducts, [](int i) { return OuterDecor::create(i); });
                 break;
             case 5:
-                kindDone = each([a] { return a->decorProductInfos.size(); },
-                                [&](int i) { place(Decor::create(i)); });
+                kindDone = each(a->decorProductInfos, [](int i) { return Decor::create(i); });
                 break;
             case 6:
                 Nursery::createAll(this);

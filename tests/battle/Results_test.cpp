@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "PlayWindows.h"
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyMap.h"
 #include "battle/DailyFightManager.h"
@@ -357,13 +358,7 @@ TEST_P(ResultsInWindowsTest, TheTutorialsClaimArrowPointsAtTheMiddleOfTheClaim) 
     EXPECT_EQ(countSince(from, "Goal: report 105 \"11\" 1"), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ResultsInWindowsTest,
-                         ::testing::Values(engine::Size(1920, 1080), engine::Size(2960, 1440),
-                                           engine::Size(1280, 720)),
-                         [](const ::testing::TestParamInfo<engine::Size>& info) {
-                             return std::to_string(int(info.param.width)) + "x" +
-                                    std::to_string(int(info.param.height));
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, ResultsInWindowsTest, ::testing::ValuesIn(kPlayWindows), playWindowName);
 
 TEST_F(ResultsTest, ASpeakerOnScreenKeepsThePanelHidden) {
     hud()->addChild(SpeakerPanel::create("Well fought"), 2);

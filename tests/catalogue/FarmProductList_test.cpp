@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "../farm/FarmFixture.h"
+#include "PlayWindows.h"
 #include "catalogue/CatalogueGoals.h"
 #include "engine/sprite.h"
 #include "goals/GoalSteps.h"
@@ -156,8 +157,7 @@ TEST_F(CropListTest, TheScoreBarOverTheListAnswersItsPressesAndTheListKeepsItsOw
             if (dynamic_cast<StorePanel*>(child)) child->removeFromParentAndCleanup(true);
         run->advance(0.3);
     };
-    for (const engine::Size window :
-         {engine::Size(1920, 1080), engine::Size(2960, 1440), engine::Size(1280, 720)}) {
+    for (const engine::Size window : kPlayWindows) {
         SCOPED_TRACE(window.width);
         run.reset();
         launch(window);

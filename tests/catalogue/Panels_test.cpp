@@ -25,6 +25,11 @@ class PanelsTest : public CatalogueTest {
         auto* label = root ? dynamic_cast<engine::Label*>(root->findDescendant(name)) : nullptr;
         return label ? label->getString() : "<none>";
     }
+    // The inventory emptied in memory, so that a test shows only what it stores.
+    void emptyInventory() {
+        app()->inventoryProducts.clear();
+        app()->inventoryProductInfos.clear();
+    }
     // Stores a product in the inventory, as the island does, with the sell price given.
     void store(int productId, int level, const std::string& sellPrice) {
         DBMyProduct row;
@@ -140,8 +145,7 @@ TEST_F(PanelsTest, TheSellQuestionNamesCoinsOrBucks) {
 
 TEST_F(PanelsTest, SellingCreditsTheWholePriceAndTheStripCloses) {
     launch();
-    app()->inventoryProducts.clear();
-    app()->inventoryProductInfos.clear();
+    emptyInventory();
     store(8001, 1, "1,25;2,5");
     store(8002, 1, "1,300");
     store(8003, 1, "2,5");
@@ -196,8 +200,7 @@ TEST_F(PanelsTest, SellingCreditsTheWholePriceAndTheStripCloses) {
 // file, with the coins the score bar showed; the next sale of it is whole, and a restart finds it.
 TEST_F(PanelsTest, ASaleWhoseWriteIsRefusedSellsNothingAndTheNextSaleIsWhole) {
     launch();
-    app()->inventoryProducts.clear();
-    app()->inventoryProductInfos.clear();
+    emptyInventory();
     store(8001, 1, "1,25");
     store(8002, 1, "1,60");
     InventoryPanel* panel = openInventory();
@@ -232,8 +235,7 @@ TEST_F(PanelsTest, ASaleWhoseWriteIsRefusedSellsNothingAndTheNextSaleIsWhole) {
 
 TEST_F(PanelsTest, OnlyAnEggNeedsANurserySlotToComeOut) {
     launch();
-    app()->inventoryProducts.clear();
-    app()->inventoryProductInfos.clear();
+    emptyInventory();
     store(3003, 0, "1,10");
     store(3004, 5, "1,10");
     store(8001, 1, "1,10");
@@ -256,8 +258,7 @@ TEST_F(PanelsTest, OnlyAnEggNeedsANurserySlotToComeOut) {
     EXPECT_EQ(app()->pendingPlacementList[0]->productid, 3004);
     dismissAlerts();
     app()->nurseryProducts = std::move(nurseries);
-    app()->inventoryProducts.clear();
-    app()->inventoryProductInfos.clear();
+    emptyInventory();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string>
 
+#include "PlayWindows.h"
 #include "battle/DBBattleInfo.h"
 #include "battle/DBMapInfo.h"
 #include "battle/DBMyFighter.h"
@@ -160,10 +161,5 @@ TEST_P(ChooseTeamMemberInWindowsTest, TheLastRowIsDraggedIntoSightAndItsDragonJo
         0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ChooseTeamMemberInWindowsTest,
-                         ::testing::Values(engine::Size(1920, 1080), engine::Size(2960, 1440),
-                                           engine::Size(1280, 720)),
-                         [](const ::testing::TestParamInfo<engine::Size>& info) {
-                             return std::to_string(int(info.param.width)) + "x" +
-                                    std::to_string(int(info.param.height));
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, ChooseTeamMemberInWindowsTest, ::testing::ValuesIn(kPlayWindows),
+                         playWindowName);

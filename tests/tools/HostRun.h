@@ -22,6 +22,12 @@ inline std::string between(const std::string& out, const std::string& from, cons
     return out.substr(a, b == std::string::npos ? std::string::npos : b - a);
 }
 
+// The world centre "world=(X,Y)" of the first line a find command printed from `from` on.
+inline bool worldCentreFrom(const std::string& out, size_t from, float& x, float& y) {
+    const size_t at = from == std::string::npos ? from : out.find("world=(", from);
+    return at != std::string::npos && std::sscanf(out.c_str() + at, "world=(%f,%f)", &x, &y) == 2;
+}
+
 struct HostOutput {
     std::string out;
     int status = -1;

@@ -72,11 +72,13 @@ TEST(HabitatsScript, AnEggHatchesAndItsDragonGoesIntoTheFireHabitat) {
 
 namespace {
 
-// The world centre "world=(X,Y)" of the first "found" line of the node named `name`.
+// The world centre of the first "found" line of the node named `name`.
 bool worldCentre(const std::string& out, const std::string& name, int& x, int& y) {
-    const size_t line = out.find(" name=" + name + " ");
-    const size_t at = line == std::string::npos ? line : out.find("world=(", line);
-    return at != std::string::npos && std::sscanf(out.c_str() + at, "world=(%d,%d)", &x, &y) == 2;
+    float fx = 0, fy = 0;
+    if (!worldCentreFrom(out, out.find(" name=" + name + " "), fx, fy)) return false;
+    x = static_cast<int>(fx);
+    y = static_cast<int>(fy);
+    return true;
 }
 
 // Whether a pixel is a caption's ink: the generated captions are drawn in grey, dark or light.

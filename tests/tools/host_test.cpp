@@ -108,9 +108,7 @@ std::vector<std::pair<float, float>> habitatCentres(const std::string& out, size
     for (size_t at = out.find("found Habitat ", from); at != std::string::npos && centres.size() < 2;
          at = out.find("found Habitat ", at + 1)) {
         float x = 0, y = 0;
-        const size_t world = out.find("world=(", at);
-        if (world == std::string::npos || std::sscanf(out.c_str() + world, "world=(%f,%f)", &x, &y) != 2)
-            break;
+        if (!worldCentreFrom(out, at, x, y)) break;
         centres.emplace_back(x, y);
     }
     return centres;

@@ -103,49 +103,37 @@ void registerApplication();
 bool postReward(const std::string& reward, std::string& why);
 // The commands of the feature files, each run through its row of the command table once its words
 // are checked: 1 when it ran (its lines to print in `lines`), -1 when it failed (the reason in
-// `why`). The island's: the player's summary, the inventory, the camera, touches aimed at tiles,
+// `why`).
+using FeatureCommand = int(const std::vector<std::string>& cmd, harness::Harness& h,
+                           std::vector<std::string>& lines, std::string& why);
+// The island's: the player's summary, the inventory, the camera, touches aimed at tiles,
 // a pause.
-int runPlayerCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                     std::vector<std::string>& lines, std::string& why);
-int runInventoryCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                        std::vector<std::string>& lines, std::string& why);
-int runLookCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
-                   std::string& why);
-int runTaptileCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                      std::vector<std::string>& lines, std::string& why);
-int runDragtileCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                       std::vector<std::string>& lines, std::string& why);
-int runPauseCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
-                    std::string& why);
+FeatureCommand runPlayerCommand;
+FeatureCommand runInventoryCommand;
+FeatureCommand runLookCommand;
+FeatureCommand runTaptileCommand;
+FeatureCommand runDragtileCommand;
+FeatureCommand runPauseCommand;
 // atload STAGE CLASS METHOD [ARG...]: at the next start-up load, delivers the Java side's call from
 // the load's own thread when the load reaches STAGE, once.
-int runAtLoadCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                     std::vector<std::string>& lines, std::string& why);
+FeatureCommand runAtLoadCommand;
 // finish-tutorial [--unpaid]: completes every pending tutorial goal through the goal manager, paid,
 // or only stores them as done.
-int runTutorialCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                       std::vector<std::string>& lines, std::string& why);
+FeatureCommand runTutorialCommand;
 // fight MAP BATTLE RESULT: starts the battle through the HUD and ends its fight at once; battle
 // MAP BATTLE leaves the fight to be played.
-int runFightCommand(const std::vector<std::string>& cmd, harness::Harness& h, std::vector<std::string>& lines,
-                    std::string& why);
-int runBattleCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                     std::vector<std::string>& lines, std::string& why);
+FeatureCommand runFightCommand;
+FeatureCommand runBattleCommand;
 // The manual fight's commands (manualfight MAP BATTLE, manualteam).
-int runManualFightCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                          std::vector<std::string>& lines, std::string& why);
-int runManualTeamCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                         std::vector<std::string>& lines, std::string& why);
+FeatureCommand runManualFightCommand;
+FeatureCommand runManualTeamCommand;
 // The piggy-bank command (piggybank on GEMS): switches the bank on with that many gems in it.
-int runPiggyBankCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                        std::vector<std::string>& lines, std::string& why);
+FeatureCommand runPiggyBankCommand;
 // campaignoffer: prints the campaign offer the run has chosen and opens its panel as the offer's
 // button does (nothing in the game shows that button); "none" when no offer is active.
-int runCampaignOfferCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                            std::vector<std::string>& lines, std::string& why);
+FeatureCommand runCampaignOfferCommand;
 // layout: the layout check's report for the panel the player faces (see testing/layout_check.h).
-int runLayoutCommand(const std::vector<std::string>& cmd, harness::Harness& h,
-                     std::vector<std::string>& lines, std::string& why);
+FeatureCommand runLayoutCommand;
 // Opens the mahjong level map on the HUD at the next frame (nothing in the game opens it). False,
 // with the reason in `why`, before the island's HUD is there.
 bool postMahjongMap(std::string& why);
